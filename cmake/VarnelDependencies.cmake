@@ -1,0 +1,29 @@
+# Every library the system calls, gathered on one interface target.
+set(CMAKE_AUTOMOC ON)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network OpenGLWidgets
+  Multimedia WebEngineWidgets WebChannel Pdf PdfWidgets Test)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(TIDY REQUIRED IMPORTED_TARGET tidy)
+pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(WMF REQUIRED IMPORTED_TARGET libwmf)
+pkg_check_modules(GIF REQUIRED IMPORTED_TARGET libgif)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
+find_path(DTL_INCLUDE_DIR dtl/dtl.hpp REQUIRED)
+
+add_library(varnel_deps INTERFACE)
+target_include_directories(varnel_deps INTERFACE ${DTL_INCLUDE_DIR})
+target_link_libraries(varnel_deps INTERFACE
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::OpenGLWidgets
+  Qt6::Multimedia Qt6::WebEngineWidgets Qt6::WebChannel Qt6::Pdf Qt6::PdfWidgets
+  ${QSCINTILLA_LIBRARY}
+  PkgConfig::GSF PkgConfig::LIBZIP PkgConfig::TIDY PkgConfig::HUNSPELL PkgConfig::CURL
+  PkgConfig::PUGIXML PkgConfig::WMF PkgConfig::GIF
+  ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenSSL::Crypto)

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures and builds Varnel. Options: --sanitize (AddressSanitizer and
+# UndefinedBehaviorSanitizer build in build-asan/), otherwise build/.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+dir="$root/build"
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [[ "${1:-}" == "--sanitize" || "${VARNEL_SANITIZE:-0}" == "1" ]]; then
+  dir="$root/build-asan"
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON)
+fi
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_BASEDIR="$root"
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir"
+echo "$dir"

@@ -1,0 +1,302 @@
+#include "services/files/paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "services/text/encoding.h"
+
+namespace fs = std::filesystem;
+
+std::string NormalizeSeparators(std::string_view path) {
+  std::string r(path);
+  for (char& c : r)
+    if (c == '\\') c = '/';
+  return r;
+}
+
+namespace {
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec)) && !ec;
+}
+
+// The entry of `dir` whose name equals `name` without regard to case (the
+// Windows-1252 locale folding), or an empty path.
+fs::path FindNoCase(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  std::string wanted = AnsiUpperCase(Utf8ToAnsi(name));
+  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (AnsiUpperCase(Utf8ToAnsi(entry)) == wanted) return dir.empty() ? fs::path(entry) : dir / entry;
+  }
+  return {};
+}
+}  // namespace
+
+fs::path FsPath(std::string_view path) {
+  fs::path p(AnsiToUtf8(NormalizeSeparators(path)));
+  if (p.empty() || Exists(p)) return p;
+  fs::path cur = p.root_path();
+  fs::path rel = p.relative_path();
+  bool missing = false;
+  for (auto it = rel.begin(); it != rel.end(); ++it) {
+    const fs::path& part = *it;
+    if (missing || part.empty() || part == "." || part == "..") {
+      cur /= part;
+      continue;
+    }
+    fs::path next = cur.empty() ? part : cur / part;
+    if (Exists(next)) {
+      cur = next;
+      continue;
+    }
+    fs::path found = FindNoCase(cur, part.string());
+    if (!found.empty()) {
+      cur = found;
+    } else {
+      cur = next;
+      missing = true;
+    }
+  }
+  return cur;
+}
+
+std::string AnsiPath(const fs::path& path) { return Utf8ToAnsi(path.string(), '_'); }
+
+bool FileExists(std::string_view path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  auto st = fs::status(FsPath(path), ec);
+  return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+bool DirectoryExists(std::string_view path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::is_directory(FsPath(path), ec);
+}
+
+bool PathExists(std::string_view path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::exists(FsPath(path), ec);
+}
+
+bool DeleteFile(std::string_view path) {
+  if (path.empty()) return false;
+  fs::path p = FsPath(path);
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(p, ec))) return false;
+  return fs::remove(p, ec) && !ec;
+}
+
+bool RemoveDir(std::string_view path) {
+  if (path.empty()) return false;
+  fs::path p = FsPath(ExcludeTrailingPathDelimiter(path));
+  std::error_code ec;
+  if (!fs::is_directory(p, ec)) return false;
+  return fs::remove(p, ec) && !ec;
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  struct stat sa {}, sb {};
+  if (::stat(FsPath(a).c_str(), &sa) != 0 || ::stat(FsPath(b).c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+  fs::path src = FsPath(from);
+  fs::path dst = FsPath(to);
+  // As on Windows, an existing target is not replaced, unless it is the source
+  // itself under another case.
+  if (Exists(dst) && !SameFile(from, to)) return false;
+  std::error_code ec;
+  if (!Exists(src)) return false;
+  fs::path target(AnsiToUtf8(NormalizeSeparators(to)));
+  if (!Exists(target) || SameFile(from, to)) {
+    // Keep the case the caller asked for in the last component.
+    fs::path parent = dst.parent_path();
+    dst = parent.empty() ? target.filename() : parent / target.filename();
+  }
+  fs::rename(src, dst, ec);
+  return !ec;
+}
+
+std::string GetCurrentDir() {
+  std::error_code ec;
+  return AnsiPath(fs::current_path(ec));
+}
+
+bool SetCurrentDir(std::string_view path) {
+  std::error_code ec;
+  fs::current_path(FsPath(path), ec);
+  return !ec;
+}
+
+std::string ExpandFileName(std::string_view path) {
+  std::string s = NormalizeSeparators(path);
+  if (s.empty()) return s;
+  bool trailing = s.back() == '/';
+  fs::path p(AnsiToUtf8(s));
+  if (p.is_relative()) {
+    std::error_code ec;
+    p = fs::current_path(ec) / p;
+  }
+  p = p.lexically_normal();
+  std::string r = AnsiPath(FsPath(AnsiPath(p)));
+  if (trailing && (r.empty() || r.back() != '/')) r += '/';
+  if (!trailing && r.size() > 1 && r.back() == '/') r.pop_back();
+  return r;
+}
+
+namespace {
+std::size_t LastSep(std::string_view s) {
+  std::size_t p = s.find_last_of("/\\:");
+  return p;
+}
+}  // namespace
+
+std::string ExtractFilePath(std::string_view path) {
+  std::size_t p = LastSep(path);
+  return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
+}
+
+std::string ExtractFileDir(std::string_view path) {
+  std::size_t p = LastSep(path);
+  if (p == std::string_view::npos) return {};
+  if (p > 0 && (path[p] == '/' || path[p] == '\\') && path[p - 1] != ':') return std::string(path.substr(0, p));
+  return std::string(path.substr(0, p + 1));
+}
+
+std::string ExtractFileName(std::string_view path) {
+  std::size_t p = LastSep(path);
+  return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
+}
+
+std::string ExtractFileExt(std::string_view path) {
+  std::size_t p = path.find_last_of(".\\/:");
+  if (p == std::string_view::npos || path[p] != '.') return {};
+  return std::string(path.substr(p));
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view ext) {
+  std::size_t p = path.find_last_of(".\\/:");
+  std::string base(p == std::string_view::npos || path[p] != '.' ? path : path.substr(0, p));
+  return base + std::string(ext);
+}
+
+std::string ExcludeTrailingPathDelimiter(std::string_view path) {
+  std::string r(path);
+  if (!r.empty() && (r.back() == '/' || r.back() == '\\') && r.size() > 1) r.pop_back();
+  return r;
+}
+
+std::string IncludeTrailingPathDelimiter(std::string_view path) {
+  std::string r(path);
+  if (r.empty() || (r.back() != '/' && r.back() != '\\')) r += '/';
+  return r;
+}
+
+std::string FileOpenErrorText(std::string_view path) { return "Ne peut ouvrir le fichier " + std::string(path); }
+std::string FileCreateErrorText(std::string_view path) { return "Ne peut créer le fichier "_a + std::string(path); }
+
+std::string ReadFileBytes(std::string_view path) {
+  fs::path p = FsPath(path);
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EFOpenError(FileOpenErrorText(path));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw EFOpenError(FileOpenErrorText(path));
+  }
+  std::string data;
+  data.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      throw EInOutError("Erreur de lecture du fichier "_a + std::string(path));
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+void WriteFileAtomic(std::string_view path, std::string_view bytes) {
+  fs::path target = FsPath(path);
+  std::error_code ec;
+  // Write through a symbolic link to the file it names, so the link survives.
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  fs::path dir = target.parent_path();
+  std::string tmpl = (dir.empty() ? std::string() : dir.string() + "/") + "." + target.filename().string() + ".tmp-XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) throw EFCreateError(FileCreateErrorText(path));
+  bool ok = true;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (ok && left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (ok) {
+    struct stat st {};
+    mode_t mode = 0644;
+    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    else {
+      mode_t um = ::umask(0);
+      ::umask(um);
+      mode = 0666 & ~um;
+    }
+    ::fchmod(fd, mode);
+    ok = ::fsync(fd) == 0;
+  }
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(name.data(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(name.data());
+    throw EFCreateError(FileCreateErrorText(path));
+  }
+}
+
+std::int64_t FileSizeOf(std::string_view path) {
+  struct stat st {};
+  if (path.empty() || ::stat(FsPath(path).c_str(), &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool FileAge(std::string_view path, TDateTime& out) {
+  struct stat st {};
+  if (path.empty() || ::stat(FsPath(path).c_str(), &st) != 0) return false;
+  out = UnixToDateTime(static_cast<long long>(st.st_mtim.tv_sec));
+  return true;
+}
+
+bool SetFileAge(std::string_view path, TDateTime when) {
+  struct timespec times[2];
+  times[0].tv_sec = static_cast<time_t>(DateTimeToUnix(when));
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  return ::utimensat(AT_FDCWD, FsPath(path).c_str(), times, 0) == 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Helpers shared by the tests: a temporary folder removed at the end of a test,
+// and the folder of the fixtures.
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with its contents
+// when the object goes. Path() ends with '/'.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  // Path() + name.
+  std::string operator/(const std::string& name) const { return path_ + name; }
+
+ private:
+  std::string path_;
+};
+
+// tests/data/ with a final '/'.
+std::string TestDataDir();
+
+// Writes raw bytes to a file (folders created); reads a whole file's bytes.
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);

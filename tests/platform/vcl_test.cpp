@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "platform/vcl/classes.h"
+#include "platform/vcl/graphics.h"
+#include "platform/vcl/sysutils.h"
+#include "services/text/encoding.h"
+
+TEST(SysUtils, PositionsCountFromOne) {
+  EXPECT_EQ(Pos("b", "abc"), 2u);
+  EXPECT_EQ(Pos("x", "abc"), 0u);
+  EXPECT_EQ(Pos("", "abc"), 0u);
+  EXPECT_EQ(Pos('c', "abcabc", 4), 6u);
+  EXPECT_EQ(Copy("abcdef", 2, 3), "bcd");
+  EXPECT_EQ(Copy("abcdef", 0, 2), "ab");
+  EXPECT_EQ(Copy("abc", 5, 1), "");
+  std::string s = "abcdef";
+  Delete(s, 2, 2);
+  EXPECT_EQ(s, "adef");
+  Insert("XY", s, 2);
+  EXPECT_EQ(s, "aXYdef");
+  EXPECT_EQ(LastDelimiter("/\\", "a/b\\c"), 4u);
+}
+
+TEST(SysUtils, IntegerScan) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  } cases[] = {
+      {"42", true, 42},          {" 42", true, 42},        {"42 ", false, 0},        {"-7", true, -7},
+      {"+7", true, 7},           {"$1F", true, 31},        {"$FFFFFFFF", true, -1},  {"$123456789", false, 0},
+      {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
+      {"", false, 0},            {"-", false, 0},          {"-$10", false, 0},       {"12a", false, 0},
+  };
+  for (const auto& c : cases) {
+    int v = 0;
+    EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+  EXPECT_THROW(StrToInt("x"), EConvertError);
+}
+
+TEST(SysUtils, CaseFolding) {
+  EXPECT_EQ(UpperCase("abcé"_a), "ABC\xE9");
+  EXPECT_EQ(AnsiUpperCase("abcé\x9C\xFF"_a), "ABCÉ\x8C\x9F"_a);
+  EXPECT_EQ(AnsiLowerCase("ÀÉ"_a), "àé"_a);
+  EXPECT_TRUE(AnsiSameText("côté"_a, "CÔTÉ"_a));
+  EXPECT_FALSE(SameText("côté"_a, "CÔTÉ"_a));
+  EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+}
+
+TEST(SysUtils, DatesRoundTrip) {
+  TDateTime d = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 9, 0);
+  EXPECT_DOUBLE_EQ(EncodeDate(1899, 12, 30), 0.0);
+  EXPECT_DOUBLE_EQ(EncodeDate(1900, 1, 1), 2.0);
+  int y, m, dd, h, n, s, ms;
+  DecodeDate(d, y, m, dd);
+  DecodeTime(d, h, n, s, ms);
+  EXPECT_EQ(std::make_tuple(y, m, dd, h, n, s), std::make_tuple(2024, 2, 29, 13, 5, 9));
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss", d), "29/02/2024 13:05:09");
+  EXPECT_EQ(FormatDateTime("dddd d mmmm yyyy", d), "jeudi 29 février 2024"_a);
+  EXPECT_EQ(DayOfWeek(d), 5);
+  TDateTime back;
+  ASSERT_TRUE(TryStrToDateTime("29/02/2024 13:05:09", back));
+  EXPECT_NEAR(back, d, 1e-8);
+  EXPECT_FALSE(TryStrToDate("30/02/2024", back));
+  EXPECT_EQ(Round(2.5), 3);
+  EXPECT_EQ(Round(-2.5), -3);
+}
+
+TEST(Encoding, Cp1252AndUtf8) {
+  EXPECT_EQ(AnsiToUtf8("\x80\xE9"), "\xE2\x82\xAC\xC3\xA9");
+  EXPECT_EQ(Utf8ToAnsi("\xE2\x82\xAC\xC3\xA9"), "\x80\xE9");
+  EXPECT_EQ(Utf8ToAnsi("\xD0\x96"), "?");          // Cyrillic Zhe is not in the code page
+  EXPECT_EQ(Utf8ToAnsi("\xC0\xAF"), "??");         // overlong form
+  EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80x"), "?x");  // one character beyond U+FFFF
+  EXPECT_EQ(UnicodeToCp1252(0x20AC), 0x80);
+  EXPECT_EQ(UnicodeToCp1252(0x0416), -1);
+  EXPECT_EQ(Utf16ToAnsi(AnsiToUtf16("\x80\xE9z")), "\x80\xE9z");
+}
+
+TEST(StringList, SortedDuplicatesAndValues) {
+  TStringList l;
+  l.SetSorted(true);
+  l.Add("b");
+  l.Add("A");
+  l.Add("c");
+  EXPECT_EQ(l.Add("a"), 0);  // ignored duplicate: index of the existing item
+  EXPECT_EQ(l.Count(), 3);
+  EXPECT_EQ(l.CommaText(), "A,b,c");
+  EXPECT_THROW(l.Insert(0, "z"), EStringListError);
+  l.Duplicates = TDuplicates::dupError;
+  EXPECT_THROW(l.Add("B"), EStringListError);
+
+  TStringList v;
+  v.SetValues("Nom", "x");
+  v.SetValues("nom", "y");
+  EXPECT_EQ(v.Text(), "nom=y\r\n");  // the platform writes the name as given last
+  v.SetValues("NOM", "");
+  EXPECT_EQ(v.Count(), 0);
+  EXPECT_THROW(v.Get(0), EStringListError);
+}
+
+TEST(StringList, TextCutsAtEveryLineEnd) {
+  TStringList l;
+  l.SetText(std::string("a\r\nb\rc\nd\r\n\r\ne", 14));
+  EXPECT_EQ(l.ToVector(), (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+  l.SetText(std::string("x\ny\0z", 5));
+  EXPECT_EQ(l.Count(), 2);
+  l.SetDelimitedText("a,\"b c\",\"d\"\"e\",");
+  EXPECT_EQ(l.ToVector(), (std::vector<std::string>{"a", "b c", "d\"e", ""}));
+  EXPECT_EQ(l.CommaText(), "a,\"b c\",\"d\"\"e\",");
+}
+
+TEST(Streams, MemoryAndFile) {
+  TempDir dir;
+  TMemoryStream m;
+  m.WriteString("hello");
+  m.SetPosition(1);
+  char buf[3];
+  m.ReadBuffer(buf, 3);
+  EXPECT_EQ(std::string(buf, 3), "ell");
+  EXPECT_THROW(m.ReadBuffer(buf, 3), EReadError);
+  m.SaveToFile(dir / "m.bin");
+  TFileStream f(dir / "m.bin", fmOpenRead | fmShareDenyWrite);
+  EXPECT_EQ(f.Size(), 5);
+  EXPECT_EQ(f.ReadAll(), "hello");
+  EXPECT_THROW(TFileStream(dir / "missing", fmOpenRead), EFOpenError);
+  EXPECT_THROW(TFileStream(dir / "no/such/folder/x", fmCreate), EFCreateError);
+}
+
+TEST(Graphics, SystemColoursResolve) {
+  EXPECT_EQ(ColorToRGB(clRed), clRed);
+  EXPECT_EQ(ColorToRGB(clWindow), clWhite);
+  EXPECT_EQ(GetRValue(RGB(1, 2, 3)), 1);
+  EXPECT_EQ(GetBValue(RGB(1, 2, 3)), 3);
+}
