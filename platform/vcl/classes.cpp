@@ -25,6 +25,7 @@ void TStringList::Put(int index, const std::string& s) {
   if (sorted_) throw EStringListError("Opération non autorisée sur une liste triée"_a);
   CheckIndex(index);
   items_[static_cast<std::size_t>(index)].str = s;
+  ++changes_;
 }
 
 std::intptr_t TStringList::Objects(int index) const {
@@ -39,6 +40,7 @@ void TStringList::PutObject(int index, std::intptr_t object) {
 
 void TStringList::InsertItem(int index, const std::string& s, std::intptr_t obj) {
   items_.insert(items_.begin() + index, Item{s, obj});
+  ++changes_;
 }
 
 int TStringList::Add(const std::string& s) { return AddObject(s, std::intptr_t{0}); }
@@ -72,14 +74,19 @@ void TStringList::InsertObject(int index, const std::string& s, std::intptr_t ob
 void TStringList::Delete(int index) {
   CheckIndex(index);
   items_.erase(items_.begin() + index);
+  ++changes_;
 }
 
-void TStringList::Clear() { items_.clear(); }
+void TStringList::Clear() {
+  items_.clear();
+  ++changes_;
+}
 
 void TStringList::Exchange(int a, int b) {
   CheckIndex(a);
   CheckIndex(b);
   std::swap(items_[static_cast<std::size_t>(a)], items_[static_cast<std::size_t>(b)]);
+  ++changes_;
 }
 
 void TStringList::Move(int from, int to) {
@@ -89,6 +96,7 @@ void TStringList::Move(int from, int to) {
   Item it = items_[static_cast<std::size_t>(from)];
   items_.erase(items_.begin() + from);
   items_.insert(items_.begin() + to, it);
+  ++changes_;
 }
 
 void TStringList::AddStrings(const TStringList& other) {
@@ -200,6 +208,7 @@ void TStringList::SetCaseSensitive(bool value) {
 void TStringList::Sort() {
   std::stable_sort(items_.begin(), items_.end(),
                    [this](const Item& a, const Item& b) { return CompareStrings(a.str, b.str) < 0; });
+  ++changes_;
 }
 
 void TStringList::CustomSort(const std::function<int(const TStringList&, int, int)>& compare) {
@@ -212,6 +221,7 @@ void TStringList::CustomSort(const std::function<int(const TStringList&, int, in
   for (int i : order) sortedItems.push_back(items_[static_cast<std::size_t>(i)]);
   items_.swap(sortedItems);
   sorted_ = false;
+  ++changes_;
 }
 
 std::string TStringList::Text() const {
@@ -231,21 +241,29 @@ void TStringList::SetText(std::string_view text) {
   Clear();
   std::size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
-  std::size_t i = 0, n = text.size();
-  std::vector<std::string> lines;
+  const char* data = text.data();
+  const std::size_t n = text.size();
+  if (!sorted_) items_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::size_t i = 0;
   while (i < n) {
-    std::size_t start = i;
-    while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
-    lines.emplace_back(text.substr(start, i - start));
-    if (i < n && text[i] == '\r') ++i;
-    if (i < n && text[i] == '\n') ++i;
+    // A line ends at CR LF, at a lone CR or at a lone LF.
+    const void* nl = std::memchr(data + i, '\n', n - i);
+    std::size_t segEnd = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) : n;
+    const void* cr = std::memchr(data + i, '\r', segEnd - i);
+    std::size_t lineEnd, next;
+    if (cr) {
+      lineEnd = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      next = lineEnd + 1;
+      if (next < n && data[next] == '\n') ++next;
+    } else {
+      lineEnd = segEnd;
+      next = nl ? segEnd + 1 : n;
+    }
+    if (sorted_) Add(std::string(data + i, lineEnd - i));
+    else items_.push_back(Item{std::string(data + i, lineEnd - i), 0});
+    i = next;
   }
-  if (sorted_) {
-    for (auto& l : lines) Add(l);
-  } else {
-    items_.reserve(lines.size());
-    for (auto& l : lines) items_.push_back(Item{std::move(l), 0});
-  }
+  ++changes_;
   EndUpdate();
 }
 

@@ -96,6 +96,10 @@ class TStringList {
 
   std::vector<std::string> ToVector() const;
 
+  // Grows with every change of the strings (not of the objects), so that a
+  // cache built over the list can tell when it is stale.
+  std::uint64_t ChangeCount() const { return changes_; }
+
   // Comparison used by searching and sorting: locale folding unless case-sensitive.
   virtual int CompareStrings(const std::string& a, const std::string& b) const;
 
@@ -110,6 +114,7 @@ class TStringList {
   bool sorted_ = false;
   bool caseSensitive_ = false;
   int updateCount_ = 0;
+  std::uint64_t changes_ = 0;
 };
 
 // ---------------------------------------------------------------- streams

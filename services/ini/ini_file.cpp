@@ -45,35 +45,71 @@ bool TIniFile32::IsMemory() const {
   return dot == std::string::npos || dot == 0;
 }
 
+void TIniFile32::ClearSectionIndex() {
+  SectionIndex.built = false;
+  SectionIndex.lookups = 0;
+  SectionIndex.linesVersion = Lines.ChangeCount();
+  SectionIndex.headers.clear();
+  SectionIndex.keys.clear();
+}
+
 int TIniFile32::FindSection(const std::string& section) {
-  int cached = SectionIndex.IndexOf(section);
-  if (cached >= 0) return static_cast<int>(SectionIndex.Objects(cached));
-  const std::size_t len = section.size() + 2;
-  int found = -1;
-  for (int i = 0; i < Lines.Count(); ++i) {
-    const std::string& line = Lines[i];
-    if (line.size() != len || line.front() != '[' || line.back() != ']') continue;
-    if (FastCompareText(std::string_view(line).substr(1, section.size()), section) == 0) {
-      found = i;
-      break;
+  if (SectionIndex.linesVersion != Lines.ChangeCount()) ClearSectionIndex();
+  if (!SectionIndex.built && ++SectionIndex.lookups < 2) {
+    // A section is found only by a line that is exactly "[" + name + "]"
+    // (ASCII case folded); the first such line wins.
+    const std::size_t len = section.size() + 2;
+    for (int i = 0; i < Lines.Count(); ++i) {
+      const std::string& line = Lines[i];
+      if (line.size() == len && line.front() == '[' && line.back() == ']' &&
+          FastCompareText(std::string_view(line).substr(1, section.size()), section) == 0)
+        return i;
     }
+    return -1;
   }
-  SectionIndex.AddObject(section, std::intptr_t{found});
-  return found;
+  if (!SectionIndex.built) {
+    for (int i = 0; i < Lines.Count(); ++i) {
+      const std::string& line = Lines[i];
+      if (line.size() < 2 || line.front() != '[' || line.back() != ']') continue;
+      SectionIndex.headers.emplace(UpperCase(std::string_view(line).substr(1, line.size() - 2)), i);
+    }
+    SectionIndex.built = true;
+  }
+  auto it = SectionIndex.headers.find(UpperCase(section));
+  return it == SectionIndex.headers.end() ? -1 : it->second;
 }
 
 int TIniFile32::FindKey(int header, const std::string& key, bool& found) const {
-  found = false;
-  int i = header + 1;
-  for (; i < Lines.Count(); ++i) {
-    std::string_view line = Lines[i];
-    if (IniIsHeaderLine(line)) break;
-    if (!key.empty() && LineKey(line) == key) {
-      found = true;
-      break;
+  auto& index = const_cast<TIniFile32*>(this)->SectionIndex;
+  auto it = index.keys.find(header);
+  if (it == index.keys.end() && !index.built) {
+    found = false;
+    int i = header + 1;
+    for (; i < Lines.Count(); ++i) {
+      std::string_view line = Lines[i];
+      if (IniIsHeaderLine(line)) break;
+      if (!key.empty() && LineKey(line) == key) {
+        found = true;
+        break;
+      }
     }
+    return i;
   }
-  return i;
+  if (it == index.keys.end()) {
+    KeyIndex k;
+    int i = header + 1;
+    for (; i < Lines.Count(); ++i) {
+      std::string_view line = Lines[i];
+      if (IniIsHeaderLine(line)) break;
+      std::string_view lk = LineKey(line);
+      if (!lk.empty()) k.first.emplace(std::string(lk), i);
+    }
+    k.end = i;
+    it = index.keys.emplace(header, std::move(k)).first;
+  }
+  auto hit = key.empty() ? it->second.first.end() : it->second.first.find(key);
+  found = hit != it->second.first.end();
+  return found ? hit->second : it->second.end;
 }
 
 std::string TIniFile32::ReadString(const std::string& section, const std::string& key, const std::string& def) {
@@ -110,11 +146,11 @@ void TIniFile32::Put(const std::string& section, const std::string& key, const s
       else Lines.Insert(at, key + "=" + value);
     }
   }
-  SectionIndex.Clear();
+  ClearSectionIndex();
 }
 
 void TIniFile32::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  SectionIndex.Clear();
+  ClearSectionIndex();
   Put(section, key, value);
   Modified = true;
   if (AutoSave) UpdateFile();
@@ -211,7 +247,7 @@ void TIniFile32::DeleteKey(const std::string& section, const std::string& key) {
   int at = FindKey(header, key, found);
   if (!found) return;
   Lines.Delete(at);
-  SectionIndex.Clear();
+  ClearSectionIndex();
   Modified = true;
   UpdateFile();
 }
@@ -222,31 +258,31 @@ void TIniFile32::EraseSection(const std::string& section) {
   int end = header + 1;
   while (end < Lines.Count() && !IniIsHeaderLine(Lines[end])) ++end;
   for (int i = end - 1; i >= header; --i) Lines.Delete(i);
-  SectionIndex.Clear();
+  ClearSectionIndex();
   Modified = true;
   UpdateFile();
 }
 
 void TIniFile32::UpdateFile() {
   if (!IsMemory()) WriteFileAtomic(FileName, Lines.Text());
-  SectionIndex.Clear();
+  ClearSectionIndex();
   Modified = false;
 }
 
 void TIniFile32::LoadFromFile() {
   Lines.SetText(ReadFileBytes(FileName));
-  SectionIndex.Clear();
+  ClearSectionIndex();
   Modified = false;
 }
 
 void TIniFile32::Reload() {
   if (!FileName.empty() && FileExists(FileName)) LoadFromFile();
-  SectionIndex.Clear();
+  ClearSectionIndex();
 }
 
 void TIniFile32::SetText(std::string_view text) {
   UpdateFile();
   Lines.SetText(text);
-  SectionIndex.Clear();
+  ClearSectionIndex();
   Modified = false;
 }

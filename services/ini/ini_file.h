@@ -9,6 +9,7 @@
 // name that is empty, has no '.', or begins with '.' makes a memory INI that is
 // never written.
 #include <string>
+#include <unordered_map>
 
 #include "services/ini/string_lists.h"
 
@@ -59,8 +60,25 @@ class TIniFile32 {
   int FindKey(int header, const std::string& key, bool& found) const;
   bool IsMemory() const;
   void Put(const std::string& section, const std::string& key, const std::string& value);
+  void ClearSectionIndex();
 
-  TFastStringList SectionIndex;
+  // Look-up cache, valid between changes of Lines (every change empties it):
+  // the first header line of each section name (ASCII-folded), and per section
+  // the first line of each key. The first look-up after a change scans the
+  // lines directly, as a write does; a second one builds the maps, so runs of
+  // reads cost one pass and runs of writes never pay for maps they throw away. It answers exactly what a
+  // scan of the lines answers, also after a caller changed Lines directly.
+  struct KeyIndex {
+    std::unordered_map<std::string, int> first;  // key -> line
+    int end = 0;                                  // next header or Lines.Count()
+  };
+  struct {
+    bool built = false;
+    std::uint64_t linesVersion = 0;
+    int lookups = 0;  // look-ups since the last change
+    std::unordered_map<std::string, int> headers;
+    std::unordered_map<int, KeyIndex> keys;
+  } SectionIndex;
 };
 
 // A line's kind in the dialect.
