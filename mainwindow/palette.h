@@ -1,0 +1,12 @@
+#pragma once
+// The fixed palette of 177 positions in which topic markup, object codes and
+// some settings store a colour as a number. The values are part of the meaning
+// of stored data and never change.
+#include "platform/vcl/graphics.h"
+
+// The colour of a position; any position outside 0..176 is white, and so are
+// 16, 175 and 176.
+TColor PaletteIndexToColor(int index);
+// The lowest position of 1..174 holding exactly that colour (white gives 16,
+// black 1); a colour not in the palette gives $FFFFFF (16777215).
+int ColorToPaletteIndex(TColor color);
