@@ -57,32 +57,13 @@ constexpr TButtonSpec kButtons[] = {
     {mbHelp, "&Aide", QMessageBox::HelpRole, mrNone},
 };
 
-// The message box placed at the pointer once its final size is known, and
-// whose help button does not close it.
+// The message box, placed at the pointer once its final size is known.
 class TMessageDialog : public QMessageBox {
- public:
-  TMessageDialog() {
-    connect(this, &QMessageBox::buttonClicked, this,
-            [this](QAbstractButton* button) { helpClicked_ = button != nullptr && button == helpButton_; });
-  }
-  void SetHelpButton(QAbstractButton* button) { helpButton_ = button; }
-
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
     CenterControlOnMouse(this);
   }
-  void done(int result) override {
-    if (helpClicked_) {
-      helpClicked_ = false;
-      return;
-    }
-    QMessageBox::done(result);
-  }
-
- private:
-  QAbstractButton* helpButton_ = nullptr;
-  bool helpClicked_ = false;
 };
 }  // namespace
 
@@ -143,7 +124,8 @@ TModalResult ShowMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgBu
     QPushButton* button = box.addButton(QString::fromUtf8(spec.caption), spec.role);
     results[button] = spec.result;
     byBit[spec.bit] = button;
-    if (spec.bit == mbHelp) box.SetHelpButton(button);
+    // The box offers no page of help: its help button closes nothing either.
+    if (spec.bit == mbHelp) QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
   }
   // Enter takes OK, else Yes, else Retry; Escape takes Cancel, else No, else OK.
   for (TMsgDlgButtons bit : {mbOK, mbYes, mbRetry})
