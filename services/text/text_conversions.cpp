@@ -494,12 +494,15 @@ std::string EscapeHtmlSpecials(std::string_view text) {
   return out;
 }
 
-std::string EscapeRtfText(std::string_view text) {
+namespace {
+// The characters from 128 on, and those `also` says, as "\'" + two hexadecimal digits.
+template <typename Also>
+std::string EscapeRtf(std::string_view text, Also also) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
   for (char ch : text) {
     const u8 c = static_cast<u8>(ch);
-    if (c >= 128 || c == '%' || c == '\\') {
+    if (c >= 128 || also(c)) {
       out += "\\'";
       AppendHex2(out, c);
     } else {
@@ -508,20 +511,14 @@ std::string EscapeRtfText(std::string_view text) {
   }
   return out;
 }
+}  // namespace
+
+std::string EscapeRtfText(std::string_view text) {
+  return EscapeRtf(text, [](u8 c) { return c == '%' || c == '\\'; });
+}
 
 std::string EscapeRtfHighChars(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  for (char ch : text) {
-    const u8 c = static_cast<u8>(ch);
-    if (c >= 128) {
-      out += "\\'";
-      AppendHex2(out, c);
-    } else {
-      out += ch;
-    }
-  }
-  return out;
+  return EscapeRtf(text, [](u8) { return false; });
 }
 
 namespace {
