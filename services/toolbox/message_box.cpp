@@ -36,14 +36,14 @@ QSize OuterSize(const QWidget* control) {
   return control->isWindow() ? control->frameGeometry().size() : control->size();
 }
 
-struct TButtonSpec {
+struct TMessageButton {
   TMsgDlgButtons bit;
   const char* caption;  // UTF-8
   QMessageBox::ButtonRole role;
   TModalResult result;
 };
 
-constexpr TButtonSpec kButtons[] = {
+constexpr TMessageButton kButtons[] = {
     {mbYes, "&Oui", QMessageBox::YesRole, mrYes},
     {mbNo, "&Non", QMessageBox::NoRole, mrNo},
     {mbOK, "OK", QMessageBox::AcceptRole, mrOk},
@@ -119,13 +119,13 @@ TModalResult ShowMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgBu
   if ((buttons & (mbHelp * 2 - 1)) == 0) buttons = mbOK;
   std::map<QAbstractButton*, TModalResult> results;
   std::map<TMsgDlgButtons, QPushButton*> byBit;
-  for (const TButtonSpec& spec : kButtons) {
-    if ((buttons & spec.bit) == 0) continue;
-    QPushButton* button = box.addButton(QString::fromUtf8(spec.caption), spec.role);
-    results[button] = spec.result;
-    byBit[spec.bit] = button;
+  for (const TMessageButton& def : kButtons) {
+    if ((buttons & def.bit) == 0) continue;
+    QPushButton* button = box.addButton(QString::fromUtf8(def.caption), def.role);
+    results[button] = def.result;
+    byBit[def.bit] = button;
     // The box offers no page of help: its help button closes nothing either.
-    if (spec.bit == mbHelp) QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+    if (def.bit == mbHelp) QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
   }
   // Enter takes OK, else Yes, else Retry; Escape takes Cancel, else No, else OK.
   for (TMsgDlgButtons bit : {mbOK, mbYes, mbRetry})
