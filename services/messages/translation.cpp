@@ -5,7 +5,6 @@
 #include <QObject>
 #include <filesystem>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,10 +19,6 @@ const std::string kConstantsSection = "::Constantes::";
 
 struct TTranslationState {
   std::unique_ptr<TIniFile32> languageFile;
-  // The section "::Constantes::" indexed once: every message asks for its
-  // text at each call, and a scan of the section per call would make a large
-  // language file slow. The first line of a key wins, as in the INI engine.
-  std::unordered_map<std::string, std::string> constants;
   // Form objects already translated. A form leaves the set when it is
   // destroyed, so that a new form that happens to get its address is
   // translated too.
@@ -34,18 +29,6 @@ struct TTranslationState {
 TTranslationState& State() {
   static auto* state = new TTranslationState;
   return *state;
-}
-
-void IndexConstants(TTranslationState& state) {
-  state.constants.clear();
-  TStringList lines;
-  state.languageFile->ReadSectionValues(kConstantsSection, lines);
-  state.constants.reserve(static_cast<std::size_t>(lines.Count()));
-  for (int i = 0; i < lines.Count(); ++i) {
-    const std::string& line = lines[i];
-    const std::size_t eq = line.find('=');
-    state.constants.emplace(line.substr(0, eq), line.substr(eq + 1));
-  }
 }
 
 int FindPropertyNoCase(const QMetaObject* meta, const char* name) {
@@ -93,23 +76,19 @@ void InitTranslation(const std::string& languageFile) {
   TTranslationState& state = State();
   if (!languageFile.empty() && FileExists(languageFile)) {
     state.languageFile = std::make_unique<TIniFile32>(languageFile);
-    IndexConstants(state);
   }
 }
 
 void DoneTranslation() {
   TTranslationState& state = State();
   state.languageFile.reset();
-  state.constants.clear();
   state.translatedForms.clear();
 }
 
 std::string TranslateConstant(const std::string& french) {
-  const TTranslationState& state = State();
+  TTranslationState& state = State();
   if (!state.languageFile) return french;
-  const auto it = state.constants.find(french);
-  if (it == state.constants.end() || it->second.empty()) return french;
-  return it->second;
+  return state.languageFile->ReadString(kConstantsSection, french, french);
 }
 
 void TranslateForm(QObject* form) {
