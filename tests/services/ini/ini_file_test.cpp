@@ -176,6 +176,7 @@ TEST(IniFile, SavingAndLoading) {
 
 TEST(IniFile, MemoryInisNeverTouchTheDisk) {
   TempDir dir;
+  const std::string previous = GetCurrentDir();
   ASSERT_TRUE(SetCurrentDir(dir.Path()));
   for (const char* name : {"", "MEMORY", ".hidden.ini", "./x.ini"}) {
     TIniFile32 ini(name);
@@ -188,7 +189,7 @@ TEST(IniFile, MemoryInisNeverTouchTheDisk) {
   EXPECT_FALSE(FileExists(dir / "MEMORY"));
   EXPECT_FALSE(FileExists(dir / ".hidden.ini"));
   EXPECT_FALSE(FileExists(dir / "x.ini"));
-  SetCurrentDir("/");
+  SetCurrentDir(previous);
 }
 
 TEST(IniFile, FailedSaveRaisesAndKeepsTheOldFile) {
