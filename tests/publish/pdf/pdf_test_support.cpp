@@ -1,5 +1,8 @@
 #include "pdf_test_support.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -121,4 +124,44 @@ std::string StreamData(const std::string& bytes, int k) {
 std::string MaskCreationDate(const std::string& bytes) {
   static const std::regex date(R"(/CreationDate\(D:\d{14}\))");
   return std::regex_replace(bytes, date, "/CreationDate(D:DATE)");
+}
+
+namespace {
+std::string OutlineEntries(const QJsonArray& entries) {
+  std::string s;
+  for (const QJsonValue& v : entries) {
+    const QJsonObject o = v.toObject();
+    if (!s.empty()) s += ";";
+    s += o["title"].toString().toStdString();
+    if (!o["destpageposfrom1"].isNull()) s += "@" + std::to_string(o["destpageposfrom1"].toInt());
+    const QJsonArray kids = o["kids"].toArray();
+    if (!kids.isEmpty()) s += "{" + OutlineEntries(kids) + "}";
+  }
+  return s;
+}
+}  // namespace
+
+std::string QpdfOutline(const std::string& pdf) {
+  const ToolResult r = RunTool("qpdf --json --json-key=outlines " + ShellQuote(pdf));
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.output));
+  if (!doc.isObject()) return "unreadable: " + r.output;
+  return OutlineEntries(doc.object()["outlines"].toArray());
+}
+
+std::vector<std::string> PdfUrls(const std::string& pdf) {
+  std::vector<std::string> urls;
+  std::istringstream in(RunTool("pdfinfo -url " + ShellQuote(pdf)).output);
+  std::string line;
+  int k = 0;
+  while (std::getline(in, line)) {
+    if (k++ == 0) continue;
+    std::istringstream words(line);
+    std::string page, type, url;
+    if (words >> page >> type) {
+      std::getline(words, url);
+      while (!url.empty() && url.front() == ' ') url.erase(0, 1);
+      urls.push_back(url);
+    }
+  }
+  return urls;
 }

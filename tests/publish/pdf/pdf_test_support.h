@@ -38,3 +38,9 @@ std::string ObjectText(const std::string& bytes, int k);
 std::string StreamData(const std::string& bytes, int k);
 // "/CreationDate(D:...)" replaced by "/CreationDate(D:DATE)".
 std::string MaskCreationDate(const std::string& bytes);
+
+// The outline as qpdf reads it: entries separated by ";", each its title and
+// "@" with the page number (from 1), its children between braces.
+std::string QpdfOutline(const std::string& pdf);
+// "pdfinfo -url": the web addresses of the link annotations, in page order.
+std::vector<std::string> PdfUrls(const std::string& pdf);
