@@ -145,10 +145,7 @@ void TPdf::WriteHeader() {
   };
   for (const auto& [key, value] : values)
     if (!value->empty()) info += key + EscapePdfString(*value) + ")" + CR;
-  info += ">>";
-  info += CR;
-  info += "endobj";
-  info += CR;
+  info += ">>\rendobj\r";
   Out(info);
   WriteCatalog();
   WriteFonts();
@@ -159,20 +156,15 @@ void TPdf::WriteCatalog() {
   NewObject();
   std::string s = ObjOpen() + CR;
   pagesObj_ = NewObject();
-  s += "/Type/Catalog";
-  s += CR;
+  s += "/Type/Catalog\r";
   s += "/Pages " + PdfObjRef(pagesObj_) + CR;
   outlinesObj_ = 0;
   if (OutlinesWanted) {
     outlinesObj_ = NewObject();
     s += "/Outlines " + PdfObjRef(outlinesObj_) + CR;
-    s += "/PageMode/UseOutlines";
-    s += CR;
+    s += "/PageMode/UseOutlines\r";
   }
-  s += ">>";
-  s += CR;
-  s += "endobj";
-  s += CR;
+  s += ">>\rendobj\r";
   Out(s);
 }
 
@@ -186,11 +178,7 @@ void TPdf::WriteFonts() {
     std::string s = ObjOpen() + CR;
     s += Format("/Type/Font\r/Subtype/%s\r/Name/F%d\r/BaseFont/%s\r/Encoding /WinAnsiEncoding", "Type1", n,
                 f.BaseFont);
-    s += CR;
-    s += ">>";
-    s += CR;
-    s += "endobj";
-    s += CR;
+    s += "\r>>\rendobj\r";
     Out(s);
   }
 }
@@ -215,27 +203,20 @@ void TPdf::NewPage(const std::string& name, bool hasAnnotations) {
     pageByName_.emplace(name, static_cast<int>(pages_.size()) - 1);
   }
   std::string s = ObjOpen() + CR;
-  s += "/Type/Page";
-  s += CR;
+  s += "/Type/Page\r";
   s += "/Parent " + PdfObjRef(pagesObj_) + CR;
   if (hasAnnotations) s += "/Annots " + PdfObjRef(annots) + CR;
   s += "/Contents " + PdfObjRef(p + 1) + CR;
-  s += ">>";
-  s += CR;
-  s += "endobj";
-  s += CR;
+  s += ">>\rendobj\r";
   Out(s);
 
   contentObj_ = NewObject();
   s = ObjOpen() + CR;
   if (Compress) {
-    s += "/Filter /FlateDecode ";
-    s += CR;
+    s += "/Filter /FlateDecode \r";
   }
   s += "/Length " + PdfObjRef(contentObj_ + 1) + CR;
-  s += ">>";
-  s += CR;
-  s += "stream\r\n";
+  s += ">>\rstream\r\n";
   Out(s);
   streamStart_ = BodyPosition();
   inPage_ = true;

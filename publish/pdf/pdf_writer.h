@@ -154,7 +154,7 @@ class TPdf {
   void Save();
   // Outside a page appends to the file's body and returns its position;
   // inside a page appends to the content buffer (trimmed on the left, a blank
-  // first when needed) and returns -1.
+  // first when needed) and returns 0.
   std::int64_t Write(std::string_view text);
   std::int64_t WriteLn(std::string_view text);
   void BeginText();

@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -121,10 +120,6 @@ std::string StreamData(const std::string& bytes, int k) {
   return obj.substr(s + 8, e - s - 8);
 }
 
-std::string MaskCreationDate(const std::string& bytes) {
-  static const std::regex date(R"(/CreationDate\(D:\d{14}\))");
-  return std::regex_replace(bytes, date, "/CreationDate(D:DATE)");
-}
 
 namespace {
 std::string OutlineEntries(const QJsonArray& entries) {

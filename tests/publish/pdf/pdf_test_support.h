@@ -36,8 +36,6 @@ std::string CheckXrefOffsets(const std::string& bytes);
 std::string ObjectText(const std::string& bytes, int k);
 // The data of the stream of object k, between "stream\r\n" and "endstream".
 std::string StreamData(const std::string& bytes, int k);
-// "/CreationDate(D:...)" replaced by "/CreationDate(D:DATE)".
-std::string MaskCreationDate(const std::string& bytes);
 
 // The outline as qpdf reads it: entries separated by ";", each its title and
 // "@" with the page number (from 1), its children between braces.
