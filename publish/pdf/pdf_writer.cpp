@@ -462,6 +462,8 @@ void TPdf::AddLink(int x, int y, bool launch, bool uri, const std::string& targe
 }
 
 void TPdf::AddDestination(const std::string& name, int height) {
+  // Outside any page a destination would name no page object.
+  if (currentPageObj_ == 0) return;
   destinations_.push_back({name, TpdfLinksignet{currentPageObj_, PageHeight - height}});
   destinationIndex_.emplace(AnsiLowerCase(name), static_cast<int>(destinations_.size()) - 1);
 }

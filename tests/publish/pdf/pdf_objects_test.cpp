@@ -256,6 +256,12 @@ TEST_F(PdfObjects, DestinationsAreFoundWithoutRegardToCase) {
   EXPECT_EQ(page, pdf.Page(0).PageObj);
   EXPECT_EQ(y, 692);
   EXPECT_FALSE(pdf.FindDestination("autre", page, y));
+  // Before the first page there is no page to name.
+  TPdf early;
+  early.BeginDocument(dir_ / "early.pdf");
+  early.WriteHeader();
+  early.AddDestination("tôt", 10);
+  EXPECT_FALSE(early.FindDestination("tôt", page, y));
 }
 
 // ---------------------------------------------------------------- outline
