@@ -247,7 +247,9 @@ std::string EscapePdfString(std::string_view text) {
       r += ch;
     } else if (c == 146) {
       r += '\'';
-    } else if (c >= 128) {
+    } else if (c >= 128 || c < 32) {
+      // Control codes too: a NUL would end the page's text for the
+      // compression, and a raw CR or LF would be read back as a line feed.
       r += '\\';
       r += static_cast<char>('0' + (c >> 6));
       r += static_cast<char>('0' + ((c >> 3) & 7));

@@ -51,7 +51,8 @@ int PdfCharWidth(int tableIndex, unsigned char code);
 int GetPdfTextWidth(const TPdfCanvas& canvas, std::string_view text);
 
 // The inside of a PDF literal string: "(", ")" and "\" escaped, code 146 as an
-// apostrophe, the other codes from 128 as "\" and three octal digits.
+// apostrophe, the other codes from 128 and the control codes below 32 as "\"
+// and three octal digits.
 std::string EscapePdfString(std::string_view text);
 // ".5" for "0.5": a text starting with "0." loses its first character.
 std::string StripLeadingZero(std::string_view number);

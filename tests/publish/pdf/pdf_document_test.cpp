@@ -377,6 +377,24 @@ TEST_F(PdfDocument, InformationValuesAreEscaped) {
   EXPECT_EQ(fields["Keywords"], "a) b(");
 }
 
+TEST_F(PdfDocument, NoTextBreaksThePage) {
+  TPdf pdf;
+  pdf.BeginDocument(File());
+  pdf.WriteHeader();
+  pdf.NewPage("", false);
+  pdf.BeginText();
+  pdf.SetFont("arial", "", 12);
+  pdf.TextAt(std::string("avant\0apr\xE8s (1) \\ \r fin", 22), 20, 40);
+  pdf.TextAt("suivant", 20, 80);
+  pdf.EndText();
+  pdf.EndPage();
+  pdf.Save();
+  ExpectSound(File());
+  const std::string text = PdfText(File());
+  EXPECT_NE(text.find("après (1) \\"), std::string::npos) << text;
+  EXPECT_NE(text.find("suivant"), std::string::npos) << text;
+}
+
 TEST_F(PdfDocument, StandardFontsAreListed) {
   TPdf pdf;
   pdf.BeginDocument(File());

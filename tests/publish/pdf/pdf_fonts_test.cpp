@@ -99,6 +99,7 @@ TEST(PdfFonts, StringsAreEscapedForLiteralStrings) {
       {"\x80\xFF", "\\200\\377"},
       {"l\x92un", "l'un"},  // right single quotation mark
       {"))((", "\\)\\)\\(\\("},
+      {std::string("a\0b\r\n\t", 6), "a\\000b\\015\\012\\011"},
       {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(EscapePdfString(in), out) << in;
