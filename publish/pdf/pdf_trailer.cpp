@@ -46,7 +46,7 @@ QImage LoadPicture(const std::string& bytes) {
 // ---------------------------------------------------------------- the file
 
 void TPdf::OpenSink() {
-  CloseSink(false);
+  if (sink_ >= 0) return;
   const std::string folder = ExtractFilePath(FileName);
   if (!folder.empty()) ForceFolder(folder);
   const std::filesystem::path target = FsPath(FileName);
@@ -96,7 +96,7 @@ void TPdf::CloseSink(bool commit) {
 
 void TPdf::Save() {
   if (inPage_) EndPage();
-  OpenSink();
+  OpenSink();  // already open unless it failed when the document began
   try {
     if (!Cancelled) WriteResources();
     if (!Cancelled) WriteAnnotations();

@@ -75,6 +75,14 @@ void TPdf::BeginDocument(const std::string& fileName) {
   offsets_.clear();
   lastObject_ = 0;
   inPage_ = false;
+  // The body goes to a temporary file beside the target as it grows, so that
+  // memory stays flat however long the document; Save renames it into place.
+  // When it cannot be made now, the body stays in memory and Save reports
+  // the error.
+  try {
+    OpenSink();
+  } catch (const Exception&) {
+  }
 }
 
 void TPdf::Out(std::string_view bytes) {

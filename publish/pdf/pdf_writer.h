@@ -12,9 +12,9 @@
 // that the keyword "stream" is followed by CR LF as readers require. Page
 // contents are deflated (zlib) unless Compress is off. Pages, fonts and the
 // page tree are written as they come; images, annotations, the outline, the
-// page tree and the cross-reference table are written by Save, and image data
-// goes straight to the file then, so memory follows the pages, not the
-// pictures.
+// page tree and the cross-reference table are written by Save. The body goes
+// to a temporary file beside the target as it grows (renamed into place by
+// Save), so memory stays flat whatever the number of pages and pictures.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -230,7 +230,7 @@ class TPdf {
   int PagesObj() const { return pagesObj_; }
   int OutlinesObj() const { return outlinesObj_; }
   int ResourcesObj() const { return resourcesObj_; }
-  // Bytes of the body built so far (before Save has sent them to the file).
+  // Bytes of the body written so far.
   std::int64_t BodyPosition() const { return flushed_ + static_cast<std::int64_t>(body_.size()); }
 
  private:
