@@ -114,16 +114,6 @@ std::string CssUrl(const std::string& value) {
 
 bool IsTextKind(int kind) { return kind == 4 || kind == 5 || kind == 143 || kind == 154; }
 
-QImage LoadPicture(const std::string& path) {
-  std::string bytes;
-  try {
-    bytes = ReadFileBytes(path);
-  } catch (const Exception&) {
-    return {};
-  }
-  return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-}
-
 }  // namespace
 
 void TPdf::DrawCssBackgroundImage(int x, int y, TPdfBoxItem& item, int h, int w, TColor background, bool textKind) {
@@ -132,7 +122,7 @@ void TPdf::DrawCssBackgroundImage(int x, int y, TPdfBoxItem& item, int h, int w,
   if (url.empty()) return;
   const std::string file = PdfFindImageFile(url);
   if (!FileExists(file)) return;
-  const QImage picture = LoadPicture(file).convertToFormat(QImage::Format_RGB32);
+  const QImage picture = PdfLoadPicture(file).convertToFormat(QImage::Format_RGB32);
   if (picture.isNull()) return;
   const std::string repeat = LowerCase(Css(cls, "Background-Repeat"));
   const bool repeatX = repeat == "repeat" || repeat == "repeat-x";

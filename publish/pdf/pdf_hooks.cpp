@@ -42,3 +42,18 @@ std::string PdfCssPropertyValue(const std::string& selector, const std::string& 
   const auto& h = PdfHooks().CssPropertyValue;
   return h ? h(selector, property) : std::string();
 }
+
+QImage PdfLoadPicture(const std::string& path) {
+  const auto& h = PdfHooks().LoadPicture;
+  if (h) {
+    QImage picture = h(path);
+    if (!picture.isNull()) return picture;
+  }
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const Exception&) {
+    return {};
+  }
+  return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+}

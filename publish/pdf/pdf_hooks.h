@@ -3,6 +3,7 @@
 // project object, the style sheets of the run and the compile variables
 // belong to other subsystems; they connect here by setting these functions.
 // An unset function answers as when no project is open.
+#include <QImage>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,10 @@ struct TPdfHooks {
   // The trimmed value of a property of a selector in the run's global style
   // sheet (tried with "." in front, then as given). Unset: empty.
   std::function<std::string(const std::string& selector, const std::string& property)> CssPropertyValue;
+  // A picture file of any format the topics use (the topic model's picture
+  // loader, which also reads Windows metafiles). Unset, or a null picture:
+  // the formats the platform's image reader knows.
+  std::function<QImage(const std::string& path)> LoadPicture;
 };
 
 // The hooks of the process; the publication sets them before a run.
@@ -38,3 +43,5 @@ std::string PdfCompileVariable(const std::string& name);
 std::string PdfFindImageFile(const std::string& name);
 std::string PdfProjectImagePath(const std::string& name);
 std::string PdfCssPropertyValue(const std::string& selector, const std::string& property);
+// A null picture when the file cannot be read.
+QImage PdfLoadPicture(const std::string& path);

@@ -37,9 +37,6 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
   return true;
 }
 
-QImage LoadPicture(const std::string& bytes) {
-  return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-}
 
 }  // namespace
 
@@ -144,9 +141,10 @@ void TPdf::WriteImageData(const std::string& path, int index, int total) {
     height = info.Height;
   } else {
     QImage picture;
-    if (!(isJpeg && DecodeJpegToRgb(bytes, picture))) picture = LoadPicture(bytes);
+    if (isJpeg) DecodeJpegToRgb(bytes, picture);
     bytes.clear();
     bytes.shrink_to_fit();
+    if (picture.isNull()) picture = PdfLoadPicture(path);
     if (!picture.isNull()) {
       if (GreyImages) picture = ToGrey24(picture);
       if (EncodeJpeg(picture, quality, data)) {

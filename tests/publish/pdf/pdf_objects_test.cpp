@@ -172,6 +172,23 @@ TEST_F(PdfObjects, PicturesThatCannotBeReadStillGiveAValidImage) {
   EXPECT_EQ(render.output, "");
 }
 
+TEST_F(PdfObjects, PicturesOfOtherFormatsComeThroughTheLoaderHook) {
+  WriteBytes(dir_ / "plan.wmf", "metafile bytes");
+  PdfHooks().LoadPicture = [](const std::string& path) {
+    return path.size() > 4 && path.substr(path.size() - 4) == ".wmf" ? TestPicture(12, 9) : QImage();
+  };
+  TPdf pdf;
+  Begin(pdf);
+  pdf.DrawImage(dir_ / "plan.wmf", 0, 9, 12, 20);
+  pdf.MergeDrawing();
+  pdf.EndPage();
+  pdf.Save();
+  ExpectSound(File());
+  const std::vector<std::string> images = PdfImagesList(File());
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_NE(images[0].find("   12     9  rgb     3   8  jpeg"), std::string::npos) << images[0];
+}
+
 // ---------------------------------------------------------------- links and destinations
 
 TEST_F(PdfObjects, LinksPointAtPagesDestinationsAddressesAndFiles) {
