@@ -28,6 +28,3 @@ class TPdfObjectPictures {
   std::unordered_map<std::string, int> namesUsed_;  // base name to the number of texts using it
   std::vector<std::string> files_;
 };
-
-// CRC-16/ARC of the bytes (the checksum that names object pictures).
-unsigned PdfTextCrc16(std::string_view text);

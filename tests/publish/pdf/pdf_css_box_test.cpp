@@ -11,6 +11,7 @@
 #include "publish/pdf/pdf_writer.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/text/text_conversions.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST(PdfObjectPictures, DifferentArgumentsNeverShareAFile) {
   std::string a, b;
   for (int i = 0; a.empty(); ++i) {
     const std::string text = "FIG(" + std::to_string(i) + ",$FF0000)";
-    auto [it, added] = seen.emplace(PdfTextCrc16(text), text);
+    auto [it, added] = seen.emplace(TextCrc16(text), text);
     if (!added) {
       a = it->second;
       b = text;
@@ -187,7 +188,7 @@ TEST(PdfObjectPictures, DifferentArgumentsNeverShareAFile) {
   bool isNew = false;
   const std::string fa = pictures.FileFor(a, isNew);
   EXPECT_TRUE(isNew);
-  EXPECT_EQ(fa, dir.Path() + "tmp" + std::to_string(PdfTextCrc16(a)) + ".bmp");
+  EXPECT_EQ(fa, dir.Path() + "tmp" + std::to_string(TextCrc16(a)) + ".bmp");
   const std::string fb = pictures.FileFor(b, isNew);
   EXPECT_TRUE(isNew);
   EXPECT_NE(fa, fb);
@@ -201,7 +202,6 @@ TEST(PdfObjectPictures, DifferentArgumentsNeverShareAFile) {
   pictures.DeleteFiles();
   EXPECT_FALSE(FileExists(fa));
   EXPECT_FALSE(FileExists(fb));
-  EXPECT_EQ(PdfTextCrc16("123456789"), 0xBB3Du);
 }
 
 }  // namespace
