@@ -1,0 +1,162 @@
+#include "pdf_test_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <sstream>
+
+#include <sys/wait.h>
+
+std::string ShellQuote(const std::string& text) {
+  std::string r = "'";
+  for (char c : text) {
+    if (c == '\'') r += "'\\''";
+    else r += c;
+  }
+  return r + "'";
+}
+
+ToolResult RunTool(const std::string& commandLine) {
+  ToolResult r;
+  FILE* p = ::popen((commandLine + " 2>&1").c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int status = ::pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+ToolResult QpdfCheck(const std::string& pdf) { return RunTool("qpdf --check " + ShellQuote(pdf)); }
+
+std::map<std::string, std::string> PdfInfo(const std::string& pdf) {
+  std::map<std::string, std::string> fields;
+  std::istringstream in(RunTool("pdfinfo " + ShellQuote(pdf)).output);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::size_t v = colon + 1;
+    while (v < line.size() && line[v] == ' ') ++v;
+    fields[line.substr(0, colon)] = line.substr(v);
+  }
+  return fields;
+}
+
+std::string PdfText(const std::string& pdf) { return RunTool("pdftotext -layout " + ShellQuote(pdf) + " -").output; }
+
+std::vector<std::string> PdfImagesList(const std::string& pdf) {
+  std::vector<std::string> lines;
+  std::istringstream in(RunTool("pdfimages -list " + ShellQuote(pdf)).output);
+  std::string line;
+  int k = 0;
+  while (std::getline(in, line))
+    if (k++ >= 2 && !line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> PdfFontNames(const std::string& pdf) {
+  std::vector<std::string> names;
+  std::istringstream in(RunTool("pdffonts " + ShellQuote(pdf)).output);
+  std::string line;
+  int k = 0;
+  while (std::getline(in, line)) {
+    if (k++ < 2) continue;
+    std::istringstream words(line);
+    std::string name;
+    if (words >> name) names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<long long> ReadXref(const std::string& bytes) {
+  std::vector<long long> offsets;
+  const std::size_t sx = bytes.rfind("startxref\r");
+  if (sx == std::string::npos) return offsets;
+  const long long x = std::atoll(bytes.c_str() + sx + 10);
+  if (x < 0 || static_cast<std::size_t>(x) >= bytes.size() || bytes.compare(static_cast<std::size_t>(x), 5, "xref\r") != 0)
+    return offsets;
+  std::size_t p = static_cast<std::size_t>(x) + 5;
+  int first = 0, count = 0;
+  if (std::sscanf(bytes.c_str() + p, "%d %d", &first, &count) != 2 || first != 0) return offsets;
+  p = bytes.find('\r', p) + 1;
+  for (int k = 0; k < count; ++k) {
+    if (p + 20 > bytes.size()) return {};
+    offsets.push_back(std::atoll(bytes.substr(p, 10).c_str()));
+    p += 20;
+  }
+  return offsets;
+}
+
+std::string CheckXrefOffsets(const std::string& bytes) {
+  const std::vector<long long> offsets = ReadXref(bytes);
+  if (offsets.empty()) return "no cross-reference table";
+  std::string failures;
+  for (std::size_t k = 1; k < offsets.size(); ++k) {
+    const std::string head = std::to_string(k) + " 0 obj";
+    const auto at = static_cast<std::size_t>(offsets[k]);
+    if (at + head.size() > bytes.size() || bytes.compare(at, head.size(), head) != 0)
+      failures += "object " + std::to_string(k) + " not at " + std::to_string(offsets[k]) + "; ";
+  }
+  return failures;
+}
+
+std::string ObjectText(const std::string& bytes, int k) {
+  const std::vector<long long> offsets = ReadXref(bytes);
+  if (k <= 0 || static_cast<std::size_t>(k) >= offsets.size()) return {};
+  const auto at = static_cast<std::size_t>(offsets[static_cast<std::size_t>(k)]);
+  const std::size_t end = bytes.find("endobj\r", at);
+  if (end == std::string::npos) return {};
+  return bytes.substr(at, end + 6 - at);
+}
+
+std::string StreamData(const std::string& bytes, int k) {
+  const std::string obj = ObjectText(bytes, k);
+  const std::size_t s = obj.find("stream\r\n");
+  const std::size_t e = obj.rfind("endstream");
+  if (s == std::string::npos || e == std::string::npos || e < s + 8) return {};
+  return obj.substr(s + 8, e - s - 8);
+}
+
+
+namespace {
+std::string OutlineEntries(const QJsonArray& entries) {
+  std::string s;
+  for (const QJsonValue& v : entries) {
+    const QJsonObject o = v.toObject();
+    if (!s.empty()) s += ";";
+    s += o["title"].toString().toStdString();
+    if (!o["destpageposfrom1"].isNull()) s += "@" + std::to_string(o["destpageposfrom1"].toInt());
+    const QJsonArray kids = o["kids"].toArray();
+    if (!kids.isEmpty()) s += "{" + OutlineEntries(kids) + "}";
+  }
+  return s;
+}
+}  // namespace
+
+std::string QpdfOutline(const std::string& pdf) {
+  const ToolResult r = RunTool("qpdf --json --json-key=outlines " + ShellQuote(pdf));
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.output));
+  if (!doc.isObject()) return "unreadable: " + r.output;
+  return OutlineEntries(doc.object()["outlines"].toArray());
+}
+
+std::vector<std::string> PdfUrls(const std::string& pdf) {
+  std::vector<std::string> urls;
+  std::istringstream in(RunTool("pdfinfo -url " + ShellQuote(pdf)).output);
+  std::string line;
+  int k = 0;
+  while (std::getline(in, line)) {
+    if (k++ == 0) continue;
+    std::istringstream words(line);
+    std::string page, type, url;
+    if (words >> page >> type) {
+      std::getline(words, url);
+      while (!url.empty() && url.front() == ' ') url.erase(0, 1);
+      urls.push_back(url);
+    }
+  }
+  return urls;
+}
