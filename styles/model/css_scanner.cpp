@@ -1,15 +1,16 @@
 #include "styles/model/css_scanner.h"
 
+#include <cstring>
+
 namespace {
 bool IsNewline(char c) { return c == '\n' || c == '\r' || c == '\f'; }
 
-// Walks the text once, calling `visit(i, inParenthesis)` for each character that
-// is neither in a comment nor in a string, and `paren(i, open)` for each "(" and
-// ")" so met. Strings end at their quote or before a line end; "\" escapes the
-// next character inside them.
+// Walks the text once, calling `visit(i)` for each character that is neither
+// in a comment nor in a string. Strings end at their quote or before a line
+// end; "\" escapes the next character inside them.
 template <typename Visit>
 void Walk(std::string_view t, Visit&& visit) {
-  std::size_t n = t.size();
+  const std::size_t n = t.size();
   for (std::size_t i = 0; i < n;) {
     char c = t[i];
     if (c == '/' && i + 1 < n && t[i + 1] == '*') {
@@ -28,8 +29,24 @@ void Walk(std::string_view t, Visit&& visit) {
 }  // namespace
 
 TCssStructure::TCssStructure(std::string_view text) : text_(text), top_(text.size(), 0) {
-  // First pass: which "(" find their ")". Those that never do are plain
-  // characters, so a stray "(" cannot hide the rest of the sheet.
+  // Most sheets close every parenthesis: one pass counting depth is enough.
+  int depth = 0;
+  std::size_t unclosed = 0;
+  Walk(text, [&](std::size_t i) {
+    char c = text[i];
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    } else if (depth == 0) {
+      top_[i] = 1;
+    }
+  });
+  unclosed = static_cast<std::size_t>(depth);
+  if (unclosed == 0) return;
+
+  // Some "(" never find their ")": those are plain characters, so a stray "("
+  // cannot hide the rest of the sheet. Find them, then mark again.
   std::vector<std::size_t> open;
   std::vector<unsigned char> matched(text.size(), 0);
   Walk(text, [&](std::size_t i) {
@@ -40,8 +57,8 @@ TCssStructure::TCssStructure(std::string_view text) : text_(text), top_(text.siz
       open.pop_back();
     }
   });
-  // Second pass: mark what stands outside the matched parentheses.
-  int depth = 0;
+  std::memset(top_.data(), 0, top_.size());
+  depth = 0;
   Walk(text, [&](std::size_t i) {
     char c = text[i];
     if (c == '(' && matched[i]) {
@@ -56,8 +73,15 @@ TCssStructure::TCssStructure(std::string_view text) : text_(text), top_(text.siz
 
 std::size_t TCssStructure::Find(std::size_t from, std::size_t to, std::string_view chars) const {
   if (to > top_.size()) to = top_.size();
-  for (std::size_t i = from; i < to; ++i)
-    if (top_[i] && chars.find(text_[i]) != std::string_view::npos) return i;
+  if (chars.empty()) return to;
+  const char a = chars.empty() ? '\0' : chars[0];
+  const char b = chars.size() > 1 ? chars[1] : a;
+  const char c = chars.size() > 2 ? chars[2] : a;
+  const char* t = text_.data();
+  for (std::size_t i = from; i < to; ++i) {
+    char x = t[i];
+    if ((x == a || x == b || x == c) && top_[i]) return i;
+  }
   return to;
 }
 

@@ -15,7 +15,8 @@ class TCssStructure {
   // parenthesis. A "(" without its ")" and a string without its closing quote
   // (which ends at the line's end) protect nothing beyond themselves.
   bool IsTop(std::size_t i) const { return i < top_.size() && top_[i] != 0; }
-  // The first position in [from, to) of a top-level character from `chars`;
+  // The first position in [from, to) of a top-level character from `chars`
+  // (at most three characters);
   // `to` when there is none.
   std::size_t Find(std::size_t from, std::size_t to, std::string_view chars) const;
   // Where the comment opened at `at` ends (just after its "*/"); the text's end

@@ -237,14 +237,15 @@ CssVariableSet& EffectiveSet(const std::string& variablesText) {
 }  // namespace
 
 std::string CurrentCssThemeState() {
-  std::string theme = ActiveTheme();
-  std::string state = theme;
+  std::string state = ActiveTheme();
+  bool active = !state.empty();
   state += '\0';
-  if (!theme.empty()) state += ProjectVariable(kThemePrefix + theme);
-  state += '\0';
+  if (active) state += ProjectVariable(kThemePrefix + state.substr(0, state.size() - 1));
   const TCssRegionColours& regions = CssRegionColours();
-  state += IntToHex(static_cast<std::uint32_t>(regions.ScrollColour ? regions.ScrollColour() : clWhite), 8);
-  state += IntToHex(static_cast<std::uint32_t>(regions.FixedColour ? regions.FixedColour() : clWhite), 8);
+  TColor colours[2] = {regions.ScrollColour ? regions.ScrollColour() : clWhite,
+                       regions.FixedColour ? regions.FixedColour() : clWhite};
+  state += '\0';
+  state.append(reinterpret_cast<const char*>(colours), sizeof colours);
   return state;
 }
 

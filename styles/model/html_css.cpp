@@ -393,39 +393,62 @@ void THtmlCss::ApplyItems(Entry& entry, const std::vector<Item>& items, Mode mod
     }
     return;
   }
-  // The value of the first item of each name, for names met again.
+  // Names are looked up in maps only for long blocks; most rules are short.
+  const bool small = decls.size() + items.size() <= 24;
   std::unordered_map<std::string, const std::string*> firstValue;
-  for (const Item& it : items)
-    if (!it.comment) firstValue.emplace(UpperKey(it.name), &it.value);
   std::unordered_map<std::string, std::size_t> where;
   std::unordered_set<std::string> bareLines;
-  for (std::size_t i = 0; i < decls.size(); ++i) {
-    where.emplace(UpperKey(LineName(decls[i])), i);
-    if (decls[i].find('=') == std::string::npos) bareLines.insert(decls[i]);
+  if (!small) {
+    for (const Item& it : items)
+      if (!it.comment) firstValue.emplace(UpperKey(it.name), &it.value);
+    for (std::size_t i = 0; i < decls.size(); ++i) {
+      where.emplace(UpperKey(LineName(decls[i])), i);
+      if (decls[i].find('=') == std::string::npos) bareLines.insert(decls[i]);
+    }
   }
   std::vector<bool> removed(decls.size(), false);
+  auto findLine = [&](const std::string& name) -> std::size_t {
+    if (!small) {
+      auto f = where.find(UpperKey(name));
+      return f == where.end() ? decls.size() : f->second;
+    }
+    for (std::size_t i = 0; i < decls.size(); ++i)
+      if (!removed[i] && SameAscii(LineName(decls[i]), name)) return i;
+    return decls.size();
+  };
+  auto firstValueOf = [&](const std::string& name) -> const std::string& {
+    if (!small) return *firstValue[UpperKey(name)];
+    for (const Item& it : items)
+      if (!it.comment && SameAscii(it.name, name)) return it.value;
+    return name;  // not reached: the item itself has this name
+  };
   for (const Item& it : items) {
     if (it.comment) {
-      if (bareLines.insert(it.name).second) {
+      bool present = false;
+      if (small) {
+        for (std::size_t i = 0; i < decls.size() && !present; ++i) present = !removed[i] && decls[i] == it.name;
+      } else {
+        present = !bareLines.insert(it.name).second;
+      }
+      if (!present) {
         decls.push_back(it.name);
         removed.push_back(false);
       }
       continue;
     }
-    std::string key = UpperKey(it.name);
-    auto f = where.find(key);
+    std::size_t at = findLine(it.name);
     if (it.value.empty()) {
-      if (f != where.end()) {
-        removed[f->second] = true;
-        where.erase(f);
+      if (at < decls.size()) {
+        removed[at] = true;
+        if (!small) where.erase(UpperKey(it.name));
       }
       continue;
     }
-    if (f != where.end()) {
-      std::string& line = decls[f->second];
-      line = std::string(LineName(line)) + "=" + *firstValue[key];
+    if (at < decls.size()) {
+      std::string& line = decls[at];
+      line = std::string(LineName(line)) + "=" + firstValueOf(it.name);
     } else {
-      where.emplace(key, decls.size());
+      if (!small) where.emplace(UpperKey(it.name), decls.size());
       decls.push_back(it.name + "=" + it.value);
       removed.push_back(false);
     }
@@ -664,11 +687,15 @@ const THtmlCss::Entry* THtmlCss::FindForQuery(const std::string& selector) const
 }
 
 std::string THtmlCss::GetPropertyValue(const std::string& selector, const std::string& property) {
-  std::string sel = Trim(selector);
-  if (sel.empty()) return "";
-  std::string key = UpperKey(sel);
+  std::size_t a = 0, b = selector.size();
+  while (a < b && IsBlank(selector[a])) ++a;
+  while (b > a && IsBlank(selector[b - 1])) --b;
+  if (a == b) return "";
+  std::string& key = keyBuffer_;
+  key.assign(selector, a, b - a);
   key += '.';
-  key += UpperKey(property);
+  key += property;
+  for (char& c : key) c = UpAscii(c);
   auto hit = cache_.find(key);
   if (hit != cache_.end() && hit->second.stamp == stamp_) {
     if (hit->second.themeStamp == 0) return hit->second.value;
@@ -680,6 +707,7 @@ std::string THtmlCss::GetPropertyValue(const std::string& selector, const std::s
     }
     if (hit->second.themeStamp == themeStamp_) return hit->second.value;
   }
+  std::string sel = selector.substr(a, b - a);
   const Entry* e = FindForQuery(sel);
   if (!e || !e->decls) return "";
   const std::string* raw = nullptr;

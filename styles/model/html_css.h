@@ -170,6 +170,7 @@ class THtmlCss {
   unsigned stamp_ = 1;
   std::string themeState_;
   unsigned themeStamp_ = 1;
+  std::string keyBuffer_;  // reused by GetPropertyValue
 };
 
 // "#RGB" / "#RRGGBB" as "$BBGGRR" (digits as written); another text holding "#"
