@@ -216,7 +216,8 @@ std::string CssVariableSet::Evaluate(const std::string& value) {
 }
 
 // The effective set for a variables text under the current theme, kept while
-// neither changes: publication substitutes into many texts in a row.
+// neither changes: publication substitutes into many texts in a row. Like the
+// rest of the style-sheet code it is used from the main thread only.
 CssVariableSet& EffectiveSet(const std::string& variablesText) {
   struct Cached {
     std::string variablesText, themeState;

@@ -177,14 +177,14 @@ int THtmlCss::AppendEntry(std::string text, bool rule, bool nested) {
 void THtmlCss::RebuildIndex() const {
   firstIndex_.clear();
   firstTopRule_.clear();
-  // Block headers end with "{" and their plain "}" closes them, as the parser made them.
+  // Block headers are "@..." entries ending with "{", closed by a plain "}", as the parser made them.
   int depth = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     std::string key = UpperKey(e.text);
     if (e.decls && depth == 0 && (e.text.empty() || e.text[0] != '@')) firstTopRule_.emplace(key, static_cast<int>(i));
     firstIndex_.emplace(std::move(key), static_cast<int>(i));
-    if (!e.decls && !e.text.empty() && e.text.back() == '{') ++depth;
+    if (!e.decls && e.text.size() > 1 && e.text[0] == '@' && e.text.back() == '{') ++depth;
     else if (!e.decls && e.text == "}" && depth > 0) --depth;
   }
   indexValid_ = true;
@@ -259,8 +259,6 @@ void THtmlCss::Parse(std::string_view text, Mode mode) {
 
   // Merging keeps repeated names apart with no-break spaces and drops
   // declarations without a value; a restored snapshot keeps both as written.
-  // Merging keeps repeated names apart with no-break spaces and drops
-  // declarations without a value; a restored snapshot keeps both as written.
   auto prepare = [&](std::vector<Item> items, Mode m) {
     if (m == Mode::Append) return items;
     std::vector<Item> out;
@@ -297,13 +295,19 @@ void THtmlCss::Parse(std::string_view text, Mode mode) {
     if (text[pos] == '/' && pos + 1 < n && text[pos + 1] == '*') {
       std::size_t end = s.CommentEnd(pos);
       std::string comment = TrimView(text.substr(pos, end - pos));
-      if (end == n && !EndsStr("*/", comment) ) {
+      if (end == n && !EndsStr("*/", comment)) {
         // Never closed: the rest of the text is one comment entry.
         AppendEntry(comment, false);
       } else {
-        TStringList lines;
-        lines.SetText(comment);
-        for (int i = 0; i < lines.Count(); ++i) AppendEntry(lines[i], false);
+        // Each line of the comment is an entry (CR LF, CR or LF end a line).
+        std::size_t a = 0;
+        while (a <= comment.size()) {
+          std::size_t e = comment.find_first_of("\r\n", a);
+          if (e == std::string::npos) e = comment.size();
+          AppendEntry(comment.substr(a, e - a), false);
+          if (e < comment.size() && comment[e] == '\r' && e + 1 < comment.size() && comment[e + 1] == '\n') ++e;
+          a = e + 1;
+        }
       }
       pos = end;
       continue;

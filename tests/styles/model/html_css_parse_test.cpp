@@ -181,3 +181,15 @@ TEST(HtmlCssParse, LargeAndHostileTextsEnd) {
   EXPECT_EQ(names.Count(), 256);  // the name and 255 repeats of it
 }
 }  // namespace
+
+namespace {
+TEST(HtmlCssParse, MergingAfterEditsKeepsBlockRulesApart) {
+  THtmlCss css;
+  css.AddText("@media print {\r\np {color:black}\r\n}\r\nh1 {a:b}");
+  css.SetRuleText(3, "h2");  // the look-up tables are rebuilt from the entries
+  css.MergeText("p {color:blue}\r\nh2 {c:d}");
+  EXPECT_EQ(css.GetText(), "@media print {\r\np {color:black}\r\n}\r\nh2 {a:b; c:d}\r\np {color:blue}");
+  // Queries still find the first rule of a selector, wherever it stands.
+  EXPECT_EQ(css.GetPropertyValue("p", "color"), "black");
+}
+}  // namespace
