@@ -9,7 +9,7 @@
 #include "editor/html/css_values.h"
 #include "platform/vcl/sysutils.h"
 #include "services/files/file_routines.h"
-#include "services/text/encoding.h"
+#include "services/messages/message_table.h"
 #include "services/text/string_routines.h"
 #include "styles/model/css_scanner.h"
 #include "styles/model/css_variables.h"
@@ -887,7 +887,7 @@ void THtmlCss::FindOrAddClass(TStringList* declarations, bool sameCount, std::st
     name = "style" + IntToStr(n);
     std::string answer = name;
     const TCssAskText& ask = CssAskClassName();
-    if (ask && ask("Style CSS", "Classe CSS (espace interdit)", answer) && !Trim(answer).empty()) name = Trim(answer);
+    if (ask && ask(MsgCssStyle(), MsgCssClassNoSpace(), answer) && !Trim(answer).empty()) name = Trim(answer);
   }
   for (char& c : name)
     if (c == ' ') c = '_';
