@@ -8,6 +8,22 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <locale.h>
+
+namespace {
+// Numbers in stored files and in PDF or CSS output always use '.', whatever
+// locale the process runs under (Qt sets it from the environment at start).
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+struct CNumericScope {
+  locale_t previous;
+  CNumericScope() : previous(uselocale(CLocale())) {}
+  ~CNumericScope() { uselocale(previous); }
+};
+}  // namespace
 
 // ---------------------------------------------------------------- positions
 std::size_t Pos(std::string_view sub, std::string_view s, std::size_t from) {
@@ -263,11 +279,13 @@ bool TryStrToFloat(std::string_view s, double& value, char decimal) {
   for (char c : t)
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
   char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
+  double v = strtod_l(t.c_str(), &end, CLocale());
   if (end != t.c_str() + t.size()) return false;
   value = v;
   return true;
 }
+
+double CStrToD(const char* text, char** end) { return strtod_l(text, end, CLocale()); }
 
 double StrToFloatDef(std::string_view s, double def, char decimal) {
   double v;
@@ -275,6 +293,7 @@ double StrToFloatDef(std::string_view s, double def, char decimal) {
 }
 
 std::string FloatToStr(double v, char decimal) {
+  CNumericScope c;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.15G", v);
   std::string r(buf);
@@ -297,6 +316,7 @@ long long Round(double v) { return static_cast<long long>(v < 0 ? std::ceil(v - 
 long long Trunc(double v) { return static_cast<long long>(v); }
 
 std::string Format(const char* fmt, ...) {
+  CNumericScope c;
   va_list ap;
   va_start(ap, fmt);
   va_list ap2;

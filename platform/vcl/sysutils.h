@@ -83,6 +83,8 @@ long long StrToInt64Def(std::string_view s, long long def);
 // Decimal point '.' (the stored form); leading and trailing blanks are allowed.
 bool TryStrToFloat(std::string_view s, double& value, char decimal = '.');
 double StrToFloatDef(std::string_view s, double def, char decimal = '.');
+// strtod with '.' as decimal point whatever the process locale.
+double CStrToD(const char* text, char** end);
 // Up to 15 significant digits, as the platform's general float format; the
 // decimal separator is the one given (',' for texts shown to a French user).
 std::string FloatToStr(double v, char decimal = ',');
@@ -91,7 +93,8 @@ long long Round(double v);
 long long Trunc(double v);
 
 // printf-style formatting into a std::string ("%s" takes const char*; use
-// .c_str()). Kept for texts whose format the stored files fix.
+// .c_str()). Kept for texts whose format the stored files fix. Numbers are
+// written with '.' whatever the process locale.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // ---------------------------------------------------------------- dates

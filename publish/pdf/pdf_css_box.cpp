@@ -87,7 +87,7 @@ int CssLength(const std::string& text, int reference, int current) {
   const std::string t = LowerCase(Trim(text));
   if (t.empty() || t == "auto") return current;
   char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
+  const double v = CStrToD(t.c_str(), &end);
   if (end == t.c_str()) return current;
   const std::string unit = Trim(std::string_view(end));
   double points = v;

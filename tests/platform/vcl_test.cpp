@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "common/test_support.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
@@ -137,4 +139,23 @@ TEST(Graphics, SystemColoursResolve) {
   EXPECT_EQ(ColorToRGB(clWindow), clWhite);
   EXPECT_EQ(GetRValue(RGB(1, 2, 3)), 1);
   EXPECT_EQ(GetBValue(RGB(1, 2, 3)), 3);
+}
+
+TEST(SysUtils, NumbersIgnoreTheProcessLocale) {
+  // Qt sets the process locale from the environment; a French one must not
+  // turn the '.' of stored numbers into ','. Any installed locale with a
+  // decimal comma shows it; without one the test still checks the C results.
+  const char* previous = setlocale(LC_NUMERIC, nullptr);
+  std::string saved = previous ? previous : "C";
+  for (const char* name : {"fr_FR.UTF-8", "de_DE.UTF-8", "fr_FR", "C.UTF-8"})
+    if (setlocale(LC_NUMERIC, name)) break;
+  EXPECT_EQ(Format("%.2f", 1.5), "1.50");
+  EXPECT_EQ(FloatToStr(1.5, '.'), "1.5");
+  double v = 0;
+  EXPECT_TRUE(TryStrToFloat("2.25", v));
+  EXPECT_DOUBLE_EQ(v, 2.25);
+  char* end = nullptr;
+  EXPECT_DOUBLE_EQ(CStrToD("3.5px", &end), 3.5);
+  EXPECT_STREQ(end, "px");
+  setlocale(LC_NUMERIC, saved.c_str());
 }
