@@ -1,0 +1,612 @@
+#include "script/engine/bin_prog.h"
+
+#include <cstring>
+
+#include "script/engine/host_variables.h"
+#include "script/engine/script_errors.h"
+#include "script/engine/script_objects.h"
+#include "services/text/encoding.h"
+
+// The decoded form of an instruction: operands resolved (label indexes to
+// code addresses, constant indexes to values, native indexes to entries) and
+// checked once at load, so the run loop needs no range check.
+struct TBinProg::TOp {
+  std::int32_t code = 0;  // an operation of TOpCode, kTrap, or a fused operation
+  std::int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
+  std::int32_t next = 0;  // address of the next instruction (after operand words)
+  const void* p = nullptr;
+};
+
+namespace {
+
+constexpr std::int32_t kTrap = 60;  // an address that is not an instruction start
+
+// Fused operations: runs of instructions the compiler emits for the most
+// common statements, executed as one step. They write every register that the
+// run they stand for writes, in the same order, so the machine's state after
+// them is the same; they are only made where no jump lands inside the run.
+enum : std::int32_t {
+  fxMoveBinMove = 61,   // Move(t,x) Move(u,y) Bin(t,u) Move(v,t)   a=t b=x c=u d=y e=v, p=bin op
+  fxConstBinMove = 62,  // Move(t,x) LoadConst(u,k) Bin(t,u) Move(v,t)  a=t b=x c=u d=v e=bin op, p=k
+  fxMoveCmpJump = 63,   // Move(t,x) Cmp(t,f) JumpFalse(t,X)   a=t b=x c=f d=X e=cmp op
+  fxIncJump = 64,       // Inc(v) Jump(T)   a=v b=T
+  fxConstMove = 65,     // LoadConst(t,k) Move(v,t)   a=t b=v p=k
+  fxMoveMove = 66,      // Move(t,x) Move(v,t)   a=t b=x c=v
+  fxDecJump = 67,       // Dec(v) Jump(T)   a=v b=T
+  fxOpCount = 68,
+};
+
+[[noreturn]] void Corrupt() { throw ECompilerError("Corrupted program"); }
+
+std::int32_t ReadI32(std::string_view bytes, std::size_t& pos) {
+  if (bytes.size() - pos < 4) Corrupt();
+  std::uint32_t v = 0;
+  for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[pos + k])) << (8 * k);
+  pos += 4;
+  return static_cast<std::int32_t>(v);
+}
+
+bool IsBinary(std::int32_t op) { return (op >= opAdd && op <= opLt && op != opNot); }
+
+// The number of operand words an instruction consumes.
+int OperandWords(std::int32_t op, const TFunListItem* entry) {
+  switch (op) {
+    case opGetVar:
+    case opSetVar:
+    case opArrayPut: return 1;
+    case opCallNative: return entry ? (entry->ParamCount + 2) / 3 : 0;
+    default: return 0;
+  }
+}
+
+// A machine-wide count of runs in progress, for the nesting limit.
+int& RunNesting() {
+  static int n = 0;
+  return n;
+}
+
+inline bool CompareResult(std::int32_t op, int c) {
+  switch (op) {
+    case opGe: return c >= 0;
+    case opLe: return c <= 0;
+    case opGt: return c > 0;
+    default: return c < 0;  // opLt
+  }
+}
+
+// r[a] := Boolean(r[a] op r[b]) for the four orderings.
+inline void DoCompare(std::int32_t op, TVariant& x, const TVariant& y) {
+  if (x.IsInt() && y.IsInt()) {
+    std::int32_t p = x.RawInt(), q = y.RawInt();
+    x = TVariant::Bool(CompareResult(op, p < q ? -1 : (p > q ? 1 : 0)));
+    return;
+  }
+  bool ok;
+  int c = x.Compare(y, ok);
+  x = TVariant::Bool(ok && CompareResult(op, c));
+}
+
+inline std::int32_t WrapAdd(std::int32_t x, std::int32_t y) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y));
+}
+inline std::int32_t WrapSub(std::int32_t x, std::int32_t y) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(y));
+}
+
+// r[a] := r[a] op r[b] for every two-operand operation.
+inline void DoBinary(std::int32_t op, TVariant& x, const TVariant& y) {
+  switch (op) {
+    case opAdd:
+      if (x.IsInt() && y.IsInt()) x.SetRawInt(WrapAdd(x.RawInt(), y.RawInt()));
+      else x.Add(y);
+      return;
+    case opSub:
+      if (x.IsInt() && y.IsInt()) x.SetRawInt(WrapSub(x.RawInt(), y.RawInt()));
+      else x.Sub(y);
+      return;
+    case opMul: x.Mul(y); return;
+    case opDiv: x.IntDiv(y); return;
+    case opMod: x.Mod(y); return;
+    case opRDiv: x.RealDiv(y); return;
+    case opShl: x.Shl(y); return;
+    case opShr: x.Shr(y); return;
+    case opOr: x.Or(y); return;
+    case opXor: x.Xor(y); return;
+    case opAnd: x.And(y); return;
+    case opEq: x = TVariant::Bool(x.SameKindEquals(y)); return;
+    case opNe: x = TVariant::Bool(!x.SameKindEquals(y)); return;
+    default: DoCompare(op, x, y); return;
+  }
+}
+
+inline bool JumpsOnFalse(const TVariant& v) {
+  if (v.Kind() == TVarKind::Boolean) return !v.RawBool();
+  if (v.IsInt()) return v.RawInt() == 0;
+  return v.IsFalse();
+}
+
+struct NestingGuard {
+  NestingGuard() {
+    if (RunNesting() >= kMaxRunNesting) throw EScriptAbort("Trop de scripts imbriqués"_a);
+    ++RunNesting();
+  }
+  ~NestingGuard() { --RunNesting(); }
+};
+
+struct ObjectRunGuard {
+  std::uint64_t run = TScriptObjects::Instance().BeginRun();
+  ~ObjectRunGuard() { TScriptObjects::Instance().EndRun(run); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- loading
+TBinProg::TBinProg(TStream& stream) {
+  std::int64_t start = stream.Position();
+  std::string bytes = stream.ReadAll();
+  std::size_t used = 0;
+  Load(bytes, &used);
+  stream.SetPosition(start + static_cast<std::int64_t>(used));
+}
+
+TBinProg::TBinProg(std::string_view bytes, std::size_t* consumed) { Load(bytes, consumed); }
+
+TBinProg::~TBinProg() = default;
+
+void TBinProg::Load(std::string_view bytes, std::size_t* consumed) {
+  std::size_t pos = 0;
+  std::int32_t count = ReadI32(bytes, pos);
+  if (count < 0 || static_cast<std::size_t>(count) > (bytes.size() - pos) / 2) Corrupt();
+  constants_.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t k = 0; k < count; ++k) {
+    if (pos >= bytes.size()) Corrupt();
+    auto tag = static_cast<std::uint8_t>(bytes[pos++]);
+    switch (tag) {
+      case ctInteger: constants_.push_back(TVariant::Int(ReadI32(bytes, pos))); break;
+      case ctReal: {
+        if (bytes.size() - pos < 8) Corrupt();
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[pos + i])) << (8 * i);
+        pos += 8;
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        constants_.push_back(TVariant::Real(d));
+        break;
+      }
+      case ctString: {
+        if (pos >= bytes.size()) Corrupt();
+        std::size_t len = static_cast<unsigned char>(bytes[pos++]);
+        if (bytes.size() - pos < len) Corrupt();
+        constants_.push_back(TVariant::Str(bytes.substr(pos, len)));
+        pos += len;
+        break;
+      }
+      case ctBoolean:
+        if (pos >= bytes.size()) Corrupt();
+        constants_.push_back(TVariant::Bool(bytes[pos++] != 0));
+        break;
+      case ctLongString: {
+        std::int32_t len = ReadI32(bytes, pos);
+        if (len < 0 || bytes.size() - pos < static_cast<std::size_t>(len)) Corrupt();
+        constants_.push_back(TVariant::Str(bytes.substr(pos, static_cast<std::size_t>(len))));
+        pos += static_cast<std::size_t>(len);
+        break;
+      }
+      default: throw ECompilerError("Unknown reader type");
+    }
+  }
+  std::int32_t labelCount = ReadI32(bytes, pos);
+  if (labelCount < 0 || static_cast<std::size_t>(labelCount) > (bytes.size() - pos) / 4) Corrupt();
+  labels_.resize(static_cast<std::size_t>(labelCount));
+  for (auto& l : labels_) l = ReadI32(bytes, pos);
+  std::int32_t codeCount = ReadI32(bytes, pos);
+  if (codeCount <= 0 || static_cast<std::size_t>(codeCount) > (bytes.size() - pos) / 12) Corrupt();
+  code_.resize(static_cast<std::size_t>(codeCount));
+  for (auto& ins : code_) {
+    ins.a = ReadI32(bytes, pos);
+    ins.b = ReadI32(bytes, pos);
+    ins.op = ReadI32(bytes, pos);
+  }
+  if (consumed) *consumed = pos;
+  Decode();
+  Fuse();
+  regs_.assign(kRegisterCount, TVariant::Int(0));
+  stack_.assign(kCallStackSize, 0);
+}
+
+void TBinProg::Decode() {
+  const int n = static_cast<int>(code_.size());
+  const int constCount = static_cast<int>(constants_.size());
+  const int labelCount = static_cast<int>(labels_.size());
+  const TFunList& funs = FunList();
+  auto reg = [](std::int32_t r) {
+    if (r < 0 || r >= kRegisterCount) Corrupt();
+    return r;
+  };
+  // One extra slot after the code: running off the end traps.
+  ops_.assign(static_cast<std::size_t>(n) + 1, TOp{kTrap});
+  std::vector<bool> isStart(static_cast<std::size_t>(n), false);
+  std::vector<std::pair<int, std::int32_t>> labelUses;  // (op index, label)
+  int p = 0;
+  while (p < n) {
+    const TBinInstr& in = code_[static_cast<std::size_t>(p)];
+    TOp op;
+    op.code = in.op;
+    const TFunListItem* entry = nullptr;
+    if (in.op == opCallNative) {
+      if (in.b < 0 || in.b >= funs.Count()) Corrupt();
+      entry = funs.Entry(in.b);
+    }
+    int words = OperandWords(in.op, entry);
+    if (words > 0 && p + words >= n) Corrupt();
+    const TBinInstr& next = code_[static_cast<std::size_t>(words > 0 ? p + 1 : p)];
+    if (IsBinary(in.op) || in.op == opMove) {
+      op.a = reg(in.a);
+      op.b = reg(in.b);
+    } else {
+      switch (in.op) {
+        case opNot:
+        case opNeg:
+        case opInc:
+        case opDec:
+        case opObjectFromReg: op.a = reg(in.a); break;
+        case opJump:
+        case opCall:
+          if (in.a < 0 || in.a >= labelCount) Corrupt();
+          labelUses.emplace_back(p, in.a);
+          break;
+        case opJumpFalse:
+          op.a = reg(in.a);
+          if (in.b < 0 || in.b >= labelCount) Corrupt();
+          labelUses.emplace_back(p, in.b);
+          break;
+        case opLoadConst:
+          op.a = reg(in.a);
+          if (in.b < 0 || in.b >= constCount) Corrupt();
+          op.p = &constants_[static_cast<std::size_t>(in.b)];
+          break;
+        case opHalt:
+        case opReturn: break;
+        case opCallNative: {
+          op.a = reg(in.a);
+          op.p = entry;
+          op.c = static_cast<std::int32_t>(argRegs_.size());
+          op.d = entry->ParamCount;
+          for (int i = 0; i < entry->ParamCount; ++i) {
+            const TBinInstr& w = code_[static_cast<std::size_t>(p + 1 + i / 3)];
+            std::int32_t r = i % 3 == 0 ? w.op : (i % 3 == 1 ? w.a : w.b);
+            argRegs_.push_back(static_cast<std::int16_t>(reg(r)));
+          }
+          break;
+        }
+        case opSetObject: op.a = in.a; break;
+        case opGetVar:
+        case opSetVar:
+          op.a = in.a;
+          if (in.b < 0 || in.b >= HostVariableSetCount()) Corrupt();
+          op.b = in.b;
+          op.c = reg(next.a);
+          break;
+        case opMakeArray:
+          op.a = reg(in.a);
+          if (in.b < 0 || in.b > kMaxArrayElements) Corrupt();
+          op.b = in.b;
+          break;
+        case opArrayPut:
+          if (in.a < 0 || in.a > kMaxArrayElements) Corrupt();
+          op.a = in.a;
+          op.b = reg(in.b);
+          op.c = reg(next.a);
+          break;
+        default: throw ECompilerError("Invalid opcode");
+      }
+    }
+    op.next = p + 1 + words;
+    isStart[static_cast<std::size_t>(p)] = true;
+    ops_[static_cast<std::size_t>(p)] = op;
+    p += 1 + words;
+  }
+  // Every label that is the target of a jump or call must lead to an
+  // instruction, never into operand words or past the code.
+  for (const auto& [at, label] : labelUses) {
+    std::int32_t addr = labels_[static_cast<std::size_t>(label)];
+    if (addr < 0 || addr >= n || !isStart[static_cast<std::size_t>(addr)]) Corrupt();
+    TOp& op = ops_[static_cast<std::size_t>(at)];
+    if (op.code == opJumpFalse) op.b = addr;
+    else op.a = addr;
+  }
+}
+
+void TBinProg::Fuse() {
+  const int n = static_cast<int>(code_.size());
+  // Addresses that a jump or call may reach: no fused run may contain one
+  // past its first instruction.
+  std::vector<bool> target(static_cast<std::size_t>(n) + 1, false);
+  for (std::int32_t addr : labels_)
+    if (addr >= 0 && addr <= n) target[static_cast<std::size_t>(addr)] = true;
+  auto at = [&](int q) -> const TOp& { return ops_[static_cast<std::size_t>(q)]; };
+  // Instruction `k` of a run starting at p, following `next` links; -1 when
+  // the run leaves the code or meets a target.
+  auto follow = [&](int p, int k) {
+    int q = p;
+    for (int i = 0; i < k; ++i) {
+      q = at(q).next;
+      if (q >= n || target[static_cast<std::size_t>(q)]) return -1;
+    }
+    return q;
+  };
+  std::vector<TOp> fused = ops_;
+  for (int p = 0; p < n; p = at(p).next) {
+    const TOp& o0 = at(p);
+    if (o0.code == kTrap) break;
+    int p1 = follow(p, 1), p2 = follow(p, 2), p3 = follow(p, 3);
+    const TOp* o1 = p1 >= 0 ? &at(p1) : nullptr;
+    const TOp* o2 = p2 >= 0 ? &at(p2) : nullptr;
+    const TOp* o3 = p3 >= 0 ? &at(p3) : nullptr;
+    TOp f;
+    if (o0.code == opMove && o1 && o2 && o3 && IsBinary(o2->code) && o3->code == opMove &&
+        o2->a == o0.a && o3->b == o0.a && o2->b == o1->a && o1->a != o0.a) {
+      if (o1->code == opMove && o1->b != o0.a) {
+        f = TOp{fxMoveBinMove, o0.a, o0.b, o1->a, o1->b, o3->a, o3->next, reinterpret_cast<const void*>(static_cast<std::intptr_t>(o2->code))};
+      } else if (o1->code == opLoadConst) {
+        f = TOp{fxConstBinMove, o0.a, o0.b, o1->a, o3->a, o2->code, o3->next, o1->p};
+      }
+    }
+    if (f.code == 0 && o0.code == opMove && o1 && o2 && o2->code == opJumpFalse &&
+        (o1->code == opLe || o1->code == opGe || o1->code == opLt || o1->code == opGt) && o1->a == o0.a &&
+        o2->a == o0.a && o1->b != o0.a) {
+      f = TOp{fxMoveCmpJump, o0.a, o0.b, o1->b, o2->b, o1->code, o2->next, nullptr};
+    }
+    if (f.code == 0 && (o0.code == opInc || o0.code == opDec) && o1 && o1->code == opJump) {
+      f = TOp{o0.code == opInc ? fxIncJump : fxDecJump, o0.a, o1->a, 0, 0, 0, o1->next, nullptr};
+    }
+    if (f.code == 0 && o0.code == opLoadConst && o1 && o1->code == opMove && o1->b == o0.a) {
+      f = TOp{fxConstMove, o0.a, o1->a, 0, 0, 0, o1->next, o0.p};
+    }
+    if (f.code == 0 && o0.code == opMove && o1 && o1->code == opMove && o1->b == o0.a && o0.b != o0.a) {
+      f = TOp{fxMoveMove, o0.a, o0.b, o1->a, 0, 0, o1->next, nullptr};
+    }
+    if (f.code != 0) fused[static_cast<std::size_t>(p)] = f;
+  }
+  ops_ = std::move(fused);
+}
+
+// ---------------------------------------------------------------- running
+void TBinProg::Run(int startAddress, const TScriptRunLimits& limits) {
+  NestingGuard nesting;
+  ObjectRunGuard objects;
+  if (startAddress < 0 || startAddress >= static_cast<int>(code_.size())) throw ECompilerError("Invalid opcode");
+  executed_ = 0;
+  nextPoll_ = 0;
+  Poll(limits);
+  Exec(startAddress, limits);
+}
+
+void TBinProg::Poll(const TScriptRunLimits& limits) {
+  if (limits.MaxInstructions != 0 && executed_ >= limits.MaxInstructions)
+    throw EScriptAbort("Le script dépasse le nombre d'instructions permis"_a);
+  if (limits.Cancel && limits.Cancel->load(std::memory_order_relaxed)) throw EScriptAbort("Script interrompu"_a);
+  std::uint64_t step = 65536;
+  nextPoll_ = executed_ + step;
+  if (limits.MaxInstructions != 0 && nextPoll_ > limits.MaxInstructions) nextPoll_ = limits.MaxInstructions;
+}
+
+void TBinProg::CallNative(const TOp& op, std::int32_t resultReg) {
+  const auto* entry = static_cast<const TFunListItem*>(op.p);
+  const int n = op.d;
+  const std::int16_t* regsOf = argRegs_.data() + op.c;
+  for (int i = 0; i < n; ++i) args_[i] = regs_[static_cast<std::size_t>(regsOf[i])];
+  TNativeCall call;
+  call.Program = this;
+  call.Entry = entry;
+  call.Self = current_;
+  call.Args = args_;
+  TVariant result;
+  if (!entry->Routine) throw ECompilerError(entry->ShortName);
+  if (n > 0) {
+    try {
+      result = entry->Routine(call);
+    } catch (const EScriptAbort&) {
+      throw;
+    } catch (...) {
+      throw ECompilerError(entry->ShortName);
+    }
+  } else {
+    result = entry->Routine(call);
+  }
+  regs_[static_cast<std::size_t>(resultReg)] = std::move(result);
+  for (int i = 0; i < n && i < static_cast<int>(entry->Shapes.size()); ++i)
+    if (entry->Shapes[static_cast<std::size_t>(i)] == psVar) regs_[static_cast<std::size_t>(regsOf[i])] = args_[i];
+}
+
+void TBinProg::Exec(int start, const TScriptRunLimits& limits) {
+  // Filled on the first run: label addresses exist only inside the function.
+  static const void* kDispatch[fxOpCount];
+  static bool ready = false;
+  if (!ready) {
+    for (auto& slot : kDispatch) slot = &&L_trap;
+    for (int k : {opAdd, opSub, opDiv, opMod, opRDiv, opShl, opShr, opOr, opXor, opAnd}) kDispatch[k] = &&L_bin;
+    kDispatch[opMul] = &&L_mul;
+    for (int k : {opGe, opLe, opGt, opLt}) kDispatch[k] = &&L_cmp;
+    kDispatch[opEq] = &&L_eq;
+    kDispatch[opNe] = &&L_ne;
+    kDispatch[opNot] = &&L_not;
+    kDispatch[opNeg] = &&L_neg;
+    kDispatch[opJump] = &&L_jump;
+    kDispatch[opJumpFalse] = &&L_jfalse;
+    kDispatch[opLoadConst] = &&L_const;
+    kDispatch[opHalt] = &&L_halt;
+    kDispatch[opInc] = &&L_inc;
+    kDispatch[opDec] = &&L_dec;
+    kDispatch[opCallNative] = &&L_native;
+    kDispatch[opSetObject] = &&L_setobj;
+    kDispatch[opGetVar] = &&L_getvar;
+    kDispatch[opSetVar] = &&L_setvar;
+    kDispatch[opObjectFromReg] = &&L_objreg;
+    kDispatch[opMove] = &&L_move;
+    kDispatch[opCall] = &&L_call;
+    kDispatch[opReturn] = &&L_return;
+    kDispatch[opMakeArray] = &&L_makearr;
+    kDispatch[opArrayPut] = &&L_arrput;
+    kDispatch[fxMoveBinMove] = &&L_f_movebin;
+    kDispatch[fxConstBinMove] = &&L_f_constbin;
+    kDispatch[fxMoveCmpJump] = &&L_f_cmpjump;
+    kDispatch[fxIncJump] = &&L_f_incjump;
+    kDispatch[fxDecJump] = &&L_f_decjump;
+    kDispatch[fxConstMove] = &&L_f_constmove;
+    kDispatch[fxMoveMove] = &&L_f_movemove;
+    ready = true;
+  }
+  TVariant* const r = regs_.data();
+  const TOp* const ops = ops_.data();
+  int pc = start;
+  int blockStart = start;
+  const TOp* op = nullptr;
+
+  // Straight-line code runs whole once entered, so the instructions of a
+  // block are counted when control leaves it.
+#define DISPATCH()                \
+  do {                            \
+    op = &ops[pc];                \
+    goto* kDispatch[op->code];    \
+  } while (0)
+#define TRANSFER(target)                                         \
+  do {                                                           \
+    executed_ += static_cast<std::uint64_t>(op->next - blockStart); \
+    pc = blockStart = (target);                                  \
+    if (executed_ >= nextPoll_) Poll(limits);                    \
+    DISPATCH();                                                  \
+  } while (0)
+#define NEXT()       \
+  do {               \
+    pc = op->next;   \
+    DISPATCH();      \
+  } while (0)
+
+  DISPATCH();
+
+L_bin:
+  DoBinary(op->code, r[op->a], r[op->b]);
+  NEXT();
+L_mul:
+  r[op->a].Mul(r[op->b]);
+  NEXT();
+L_cmp:
+  DoCompare(op->code, r[op->a], r[op->b]);
+  NEXT();
+L_eq:
+  r[op->a] = TVariant::Bool(r[op->a].SameKindEquals(r[op->b]));
+  NEXT();
+L_ne:
+  r[op->a] = TVariant::Bool(!r[op->a].SameKindEquals(r[op->b]));
+  NEXT();
+L_not:
+  r[op->a].Not();
+  NEXT();
+L_neg:
+  r[op->a].Neg();
+  NEXT();
+L_jump:
+  TRANSFER(op->a);
+L_jfalse:
+  if (JumpsOnFalse(r[op->a])) TRANSFER(op->b);
+  NEXT();
+L_const:
+  r[op->a] = *static_cast<const TVariant*>(op->p);
+  NEXT();
+L_halt:
+  executed_ += static_cast<std::uint64_t>(op->next - blockStart);
+  return;
+L_inc:
+  if (r[op->a].IsInt()) r[op->a].SetRawInt(WrapAdd(r[op->a].RawInt(), 1));
+  else r[op->a].Add(TVariant::Int(1));
+  NEXT();
+L_dec:
+  if (r[op->a].IsInt()) r[op->a].SetRawInt(WrapSub(r[op->a].RawInt(), 1));
+  else r[op->a].Sub(TVariant::Int(1));
+  NEXT();
+L_native:
+  CallNative(*op, op->a);
+  NEXT();
+L_setobj:
+  current_ = TVariant::ObjectHandle(static_cast<std::uint32_t>(op->a));
+  NEXT();
+L_getvar:
+  r[op->c] = ReadHostVariable(op->b, op->a);
+  NEXT();
+L_setvar:
+  WriteHostVariable(op->b, op->a, r[op->c]);
+  NEXT();
+L_objreg:
+  current_ = r[op->a];
+  NEXT();
+L_move:
+  r[op->a] = r[op->b];
+  NEXT();
+L_call:
+  if (depth_ >= kCallStackSize) throw EScriptError("Dépassement de la pile d'appels"_a);
+  stack_[static_cast<std::size_t>(depth_++)] = op->next;
+  TRANSFER(op->a);
+L_return:
+  if (depth_ == 0) {
+    executed_ += static_cast<std::uint64_t>(op->next - blockStart);
+    return;
+  }
+  TRANSFER(stack_[static_cast<std::size_t>(--depth_)]);
+L_makearr:
+  r[op->a] = TVariant::Array(static_cast<std::size_t>(op->b) + 1);
+  NEXT();
+L_arrput:
+  r[op->c].ArrayPut(static_cast<std::size_t>(op->a), r[op->b]);
+  NEXT();
+L_trap:
+  throw ECompilerError("Invalid opcode");
+
+L_f_movebin: {
+  TVariant& t = r[op->a];
+  t = r[op->b];
+  r[op->c] = r[op->d];
+  DoBinary(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p)), t, r[op->c]);
+  r[op->e] = t;
+  NEXT();
+}
+L_f_constbin: {
+  TVariant& t = r[op->a];
+  t = r[op->b];
+  r[op->c] = *static_cast<const TVariant*>(op->p);
+  DoBinary(op->e, t, r[op->c]);
+  r[op->d] = t;
+  NEXT();
+}
+L_f_cmpjump: {
+  TVariant& t = r[op->a];
+  t = r[op->b];
+  DoCompare(op->e, t, r[op->c]);
+  if (!t.RawBool()) TRANSFER(op->d);
+  NEXT();
+}
+L_f_incjump: {
+  TVariant& v = r[op->a];
+  if (v.IsInt()) v.SetRawInt(WrapAdd(v.RawInt(), 1));
+  else v.Add(TVariant::Int(1));
+  TRANSFER(op->b);
+}
+L_f_decjump: {
+  TVariant& v = r[op->a];
+  if (v.IsInt()) v.SetRawInt(WrapSub(v.RawInt(), 1));
+  else v.Sub(TVariant::Int(1));
+  TRANSFER(op->b);
+}
+L_f_constmove:
+  r[op->a] = *static_cast<const TVariant*>(op->p);
+  r[op->b] = r[op->a];
+  NEXT();
+L_f_movemove:
+  r[op->a] = r[op->b];
+  r[op->c] = r[op->a];
+  NEXT();
+
+#undef DISPATCH
+#undef TRANSFER
+#undef NEXT
+}
