@@ -15,6 +15,7 @@ struct TBinProg::TOp {
   std::int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
   std::int32_t next = 0;  // address of the next instruction (after operand words)
   const void* p = nullptr;
+  const void* handler = nullptr;  // the run loop's entry for `code`, set on the first run
 };
 
 namespace {
@@ -33,7 +34,13 @@ enum : std::int32_t {
   fxConstMove = 65,     // LoadConst(t,k) Move(v,t)   a=t b=v p=k
   fxMoveMove = 66,      // Move(t,x) Move(v,t)   a=t b=x c=v
   fxDecJump = 67,       // Dec(v) Jump(T)   a=v b=T
-  fxOpCount = 68,
+  fxConstMoveCmpJump = 68,  // LoadConst(f,k) Move(t,x) Cmp(t,f) JumpFalse(t,X)   a=t b=x c=f d=X e=cmp, p=k
+  // The step of a loop: Inc(v) or Dec(v), then Jump(T) where T holds one of
+  // the two fused tests above, entered without a dispatch.   a=v b=T c=+1/-1
+  fxStep = 69,
+  fxMoveConstCmpJump = 70,  // Move(t,x) LoadConst(u,k) Cmp(t,u) JumpFalse(t,X)   a=t b=x c=u d=X e=cmp, p=k
+  fxMoveMoveCmpJump = 71,   // Move(t,x) Move(u,y) Cmp(t,u) JumpFalse(t,X)   a=t b=x c=u d=X e=cmp, p=y
+  fxOpCount = 72,
 };
 
 [[noreturn]] void Corrupt() { throw ECompilerError("Corrupted program"); }
@@ -63,6 +70,19 @@ int OperandWords(std::int32_t op, const TFunListItem* entry) {
 int& RunNesting() {
   static int n = 0;
   return n;
+}
+
+bool IsComparison(std::int32_t op) { return op >= opGe && op <= opLt; }
+
+[[gnu::always_inline]] inline bool IntCompare(std::int32_t op, std::int32_t x, std::int32_t y) {
+  switch (op) {
+    case opEq: return x == y;
+    case opNe: return x != y;
+    case opGe: return x >= y;
+    case opLe: return x <= y;
+    case opGt: return x > y;
+    default: return x < y;
+  }
 }
 
 inline bool CompareResult(std::int32_t op, int c) {
@@ -116,6 +136,25 @@ inline void DoBinary(std::int32_t op, TVariant& x, const TVariant& y) {
     case opEq: x = TVariant::Bool(x.SameKindEquals(y)); return;
     case opNe: x = TVariant::Bool(!x.SameKindEquals(y)); return;
     default: DoCompare(op, x, y); return;
+  }
+}
+
+// The integer cases of the two-operand operations, computed without a
+// temporary; false when the operation has no such case here.
+[[gnu::always_inline]] inline bool IntBinary(std::int32_t op, std::int32_t x, std::int32_t y, TVariant& out) {
+  switch (op) {
+    case opAdd: out.SetInt(WrapAdd(x, y)); return true;
+    case opSub: out.SetInt(WrapSub(x, y)); return true;
+    case opMul:
+      out.SetInt(static_cast<std::int32_t>(static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(y)));
+      return true;
+    case opEq: out.SetBool(x == y); return true;
+    case opNe: out.SetBool(x != y); return true;
+    case opGe: out.SetBool(x >= y); return true;
+    case opLe: out.SetBool(x <= y); return true;
+    case opGt: out.SetBool(x > y); return true;
+    case opLt: out.SetBool(x < y); return true;
+    default: return false;
   }
 }
 
@@ -352,9 +391,22 @@ void TBinProg::Fuse() {
         f = TOp{fxConstBinMove, o0.a, o0.b, o1->a, o3->a, o2->code, o3->next, o1->p};
       }
     }
-    if (f.code == 0 && o0.code == opMove && o1 && o2 && o2->code == opJumpFalse &&
-        (o1->code == opLe || o1->code == opGe || o1->code == opLt || o1->code == opGt) && o1->a == o0.a &&
-        o2->a == o0.a && o1->b != o0.a) {
+    // Tests: a comparison of two values into t, then a jump when t is False.
+    if (f.code == 0 && o0.code == opLoadConst && o1 && o2 && o3 && o1->code == opMove && o3->code == opJumpFalse &&
+        IsComparison(o2->code) && o2->a == o1->a && o2->b == o0.a && o3->a == o1->a && o1->a != o0.a) {
+      f = TOp{fxConstMoveCmpJump, o1->a, o1->b, o0.a, o3->b, o2->code, o3->next, o0.p};
+    }
+    if (f.code == 0 && o0.code == opMove && o1 && o2 && o3 && o3->code == opJumpFalse && IsComparison(o2->code) &&
+        o2->a == o0.a && o2->b == o1->a && o3->a == o0.a && o1->a != o0.a && o0.b != o1->a) {
+      if (o1->code == opLoadConst) {
+        f = TOp{fxMoveConstCmpJump, o0.a, o0.b, o1->a, o3->b, o2->code, o3->next, o1->p};
+      } else if (o1->code == opMove && o1->b != o0.a) {
+        f = TOp{fxMoveMoveCmpJump, o0.a, o0.b, o1->a, o3->b, o2->code, o3->next,
+                reinterpret_cast<const void*>(static_cast<std::intptr_t>(o1->b))};
+      }
+    }
+    if (f.code == 0 && o0.code == opMove && o1 && o2 && o2->code == opJumpFalse && IsComparison(o1->code) &&
+        o1->a == o0.a && o2->a == o0.a && o1->b != o0.a) {
       f = TOp{fxMoveCmpJump, o0.a, o0.b, o1->b, o2->b, o1->code, o2->next, nullptr};
     }
     if (f.code == 0 && (o0.code == opInc || o0.code == opDec) && o1 && o1->code == opJump) {
@@ -367,6 +419,16 @@ void TBinProg::Fuse() {
       f = TOp{fxMoveMove, o0.a, o0.b, o1->a, 0, 0, o1->next, nullptr};
     }
     if (f.code != 0) fused[static_cast<std::size_t>(p)] = f;
+  }
+  for (int p = 0; p < n; p = at(p).next) {
+    TOp& f = fused[static_cast<std::size_t>(p)];
+    if (f.code != fxIncJump && f.code != fxDecJump) continue;
+    std::int32_t test = fused[static_cast<std::size_t>(f.b)].code;
+    if (test != fxConstMoveCmpJump && test != fxMoveCmpJump && test != fxMoveConstCmpJump && test != fxMoveMoveCmpJump)
+      continue;
+    f.c = f.code == fxIncJump ? 1 : -1;
+    f.d = test;
+    f.code = fxStep;
   }
   ops_ = std::move(fused);
 }
@@ -455,27 +517,44 @@ void TBinProg::Exec(int start, const TScriptRunLimits& limits) {
     kDispatch[fxDecJump] = &&L_f_decjump;
     kDispatch[fxConstMove] = &&L_f_constmove;
     kDispatch[fxMoveMove] = &&L_f_movemove;
+    kDispatch[fxConstMoveCmpJump] = &&L_f_constcmpjump;
+    kDispatch[fxStep] = &&L_f_step;
+    kDispatch[fxMoveConstCmpJump] = &&L_f_moveconstcmpjump;
+    kDispatch[fxMoveMoveCmpJump] = &&L_f_movemovecmpjump;
     ready = true;
+  }
+  if (!threaded_) {
+    for (TOp& o : ops_) o.handler = kDispatch[o.code];
+    threaded_ = true;
   }
   TVariant* const r = regs_.data();
   const TOp* const ops = ops_.data();
   int pc = start;
   int blockStart = start;
   const TOp* op = nullptr;
+  // The counters live in locals while the loop runs (register stores could
+  // otherwise alias them); they are written back when the loop stops or
+  // polls, so after an exception Executed() tells the count at the last poll.
+  std::uint64_t executed = executed_;
+  std::uint64_t nextPoll = nextPoll_;
 
   // Straight-line code runs whole once entered, so the instructions of a
   // block are counted when control leaves it.
-#define DISPATCH()                \
-  do {                            \
-    op = &ops[pc];                \
-    goto* kDispatch[op->code];    \
+#define DISPATCH()             \
+  do {                         \
+    op = &ops[pc];             \
+    goto* op->handler;         \
   } while (0)
-#define TRANSFER(target)                                         \
-  do {                                                           \
-    executed_ += static_cast<std::uint64_t>(op->next - blockStart); \
-    pc = blockStart = (target);                                  \
-    if (executed_ >= nextPoll_) Poll(limits);                    \
-    DISPATCH();                                                  \
+#define TRANSFER(target)                                        \
+  do {                                                          \
+    executed += static_cast<std::uint64_t>(op->next - blockStart); \
+    pc = blockStart = (target);                                 \
+    if (executed >= nextPoll) {                                 \
+      executed_ = executed;                                     \
+      Poll(limits);                                             \
+      nextPoll = nextPoll_;                                     \
+    }                                                           \
+    DISPATCH();                                                 \
   } while (0)
 #define NEXT()       \
   do {               \
@@ -515,7 +594,7 @@ L_const:
   r[op->a] = *static_cast<const TVariant*>(op->p);
   NEXT();
 L_halt:
-  executed_ += static_cast<std::uint64_t>(op->next - blockStart);
+  executed_ = executed + static_cast<std::uint64_t>(op->next - blockStart);
   return;
 L_inc:
   if (r[op->a].IsInt()) r[op->a].SetRawInt(WrapAdd(r[op->a].RawInt(), 1));
@@ -549,7 +628,7 @@ L_call:
   TRANSFER(op->a);
 L_return:
   if (depth_ == 0) {
-    executed_ += static_cast<std::uint64_t>(op->next - blockStart);
+    executed_ = executed + static_cast<std::uint64_t>(op->next - blockStart);
     return;
   }
   TRANSFER(stack_[static_cast<std::size_t>(--depth_)]);
@@ -563,26 +642,88 @@ L_trap:
   throw ECompilerError("Invalid opcode");
 
 L_f_movebin: {
+  const TVariant& x = r[op->b];
+  const TVariant& y = r[op->d];
+  const auto bin = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p));
+  if (x.IsInt() && y.IsInt()) {
+    std::int32_t xv = x.RawInt(), yv = y.RawInt();
+    TVariant& t = r[op->a];
+    if (IntBinary(bin, xv, yv, t)) {
+      r[op->c].SetInt(yv);
+      if (op->e != op->a) r[op->e] = t;
+      NEXT();
+    }
+  }
   TVariant& t = r[op->a];
   t = r[op->b];
   r[op->c] = r[op->d];
-  DoBinary(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p)), t, r[op->c]);
+  DoBinary(bin, t, r[op->c]);
   r[op->e] = t;
   NEXT();
 }
 L_f_constbin: {
+  const TVariant& x = r[op->b];
+  const TVariant& k = *static_cast<const TVariant*>(op->p);
+  if (x.IsInt() && k.IsInt()) {
+    std::int32_t xv = x.RawInt(), kv = k.RawInt();
+    TVariant& t = r[op->a];
+    if (IntBinary(op->e, xv, kv, t)) {
+      r[op->c].SetInt(kv);
+      if (op->d != op->a) r[op->d] = t;
+      NEXT();
+    }
+  }
   TVariant& t = r[op->a];
   t = r[op->b];
-  r[op->c] = *static_cast<const TVariant*>(op->p);
+  r[op->c] = k;
   DoBinary(op->e, t, r[op->c]);
   r[op->d] = t;
   NEXT();
 }
+L_f_step: {
+  // Inc or Dec, then the loop's test entered straight away.
+  TVariant& v = r[op->a];
+  if (v.IsInt()) v.SetRawInt(WrapAdd(v.RawInt(), op->c));
+  else if (op->c > 0) v.Add(TVariant::Int(1));
+  else v.Sub(TVariant::Int(1));
+  executed += static_cast<std::uint64_t>(op->next - blockStart);
+  pc = blockStart = op->b;
+  if (executed >= nextPoll) {
+    executed_ = executed;
+    Poll(limits);
+    nextPoll = nextPoll_;
+  }
+  const std::int32_t test = op->d;
+  op = &ops[pc];
+  // Direct branches on the kind of test, which the predictor learns per loop.
+  if (test == fxConstMoveCmpJump) goto L_f_constcmpjump;
+  if (test == fxMoveConstCmpJump) goto L_f_moveconstcmpjump;
+  if (test == fxMoveMoveCmpJump) goto L_f_movemovecmpjump;
+  goto L_f_cmpjump;
+}
+L_f_constcmpjump:
+  r[op->c] = *static_cast<const TVariant*>(op->p);
+  goto L_f_cmpjump;
+L_f_moveconstcmpjump:
+  r[op->c] = *static_cast<const TVariant*>(op->p);
+  goto L_f_cmpjump;
+L_f_movemovecmpjump:
+  r[op->c] = r[static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p))];
+  goto L_f_cmpjump;
 L_f_cmpjump: {
-  TVariant& t = r[op->a];
-  t = r[op->b];
-  DoCompare(op->e, t, r[op->c]);
-  if (!t.RawBool()) TRANSFER(op->d);
+  const TVariant& x = r[op->b];
+  const TVariant& lim = r[op->c];
+  bool go;
+  if (x.IsInt() && lim.IsInt()) {
+    go = IntCompare(op->e, x.RawInt(), lim.RawInt());
+    r[op->a].SetBool(go);
+  } else {
+    TVariant& t = r[op->a];
+    t = r[op->b];
+    DoBinary(op->e, t, r[op->c]);
+    go = t.RawBool();
+  }
+  if (!go) TRANSFER(op->d);
   NEXT();
 }
 L_f_incjump: {

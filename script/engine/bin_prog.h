@@ -129,4 +129,5 @@ class TBinProg {
   TVariant args_[kArgSlots];
   std::uint64_t executed_ = 0;
   std::uint64_t nextPoll_ = 0;
+  bool threaded_ = false;
 };

@@ -1,6 +1,7 @@
 #include "script/engine/script_compiler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -56,9 +57,22 @@ const std::unordered_map<std::string, int>& ReservedWords() {
 
 bool IsReserved(int kind) { return kind >= 1000 && kind <= 1069; }
 
-bool IsPunctuation(unsigned char c) { return c != 0 && std::strchr("#$%&()*+,-./:;<=>@[]^|~", c) != nullptr; }
+enum : std::uint8_t { ccPunct = 1, ccDelim = 2 };
 
-bool IsDelimiter(unsigned char c) { return c <= 32 || IsPunctuation(c) || c == '"' || c == '\'' || c == '{' || c == '}'; }
+const std::array<std::uint8_t, 256>& CharClasses() {
+  static const std::array<std::uint8_t, 256> table = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c <= 32; ++c) t[static_cast<std::size_t>(c)] = ccDelim;
+    for (const char* p = "#$%&()*+,-./:;<=>@[]^|~"; *p; ++p) t[static_cast<unsigned char>(*p)] = ccPunct | ccDelim;
+    for (const char* p = "\"'{}"; *p; ++p) t[static_cast<unsigned char>(*p)] = ccDelim;
+    return t;
+  }();
+  return table;
+}
+
+bool IsPunctuation(unsigned char c) { return (CharClasses()[c] & ccPunct) != 0; }
+
+bool IsDelimiter(unsigned char c) { return (CharClasses()[c] & ccDelim) != 0; }
 
 bool IsIdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 192 && c <= 223); }
 
@@ -141,20 +155,20 @@ int TRScriptiler::CurrentLine() const {
   return 1 + static_cast<int>(std::count(src_.begin(), src_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
-TScriptToken TRScriptiler::PeekToken() {
+const TScriptToken& TRScriptiler::PeekToken() {
   if (peeked_ && peekFrom_ == pos_ && peekFlagFrom_ == hexFlag_) return peekToken_;
   std::size_t savePos = pos_;
   bool saveFlag = hexFlag_;
-  TScriptToken t = ScanRaw();
+  peeked_ = false;
+  peekToken_ = ScanRaw();
   peeked_ = true;
   peekFrom_ = savePos;
   peekFlagFrom_ = saveFlag;
   peekTo_ = pos_;
   peekFlagTo_ = hexFlag_;
-  peekToken_ = t;
   pos_ = savePos;
   hexFlag_ = saveFlag;
-  return t;
+  return peekToken_;
 }
 
 TScriptToken TRScriptiler::ScanToken() {
@@ -308,6 +322,7 @@ void TRScriptiler::Place(int label) {
 
 int TRScriptiler::CounterReg() {
   if (counter_ >= kRegisterCount) Error("Too many registers used");
+  peak_ = std::max(peak_, counter_ + 1);
   return counter_;
 }
 
@@ -358,8 +373,7 @@ std::string TRScriptiler::ScanDottedName(const TScriptToken& first) {
 // ---------------------------------------------------------------- declarations
 void TRScriptiler::ParseDeclarations() {
   for (;;) {
-    TScriptToken t = PeekToken();
-    switch (t.Kind) {
+    switch (PeekToken().Kind) {
       case rwBegin:
       case rwEnd: return;
       case rwLabel: ParseLabelSection(); break;
@@ -446,8 +460,7 @@ void TRScriptiler::ParseClassBody(const std::string& className) {
   std::string saved = prefix_;
   prefix_ = saved + className + ".";
   for (;;) {
-    TScriptToken t = PeekToken();
-    switch (t.Kind) {
+    switch (PeekToken().Kind) {
       case rwEnd:
         ScanToken();
         if (!Is(ScanToken(), ';')) Error("Operator delimeter expected");
@@ -492,6 +505,7 @@ void TRScriptiler::ParseRoutine(bool inClass) {
     routine->Node = static_cast<int>(routines_.size());
     routines_.push_back(routine);
     callees_.emplace_back();
+    routineFrames_.emplace_back();
     if (Is(PeekToken(), '(')) ParseParameters(routine, true);
     if (isFunction && Is(PeekToken(), ':')) {
       ScanToken();
@@ -523,11 +537,13 @@ void TRScriptiler::ParseRoutine(bool inClass) {
   Place(routine->Value);
   Reference(routine->Value);
   routine->Defined = true;
+  BeginFrame();
   ParseCompound();
   if (!Is(ScanToken(), ';')) Error("Operator delimeter expected");
   prefix_ = saved;
   compiling_.pop_back();
   Emit(opReturn);
+  routineFrames_[static_cast<std::size_t>(routine->Node)] = EndFrame();
 }
 
 void TRScriptiler::ParseParameters(TIdentListItem* routine, bool store) {
@@ -581,10 +597,10 @@ void TRScriptiler::ParseCompound() {
 
 void TRScriptiler::ParseStatements(int terminator) {
   for (;;) {
-    TScriptToken t = PeekToken();
-    if (t.Kind == terminator || t.Kind == tkEnd) return;
+    int kind = PeekToken().Kind;
+    if (kind == terminator || kind == tkEnd) return;
     if (ParseStatement()) continue;  // a label mark needs no separator
-    t = PeekToken();
+    const TScriptToken& t = PeekToken();
     if (Is(t, ';')) {
       ScanToken();
       continue;
@@ -595,8 +611,7 @@ void TRScriptiler::ParseStatements(int terminator) {
 }
 
 bool TRScriptiler::ParseStatement() {
-  TScriptToken t = PeekToken();
-  switch (t.Kind) {
+  switch (PeekToken().Kind) {
     case tkIdent: return ParseNameStatement();
     case rwGoto: ParseGoto(); return false;
     case rwBegin: ParseCompound(); return false;
@@ -604,7 +619,7 @@ bool TRScriptiler::ParseStatement() {
     case rwWhile: ParseWhile(); return false;
     case rwRepeat: ParseRepeat(); return false;
     case rwFor: ParseFor(); return false;
-    default: ScanToken(); Error("Unknown identifier: " + t.Value());
+    default: Error("Unknown identifier: " + ScanToken().Value());
   }
 }
 
@@ -704,7 +719,7 @@ void TRScriptiler::ParseIf() {
   Reference(f);
   Emit(opJumpFalse, r, f);
   ParseStatement();
-  TScriptToken t = PeekToken();
+  const TScriptToken& t = PeekToken();
   if (Is(t, ';') || t.Kind == rwEnd) {
     Place(f);
     return;
@@ -798,14 +813,14 @@ void TRScriptiler::ParseGoto() {
 // ---------------------------------------------------------------- expressions
 int TRScriptiler::Expression() {
   int r = SimpleExpression();
-  TScriptToken t = PeekToken();
+  const TScriptToken& t = PeekToken();
   int op = -1;
   if (Is(t, '=')) {
     ScanToken();
     op = opEq;
   } else if (Is(t, '<')) {
     ScanToken();
-    TScriptToken n = PeekToken();
+    const TScriptToken& n = PeekToken();
     if (Is(n, '>')) {
       ScanToken();
       op = opNe;
@@ -834,7 +849,7 @@ int TRScriptiler::Expression() {
 int TRScriptiler::SimpleExpression() {
   int r = Term();
   for (;;) {
-    TScriptToken t = PeekToken();
+    const TScriptToken& t = PeekToken();
     int op;
     if (Is(t, '+')) op = opAdd;
     else if (Is(t, '-')) op = opSub;
@@ -850,7 +865,7 @@ int TRScriptiler::SimpleExpression() {
 int TRScriptiler::Term() {
   int r = Factor();
   for (;;) {
-    TScriptToken t = PeekToken();
+    const TScriptToken& t = PeekToken();
     int op;
     if (Is(t, '*')) op = opMul;
     else if (Is(t, '/')) op = opRDiv;
@@ -867,11 +882,11 @@ int TRScriptiler::Term() {
 }
 
 int TRScriptiler::Factor() {
-  TScriptToken t = PeekToken();
-  if (t.Kind == tkString || Is(t, '#')) {
+  const int kind = PeekToken().Kind;
+  if (kind == tkString || kind == '#') {
     std::string s;
     for (;;) {
-      TScriptToken p = PeekToken();
+      const TScriptToken& p = PeekToken();
       if (p.Kind == tkString) {
         s += ScanToken().Text;
       } else if (Is(p, '#')) {
@@ -888,9 +903,9 @@ int TRScriptiler::Factor() {
     if (s.size() > 255) hasLongStrings_ = true;
     return LoadConstant(TVariant::Str(std::move(s)));
   }
-  switch (t.Kind) {
+  switch (kind) {
     case tkNumber: {
-      ScanToken();
+      TScriptToken t = ScanToken();
       if (Is(PeekToken(), '.')) {
         ScanToken();
         TScriptToken f = ScanToken();
@@ -913,8 +928,8 @@ int TRScriptiler::Factor() {
       if (n.Kind != tkNumber) Error("Hex constant declaration error");
       return LoadConstant(TVariant::Int(HexValue(n.Text)));
     }
-    case tkHexLiteral: ScanToken(); return LoadConstant(TVariant::Int(HexValue(t.Text)));
-    case tkConstant: ScanToken(); return LoadConstant(ResConstList().Value(t.Constant));
+    case tkHexLiteral: return LoadConstant(TVariant::Int(HexValue(ScanToken().Text)));
+    case tkConstant: return LoadConstant(ResConstList().Value(ScanToken().Constant));
     case rwTrue: ScanToken(); return LoadConstant(TVariant::Bool(true));
     case rwFalse: ScanToken(); return LoadConstant(TVariant::Bool(false));
     case rwNil: ScanToken(); return LoadConstant(TVariant::Int(0));
@@ -939,12 +954,12 @@ int TRScriptiler::Factor() {
     }
     case '[': ScanToken(); return ArrayBuild(true);
     case tkIdent: return NameFactor(ScanDottedName(ScanToken()));
-    default: ScanToken(); Error("Operand expected but " + t.Value() + " found");
+    default: Error("Operand expected but " + ScanToken().Value() + " found");
   }
 }
 
 int TRScriptiler::NameFactor(const std::string& name) {
-  TScriptToken next = PeekToken();
+  const TScriptToken& next = PeekToken();
   bool callSyntax = Is(next, '(') || Is(next, '[');
   TIdentListItem* item = Lookup(name);
   if (!callSyntax) {
@@ -1001,7 +1016,11 @@ int TRScriptiler::ArrayBuild(bool bracketed) {
 }
 
 void TRScriptiler::RecordCall(TIdentListItem* callee) {
-  if (compiling_.empty()) return;
+  if (compiling_.empty()) {
+    if (std::find(mainCallees_.begin(), mainCallees_.end(), callee->Node) == mainCallees_.end())
+      mainCallees_.push_back(callee->Node);
+    return;
+  }
   int from = compiling_.back()->Node, to = callee->Node;
   auto& out = callees_[static_cast<std::size_t>(from)];
   if (std::find(out.begin(), out.end(), to) != out.end()) return;
@@ -1157,11 +1176,107 @@ void TRScriptiler::LinkCheck() {
     if (!r->Defined) Error("Link Error");
 }
 
+void TRScriptiler::BeginFrame() {
+  open_ = Frame{};
+  open_.codeStart = static_cast<int>(code_.size());
+  open_.tempStart = counter_;
+  peak_ = counter_;
+}
+
+TRScriptiler::Frame TRScriptiler::EndFrame() {
+  open_.codeEnd = static_cast<int>(code_.size());
+  open_.tempEnd = std::max(peak_, open_.tempStart);
+  return open_;
+}
+
+void TRScriptiler::RelocateTemporaries() {
+  // Every variable was declared before the main program's body began.
+  const int variables = mainFrame_.tempStart;
+  const std::size_t n = routines_.size();
+  // Longest path from the main program through the call graph (no cycle):
+  // a routine's temporaries start above those of every code that calls it.
+  std::vector<int> base(n, variables);
+  std::vector<int> indegree(n, 0);
+  for (const auto& out : callees_)
+    for (int to : out) ++indegree[static_cast<std::size_t>(to)];
+  const int mainTop = mainFrame_.tempEnd;
+  for (int to : mainCallees_) base[static_cast<std::size_t>(to)] = std::max(base[static_cast<std::size_t>(to)], mainTop);
+  std::vector<int> ready;
+  for (std::size_t i = 0; i < n; ++i)
+    if (indegree[i] == 0) ready.push_back(static_cast<int>(i));
+  while (!ready.empty()) {
+    int r = ready.back();
+    ready.pop_back();
+    const Frame& f = routineFrames_[static_cast<std::size_t>(r)];
+    int top = base[static_cast<std::size_t>(r)] + (f.tempEnd - f.tempStart);
+    for (int to : callees_[static_cast<std::size_t>(r)]) {
+      base[static_cast<std::size_t>(to)] = std::max(base[static_cast<std::size_t>(to)], top);
+      if (--indegree[static_cast<std::size_t>(to)] == 0) ready.push_back(to);
+    }
+  }
+  const TFunList& funs = FunList();
+  for (std::size_t r = 0; r < n; ++r) {
+    const Frame& f = routineFrames_[r];
+    const int delta = base[r] - f.tempStart;
+    if (base[r] + (f.tempEnd - f.tempStart) > kRegisterCount) Error("Too many registers used");
+    if (delta == 0) continue;
+    auto move = [&](std::int32_t& reg) {
+      if (reg >= f.tempStart) reg += delta;
+    };
+    for (int p = f.codeStart; p < f.codeEnd;) {
+      Instr& in = code_[static_cast<std::size_t>(p)];
+      int words = 0;
+      switch (in.op) {
+        case opJump:
+        case opCall:
+        case opHalt:
+        case opReturn:
+        case opSetObject: break;
+        case opJumpFalse:
+        case opLoadConst:
+        case opNot:
+        case opNeg:
+        case opInc:
+        case opDec:
+        case opObjectFromReg:
+        case opMakeArray: move(in.a); break;
+        case opGetVar:
+        case opSetVar:
+          move(code_[static_cast<std::size_t>(p) + 1].a);
+          words = 1;
+          break;
+        case opArrayPut:
+          move(in.b);
+          move(code_[static_cast<std::size_t>(p) + 1].a);
+          words = 1;
+          break;
+        case opCallNative: {
+          move(in.a);
+          int args = funs.Entry(in.b)->ParamCount;
+          words = (args + 2) / 3;
+          for (int i = 0; i < args; ++i) {
+            Instr& w = code_[static_cast<std::size_t>(p + 1 + i / 3)];
+            move(i % 3 == 0 ? w.op : (i % 3 == 1 ? w.a : w.b));
+          }
+          break;
+        }
+        default:  // two registers: arithmetic, comparisons, opMove
+          move(in.a);
+          move(in.b);
+      }
+      p += 1 + words;
+    }
+  }
+}
+
 void TRScriptiler::WriteProgram() {
   std::string bytes;
+  bytes.reserve(12 + constants_.size() * 9 + labels_.size() * 4 + code_.size() * 12);
   auto putI32 = [&](std::int32_t v) {
     auto u = static_cast<std::uint32_t>(v);
-    for (int k = 0; k < 4; ++k) bytes += static_cast<char>((u >> (8 * k)) & 0xFF);
+    const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                       static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+    bytes.append(b, 4);
   };
   putI32(static_cast<std::int32_t>(constants_.size()));
   for (const TVariant& c : constants_) {
@@ -1222,10 +1337,13 @@ void TRScriptiler::Compile() {
   }
   ParseDeclarations();
   Place(l0);
+  BeginFrame();
   ParseCompound();
   ScanToken();
   Emit(opHalt);
+  mainFrame_ = EndFrame();
   LinkCheck();
+  RelocateTemporaries();
   WriteProgram();
   if (ScriptCompileLog().LoggingEnabled())
     ScriptCompileLog().AddComponentEntry("Le compilateur de composants",

@@ -13,6 +13,14 @@
 // declaration than the machine has, a routine that calls itself directly or
 // through others (routines keep their variables in fixed storage), a routine
 // declared but never given a body, and an operand that is no operand.
+//
+// Registers: each variable, parameter and routine result has its own
+// register for the whole run; temporaries come from the register counter
+// while an expression is compiled. A routine body's temporaries are then
+// moved above every variable and above the temporaries of every code that
+// calls it (the call graph has no cycle), so a call in the middle of an
+// expression never overwrites a value its caller is still holding, and a
+// variable declared after a routine never shares a register with it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -145,7 +153,7 @@ class TRScriptiler {
 
   // The scanner (one token per call) and its look-ahead.
   TScriptToken ScanToken();
-  TScriptToken PeekToken();
+  const TScriptToken& PeekToken();
   // The line of the scanner's read position (1 + line feeds before it).
   int CurrentLine() const;
 
@@ -244,4 +252,21 @@ class TRScriptiler {
   std::vector<TIdentListItem*> routines_;  // every routine declared, by graph node
   std::vector<TIdentListItem*> compiling_; // routines whose bodies are being compiled
   std::vector<std::vector<int>> callees_;  // call graph
+  std::vector<int> mainCallees_;
+
+  // Frames: the code of the main program and of each routine body, with the
+  // registers its temporaries used. A routine's temporaries are moved at the
+  // end so that they never share a register with a variable or with the
+  // temporaries of any code that can be active while the routine runs.
+  struct Frame {
+    int codeStart = 0, codeEnd = 0;
+    int tempStart = 0, tempEnd = 0;
+  };
+  void BeginFrame();
+  Frame EndFrame();
+  void RelocateTemporaries();
+  int peak_ = 0;
+  Frame open_;
+  std::vector<Frame> routineFrames_;  // by graph node
+  Frame mainFrame_;
 };

@@ -126,12 +126,12 @@ TVariant TVariant::CountedArray(const std::vector<TVariant>& values) {
   return r;
 }
 
-void TVariant::Retain() const noexcept {
+void TVariant::RetainShared() const noexcept {
   if (kind_ == TVarKind::String) ++u_.s->refs;
   else if (kind_ == TVarKind::Array) ++u_.a->refs;
 }
 
-void TVariant::Release() noexcept {
+void TVariant::ReleaseShared() noexcept {
   if (kind_ == TVarKind::String) {
     if (--u_.s->refs == 0) delete u_.s;
   } else if (kind_ == TVarKind::Array) {
@@ -351,21 +351,21 @@ void TVariant::ArithSlow(int op, const TVariant& b) {
 
 void TVariant::Add(const TVariant& b) {
   if (kind_ == TVarKind::Integer && b.kind_ == TVarKind::Integer) {
-    u_.i = Wrap(static_cast<std::int64_t>(u_.i) + b.u_.i);
+    SetRawInt(Wrap(static_cast<std::int64_t>(u_.i) + b.u_.i));
     return;
   }
   ArithSlow(kAdd, b);
 }
 void TVariant::Sub(const TVariant& b) {
   if (kind_ == TVarKind::Integer && b.kind_ == TVarKind::Integer) {
-    u_.i = Wrap(static_cast<std::int64_t>(u_.i) - b.u_.i);
+    SetRawInt(Wrap(static_cast<std::int64_t>(u_.i) - b.u_.i));
     return;
   }
   ArithSlow(kSub, b);
 }
 void TVariant::Mul(const TVariant& b) {
   if (kind_ == TVarKind::Integer && b.kind_ == TVarKind::Integer) {
-    u_.i = Wrap(static_cast<std::int64_t>(u_.i) * b.u_.i);
+    SetRawInt(Wrap(static_cast<std::int64_t>(u_.i) * b.u_.i));
     return;
   }
   ArithSlow(kMul, b);
@@ -381,8 +381,8 @@ void TVariant::Xor(const TVariant& b) { ArithSlow(kXor, b); }
 
 void TVariant::Not() {
   switch (kind_) {
-    case TVarKind::Boolean: u_.b = !u_.b; return;
-    case TVarKind::Integer: u_.i = ~u_.i; return;
+    case TVarKind::Boolean: u_.h = u_.b ? 0 : 1; return;
+    case TVarKind::Integer: SetRawInt(~u_.i); return;
     case TVarKind::Null: return;
     case TVarKind::Unassigned: *this = Int(-1); return;
     case TVarKind::String: {
@@ -401,7 +401,7 @@ void TVariant::Not() {
 
 void TVariant::Neg() {
   switch (kind_) {
-    case TVarKind::Integer: u_.i = Wrap(-static_cast<std::int64_t>(u_.i)); return;
+    case TVarKind::Integer: SetRawInt(Wrap(-static_cast<std::int64_t>(u_.i))); return;
     case TVarKind::Real:
     case TVarKind::Date: u_.d = -u_.d; return;
     case TVarKind::Null: return;

@@ -22,7 +22,9 @@
 
 #include "platform/vcl/sysutils.h"
 
-enum class TVarKind : std::uint8_t { Unassigned, Null, Integer, Real, Boolean, String, Date, Array, Object };
+// Strings and arrays (the kinds from String on) own shared storage; the
+// others are plain payloads copied as they are.
+enum class TVarKind : std::uint8_t { Unassigned, Null, Integer, Real, Boolean, Date, Object, String, Array };
 
 class TVariant {
  public:
@@ -33,6 +35,11 @@ class TVariant {
     o.u_.h = 0;
   }
   TVariant& operator=(const TVariant& o) noexcept {
+    if (!Shared() && !o.Shared()) {
+      kind_ = o.kind_;
+      u_ = o.u_;
+      return *this;
+    }
     if (this != &o) {
       o.Retain();
       Release();
@@ -57,7 +64,7 @@ class TVariant {
   static TVariant Int(std::int32_t v) noexcept {
     TVariant r;
     r.kind_ = TVarKind::Integer;
-    r.u_.i = v;
+    r.u_.h = static_cast<std::uint32_t>(v);
     return r;
   }
   static TVariant Real(double v) noexcept {
@@ -69,7 +76,7 @@ class TVariant {
   static TVariant Bool(bool v) noexcept {
     TVariant r;
     r.kind_ = TVarKind::Boolean;
-    r.u_.b = v;
+    r.u_.h = v ? 1 : 0;
     return r;
   }
   static TVariant Date(TDateTime v) noexcept {
@@ -117,7 +124,18 @@ class TVariant {
   double RawReal() const noexcept { return u_.d; }
   bool RawBool() const noexcept { return u_.b; }
   std::uint64_t RawHandle() const noexcept { return u_.h; }
-  void SetRawInt(std::int32_t v) noexcept { u_.i = v; }
+  void SetRawInt(std::int32_t v) noexcept { u_.h = static_cast<std::uint32_t>(v); }
+  // Whole-value stores of a plain kind, without building a temporary.
+  void SetInt(std::int32_t v) noexcept {
+    Release();
+    kind_ = TVarKind::Integer;
+    u_.h = static_cast<std::uint32_t>(v);
+  }
+  void SetBool(bool v) noexcept {
+    Release();
+    kind_ = TVarKind::Boolean;
+    u_.h = v ? 1 : 0;
+  }
   const std::string& StrRef() const noexcept;  // String kind only
 
   // Conversions (EVariantError when the value has no such reading).
@@ -160,12 +178,22 @@ class TVariant {
  private:
   struct StrRep;
   struct ArrRep;
-  void Retain() const noexcept;
-  void Release() noexcept;
+  bool Shared() const noexcept { return kind_ >= TVarKind::String; }
+  void Retain() const noexcept {
+    if (Shared()) RetainShared();
+  }
+  void Release() noexcept {
+    if (Shared()) ReleaseShared();
+  }
+  void RetainShared() const noexcept;
+  void ReleaseShared() noexcept;
   void SetString(std::string&& s);
   void ArithSlow(int op, const TVariant& b);
 
   TVarKind kind_;
+  // Payloads are always written whole (8 bytes, the smaller kinds in the low
+  // bytes, the byte order being little-endian), so that copying a value just
+  // written reads it back from the store at once.
   union Payload {
     std::int32_t i;
     double d;

@@ -123,6 +123,28 @@ const Case kCases[] = {
     {"function_result_in_expression_via_call",
      "function Half(n: integer): integer; begin Result := n div 2 end; begin Result := Half(Half(20)) end.",
      "Integer:5", nullptr},
+    // A call inside an expression never overwrites what the caller holds.
+    {"call_inside_expression",
+     "function F(a: integer): integer; begin Result := a * 2 end; var x, y: integer; "
+     "begin x := 5; y := x + F(1) * 10 + x; Result := y end.",
+     "Integer:30", nullptr},
+    {"variables_declared_after_routine",
+     "function Add(a, b: integer): integer; begin Result := a + b end;\nvar i, s: integer;\n"
+     "begin s := 0; for i := 1 to 10 do s := Add(s, i); Result := s end.",
+     "Integer:55", nullptr},
+    {"nested_routine_inside_expression",
+     "function F(x: integer): integer; function N(y: integer): integer; begin Result := y + 100 end; "
+     "begin Result := x + N(x) * 2 + x end; begin Result := F(1) end.",
+     "Integer:204", nullptr},
+    {"forward_routine_inside_expression",
+     "function B(n: integer): integer; forward; function A(n: integer): integer; begin Result := n + B(n) + n end; "
+     "function B(n: integer); begin Result := n * 1000 end; begin Result := A(2) + A(3) end.",
+     "Integer:5010", nullptr},
+    {"chain_of_calls",
+     "function C(n: integer): integer; begin Result := n + 1 end; "
+     "function B(n: integer): integer; begin Result := n * 10 + C(n) * 100 + n end; "
+     "function A(n: integer): integer; begin Result := n + B(n + 1) * 2 + n end; begin Result := A(1) + 1 end.",
+     "Integer:647", nullptr},
     // Natives.
     {"native_by_reference",
      "var a, b: integer; begin a := 1; b := 2; TestSwap(a, b); Result := a * 10 + b end.", "Integer:21", nullptr},
