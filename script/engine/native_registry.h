@@ -70,6 +70,7 @@ class TFunList : public TFastStringList {
   TFunList(const TFunList&) = delete;
   TFunList& operator=(const TFunList&) = delete;
 
+  using TFStringList::Find;
   // The entry of a name (any case), or nullptr.
   TFunListItem* Find(const std::string& name) const;
   int IndexOfEntry(const std::string& name) const;

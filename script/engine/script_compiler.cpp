@@ -19,6 +19,7 @@ int LastScriptErrorLine = 0;
 namespace {
 
 constexpr int kMaxRoutineParams = 21;
+constexpr int kMaxNesting = 256;
 constexpr int kMaxNamesPerDeclaration = 201;
 
 const std::unordered_map<std::string, int>& ReservedWords() {
@@ -490,6 +491,7 @@ void TRScriptiler::ParseUses() {
 }
 
 void TRScriptiler::ParseRoutine(bool inClass) {
+  Nest nest(*this);
   bool isFunction = ScanToken().Kind == rwFunction;
   TScriptToken t = ScanToken();
   if (t.Kind != tkIdent) Error("Identifier expected");
@@ -610,7 +612,12 @@ void TRScriptiler::ParseStatements(int terminator) {
   }
 }
 
+TRScriptiler::Nest::Nest(TRScriptiler& c) : c_(c) {
+  if (++c_.depth_ > kMaxNesting) c_.Error("Nesting too deep");
+}
+
 bool TRScriptiler::ParseStatement() {
+  Nest nest(*this);
   switch (PeekToken().Kind) {
     case tkIdent: return ParseNameStatement();
     case rwGoto: ParseGoto(); return false;
@@ -882,6 +889,7 @@ int TRScriptiler::Term() {
 }
 
 int TRScriptiler::Factor() {
+  Nest nest(*this);
   const int kind = PeekToken().Kind;
   if (kind == tkString || kind == '#') {
     std::string s;

@@ -225,6 +225,15 @@ class TRScriptiler {
   void LinkCheck();
   void WriteProgram();
 
+  // Nesting of statements and of factors: bounded so that the recursive
+  // descent cannot exhaust the stack.
+  struct Nest {
+    explicit Nest(TRScriptiler& c);
+    ~Nest() { --c_.depth_; }
+    TRScriptiler& c_;
+  };
+  int depth_ = 0;
+
   std::string src_;
   std::size_t pos_ = 0;
   bool hexFlag_ = false;

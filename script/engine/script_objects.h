@@ -74,3 +74,15 @@ class TScriptObjects {
   std::uint64_t nextRun_ = 1;
   std::vector<std::uint64_t> runs_;  // runs in progress, innermost last
 };
+
+// The two conversions natives use: an object made for the running script
+// into a value (freed when the run ends), and a value back to its object
+// (EScriptError when it holds no live object of type T).
+template <class T>
+TVariant ObjectToValue(std::unique_ptr<T> object) {
+  return TScriptObjects::Instance().Adopt(std::move(object));
+}
+template <class T>
+T* ValueToObject(const TVariant& value) {
+  return TScriptObjects::Instance().Get<T>(value);
+}

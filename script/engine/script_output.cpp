@@ -1,5 +1,7 @@
 #include "script/engine/script_output.h"
 
+#include <cstring>
+
 #include "script/engine/native_registry.h"
 
 std::string ScriptOutput;
@@ -8,6 +10,8 @@ void AppendScriptOutput(const TVariant& v, const char* before, const char* after
   if (v.IsUnassigned() || v.IsNull() || v.IsObject()) return;
   try {
     if (v.IsString()) {
+      if (ScriptOutput.size() + std::strlen(before) + v.StrRef().size() + std::strlen(after) > ScriptMaxTextLength)
+        return;
       // Texts join: appended in place, so long outputs grow in linear time.
       ScriptOutput.append(before).append(v.StrRef()).append(after);
       return;

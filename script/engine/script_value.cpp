@@ -7,6 +7,8 @@
 #include "script/engine/script_errors.h"
 #include "services/text/encoding.h"
 
+std::size_t ScriptMaxTextLength = std::size_t{256} << 20;
+
 struct TVariant::StrRep {
   int refs = 1;
   std::string s;
@@ -290,6 +292,7 @@ void TVariant::ArithSlow(int op, const TVariant& b) {
   if (op == kAdd) {
     if (kind_ == TVarKind::String && (b.kind_ == TVarKind::String || b.kind_ == TVarKind::Unassigned)) {
       if (b.kind_ == TVarKind::Unassigned || b.u_.s->s.empty()) return;
+      if (u_.s->s.size() + b.u_.s->s.size() > ScriptMaxTextLength) throw EScriptError("Texte trop long"_a);
       if (u_.s->refs == 1) {
         u_.s->s.append(b.u_.s->s);
       } else {

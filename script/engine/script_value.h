@@ -24,6 +24,11 @@
 
 // Strings and arrays (the kinds from String on) own shared storage; the
 // others are plain payloads copied as they are.
+// The longest text that joining texts may make (a script doubling a text in
+// a loop would otherwise exhaust the memory); beyond it the join fails with
+// EScriptError, and Write drops what would pass it.
+extern std::size_t ScriptMaxTextLength;
+
 enum class TVarKind : std::uint8_t { Unassigned, Null, Integer, Real, Boolean, Date, Object, String, Array };
 
 class TVariant {

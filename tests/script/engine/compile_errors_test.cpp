@@ -17,6 +17,14 @@ struct ErrorCase {
   int line;
 };
 
+// `n` copies of `part`, separated.
+std::string Times(const std::string& part, int n, const std::string& sep) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? sep : "") + part;
+  return s;
+}
+
+// `part` followed by 0, 1, ... n - 1, separated.
 std::string Repeat(const std::string& part, int n, const std::string& sep) {
   std::string s;
   for (int i = 0; i < n; ++i) s += (i ? sep : "") + part + std::to_string(i);
@@ -129,8 +137,12 @@ const ErrorCase kErrors[] = {
          Repeat("c", 200, ", ") + ": integer;\nvar " + Repeat("d", 200, ", ") + ": integer;\nvar " +
          Repeat("e", 200, ", ") + ": integer;\nvar " + Repeat("f", 2, ", ") + ": integer; begin end.",
      "Too many registers used", 6},
-    {"too_many_temporaries", "begin Result := " + Repeat("", 1002, " + (") + std::string(1001, ')') + " end.",
-     "Too many registers used", 1},
+    {"nested_parentheses", "begin Result := " + std::string(300, '(') + "1" + std::string(300, ')') + " end.",
+     "Nesting too deep", 1},
+    {"nested_statements", "begin " + Times("begin", 300, " ") + " end.", "Nesting too deep", 1},
+    {"too_many_temporaries",
+     "begin Result := [" + Times("[" + Repeat("", 200, ", ") + "]", 5, ", ") + "] end.", "Too many registers used",
+     1},
 };
 
 class CompileErrorTest : public ::testing::TestWithParam<ErrorCase> {};

@@ -144,6 +144,18 @@ TEST(Values, ArraysAreValues) {
   EXPECT_THROW(TVariant::Int(1).ArrayItem(0), EVariantError);
 }
 
+TEST(Values, TextsHaveALengthLimit) {
+  std::size_t saved = ScriptMaxTextLength;
+  ScriptMaxTextLength = 1000;
+  ScriptRunResult r = RunSource("var s: string; begin s := 'ab'; while True do s := s + s end.");
+  EXPECT_EQ(r.error, "Texte trop long");
+  // Writing past the limit drops the text; writing never fails.
+  r = RunSource("var i: integer; begin for i := 1 to 600 do Write('xy') end.");
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.output.size(), 1000u);
+  ScriptMaxTextLength = saved;
+}
+
 TEST(Values, StringsAreSharedUntilChanged) {
   TVariant a = TVariant::Str("ab");
   TVariant b = a;
