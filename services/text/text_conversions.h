@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/vcl/classes.h"
-#include "script/library/param_codec.h"
+#include "script/engine/param_header.h"
 
 // ---------------------------------------------------------------- character entities
 // Every "<<&" code ">>" written for the output being published: HTML output gives

@@ -1,4 +1,4 @@
-#include "script/library/param_codec.h"
+#include "script/engine/param_header.h"
 
 #include <gtest/gtest.h>
 
