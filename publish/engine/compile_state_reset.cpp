@@ -1,0 +1,5 @@
+#include "publish/engine/compile_state_reset.h"
+
+#include "script/library/table_registry.h"
+
+void ResetCompileState() { TableRegistry().CloseTables(); }
