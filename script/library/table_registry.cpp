@@ -45,8 +45,10 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
   out += '"';
 }
 
-std::unique_ptr<TGBase>& Instance() {
-  static std::unique_ptr<TGBase> instance;
+// Not a static object: closing the tables saves files through other
+// program-wide state, which must not run during static destruction.
+TGBase*& Instance() {
+  static TGBase* instance = nullptr;
   return instance;
 }
 
@@ -58,12 +60,16 @@ TTableRegistryFolders& TableRegistryFolders() {
 }
 
 TGBase& TableRegistry() {
-  auto& instance = Instance();
-  if (!instance) instance = std::make_unique<TGBase>();
+  TGBase*& instance = Instance();
+  if (!instance) instance = new TGBase();
   return *instance;
 }
 
-void FreeTableRegistry() { Instance().reset(); }
+void FreeTableRegistry() {
+  TGBase*& instance = Instance();
+  delete instance;
+  instance = nullptr;
+}
 
 TGBase::TGBase() = default;
 
