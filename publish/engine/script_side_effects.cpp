@@ -1,0 +1,3 @@
+#include "publish/engine/script_side_effects.h"
+
+bool ScriptSideEffects = true;
