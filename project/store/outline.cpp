@@ -1,0 +1,233 @@
+#include "project/store/outline.h"
+
+#include <algorithm>
+
+#include "platform/vcl/classes.h"
+
+void TOutlineNode::SetText(std::string_view text) {
+  if (text == text_) return;
+  if (owner_ != nullptr) owner_->Unmap(this);
+  text_.assign(text);
+  if (owner_ != nullptr) {
+    ++owner_->changes_;
+    owner_->byText_.emplace(text_, this);
+    owner_->Repaint();
+  }
+}
+
+int TOutlineNode::Index() const {
+  if (owner_ != nullptr) owner_->Renumber();
+  return index_;
+}
+
+int TOutlineNode::Level() const {
+  int level = 1;
+  for (const TOutlineNode* p = parent_; p != nullptr; p = p->parent_) ++level;
+  return level;
+}
+
+int TOutlineNode::DescendantCount() const {
+  int n = 0;
+  std::vector<const TOutlineNode*> stack{this};
+  while (!stack.empty()) {
+    const TOutlineNode* node = stack.back();
+    stack.pop_back();
+    for (const auto& c : node->children_) {
+      ++n;
+      stack.push_back(c.get());
+    }
+  }
+  return n;
+}
+
+TOutlineNode::~TOutlineNode() {
+  std::vector<std::unique_ptr<TOutlineNode>> pending;
+  for (auto& c : children_) pending.push_back(std::move(c));
+  children_.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<TOutlineNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& c : node->children_) pending.push_back(std::move(c));
+    node->children_.clear();
+  }
+}
+
+TOutline::TOutline() = default;
+TOutline::~TOutline() = default;
+
+void TOutline::Renumber() const {
+  if (!dirty_) return;
+  order_.clear();
+  order_.reserve(static_cast<std::size_t>(count_));
+  // Iterative walk: deep outlines must not exhaust the stack.
+  std::vector<std::pair<const std::vector<std::unique_ptr<TOutlineNode>>*, std::size_t>> stack;
+  stack.emplace_back(&roots_, 0);
+  while (!stack.empty()) {
+    auto& [list, i] = stack.back();
+    if (i >= list->size()) {
+      stack.pop_back();
+      continue;
+    }
+    TOutlineNode* node = (*list)[i++].get();
+    order_.push_back(node);
+    node->index_ = static_cast<int>(order_.size());
+    if (!node->children_.empty()) stack.emplace_back(&node->children_, 0);
+  }
+  dirty_ = false;
+}
+
+TOutlineNode* TOutline::Items(int index) const {
+  if (index < 1 || index > count_) throw EOutlineError(Format("Index de liste hors limites (%d)", index));
+  Renumber();
+  return order_[static_cast<std::size_t>(index - 1)];
+}
+
+int TOutline::SelectedItem() const { return selected_ != nullptr ? selected_->Index() : 0; }
+
+void TOutline::SetSelectedItem(int index) { selected_ = index >= 1 && index <= count_ ? Items(index) : nullptr; }
+
+int TOutline::GetTextItem(std::string_view text) const {
+  auto [first, last] = byText_.equal_range(std::string(text));
+  int best = 0;
+  for (auto it = first; it != last; ++it) {
+    const int i = it->second->Index();
+    if (best == 0 || i < best) best = i;
+  }
+  return best;
+}
+
+int TOutline::GetDataItem(std::intptr_t data) const {
+  Renumber();
+  for (std::size_t i = 0; i < order_.size(); ++i)
+    if (order_[i]->Data == data) return static_cast<int>(i + 1);
+  return 0;
+}
+
+TOutlineNode* TOutline::NewNode(TOutlineNode* parent, std::size_t at, std::string_view text, std::intptr_t data) {
+  auto node = std::make_unique<TOutlineNode>();
+  node->owner_ = this;
+  node->parent_ = parent;
+  node->text_.assign(text);
+  node->Data = data;
+  TOutlineNode* raw = node.get();
+  auto& list = parent != nullptr ? parent->children_ : roots_;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(at, list.size())), std::move(node));
+  byText_.emplace(raw->text_, raw);
+  ++count_;
+  ++changes_;
+  dirty_ = true;
+  Repaint();
+  return raw;
+}
+
+std::vector<std::unique_ptr<TOutlineNode>>& TOutline::SiblingsOf(TOutlineNode* node) {
+  return node->parent_ != nullptr ? node->parent_->children_ : roots_;
+}
+
+int TOutline::Add(int index, std::string_view text, std::intptr_t data) {
+  TOutlineNode* parent = index > 0 ? Items(index)->parent_ : nullptr;
+  auto& list = parent != nullptr ? parent->children_ : roots_;
+  return NewNode(parent, list.size(), text, data)->Index();
+}
+
+int TOutline::AddChild(int index, std::string_view text, std::intptr_t data) {
+  TOutlineNode* parent = index > 0 ? Items(index) : nullptr;
+  auto& list = parent != nullptr ? parent->children_ : roots_;
+  return NewNode(parent, list.size(), text, data)->Index();
+}
+
+int TOutline::Insert(int index, std::string_view text, std::intptr_t data) {
+  if (index <= 0) return NewNode(nullptr, roots_.size(), text, data)->Index();
+  TOutlineNode* before = Items(index);
+  auto& list = SiblingsOf(before);
+  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == before; });
+  return NewNode(before->parent_, static_cast<std::size_t>(it - list.begin()), text, data)->Index();
+}
+
+void TOutline::Unmap(TOutlineNode* node) {
+  auto [first, last] = byText_.equal_range(node->text_);
+  for (auto it = first; it != last; ++it)
+    if (it->second == node) {
+      byText_.erase(it);
+      break;
+    }
+}
+
+void TOutline::Delete(int index) {
+  TOutlineNode* node = Items(index);
+  const int removed = 1 + node->DescendantCount();
+  // Forget every item of the subtree before it goes; a selection inside it goes too.
+  std::vector<TOutlineNode*> stack{node};
+  while (!stack.empty()) {
+    TOutlineNode* n = stack.back();
+    stack.pop_back();
+    Unmap(n);
+    if (n == selected_) selected_ = nullptr;
+    for (auto& c : n->children_) stack.push_back(c.get());
+  }
+  auto& list = SiblingsOf(node);
+  list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == node; }));
+  count_ -= removed;
+  ++changes_;
+  dirty_ = true;
+  Repaint();
+}
+
+void TOutline::Clear() {
+  roots_.clear();
+  order_.clear();
+  byText_.clear();
+  selected_ = nullptr;
+  count_ = 0;
+  ++changes_;
+  dirty_ = false;
+  Repaint();
+}
+
+void TOutline::FullExpand() {
+  Renumber();
+  for (TOutlineNode* n : order_) n->Expanded = true;
+  Repaint();
+}
+
+void TOutline::FullCollapse() {
+  Renumber();
+  for (TOutlineNode* n : order_) n->Expanded = false;
+  Repaint();
+}
+
+void TOutline::EndUpdate() {
+  if (updates_ > 0) --updates_;
+  Repaint();
+}
+
+std::string TOutline::GetText() const {
+  Renumber();
+  std::string out;
+  for (const TOutlineNode* n : order_) {
+    out.append(static_cast<std::size_t>(n->Level() - 1), '\t');
+    out += n->text_;
+    out += kCRLF;
+  }
+  return out;
+}
+
+void TOutline::SetText(std::string_view text) {
+  BeginUpdate();
+  Clear();
+  TStringList lines;
+  lines.SetText(text);
+  std::vector<TOutlineNode*> open;  // open[k]: the last item seen at level k+1
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string& line = lines[i];
+    std::size_t tabs = 0;
+    while (tabs < line.size() && line[tabs] == '\t') ++tabs;
+    const std::size_t level = std::min(tabs, open.size());
+    TOutlineNode* parent = level > 0 ? open[level - 1] : nullptr;
+    auto& list = parent != nullptr ? parent->children_ : roots_;
+    TOutlineNode* node = NewNode(parent, list.size(), std::string_view(line).substr(tabs), 0);
+    open.resize(level);
+    open.push_back(node);
+  }
+  EndUpdate();
+}

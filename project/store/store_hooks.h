@@ -1,0 +1,116 @@
+#pragma once
+// What the topic store asks of parts built elsewhere: the project object, the
+// project file and its data, the link list and compile prefix, the style-sheet
+// objects and the restore points. Each member answers as when that part does
+// not exist yet (no project object, no project file data, no style sheet); the
+// owner assigns its own routine when it is created and puts the default back
+// when it goes (ResetTopicStoreHooks).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/graphics.h"
+
+class TIniFile32;
+class TStringList;
+
+struct TTopicStoreHooks {
+  // ---- project object
+  // Title-to-record index of the project object: a record number, or -1.
+  std::function<int(const std::string& title)> LookupTopicId = [](const std::string&) { return -1; };
+  std::function<bool()> HasProjectObject = [] { return false; };
+  std::function<void(bool open)> ProjectOpened = [](bool) {};
+  std::function<TIniFile32*()> GetAppIni = [] { return static_cast<TIniFile32*>(nullptr); };
+  std::function<std::string(const std::string& name)> GetProjectVariable = [](const std::string&) { return std::string(); };
+  std::function<std::string()> GetProjectVersion = [] { return std::string(); };
+  std::function<void()> RefreshMergedStyles = [] {};
+  std::function<void()> SetModified = [] {};
+  std::function<void(int node)> SetSelectedNodeIndex = [](int) {};
+  std::function<bool(const std::string& title)> IsTopicDateReached = [](const std::string&) { return true; };
+  // Languages: the first language is active unless a project says otherwise.
+  std::function<bool()> IsFirstLanguage = [] { return true; };
+  std::function<std::string()> GetLanguageCode = [] { return std::string(); };
+  // The project's languages, each a code, a blank and the quoted name.
+  std::function<std::vector<std::string>()> GetProjectLanguages = [] { return std::vector<std::string>(); };
+  std::function<bool()> GetAutoLang = [] { return false; };
+  // The translation of a topic in the active language; `digest` receives the
+  // main-language digest stored with it.
+  std::function<std::string(const std::string& title, std::string& digest)> LoadTopicTranslation =
+      [](const std::string&, std::string& digest) {
+        digest.clear();
+        return std::string();
+      };
+  std::function<void(const std::string& title, const std::string& text, const std::string& digest)> SaveTopicTranslation =
+      [](const std::string&, const std::string&, const std::string&) {};
+  // The translation's "Create" and "Modif" dates; false when it has none.
+  std::function<bool(const std::string& title, std::string& created, std::string& modified)> LoadTopicTranslationInfo =
+      [](const std::string&, std::string&, std::string&) { return false; };
+  std::function<void(const std::string& title)> MarkTopicForTranslation = [](const std::string&) {};
+  // Editor bridge: the visual editor is on show; copy between it and the source.
+  std::function<bool()> VisualEditorActive = [] { return false; };
+  std::function<void()> PushSourceToEditor = [] {};
+  std::function<void()> PullEditorToSource = [] {};
+  std::function<void(const std::string& title, const std::string& name, const std::string& value)> SetTopicProperty =
+      [](const std::string&, const std::string&, const std::string&) {};
+  std::function<void(const std::string& title, const std::string& previousText)> SaveTopicHistory =
+      [](const std::string&, const std::string&) {};
+
+  // ---- restore points
+  std::function<void(const std::string& comment)> MakeRestorePoint = [](const std::string&) {};
+  std::function<void(const std::string& comment, bool withData)> CreateRestorePoint = [](const std::string&, bool) {};
+
+  // ---- project file and project data
+  // Reads the project file into the outlines, the store's lists and the project
+  // data; false when it is not a project file.
+  std::function<bool(const std::string& fileName)> ReadProjectFile = [](const std::string&) { return false; };
+  std::function<void(const std::string& fileName)> WriteProjectFile = [](const std::string&) {};
+  std::function<void(const std::string& title, const std::string& copyright, const std::string& icon)> SetProjectDefaults =
+      [](const std::string&, const std::string&, const std::string&) {};
+  // The eleven window slots: names, and the colours of the fixed and scrolling zones.
+  std::function<std::vector<std::string>()> WindowNames = [] { return std::vector<std::string>{"main"}; };
+  std::function<void(int index, TColor& fixedZone, TColor& scrollingZone)> WindowColours = [](int, TColor& f, TColor& s) {
+    f = clWhite;
+    s = clWhite;
+  };
+  // Whether the 32-bit WinHelp compiler is configured for the project.
+  std::function<bool()> SetWinHelpOutputPaths = [] { return false; };
+
+  // ---- link list and compile prefix
+  // Compile prefix of a topic: the markup put before its text.
+  std::function<std::string(const std::string& title)> GetNoSourcePrefix = [](const std::string&) {
+    return std::string("<<GBL()>><<GBL(END)>>");
+  };
+  // The components without source of another project's settings store (the
+  // store file's name with ".rvr") for record n, as "<<REF(...)>>" markup.
+  std::function<std::string(const std::string& storeFile, int n)> GetStoreNoSourceRefs = [](const std::string&, int) {
+    return std::string();
+  };
+  // Removes the link-list entries of a record, unwrapping the links to it.
+  std::function<void(int record)> UnregisterLinksOf = [](int) {};
+  // Removes a deleted topic's title from the tab sets.
+  std::function<void(const std::string& title)> RemoveTopicReferences = [](const std::string&) {};
+
+  // ---- style sheets
+  // The main window's style-sheet definitions take the project object's two lists.
+  std::function<void()> CopyStyleSheetLists = [] {};
+  // A style-sheet file applies to the current output (no conditions, or all hold).
+  std::function<bool(const std::string& file)> StyleSheetApplies = [](const std::string&) { return true; };
+  // The global style sheet: present, emptied, a file merged, a text added, its variables set.
+  std::function<bool()> HasGlobalStyleSheet = [] { return false; };
+  std::function<void()> ClearGlobalStyleSheet = [] {};
+  std::function<void(const std::string& file)> MergeGlobalStyleSheet = [](const std::string&) {};
+  std::function<void(const std::string& css)> AddGlobalStyleSheetText = [](const std::string&) {};
+  std::function<void(const std::string& variables)> SetGlobalStyleSheetVariables = [](const std::string&) {};
+
+  // ---- publication
+  // When on, loading a topic by index marks the end of its body.
+  std::function<bool()> EndOfBodyMarking = [] { return false; };
+  // Context numbers of topics.
+  std::function<int(const std::string& title)> GetTopicMapId = [](const std::string&) { return 0; };
+  std::function<void(const std::string& title)> AssignNextMapId = [](const std::string&) {};
+  // The topic's version is not above the project's.
+  std::function<bool(const std::string& title)> IsTopicVersionIncluded = [](const std::string&) { return true; };
+};
+
+TTopicStoreHooks& TopicStoreHooks();
+void ResetTopicStoreHooks();

@@ -1,0 +1,25 @@
+#include "project/store/store_view.h"
+
+TTopicStoreView::TTopicStoreView() = default;
+
+bool TTopicStoreView::GetBookmark(int i, int& x, int& y) {
+  if (i < 0 || i >= 10 || !bookmarkSet_[static_cast<std::size_t>(i)]) return false;
+  x = bookmarks_[static_cast<std::size_t>(i)].first;
+  y = bookmarks_[static_cast<std::size_t>(i)].second;
+  return true;
+}
+
+namespace {
+TTopicStoreView*& InstalledView() {
+  static TTopicStoreView* view = nullptr;
+  return view;
+}
+}  // namespace
+
+TTopicStoreView& StoreView() {
+  static TTopicStoreView fallback;
+  TTopicStoreView* view = InstalledView();
+  return view != nullptr ? *view : fallback;
+}
+
+void SetTopicStoreView(TTopicStoreView* view) { InstalledView() = view; }

@@ -1,0 +1,110 @@
+#pragma once
+// The main window as the topic store sees it: the two outlines, the
+// title-to-name map, the source editor and the few panels and values that the
+// store drives. The store works on this model only; the main window keeps its
+// widgets in step with it (it subclasses the view, overrides the editor and
+// action members to reach its controls, and installs itself with
+// SetTopicStoreView). The default view is headless: it keeps every value in
+// memory, so the store runs and is tested without widgets.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/vcl/classes.h"
+#include "project/store/outline.h"
+
+struct TQuickMark {
+  int Tag = 0;
+  std::string Hint;
+};
+
+class TTopicStoreView {
+ public:
+  TTopicStoreView();
+  virtual ~TTopicStoreView() = default;
+  TTopicStoreView(const TTopicStoreView&) = delete;
+  TTopicStoreView& operator=(const TTopicStoreView&) = delete;
+
+  // ---- models the store keeps in step
+  TOutline IndexRubrique;  // topic outline: titles, record number in Data, state bits
+  TOutline tslindex;       // index outline: record numbers as text
+  TStringList TitleMap;    // "title=name" lines
+
+  // ---- values of the main window
+  std::string CurrentTitle;      // title of the topic on show
+  std::string CurrentName;       // its topic name
+  std::string ProjectSection;    // section of the application INI named after the project
+  int CurrentScreen = 0;         // background of the topic on show
+  std::string GlobalPageEdited;  // name of the global page open in place of a topic
+  bool LoadRetry = false;        // set when a topic failed to load once
+  bool ProjectChanged = false;   // the main window's mark of a changed project
+  bool RestorePointEveryChange = false;
+  bool FootnotesEnabled = false;
+  std::string NoteId, NoteTitle;  // footnote call: identifier and translated title
+  TStringList TopicWorkList;      // per-topic working list, emptied for every new topic
+  TStringList ModifiedTopics;     // the list of last modified topics
+  std::array<TQuickMark, 4> QuickMarks;
+  std::string BackHint;          // hint of the back button: last visited title
+  bool SharedContentEnabled = false;
+  TStringList SharedContentList;
+  bool ProjectPanelsEnabled = false;
+  bool ProtectionMark = false;   // menu mark of a protected topic
+  bool TopicButtonsVisible = false;  // link, lock and exclusion buttons
+  bool InlineEditorEnabled = true;
+  int NavigationTab = 0;
+  // Topic header: panel caption, heading picture (else page picture), context number.
+  std::string TopicCaption;
+  bool HeadingGlyph = false;
+  int ContextNumber = 0;
+  std::string HiddenMemo;        // the hidden memo used as a text buffer
+  std::string FirstLanguageText;  // first-language editor beside the source in translation work
+  int FirstLanguageTag = 0;
+  bool TranslationPanelRaised = false;
+  bool TranslationOutOfDate = false;
+
+  // ---- the source editor
+  virtual std::string EditorText() { return editorText_; }
+  virtual void SetEditorText(const std::string& text) { editorText_ = text; }
+  virtual bool EditorModified() { return editorModified_; }
+  virtual void SetEditorModified(bool modified) { editorModified_ = modified; }
+  // Detaches (false) or reattaches (true) the editor's change event.
+  virtual void SetEditorChangeEvent(bool attached) {}
+  virtual void BeginEditorUpdate() {}
+  virtual void EndEditorUpdate() {}
+  // Bookmark i (0..9): false when not set.
+  virtual bool GetBookmark(int i, int& x, int& y);
+  virtual int CaretPosition() { return caret_; }
+  // The source page is the active page of the topic views.
+  virtual bool SourcePageActive() { return true; }
+  // The main window shows a topic (a project is on screen).
+  virtual bool ShowsTopic() { return showsTopic_; }
+
+  // ---- actions
+  virtual void FillModifiedList() {}
+  virtual void AskCloseRestorePoint() {}
+  virtual void SaveFootnotes() {}
+  virtual void LoadFootnotes() {}
+  virtual void RefreshCurrentTopic() {}
+  // The current topic's text was rewritten behind the editor: show it again.
+  virtual void ReloadCurrentTopic() {}
+  virtual void ShowFirstNavigationTab() { NavigationTab = 0; }
+  // A Yes/No question; the headless view answers No.
+  virtual bool AskYesNo(const std::string& text) { return false; }
+  // A failure the user must know about (a topic that could not be written, a
+  // damaged chain of records).
+  virtual void ReportError(const std::string& text) { LastError = text; }
+  std::string LastError;
+
+  // Headless editor state, public so that tests and the default behaviour can set it.
+  std::string editorText_;
+  bool editorModified_ = false;
+  int caret_ = 0;
+  bool showsTopic_ = true;
+  std::array<std::pair<int, int>, 10> bookmarks_{};
+  std::array<bool, 10> bookmarkSet_{};
+};
+
+// The view the store works on: the installed one, else a headless default.
+TTopicStoreView& StoreView();
+// Installs the main window's view (nullptr goes back to the default); not owned.
+void SetTopicStoreView(TTopicStoreView* view);

@@ -1,0 +1,231 @@
+#include "project/store/topic_chain.h"
+
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "project/containers/zstream.h"
+#include "services/files/external_programs.h"
+#include "services/text/encoding.h"
+
+namespace {
+bool BeginsWithStreamHeader(std::string_view s) {
+  return s.size() >= 2 && static_cast<unsigned char>(s[0]) == 0x78 && static_cast<unsigned char>(s[1]) == 0xDA;
+}
+
+std::string PlainArea(const TTopicRecord& record) {
+  const auto* area = reinterpret_cast<const char*>(record.TextArea);
+  const void* zero = std::memchr(area, 0, kTextAreaSize);
+  const std::size_t n = zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - area) : kTextAreaSize;
+  return std::string(area, n);
+}
+
+// One chunk as it will be stored: compressed stream, or (when compressing
+// failed) the plain characters.
+struct Chunk {
+  std::string bytes;
+  bool compressed = false;
+};
+
+// Deflates a chunk; false when the compressor failed or gave nothing.
+bool Pack(std::string_view plain, std::string& packed) {
+  TByteVArray bytes;
+  bytes.FromString(plain);
+  Tzstream z;
+  z.CompressBytes(bytes);
+  if (z.Failed || bytes.Count() == 0) return false;
+  packed = bytes.AsString();
+  return true;
+}
+
+bool PlainFits(std::string_view plain) {
+  return plain.size() < static_cast<std::size_t>(kTextAreaSize) && plain.find('\0') == std::string_view::npos;
+}
+
+// Cuts the text into chunks that each fit one text area.
+bool CutIntoChunks(std::string_view text, std::vector<Chunk>& chunks, std::string& error) {
+  std::size_t pos = 0;
+  do {
+    std::size_t len = std::min<std::size_t>(kChunkLength, text.size() - pos);
+    for (;;) {
+      const std::string_view piece = text.substr(pos, len);
+      std::string packed;
+      if (!Pack(piece, packed)) {
+        // Kept uncompressed when the compressor fails, if the area can hold it.
+        if (PlainFits(piece)) {
+          chunks.push_back({std::string(piece), false});
+          break;
+        }
+        error = "Erreur de compression"_a;
+        return false;
+      }
+      if (packed.size() <= static_cast<std::size_t>(kTextAreaSize)) {
+        chunks.push_back({std::move(packed), true});
+        break;
+      }
+      // Too big for the area: a shorter chunk, scaled to the ratio seen. 8000
+      // characters always fit, whatever the data.
+      std::size_t shorter = len * (kTextAreaSize - 200) / packed.size();
+      if (shorter >= len) shorter = len - 1;
+      if (shorter < 1) shorter = 1;
+      len = shorter;
+    }
+    pos += len;
+  } while (pos < text.size());
+  return true;
+}
+
+void StoreChunk(TTopicRecord& record, const Chunk& chunk) {
+  std::memset(record.TextArea, 0, kTextAreaSize);
+  std::memcpy(record.TextArea, chunk.bytes.data(), chunk.bytes.size());
+  if (chunk.compressed && !chunk.bytes.empty()) {
+    record.PackedLength = static_cast<std::int16_t>(chunk.bytes.size() - 1);
+    record.StorageFlags |= kFlagCompressed;
+  } else {
+    record.PackedLength = 0;
+    record.StorageFlags &= static_cast<std::uint16_t>(~kFlagCompressed);
+  }
+}
+
+void LinkTo(TTopicRecord& record, int next) {
+  if (next >= 0) {
+    record.StorageFlags |= kFlagContinued;
+    record.NextChunk.Set(IntToStr(next));
+  } else {
+    record.StorageFlags &= static_cast<std::uint16_t>(~kFlagContinued);
+  }
+}
+
+// Follows the chain after `head` (record n), calling `take` for each valid
+// continuation record; answers whether the chain was cut as damaged.
+template <typename Take>
+bool FollowChain(TTopicFile& file, const TTopicRecord& head, int n, bool serviceQueue, Take take) {
+  std::unordered_set<int> seen{n};
+  TTopicRecord rec;
+  std::uint16_t flags = head.StorageFlags;
+  std::string nextText = head.NextChunk.Get();
+  while ((flags & kFlagContinued) != 0) {
+    const int next = RecordNumberFromText(nextText);
+    if (next <= 0) return false;
+    if (next >= file.Count() || !seen.insert(next).second) return true;
+    if (serviceQueue) ProcessPendingMessages();
+    file.Read(next, rec);
+    int owner = -1;
+    if (!IsContinuationRecord(rec, &owner) || owner != n) return true;
+    take(next, rec);
+    flags = rec.StorageFlags;
+    nextText = rec.NextChunk.Get();
+  }
+  return false;
+}
+}  // namespace
+
+std::string DecodeTextArea(const TTopicRecord& record, std::size_t outputLimit, bool* failed) {
+  if (failed != nullptr) *failed = false;
+  const bool compressed = (record.StorageFlags & kFlagCompressed) != 0;
+  if (compressed && record.PackedLength != 0) {
+    std::string text;
+    if (InflateZlibBounded(record.TextArea, kTextAreaSize, outputLimit, text) && !text.empty()) return text;
+    if (failed != nullptr) *failed = true;
+  }
+  std::string plain = PlainArea(record);
+  // Only an area that claimed a stream can hold the remains of one.
+  if (compressed && BeginsWithStreamHeader(plain)) return std::string();
+  return plain;
+}
+
+bool EncodeTextArea(TTopicRecord& record, std::string_view chunk) {
+  if (chunk.empty()) {
+    StoreChunk(record, Chunk{});
+    return true;
+  }
+  std::string packed;
+  if (!Pack(chunk, packed) || packed.size() > static_cast<std::size_t>(kTextAreaSize)) return false;
+  StoreChunk(record, Chunk{std::move(packed), true});
+  return true;
+}
+
+std::string ReadRecordChain(TTopicFile& file, TTopicRecord& head, int n, bool* damaged) {
+  if (damaged != nullptr) *damaged = false;
+  file.Read(n, head);
+  if (IsContinuationRecord(head)) return std::string();
+  bool bad = false;
+  std::string text = DecodeTextArea(head, kHeadInflateLimit, &bad);
+  const bool cut = FollowChain(file, head, n, true, [&](int, const TTopicRecord& rec) {
+    bool failed = false;
+    text += DecodeTextArea(rec, kChunkLength, &failed);
+    bad = bad || failed;
+  });
+  if (damaged != nullptr) *damaged = cut || bad;
+  return text;
+}
+
+std::vector<int> ContinuationRecordsOf(TTopicFile& file, int n) {
+  std::vector<int> chain;
+  if (n < 0 || n >= file.Count()) return chain;
+  TTopicRecord head;
+  file.Read(n, head);
+  FollowChain(file, head, n, false, [&](int next, const TTopicRecord&) { chain.push_back(next); });
+  return chain;
+}
+
+bool WriteRecordChain(TTopicFile& file, TTopicRecord& head, int n, std::string_view text, std::string* error) {
+  std::string reason;
+  const int oldCount = file.Count();
+  try {
+    if (n < 0 || n > oldCount) throw EInOutError("Numéro d'enregistrement invalide"_a);
+    std::vector<Chunk> chunks;
+    if (!text.empty() && !CutIntoChunks(text, chunks, reason)) throw EInOutError(reason);
+    if (chunks.empty()) chunks.push_back(Chunk{});
+
+    // The old chain's records, reused in order; only genuine continuations of
+    // this topic qualify, so a damaged chain never leads into another topic.
+    std::vector<std::pair<int, TTopicRecord>> old;
+    if (n < oldCount) {
+      TTopicRecord onDisk;
+      file.Read(n, onDisk);
+      FollowChain(file, onDisk, n, false, [&](int next, const TTopicRecord& rec) { old.emplace_back(next, rec); });
+    }
+
+    std::vector<int> numbers{n};
+    int nextNew = n == oldCount ? oldCount + 1 : oldCount;
+    for (std::size_t i = 1; i < chunks.size(); ++i)
+      numbers.push_back(i - 1 < old.size() ? old[i - 1].first : nextNew++);
+
+    std::vector<TTopicRecord> records(chunks.size());
+    const std::string owner = kContinuationPrefix + IntToStr(n);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      TTopicRecord& rec = records[i];
+      if (i == 0) {
+        rec = head;
+      } else if (i - 1 < old.size()) {
+        rec = old[i - 1].second;
+      } else {
+        ClearTopicRecord(rec);
+      }
+      if (i > 0) rec.Name.Set(owner);
+      StoreChunk(rec, chunks[i]);
+      LinkTo(rec, i + 1 < chunks.size() ? numbers[i + 1] : -1);
+    }
+
+    // A new topic record goes first (the file has no gap); otherwise the
+    // appended records, then the reused ones, and the topic's record last.
+    if (n == oldCount) file.Write(n, records[0]);
+    for (std::size_t i = 1; i < chunks.size(); ++i)
+      if (numbers[i] >= oldCount) file.Write(numbers[i], records[i]);
+    for (std::size_t i = 1; i < chunks.size(); ++i)
+      if (numbers[i] < oldCount) file.Write(numbers[i], records[i]);
+    if (n < oldCount) file.Write(n, records[0]);
+    head = records[0];
+    if (chunks.size() > 1) ProcessPendingMessages();
+    return true;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  try {
+    file.Truncate(oldCount);
+  } catch (const std::exception&) {
+  }
+  if (error != nullptr) *error = reason;
+  return false;
+}

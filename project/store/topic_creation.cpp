@@ -1,0 +1,437 @@
+#include "project/store/topic_creation.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "project/store/topic_chain.h"
+#include "project/store/topic_store.h"
+#include "services/files/paths.h"
+#include "services/ini/ini_file.h"
+#include "services/text/encoding.h"
+#include "services/text/string_routines.h"
+#include "services/toolbox/object_values.h"
+#include "services/toolbox/topic_node_flags.h"
+
+namespace {
+TTopicStoreView& V() { return StoreView(); }
+TTopicStoreHooks& H() { return TopicStoreHooks(); }
+
+// A fresh record with the properties of a new topic.
+TTopicRecord NewRecord(const std::string& name, const std::string& macros, int style, int window, int margin,
+                       int screen, bool inContents, bool compile) {
+  TTopicRecord rec;
+  ClearTopicRecord(rec);
+  rec.Name.Set(name);
+  rec.EntryMacros.Set(macros);
+  rec.Style = static_cast<std::uint8_t>(style);
+  rec.WindowIndex = static_cast<std::uint8_t>(window);
+  rec.Margin = static_cast<std::uint16_t>(margin);
+  rec.Screen = static_cast<std::uint16_t>(screen);
+  rec.InContents = inContents ? 255 : 0;
+  rec.Compile = compile ? 255 : 0;
+  // An empty text still claims an (empty) stream, as every record does.
+  rec.StorageFlags = kFlagCompressed;
+  return rec;
+}
+
+// Writes a new record at the end of the store; -1 when it could not be written.
+int AppendRecord(TTopicRecord& rec, const std::string& text) {
+  TTopicFile& file = StoreFile();
+  if (!file.IsOpen()) return -1;
+  const int n = file.Count();
+  std::string error;
+  if (!WriteRecordChain(file, rec, n, text, &error)) {
+    V().ReportError("Impossible d'ajouter une rubrique : "_a + error);
+    return -1;
+  }
+  return n;
+}
+
+// "$$" in a new topic's macros and text stands for its title.
+void GiveTitle(const std::string& title, int n) {
+  if (title.empty()) return;
+  ReplaceInTopic("$$", title, n);
+  H().AssignNextMapId(title);
+}
+
+void MarkNode(int item, const TNewTopic& t) {
+  SetTopicNodeFlags(item, t.InContents, t.Style == 2, t.Style == 3, false, t.Compile);
+}
+
+std::string TextOf(const TStringList* lines) { return lines != nullptr ? lines->Text() : std::string(); }
+
+// Records and titles of item `node` and everything below it, the item's own last.
+void CollectRecords(TOutlineNode* node, std::vector<std::pair<int, std::string>>& out) {
+  std::vector<TOutlineNode*> stack{node};
+  std::vector<TOutlineNode*> order;
+  while (!stack.empty()) {
+    TOutlineNode* n = stack.back();
+    stack.pop_back();
+    order.push_back(n);
+    for (int i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it) out.emplace_back(static_cast<int>((*it)->Data), (*it)->Text());
+}
+
+// The records on the deleted chain, in order; a chain that loops or leaves the
+// file is followed no further.
+std::vector<int> DeletedChain() {
+  std::vector<int> chain;
+  std::unordered_set<int> seen;
+  TTopicFile& file = StoreFile();
+  int n = GetDeletedChainHead();
+  TTopicRecord rec;
+  while (n >= 0 && n < file.Count() && seen.insert(n).second) {
+    chain.push_back(n);
+    file.Read(n, rec);
+    n = rec.NextDeleted;
+  }
+  return chain;
+}
+}  // namespace
+
+// ==================================================================== global pages
+
+TGlobalPages& GlobalPages() {
+  static TGlobalPages pages;
+  return pages;
+}
+
+void TGlobalPages::Clear() {
+  Names.Clear();
+  Numbers.Clear();
+  Cache.Clear();
+}
+
+int TGlobalPages::IndexOf(const std::string& name) const { return Names.IndexOf(name); }
+
+std::string TGlobalPages::GetPage(const std::string& name) {
+  const std::string cached = DecodeObjectValue(Cache.Values(name));
+  if (!cached.empty()) return cached;
+  const int i = IndexOf(name);
+  if (i < 0 || i >= Numbers.Count()) return std::string();
+  return ReadTextAt(RecordNumberFromText(Numbers[i]));
+}
+
+void TGlobalPages::SetPage(const std::string& pageName, const std::string& pageText) {
+  const std::string text = pageText.empty() ? std::string(" ") : pageText;
+  const std::string name = Trim(pageName);
+  const int i = IndexOf(name);
+  if (i < 0) {
+    const int n = AppendGlobalPageRecord(name, text);
+    if (n < 0) return;
+    Names.Add(name);
+    Numbers.Add(IntToStr(n));
+  } else if (i < Numbers.Count()) {
+    const int n = RecordNumberFromText(Numbers[i]);
+    if (n >= 0 && n < GetRecordCount() && !WriteTextAt(n, text)) return;
+  }
+  Cache.SetValues(name, EncodeObjectValue(text));
+}
+
+void TGlobalPages::Exchange(const std::string& name1, const std::string& name2) {
+  const int a = IndexOf(name1), b = IndexOf(name2);
+  if (a < 0 || b < 0 || a >= Numbers.Count() || b >= Numbers.Count()) return;
+  Names.Exchange(a, b);
+  Numbers.Exchange(a, b);
+}
+
+void TGlobalPages::Delete(const std::string& name) {
+  const int i = IndexOf(name);
+  if (i < 0) return;
+  Names.Delete(i);
+  if (i < Numbers.Count()) Numbers.Delete(i);
+  const int c = Cache.IndexOfName(name);
+  if (c >= 0) Cache.Delete(c);
+}
+
+// ==================================================================== creating
+
+int AppendTopicRecord(const std::string& title, const std::string& name, const std::string& macros, int style,
+                      int window, int margin, int screen, const TStringList* lines, bool inContents, bool compile) {
+  TTopicRecord rec = NewRecord(name, macros, style, window, margin, screen, inContents, compile);
+  rec.Version.Set(H().GetProjectVersion());
+  const int n = AppendRecord(rec, TextOf(lines));
+  if (n >= 0) GiveTitle(title, n);
+  return n;
+}
+
+int AppendGlobalPageRecord(const std::string& name, const std::string& text) {
+  TTopicRecord rec = NewRecord(name, "", 4, 0, 0, 0, false, false);
+  return AppendRecord(rec, text);
+}
+
+int AppendEmptyTopicRecord(const std::string& name) {
+  TTopicRecord rec = NewRecord(name, "", 1, 0, 0, 0, true, true);
+  if (H().HasProjectObject()) rec.Version.Set(H().GetProjectVersion());
+  const int n = AppendRecord(rec, std::string());
+  if (n >= 0) H().AssignNextMapId(name);
+  return n;
+}
+
+int NewCurrentTopicRecord(const std::string& title, const std::string& name, bool compile, bool inContents,
+                          const TStringList* lines, int screen, int margin, int window, int style,
+                          const std::string& macros) {
+  if (GetCurrentTopicIndex() >= 0) SaveCurrentTopic();
+  TTopicRecord rec = NewRecord(name, Trim(macros), style, window, margin, screen, inContents, compile);
+  const std::string now = DateTimeToStr(Now());
+  rec.Created.Set("C:" + now);
+  rec.Modified.Set("M:" + now);
+  rec.Version.Set(H().GetProjectVersion());
+  std::string text = TextOf(lines);
+  if (Trim(text).empty()) text.clear();
+  const int n = AppendRecord(rec, text);
+  if (n < 0) return -1;
+  V().TopicWorkList.Clear();
+  GiveTitle(title, n);
+  // The new record is the current topic from now on: the editor and its
+  // snapshot hold its text, so that saving the current topic never writes the
+  // previous topic's text into it.
+  if (LoadTopicByIndex(n)) LoadCurrentTopic();
+  return n;
+}
+
+int AddTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+  const int n = AppendTopicRecord(title, name, t.Macros, t.Style, t.Window, t.Margin, t.Screen, t.Lines, t.InContents,
+                                  t.Compile);
+  if (n < 0) return -1;
+  V().tslindex.AddChild(node, IntToStr(n), n);
+  const int item = V().IndexRubrique.AddChild(node, title, n);
+  MarkNode(item, t);
+  V().TitleMap.Add(title + "=" + name);
+  return item;
+}
+
+int AddTopicUnique(std::string& title, int node, std::string name, const TNewTopic& t) {
+  if (title.empty()) title = name;
+  const std::string old = title;
+  title = BlanksToNbsp(title);
+  TOutline& outline = V().IndexRubrique;
+  if (outline.GetTextItem(title) > 0) {
+    const std::string stem = title;
+    for (int k = 0;; ++k) {
+      const std::string candidate = stem + outline.ItemSeparator + IntToStr(k);
+      if (outline.GetTextItem(candidate) == 0) {
+        title = candidate;
+        break;
+      }
+    }
+    if (name == old || name == stem) name = title;
+  }
+  V().InlineEditorEnabled = false;
+  const int item = AddTopic(title, node, name, t);
+  V().InlineEditorEnabled = true;
+  return item;
+}
+
+int AddTopicNamed(const std::string& title, int node, std::string& name, const TNewTopic& t) {
+  std::string used = title.empty() ? name : title;
+  used = BlanksToNbsp(used);
+  return AddTopic(used, node, name, t);
+}
+
+int CreateTopicUnder(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+  const std::string used = title.empty() ? name : title;
+  TTopicStoreView& view = V();
+  view.CurrentTitle = used;
+  const int n = NewCurrentTopicRecord(used, name, t.Compile, t.InContents, t.Lines, t.Screen, t.Margin, t.Window,
+                                      t.Style, t.Macros);
+  if (n < 0) return -1;
+  view.tslindex.AddChild(node, IntToStr(n), n);
+  const int item = view.IndexRubrique.AddChild(node, used, n);
+  view.TitleMap.Add(used + "=" + name);
+  if (node >= 1) view.IndexRubrique.Items(node)->Expanded = true;
+  view.IndexRubrique.SetSelectedItem(item);
+  MarkNode(item, t);
+  H().SetSelectedNodeIndex(item);
+  return item;
+}
+
+int CreateTopicAfter(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+  const std::string used = title.empty() ? name : title;
+  TTopicStoreView& view = V();
+  view.CurrentTitle = used;
+  const int n = NewCurrentTopicRecord(used, name, t.Compile, t.InContents, t.Lines, t.Screen, t.Margin, t.Window,
+                                      t.Style, t.Macros);
+  if (n < 0) return -1;
+  view.tslindex.Insert(node, IntToStr(n), n);
+  view.TitleMap.Add(used + "=" + name);
+  TOutline& outline = view.IndexRubrique;
+  // The item the caller prepared must carry the new record, or the title
+  // would lead to record 0.
+  int item = node >= 1 && node <= outline.ItemCount() && outline.Items(node)->Text() == used ? node : outline.GetTextItem(used);
+  if (item >= 2) {
+    outline.Items(item)->Data = n;
+    MarkNode(item, t);
+  }
+  if (node >= 1 && node <= outline.ItemCount()) outline.Items(node)->Expanded = true;
+  const int selected = outline.SelectedItem();
+  if (selected > 1) outline.SetSelectedItem(selected - 1);
+  return item;
+}
+
+// ==================================================================== deleting and restoring
+
+void DeleteTopic(int node) {
+  TTopicStoreView& view = V();
+  TOutline& outline = view.IndexRubrique;
+  if (node < 2 || node > outline.ItemCount()) return;
+  const std::string title = outline.Items(node)->Text();
+  if (view.RestorePointEveryChange) H().CreateRestorePoint("Effacement rubrique \"" + title + "\"", true);
+  view.ProjectChanged = true;
+
+  std::vector<std::pair<int, std::string>> records;
+  CollectRecords(outline.Items(node), records);
+  for (const auto& entry : records) {
+    const std::string& t = entry.second;
+    const std::size_t def = t.find("DEF_");
+    if (def != std::string::npos) {
+      const std::size_t underscore = t.find('_');
+      const int i = StoreLists().Definitions.IndexOf(t.substr(underscore + 1));
+      if (i >= 0) StoreLists().Definitions.Delete(i);
+    }
+  }
+
+  const auto onClick = outline.OnClick;
+  outline.OnClick = nullptr;
+  outline.BeginUpdate();
+  view.tslindex.BeginUpdate();
+
+  // Every topic of the subtree goes onto the deleted chain, so each one can be
+  // restored; a record already on the chain is not chained twice.
+  TTopicFile& file = StoreFile();
+  std::vector<int> chain = DeletedChain();
+  std::unordered_set<int> onChain(chain.begin(), chain.end());
+  int head = GetDeletedChainHead();
+  if (!onChain.count(head)) head = -1;
+  for (const auto& [n, t] : records) {
+    H().RemoveTopicReferences(t);
+    if (n < 0 || n >= file.Count() || onChain.count(n)) continue;
+    TTopicRecord rec;
+    file.Read(n, rec);
+    if (IsContinuationRecord(rec)) continue;
+    rec.NextDeleted = head;
+    file.Write(n, rec);
+    ReloadCurrentRecordIf(n);
+    head = n;
+    onChain.insert(n);
+    SetDeletedChainHead(head);
+    H().UnregisterLinksOf(n);
+  }
+
+  for (const auto& entry : records) {
+    const int i = view.TitleMap.IndexOfName(entry.second);
+    if (i >= 0) view.TitleMap.Delete(i);
+  }
+  outline.Delete(node);
+  if (node <= view.tslindex.ItemCount()) view.tslindex.Delete(node);
+  ResetTitleCache();
+  view.tslindex.EndUpdate();
+  outline.EndUpdate();
+  outline.OnClick = onClick;
+}
+
+void ReadDeletedRecord(int n, std::string& name, int& nextDeleted) {
+  name.clear();
+  nextDeleted = -1;
+  TTopicFile& file = StoreFile();
+  if (n < 0 || n >= file.Count()) return;
+  TTopicRecord rec;
+  file.Read(n, rec);
+  name = rec.Name.Get();
+  nextDeleted = rec.NextDeleted;
+}
+
+void RestoreDeletedTopic(int node, int n, int predecessor, int successor, const std::string& title) {
+  TTopicFile& file = StoreFile();
+  if (n < 0 || n >= file.Count()) return;
+  TTopicRecord rec;
+  file.Read(n, rec);
+  if (IsContinuationRecord(rec)) return;
+
+  // Unlink n where it really is on the chain: the caller's neighbours may be
+  // stale, and a wrong unlink would lose the records after it.
+  const std::vector<int> chain = DeletedChain();
+  for (std::size_t k = 0; k < chain.size(); ++k) {
+    if (chain[k] != n) continue;
+    const int next = k + 1 < chain.size() ? chain[k + 1] : -1;
+    if (k == 0) {
+      SetDeletedChainHead(next);
+    } else {
+      TTopicRecord before;
+      file.Read(chain[k - 1], before);
+      before.NextDeleted = next;
+      file.Write(chain[k - 1], before);
+    }
+    break;
+  }
+  (void)predecessor;
+  (void)successor;
+
+  rec.Style = 1;
+  rec.NextDeleted = -1;
+  file.Write(n, rec);
+  ReloadCurrentRecordIf(n);
+
+  TTopicStoreView& view = V();
+  TOutline& outline = view.IndexRubrique;
+  view.tslindex.AddChild(node, IntToStr(n), n);
+  const int item = outline.AddChild(node, title, n);
+  if (node >= 1) outline.Items(node)->Expanded = true;
+  if (view.TitleMap.IndexOfName(title) < 0) view.TitleMap.Add(title + "=" + rec.Name.Get());
+  SetTopicNodeFlags(item, rec.InContents != 0, false, false, false, rec.Compile != 0);
+  ResetTitleCache();
+  outline.SetSelectedItem(item);
+}
+
+// ==================================================================== changing
+
+void ReplaceInTopic(const std::string& oldText, const std::string& newText, int n) {
+  TTopicFile& file = StoreFile();
+  if (n < 0 || n >= file.Count() || oldText.empty()) return;
+  TTopicRecord rec;
+  file.Read(n, rec);
+  const std::string macros = rec.EntryMacros.Get();
+  const std::string newMacros = ReplaceText(macros, oldText, newText);
+  // The main-language text, whatever language is active.
+  TTopicRecord head;
+  const std::string text = ReadRecordChain(file, head, n);
+  const std::string newTextAll = ReplaceText(text, oldText, newText);
+  if (newMacros == macros && newTextAll == text) return;
+  rec.EntryMacros.Set(newMacros);
+  WriteTopicChain(file, rec, n, newTextAll, rec.Protected, rec.ReservedWord, rec.Created.Get(), rec.Version.Get());
+  ReloadCurrentRecordIf(n);
+}
+
+void RenameTopicName(const std::string& oldName, const std::string& newName, int node) {
+  TTopicStoreView& view = V();
+  TIniFile32 keys(ProjectBase() + ".KEY");
+  std::vector<std::string> suffixes{std::string()};
+  for (const std::string& lang : H().GetProjectLanguages())
+    if (lang.size() > 2) suffixes.push_back("^" + lang.substr(0, 2));
+  for (const std::string& suffix : suffixes) {
+    const std::string from = oldName + suffix, to = newName + suffix;
+    if (from == to) continue;
+    std::vector<std::string> values;
+    for (int k = 0;; ++k) {
+      const std::string v = keys.ReadString(from, "KEY" + IntToStr(k), "");
+      if (v.empty()) break;
+      values.push_back(v);
+    }
+    if (values.empty()) continue;
+    keys.EraseSection(from);
+    for (std::size_t k = 0; k < values.size(); ++k) keys.WriteString(to, "KEY" + IntToStr(static_cast<int>(k)), values[k]);
+  }
+  TOutline& outline = view.IndexRubrique;
+  if (node >= 1 && node <= outline.ItemCount()) {
+    const std::string title = outline.Items(node)->Text();
+    const int i = view.TitleMap.IndexOfName(title);
+    if (i >= 0)
+      view.TitleMap.Put(i, title + "=" + newName);
+    else
+      view.TitleMap.Add(title + "=" + newName);
+  }
+  view.CurrentName = newName;
+  H().SetModified();
+  view.RefreshCurrentTopic();
+}

@@ -1,0 +1,1062 @@
+#include "project/store/topic_store.h"
+
+#include <QCryptographicHash>
+#include <QByteArray>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "project/store/topic_chain.h"
+#include "project/store/topic_creation.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/ini/ini_file.h"
+#include "services/text/encoding.h"
+#include "services/text/string_routines.h"
+#include "services/toolbox/dates.h"
+#include "services/toolbox/topic_node_flags.h"
+
+namespace {
+constexpr const char* kNoFixedZone = "DEBUT ZONE FIXE";
+constexpr const char* kFixedZoneMarker = "<<DEBUT ZONE FIXE>>";
+
+struct TStoreState {
+  TTopicFile file;
+  std::string base;
+  std::string projectFileName;
+  int current = -1;
+  std::unique_ptr<TTopicRecord> currentBuffer;
+  std::unique_ptr<TTopicRecord> scratch;
+  std::string cachedTitle;
+  int cachedRecord = -1;
+  std::uint64_t cachedOutlineChanges = 0;
+  std::string lookupTitle;
+  std::string currentText;
+  int currentTextLength = 1;
+  std::string snapshot;
+  std::string mainDigest;
+  std::string created, modified, version;
+  bool protectedFlag = false;
+  std::uint16_t reservedWord = 0;
+  bool loadFailed = false;
+  bool forceSave = false;
+  std::string globalHeader, globalFooter;
+  std::unique_ptr<TIniFile32> projectIni;
+  std::unique_ptr<TIniFile32> cfgIni;
+  bool projectOpen = false;
+  int deletedHead = -1;
+  TDateTime workTime = 0;
+  TDateTime startTime = 0;
+  std::string linkedProjects;
+  std::string htmlSeparator;
+  bool winHelp32 = false;
+  bool lastDamaged = false;
+  TIOTexte textStack;
+  TTopicStoreLists lists;
+
+  TStoreState() {
+    currentBuffer = std::make_unique<TTopicRecord>();
+    scratch = std::make_unique<TTopicRecord>();
+    ClearTopicRecord(*currentBuffer);
+    ClearTopicRecord(*scratch);
+  }
+};
+
+TStoreState& S() {
+  static TStoreState state;
+  return state;
+}
+
+TTopicStoreView& V() { return StoreView(); }
+TTopicStoreHooks& H() { return TopicStoreHooks(); }
+
+std::string NowStamp() { return DateTimeToStr(Now()); }
+
+std::string Md5Hex(const std::string& text) {
+  return QCryptographicHash::hash(QByteArray(text.data(), static_cast<qsizetype>(text.size())), QCryptographicHash::Md5)
+      .toHex()
+      .toStdString();
+}
+
+void ClearReadOnly(const std::string& path) {
+  if (!FileExists(path)) return;
+  std::error_code ec;
+  std::filesystem::permissions(FsPath(path), std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+}
+
+bool FirstLanguage() { return H().IsFirstLanguage(); }
+
+int BackgroundCount() { return S().lists.Backgrounds.Count() / 17; }
+
+// The title that names record n for the translation look-up: the cached title
+// when n is the cached record, else the look-up title, else the title of the
+// outline item that carries n. Empty when none names n.
+std::string TitleOfRecord(int n) {
+  TStoreState& s = S();
+  if (n == s.cachedRecord && !s.cachedTitle.empty()) return s.cachedTitle;
+  TOutline& outline = V().IndexRubrique;
+  if (!s.lookupTitle.empty()) {
+    const int i = outline.GetTextItem(s.lookupTitle);
+    if (i >= 2 && outline.Items(i)->Data == n) return s.lookupTitle;
+  }
+  for (int i = 2; i <= outline.ItemCount(); ++i)
+    if (outline.Items(i)->Data == n) return outline.Items(i)->Text();
+  return std::string();
+}
+
+// The main-language text of record n (no translation), reporting a damaged chain.
+std::string ReadChainRaw(TTopicFile& file, TTopicRecord& buffer, int n) {
+  S().lastDamaged = false;
+  if (n < 0 || n >= file.Count()) return std::string();
+  bool damaged = false;
+  std::string text = ReadRecordChain(file, buffer, n, &damaged);
+  if (damaged) {
+    S().lastDamaged = true;
+    V().ReportError("La suite du texte de l'enregistrement "_a + IntToStr(n) + " est endommagée : le texte a été coupé."_a);
+  }
+  return text;
+}
+
+// Reads record n of the open store into `rec`; false for a number outside the file.
+bool ReadRecord(int n, TTopicRecord& rec) {
+  TStoreState& s = S();
+  if (!s.file.IsOpen() || n < 0 || n >= s.file.Count()) return false;
+  s.file.Read(n, rec);
+  return true;
+}
+
+// Writes a changed record back; the current topic buffer follows its record.
+void WriteRecord(int n, const TTopicRecord& rec) {
+  TStoreState& s = S();
+  s.file.Write(n, rec);
+  if (n == s.current) *s.currentBuffer = rec;
+}
+
+// Reads the record of a title into `rec`; -1 when the title is not in the project.
+int RecordOfTitle(const std::string& title, TTopicRecord& rec) {
+  const int n = GetTopicRecord(title);
+  if (n < 0 || !ReadRecord(n, rec)) return -1;
+  return n;
+}
+
+// Read, change and write the record of a title; nothing when it is not found.
+template <typename Change>
+void ModifyByTitle(const std::string& title, Change change) {
+  TTopicRecord rec;
+  const int n = RecordOfTitle(title, rec);
+  if (n < 0) return;
+  if (!change(rec)) return;
+  WriteRecord(n, rec);
+}
+
+std::string WithoutPrefix(std::string text) {
+  while (text.size() >= 2 && (text.compare(0, 2, "C:") == 0 || text.compare(0, 2, "M:") == 0)) text.erase(0, 2);
+  return text;
+}
+
+int TopicItemOf(const std::string& title) {
+  const int i = V().IndexRubrique.GetTextItem(title);
+  return i >= 2 ? i : 0;
+}
+
+void PutBit(std::uint8_t& state, int bit, bool on) {
+  if (on)
+    state = static_cast<std::uint8_t>(state | (1u << bit));
+  else
+    state = static_cast<std::uint8_t>(state & ~(1u << bit));
+}
+
+// The text shown for the current topic: body, page end, footnotes, global
+// header (after the fixed zone's start when there is one), end-of-body mark,
+// global footer, with the compile prefix in front.
+void ComposeCurrentText(const std::string& body, bool markEndOfBody) {
+  TStoreState& s = S();
+  std::string text = body + "<<BPG()>>";
+  if (V().FootnotesEnabled) text += "<<REF(notes.spr:id=" + V().NoteId + ",Titre=" + V().NoteTitle + ")>>";
+  const std::size_t marker = text.find(kFixedZoneMarker);
+  if (text.find(kNoFixedZone) == std::string::npos || marker == std::string::npos)
+    text = s.globalHeader + text;
+  else
+    text.insert(marker + std::strlen(kFixedZoneMarker), s.globalHeader);
+  if (markEndOfBody) text += "_END_MAINBODY_";
+  text += s.globalFooter;
+  text = H().GetNoSourcePrefix(V().CurrentTitle) + text;
+  s.currentText = std::move(text);
+  s.currentTextLength = static_cast<int>(s.currentText.size()) + 1;
+}
+
+void WriteAppIniValues() {
+  TIniFile32* ini = H().GetAppIni();
+  if (ini == nullptr) return;
+  TStoreState& s = S();
+  const std::string section = V().ProjectSection.empty() ? AnsiUpperCase(ExtractFileName(s.base)) : V().ProjectSection;
+  ini->WriteString(section, "Projets lies", s.linkedProjects);
+  ini->WriteString(section, "HTML séparation"_a, s.htmlSeparator);
+  ini->WriteString(section, "Temps de travail", DateTimeToStr(Now() - s.startTime + s.workTime));
+  for (int i = 0; i < 4; ++i)
+    ini->WriteString(section, "Tag" + IntToStr(i + 1),
+                     IntToStr(V().QuickMarks[static_cast<std::size_t>(i)].Tag) + "," + V().QuickMarks[static_cast<std::size_t>(i)].Hint);
+}
+
+void ReadAppIniValues() {
+  TStoreState& s = S();
+  s.startTime = Now();
+  s.workTime = 0;
+  s.htmlSeparator = "<<WEB(HR)>>";
+  TIniFile32* ini = H().GetAppIni();
+  if (ini != nullptr) {
+    const std::string section = V().ProjectSection.empty() ? AnsiUpperCase(ExtractFileName(s.base)) : V().ProjectSection;
+    s.workTime = ParseDate(ini->ReadString(section, "Temps de travail", ""));
+    s.linkedProjects = ini->ReadString(section, "Projets lies", "");
+    s.htmlSeparator = ini->ReadString(section, "HTML séparation"_a, "<<WEB(HR)>>");
+    for (int i = 0; i < 4; ++i) {
+      std::string value = ini->ReadString(section, "Tag" + IntToStr(i + 1), "");
+      std::string tag = CutToken(value, ',');
+      auto& mark = V().QuickMarks[static_cast<std::size_t>(i)];
+      mark.Tag = StrToIntDef(Trim(tag), 0);
+      mark.Hint = value;
+    }
+  }
+  s.winHelp32 = H().SetWinHelpOutputPaths();
+}
+
+void EnsureListsConfigured() {
+  TTopicStoreLists& l = S().lists;
+  l.PictureList.SetSorted(true);
+  l.PictureList.Duplicates = TDuplicates::dupIgnore;
+  l.ExtraFiles.SetSorted(true);
+  l.ExtraFiles.Duplicates = TDuplicates::dupIgnore;
+}
+}  // namespace
+
+// ==================================================================== lists
+
+void TTopicStoreLists::Clear() {
+  LinkList.Clear();
+  PictureList.Clear();
+  ExtraFiles.Clear();
+  TabSets.Clear();
+  Bullets.Clear();
+  AccompanyingFiles.Clear();
+  Backgrounds.Clear();
+  Definitions.Clear();
+}
+
+TTopicStoreLists& StoreLists() { return S().lists; }
+
+// ==================================================================== lifecycle
+
+void InitTopicStore() {
+  TStoreState& s = S();
+  s.current = -1;
+  s.base.clear();
+  ClearTopicRecord(*s.currentBuffer);
+  EnsureListsConfigured();
+}
+
+void FreeTopicStore() {
+  CloseTopicStore();
+  S().lists.Clear();
+}
+
+bool IsProjectOpen() { return S().projectOpen; }
+const std::string& ProjectBase() { return S().base; }
+const std::string& ProjectFileName() { return S().projectFileName; }
+TIniFile32* ProjectIni() { return S().projectIni.get(); }
+TIniFile32* ProjectCfgIni() { return S().cfgIni.get(); }
+void SetProjectCfgIni(std::unique_ptr<TIniFile32> ini) { S().cfgIni = std::move(ini); }
+int GetDeletedChainHead() { return S().deletedHead; }
+void SetDeletedChainHead(int record) { S().deletedHead = record < 0 ? -1 : record; }
+TTopicFile& StoreFile() { return S().file; }
+const std::string& LinkedProjects() { return S().linkedProjects; }
+const std::string& HtmlSeparator() { return S().htmlSeparator; }
+
+bool OpenTopicStore(const std::string& base) {
+  TStoreState& s = S();
+  EnsureListsConfigured();
+  s.base = base;
+  const std::string storeName = base + ".HDT";
+  const std::string projectName = base + ".TBX";
+  ClearReadOnly(storeName);
+  ClearReadOnly(projectName);
+  try {
+    s.projectOpen = true;
+    H().ProjectOpened(true);
+    const std::string iniName = base + ".INI";
+    ClearReadOnly(iniName);
+    s.projectIni = std::make_unique<TIniFile32>(iniName);
+    s.projectIni->WriteString("Creation", "Date", NowStamp());
+
+    TTopicStoreView& view = V();
+    if (FileExists(projectName) && FileExists(storeName)) {
+      s.file.Open(storeName);
+      H().ReadProjectFile(projectName);
+      DeleteFile(base + ".RUB");
+      DeleteFile(base + ".RIX");
+      H().CopyStyleSheetLists();
+      LoadProjectStylesheets();
+    } else {
+      // A store without its project file keeps its records: they are the
+      // topics' texts, still reachable through the deleted chain or a repair.
+      if (FileExists(storeName))
+        s.file.Open(storeName);
+      else
+        s.file.Create(storeName);
+      if (!FileExists(projectName)) H().SetProjectDefaults("Sans Titre", "", "");
+      view.IndexRubrique.Clear();
+      view.tslindex.Clear();
+      view.IndexRubrique.AddChild(0, ExtractFileName(base), -1);
+      view.tslindex.AddChild(0, "-1", -1);
+      s.lists.Clear();
+      s.lists.AccompanyingFiles.Add(ExpandFileName(iniName));
+    }
+    s.projectFileName = AnsiLowerCase(projectName);
+    ReadAppIniValues();
+
+    TOutline& outline = view.IndexRubrique;
+    outline.FullExpand();
+    outline.SetSelectedItem(outline.ItemCount() >= 2 ? 2 : 1);
+    if (outline.SelectedItem() > 0) view.CurrentTitle = outline.Items(outline.SelectedItem())->Text();
+
+    s.globalHeader = GlobalPages().GetPage("GLOBALENTETE");
+    s.globalFooter = GlobalPages().GetPage("GLOBALBASDEPAGE");
+    view.SharedContentEnabled = true;
+    view.ProjectPanelsEnabled = true;
+    return true;
+  } catch (const std::exception&) {
+    CloseTopicStore();
+    return false;
+  }
+}
+
+void LoadProjectStylesheets() {
+  TStoreState& s = S();
+  if (!H().HasGlobalStyleSheet() || s.cfgIni == nullptr) return;
+  try {
+    H().ClearGlobalStyleSheet();
+    TStringList lines;
+    s.cfgIni->ReadSectionValues("CSS", lines);
+    const std::string folder = ExtractFilePath(s.base);
+    for (int i = 0; i < lines.Count(); ++i) {
+      std::string key, value;
+      SplitAtChar(lines[i], '=', key, value);
+      std::string file = Trim(value.empty() ? key : value);
+      if (file.empty()) continue;
+      if (!(FileExists(file) && !ExtractFilePath(file).empty())) {
+        const std::string name = ExtractFileName(file);
+        if (!FirstLanguage())
+          file = folder + H().GetLanguageCode() + "/" + name;
+        else
+          file = folder + name;
+        if (!FileExists(file)) file = folder + "script/" + name;
+      }
+      if (FileExists(file) && H().StyleSheetApplies(file)) H().MergeGlobalStyleSheet(file);
+    }
+    H().SetGlobalStyleSheetVariables(H().GetProjectVariable("VARS_CSS"));
+    H().RefreshMergedStyles();
+  } catch (const std::exception&) {
+  }
+}
+
+void ParseGlobalCss(const std::string& text) {
+  if (H().HasGlobalStyleSheet()) H().AddGlobalStyleSheetText(text);
+}
+
+void SaveProject() {
+  TStoreState& s = S();
+  V().ShowFirstNavigationTab();
+  if (s.cfgIni != nullptr) s.cfgIni->UpdateFile();
+  if (s.projectOpen) {
+    SaveCurrentTopic();
+    H().WriteProjectFile(s.base + ".TBX");
+  }
+  V().SaveFootnotes();
+}
+
+void CloseProjectStore() {
+  TStoreState& s = S();
+  TTopicStoreView& view = V();
+  if (view.IndexRubrique.ItemCount() >= 1) {
+    TOutlineNode* root = view.IndexRubrique.Items(1);
+    root->SetText(Trim(root->Text()));
+  }
+  SaveProject();
+  s.snapshot.clear();
+  view.AskCloseRestorePoint();
+  view.TopicButtonsVisible = false;
+  ResetTitleCache();
+  view.ModifiedTopics.Clear();
+  WriteAppIniValues();
+  CloseTopicStore();
+  s.linkedProjects.clear();
+  s.htmlSeparator.clear();
+}
+
+void CloseTopicStore() {
+  TStoreState& s = S();
+  TTopicStoreView& view = V();
+  s.file.Close();
+  s.current = -1;
+  if (s.projectOpen) H().ProjectOpened(false);
+  s.projectOpen = false;
+  s.projectIni.reset();
+  s.base.clear();
+  view.CurrentTitle.clear();
+  s.projectFileName.clear();
+  view.IndexRubrique.Clear();
+  view.tslindex.Clear();
+  s.lists.Clear();
+  view.BackHint.clear();
+  std::memset(s.currentBuffer->TextArea, 0, kTextAreaSize - 1);
+  ClearProtectionMark();
+  s.created.clear();
+  s.modified.clear();
+  s.version.clear();
+  GlobalPages().Names.Clear();
+  GlobalPages().Numbers.Clear();
+  GlobalPages().Cache.Clear();
+  s.globalHeader.clear();
+  s.globalFooter.clear();
+  s.cfgIni.reset();
+  s.deletedHead = -1;
+  ResetTitleCache();
+  view.SharedContentList.Clear();
+  view.SharedContentEnabled = false;
+  view.ProjectPanelsEnabled = false;
+}
+
+int GetRecordCount() { return S().file.IsOpen() ? S().file.Count() : 0; }
+
+// ==================================================================== current topic
+
+int GetCurrentTopicIndex() { return S().current; }
+
+bool LoadTopicByIndex(int n) {
+  TStoreState& s = S();
+  try {
+    if (n < 0 || n >= GetRecordCount()) throw EInOutError("Enregistrement hors limites"_a);
+    TTopicRecord rec;
+    const std::string body = ReadTopicChain(s.file, rec, n);
+    s.file.Read(n, *s.currentBuffer);
+    ComposeCurrentText(body, H().EndOfBodyMarking());
+    V().TopicWorkList.Clear();
+    s.created = s.currentBuffer->Created.Get();
+    s.modified = s.currentBuffer->Modified.Get();
+    s.version = s.currentBuffer->Version.Get();
+    if (s.created.compare(0, 2, "C:") != 0) s.created = "C:" + NowStamp();
+    if (s.modified.compare(0, 2, "M:") != 0) s.modified = "M:" + NowStamp();
+    s.current = n;
+    s.loadFailed = false;
+    return true;
+  } catch (const std::exception&) {
+    s.loadFailed = true;
+    s.current = -1;
+    return false;
+  }
+}
+
+void LoadCurrentTopic() {
+  TStoreState& s = S();
+  TTopicStoreView& view = V();
+  if (s.current < 0) s.current = GetNodeRecord(view.IndexRubrique.SelectedItem());
+  if (s.current < 0 || s.current >= GetRecordCount()) return;
+  std::string text = ReadChainRaw(s.file, *s.currentBuffer, s.current);
+  s.protectedFlag = s.currentBuffer->Style == 3 || s.currentBuffer->Protected == 1;
+  s.reservedWord = s.currentBuffer->ReservedWord;
+
+  view.SetEditorChangeEvent(false);
+  view.BeginEditorUpdate();
+  view.SetEditorText(std::string());
+  view.EndEditorUpdate();
+
+  if (!FirstLanguage()) {
+    s.mainDigest = Md5Hex(text);
+    const std::string title = TitleOfRecord(s.current);
+    view.FirstLanguageText = text;
+    std::string storedDigest;
+    std::string translation = H().LoadTopicTranslation(title, storedDigest);
+    view.TranslationOutOfDate = !translation.empty() && storedDigest != s.mainDigest;
+    if (translation.empty() && (H().GetAutoLang() ||
+                                view.AskYesNo("Souhaitez-vous charger le contenu de la langue principale pour pouvoir le traduire ?"_a))) {
+      translation = view.FirstLanguageText;
+      view.TranslationPanelRaised = true;
+    }
+    text = translation;
+  }
+
+  s.snapshot = text;
+  view.SetEditorText(text);
+  if (H().VisualEditorActive()) H().PushSourceToEditor();
+  view.SetEditorModified(false);
+  view.SetEditorChangeEvent(true);
+  view.TopicWorkList.Clear();
+  ComposeCurrentText(text, false);
+}
+
+void SaveCurrentTopic() {
+  TStoreState& s = S();
+  TTopicStoreView& view = V();
+  if (!view.ShowsTopic() || !s.projectOpen || !s.file.IsOpen()) return;
+  if (!view.SourcePageActive()) H().PullEditorToSource();
+
+  const std::string title = view.CurrentTitle;
+  std::string marks;
+  for (int i = 0; i < 10; ++i) {
+    int x = 0, y = 0;
+    if (!view.GetBookmark(i, x, y)) x = y = 0;
+    marks += IntToStr(x) + kCRLF + IntToStr(y) + kCRLF;
+  }
+  H().SetTopicProperty(title, "bookmarks", marks);
+  H().SetTopicProperty(title, "cursor_pos", IntToStr(view.CaretPosition()));
+
+  const std::string text = view.EditorText();
+  if (text == s.snapshot && s.currentBuffer->Style != 3 && !s.forceSave) return;
+  if (s.current < 0) s.current = GetNodeRecord(view.IndexRubrique.SelectedItem());
+  if (s.loadFailed || s.current < 0 || s.current >= GetRecordCount() || !view.GlobalPageEdited.empty()) return;
+
+  H().SaveTopicHistory(title, s.snapshot);
+  if (!FirstLanguage()) {
+    H().SaveTopicTranslation(title, text, s.mainDigest);
+    s.snapshot = text;
+  } else {
+    if (!s.forceSave) s.modified = "M:" + NowStamp();
+    s.forceSave = false;
+    if (view.RestorePointEveryChange) H().MakeRestorePoint("Edition contenu \"" + title + "\"");
+    // The record as it stands on disk: properties changed by title since the
+    // topic was loaded are kept.
+    TTopicRecord rec;
+    s.file.Read(s.current, rec);
+    rec.Modified.Set(s.modified);
+    if (!WriteTopicChain(s.file, rec, s.current, text, rec.Protected, rec.ReservedWord, s.created, s.version))
+      return;  // the editor keeps its text and its changed state for another try
+    H().MarkTopicForTranslation(title);
+    view.SetEditorModified(false);
+    s.file.Read(s.current, *s.currentBuffer);
+  }
+  s.snapshot = text;
+  H().SetModified();
+  view.FillModifiedList();
+}
+
+void SelectTopicNode(int i) {
+  if (i < 0) return;
+  TStoreState& s = S();
+  TTopicStoreView& view = V();
+  try {
+    TOutline& outline = view.IndexRubrique;
+    if (i < 1 || i > outline.ItemCount()) return;
+    const std::string title = outline.Items(i)->Text();
+    const int n = GetNodeRecord(i);
+    // The topic on show is saved first, even when it is the one reselected:
+    // reloading it would otherwise drop the editor's changes.
+    if (s.current >= 0) SaveCurrentTopic();
+    view.CurrentTitle = title;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (LoadTopicByIndex(n)) {
+        view.TopicCaption = title;
+        LoadCurrentTopic();
+        view.CurrentScreen = s.currentBuffer->Screen & 0xFF;
+        ShowTopicHeader(s.currentBuffer->Style, s.currentBuffer->InContents != 0, s.currentBuffer->Compile != 0, i);
+        return;
+      }
+      view.LoadRetry = true;
+    }
+    view.SetEditorText(std::string());
+    view.SetEditorModified(false);
+  } catch (const std::exception&) {
+  }
+}
+
+bool SetCurrentTopicText(const std::string& text) {
+  TStoreState& s = S();
+  s.currentText = text;
+  s.currentTextLength = static_cast<int>(text.size()) + 1;
+  V().TopicWorkList.Clear();
+  s.created = "C:" + NowStamp();
+  s.modified = "M:" + NowStamp();
+  s.loadFailed = false;
+  return true;
+}
+
+void GetCurrentTopicProperties(TTopicProperties& p) {
+  TStoreState& s = S();
+  TTopicRecord& r = *s.currentBuffer;
+  p.Name = r.Name.Get();
+  p.EntryMacros = r.EntryMacros.Get();
+  p.Style = r.Style;
+  p.Window = r.WindowIndex;
+  p.InContents = r.InContents != 0 ? 1 : 0;
+  p.Compile = r.Compile != 0 ? 1 : 0;
+  p.Margin = r.Margin & 0xFF;
+  p.Screen = r.Screen & 0xFF;
+  s.reservedWord = r.ReservedWord;
+  if (p.Screen > BackgroundCount() + 1) {
+    p.Screen = 0;
+    r.Screen = 0;
+  }
+}
+
+void SetCurrentTopicProperties(const TTopicProperties& p) {
+  TStoreState& s = S();
+  TTopicStoreView& view = V();
+  if (s.current < 0 || s.current >= GetRecordCount()) return;
+  TTopicRecord rec;
+  s.file.Read(s.current, rec);
+  rec.Name.Set(p.Name);
+  rec.EntryMacros.Set(p.EntryMacros);
+  rec.Style = static_cast<std::uint8_t>(p.Style);
+  rec.WindowIndex = static_cast<std::uint8_t>(p.Window);
+  rec.InContents = p.InContents != 0 ? 255 : 0;
+  rec.Compile = p.Compile != 0 ? 255 : 0;
+  rec.Margin = static_cast<std::uint16_t>(p.Margin);
+  rec.Screen = static_cast<std::uint16_t>(p.Screen);
+  WriteRecord(s.current, rec);
+  view.CurrentScreen = p.Screen;
+  TOutline& outline = view.IndexRubrique;
+  const int sel = outline.SelectedItem();
+  if (sel >= 2) {
+    std::uint8_t& state = outline.Items(sel)->State;
+    PutBit(state, kNodeBitContents, p.InContents != 0);
+    PutBit(state, kNodeBitPopup, p.Style == 2);
+    PutBit(state, kNodeBitHeading, p.Style == 3);
+    PutBit(state, kNodeBitCompile, p.Compile != 0);
+    outline.Repaint();
+  }
+  SaveCurrentTopic();
+}
+
+int GetCurrentTopicStyle() { return S().current >= 0 ? S().currentBuffer->Style : 0; }
+
+void ShowTopicHeader(int style, int inContents, int compile, int node) {
+  TTopicStoreView& view = V();
+  TOutline& outline = view.IndexRubrique;
+  if (node < 1 || node > outline.ItemCount()) return;
+  const std::string title = outline.Items(node)->Text();
+  view.ContextNumber = H().GetTopicMapId(title);
+  view.TopicCaption = title;
+  view.HeadingGlyph = style == 0 || style == 3;
+  view.LoadFootnotes();
+}
+
+void ClearProtectionMark() { V().ProtectionMark = false; }
+
+void PopCurrentText() { SetCurrentText(S().textStack.Pop()); }
+
+void LoadCurrentTextFromFile(const std::string& file, int& flag) {
+  TStringList lines;
+  lines.LoadFromFile(file);
+  V().HiddenMemo = lines.Text();
+  SetCurrentText(V().HiddenMemo);
+  flag = 1;
+}
+
+void ShowCurrentTextInMemo() { V().HiddenMemo = S().currentText; }
+void TakeCurrentTextFromMemo() { SetCurrentText(V().HiddenMemo); }
+
+const std::string& CurrentText() { return S().currentText; }
+void SetCurrentText(const std::string& text) {
+  S().currentText = text;
+  S().currentTextLength = static_cast<int>(text.size()) + 1;
+}
+int CurrentTextLength() { return S().currentTextLength; }
+const std::string& CurrentCreated() { return S().created; }
+const std::string& CurrentModified() { return S().modified; }
+const std::string& CurrentVersion() { return S().version; }
+bool CurrentTopicProtected() { return S().protectedFlag; }
+bool LoadFailed() { return S().loadFailed; }
+void SetForceSave(bool on) { S().forceSave = on; }
+const std::string& GlobalHeader() { return S().globalHeader; }
+const std::string& GlobalFooter() { return S().globalFooter; }
+void SetGlobalHeaderFooter(const std::string& header, const std::string& footer) {
+  S().globalHeader = header;
+  S().globalFooter = footer;
+}
+const TTopicRecord& CurrentTopicRecord() { return *S().currentBuffer; }
+TIOTexte& TextStack() { return S().textStack; }
+bool LastReadDamaged() { return S().lastDamaged; }
+
+void ReloadCurrentRecordIf(int n) {
+  TStoreState& s = S();
+  if (n >= 0 && n == s.current && n < GetRecordCount()) s.file.Read(n, *s.currentBuffer);
+}
+
+// ==================================================================== by title
+
+int GetTopicRecord(const std::string& title) {
+  TStoreState& s = S();
+  if (title.empty()) return -1;
+  TOutline& outline = V().IndexRubrique;
+  if (title == s.cachedTitle && s.cachedOutlineChanges == outline.ChangeCount()) return s.cachedRecord;
+  try {
+    const int count = GetRecordCount();
+    const int id = H().LookupTopicId(title);
+    int found = -1;
+    if (id >= 0 && id < count) {
+      found = id;
+    } else {
+      // The project's root item is no topic: only items from 2 on name records.
+      const int i = outline.GetTextItem(title);
+      if (i < 2) return -1;
+      const std::intptr_t data = outline.Items(i)->Data;
+      if (data < 0 || data >= count) return -1;
+      found = static_cast<int>(data);
+    }
+    s.cachedTitle = title;
+    s.cachedRecord = found;
+    s.cachedOutlineChanges = outline.ChangeCount();
+    return found;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+void ResetTitleCache() {
+  S().cachedTitle.clear();
+  S().cachedRecord = -1;
+}
+
+void ClearTitleCache() { S().cachedTitle.clear(); }
+
+std::string ReadTopicText(const std::string& title) {
+  const int n = GetTopicRecord(title);
+  if (n < 0) return std::string();
+  S().lookupTitle = title;
+  TTopicRecord rec;
+  return ReadTopicChain(S().file, rec, n);
+}
+
+bool ReadTopicTextByTitle(const std::string& title, std::string& text) {
+  const int n = GetTopicRecord(title);
+  if (n < 0) return false;
+  S().lookupTitle = title;
+  text = ReadTopicChain(S().file, *S().scratch, n);
+  return true;
+}
+
+bool ReadTopicWithProperties(const std::string& title, std::string& text, TColor& fixedZone, TColor& scrollingZone,
+                             int& inContents, int& style, int& margin, int& screen) {
+  const int n = GetTopicRecord(title);
+  if (n < 0) return false;
+  S().lookupTitle = title;
+  TTopicRecord rec;
+  text = ReadTopicChain(S().file, rec, n);
+  const int window = rec.WindowIndex > 10 ? 0 : rec.WindowIndex;
+  H().WindowColours(window, fixedZone, scrollingZone);
+  inContents = rec.InContents != 0 ? 1 : 0;
+  style = rec.Style;
+  margin = rec.Margin & 0xFF;
+  screen = rec.Screen & 0xFF;
+  S().protectedFlag = rec.Style == 3 || rec.Protected == 1;
+  return true;
+}
+
+bool WriteTopicText(const std::string& title, const std::string& text) {
+  TTopicRecord rec;
+  const int n = RecordOfTitle(title, rec);
+  if (n < 0) return false;
+  if (!WriteTopicChain(S().file, rec, n, text, rec.Protected, rec.ReservedWord, rec.Created.Get(), rec.Version.Get()))
+    return false;
+  if (n == S().current) {
+    *S().currentBuffer = rec;
+    V().ReloadCurrentTopic();
+  }
+  return true;
+}
+
+int GetTopicStyle(const std::string& title) {
+  TTopicRecord rec;
+  return RecordOfTitle(title, rec) < 0 ? 255 : rec.Style;
+}
+
+void SetTopicStyle(const std::string& title, int style) {
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    r.Style = static_cast<std::uint8_t>(style);
+    return true;
+  });
+}
+
+bool GetTopicStyleAndCompile(const std::string& title, int& style, int& compile) {
+  try {
+    TTopicRecord rec;
+    if (RecordOfTitle(title, rec) < 0) return false;
+    style = rec.Style;
+    compile = rec.Compile != 0 ? 1 : 0;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int GetTopicCompileInfo(const std::string& title, int& style, bool& inContentsAndCompiled) {
+  TTopicRecord rec;
+  style = 255;
+  inContentsAndCompiled = false;
+  if (RecordOfTitle(title, rec) < 0) return 0;
+  style = rec.Style;
+  inContentsAndCompiled = rec.InContents != 0 && rec.Compile != 0;
+  return rec.Compile != 0 ? 1 : 0;
+}
+
+bool GetTopicHeadingAndToc(const std::string& title, bool& heading) {
+  TTopicRecord rec;
+  heading = false;
+  if (RecordOfTitle(title, rec) < 0) return false;
+  heading = rec.Style == 3;
+  return rec.InContents != 0 && rec.Compile != 0;
+}
+
+bool IsTopicInToc(const std::string& title) {
+  TTopicRecord rec;
+  return RecordOfTitle(title, rec) >= 0 && rec.InContents != 0 && rec.Compile != 0;
+}
+
+bool IsTopicCompiled(const std::string& title) {
+  TTopicRecord rec;
+  return RecordOfTitle(title, rec) >= 0 && rec.Compile != 0;
+}
+
+void SetTopicCompiled(const std::string& title, bool compiled) {
+  SetTopicCompileValue(title, compiled ? 255 : 0);
+}
+
+void SetTopicCompileValue(const std::string& title, std::uint8_t value) {
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    r.Compile = value;
+    return true;
+  });
+}
+
+void SetTopicInToc(const std::string& title, bool inContents) {
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    r.InContents = inContents ? 255 : 0;
+    return true;
+  });
+}
+
+void SetTopicFlags(const std::string& title, int contents, int compile) {
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    if (contents == 0 || contents == 1) r.InContents = contents == 1 ? 255 : 0;
+    if (compile == 0 || compile == 1) r.Compile = compile == 1 ? 255 : 0;
+    return true;
+  });
+}
+
+bool IsTopicProtected(const std::string& title) {
+  TTopicRecord rec;
+  return RecordOfTitle(title, rec) >= 0 && (rec.Protected == 1 || rec.Style == 3);
+}
+
+void SetTopicProtected(const std::string& title, bool isProtected) {
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    if (r.Style == 3) return false;
+    r.Protected = isProtected ? 1 : 0;
+    return true;
+  });
+}
+
+void GetTopicMarginAndScreen(const std::string& title, int& margin, int& screen) {
+  TTopicRecord rec;
+  margin = screen = 0;
+  if (RecordOfTitle(title, rec) < 0) return;
+  margin = rec.Margin & 0xFF;
+  screen = rec.Screen & 0xFF;
+}
+
+void SetTopicMargin(const std::string& title, int margin) {
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    r.Margin = static_cast<std::uint16_t>(margin);
+    return true;
+  });
+}
+
+void SetTopicScreen(const std::string& title, int screen) {
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    r.Screen = static_cast<std::uint16_t>(screen);
+    return true;
+  });
+}
+
+int GetTopicWindowIndex(const std::string& title) {
+  TTopicRecord rec;
+  if (RecordOfTitle(title, rec) < 0 || rec.WindowIndex > 10) return 0;
+  return rec.WindowIndex;
+}
+
+void GetTopicWindowInfo(const std::string& title, TColor& fixedZone, TColor& scrollingZone) {
+  H().WindowColours(GetTopicWindowIndex(title), fixedZone, scrollingZone);
+}
+
+void SetTopicWindow(const std::string& title, const std::string& windowName) {
+  const std::vector<std::string> names = H().WindowNames();
+  int index = -1;
+  for (std::size_t i = 0; i < names.size() && i < 11; ++i)
+    if (names[i] == windowName) {
+      index = static_cast<int>(i);
+      break;
+    }
+  if (index < 0) return;
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    r.WindowIndex = static_cast<std::uint8_t>(index);
+    return true;
+  });
+}
+
+void AddTopicMacro(const std::string& title, const std::string& macro) {
+  bool changed = false;
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    std::string macros = r.EntryMacros.Get();
+    if (macros.find(macro) != std::string::npos) return false;
+    if (!macros.empty()) macros += ";";
+    macros += macro;
+    r.EntryMacros.Set(macros);
+    changed = true;
+    return true;
+  });
+  if (changed) SelectTopicNode(V().IndexRubrique.SelectedItem());
+}
+
+std::string GetTopicDate(const std::string& title, bool created) {
+  TTopicRecord rec;
+  if (RecordOfTitle(title, rec) < 0) return std::string();
+  std::string text = (created ? rec.Created : rec.Modified).Get();
+  text = text.size() >= 2 ? text.substr(2) : std::string();
+  if (text.empty()) text = DateToStr(Date());
+  InsertDateTimeSeparators(text);
+  return text;
+}
+
+bool GetTopicDates(const std::string& title, std::string& created, std::string& modified) {
+  TTopicRecord rec;
+  if (RecordOfTitle(title, rec) < 0) return false;
+  if (!FirstLanguage() && H().LoadTopicTranslationInfo(title, created, modified)) {
+    InsertDateTimeSeparators(created);
+    InsertDateTimeSeparators(modified);
+    return true;
+  }
+  const std::string c = rec.Created.Get(), m = rec.Modified.Get();
+  created = c.compare(0, 2, "C:") == 0 ? WithoutPrefix(c) : NowStamp();
+  modified = m.compare(0, 2, "M:") == 0 ? WithoutPrefix(m) : NowStamp();
+  InsertDateTimeSeparators(created);
+  InsertDateTimeSeparators(modified);
+  return true;
+}
+
+void SetTopicDate(const std::string& title, const std::string& date, bool created) {
+  bool written = false;
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    auto& field = created ? r.Created : r.Modified;
+    std::string value = date;
+    if (date.size() <= 9) {
+      const std::string stored = field.Get();
+      const std::size_t blank = stored.find(' ');
+      if (blank != std::string::npos) value += stored.substr(blank);
+    }
+    field.Set((created ? "C:" : "M:") + value);
+    written = true;
+    return true;
+  });
+  if (!written) return;
+  const int i = TopicItemOf(title);
+  if (i > 0) {
+    TOutline& outline = V().IndexRubrique;
+    PutBit(outline.Items(i)->State, kNodeBitFuture, !H().IsTopicDateReached(title));
+    outline.Repaint();
+  }
+}
+
+std::string GetTopicVersion(const std::string& title) {
+  TTopicRecord rec;
+  return RecordOfTitle(title, rec) < 0 ? std::string() : rec.Version.Get();
+}
+
+void SetTopicVersion(const std::string& title, const std::string& version) {
+  bool written = false;
+  ModifyByTitle(title, [&](TTopicRecord& r) {
+    r.Version.Set(version);
+    written = true;
+    return true;
+  });
+  if (!written) return;
+  const int i = TopicItemOf(title);
+  if (i > 0) {
+    TOutline& outline = V().IndexRubrique;
+    PutBit(outline.Items(i)->State, kNodeBitVersion, !H().IsTopicVersionIncluded(title));
+    outline.Repaint();
+  }
+}
+
+std::string GetTopicTitleOfRecord(const std::string& number) {
+  try {
+    TOutline& outline = V().IndexRubrique;
+    const int n = RecordNumberFromText(number);
+    for (int i = 2; i <= outline.ItemCount(); ++i)
+      if (outline.Items(i)->Data == n) return outline.Items(i)->Text();
+    return outline.ItemCount() >= 2 ? outline.Items(2)->Text() : std::string();
+  } catch (const std::exception&) {
+    return std::string();
+  }
+}
+
+// ==================================================================== by record number
+
+std::string GetTopicNameAt(int n) {
+  TTopicRecord rec;
+  return ReadRecord(n, rec) ? rec.Name.Get() : std::string();
+}
+
+std::string ReadTextAt(int n) {
+  if (n < 0) return std::string();
+  TTopicRecord rec;
+  return ReadTopicChain(S().file, rec, n);
+}
+
+bool WriteTextAt(int n, const std::string& text) {
+  TTopicRecord rec;
+  if (!ReadRecord(n, rec)) return false;
+  if (!WriteTopicChain(S().file, rec, n, text, rec.Protected, rec.ReservedWord, rec.Created.Get(), rec.Version.Get()))
+    return false;
+  if (n == S().current) *S().currentBuffer = rec;
+  return true;
+}
+
+int GetNodeRecord(int i) {
+  TOutline& outline = V().IndexRubrique;
+  if (i < 1 || i > outline.ItemCount()) return -1;
+  return static_cast<int>(outline.Items(i)->Data);
+}
+
+std::string ReadTopicChain(TTopicFile& file, TTopicRecord& buffer, int n) {
+  std::string text = ReadChainRaw(file, buffer, n);
+  if (FirstLanguage() || n < 0 || n >= file.Count() || &file != &S().file) return text;
+  TTopicStoreView& view = V();
+  if (view.FirstLanguageTag == 0) view.FirstLanguageText = text;
+  // A record that no title names (a global page) has no translation: its own text is shown.
+  const std::string title = TitleOfRecord(n);
+  if (title.empty()) return text;
+  std::string digest;
+  return H().LoadTopicTranslation(title, digest);
+}
+
+bool WriteTopicChain(TTopicFile& file, TTopicRecord& buffer, int n, const std::string& text, int isProtected,
+                     std::uint16_t reservedWord, const std::string& created, const std::string& version) {
+  buffer.Protected = static_cast<std::uint16_t>(isProtected);
+  buffer.ReservedWord = reservedWord;
+  buffer.Created.Set(created);
+  buffer.Version.Set(version);
+  std::string error;
+  if (WriteRecordChain(file, buffer, n, text, &error)) return true;
+  V().ReportError("Impossible d'enregistrer le texte de l'enregistrement "_a + IntToStr(n) + " : " + error);
+  return false;
+}
+
+std::string ReadOtherStoreTopic(const std::string& storeFile, int n) {
+  if (!FileExists(storeFile)) return std::string();
+  TTopicFile other;
+  other.Open(storeFile, true);
+  if (n < 0 || n >= other.Count()) return std::string();
+  TTopicRecord rec;
+  bool damaged = false;
+  const std::string text = ReadRecordChain(other, rec, n, &damaged);
+  return H().GetStoreNoSourceRefs(storeFile, n) + text;
+}

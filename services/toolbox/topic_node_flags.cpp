@@ -1,0 +1,28 @@
+#include "services/toolbox/topic_node_flags.h"
+
+#include "project/store/store_hooks.h"
+#include "project/store/store_view.h"
+
+namespace {
+void Put(std::uint8_t& state, int bit, bool on) {
+  if (on)
+    state = static_cast<std::uint8_t>(state | (1u << bit));
+  else
+    state = static_cast<std::uint8_t>(state & ~(1u << bit));
+}
+}  // namespace
+
+void SetTopicNodeFlags(int index, bool first, bool popup, bool style3, bool repaint, bool second) {
+  TOutline& outline = StoreView().IndexRubrique;
+  if (index < 1 || index > outline.ItemCount()) return;
+  TOutlineNode* node = outline.Items(index);
+  std::uint8_t state = node->State;
+  Put(state, kNodeBitContents, first);
+  Put(state, kNodeBitPopup, popup);
+  Put(state, kNodeBitFuture, !TopicStoreHooks().IsTopicDateReached(node->Text()));
+  Put(state, kNodeBitVersion, !TopicStoreHooks().IsTopicVersionIncluded(node->Text()));
+  Put(state, kNodeBitCompile, second);
+  Put(state, kNodeBitHeading, style3);
+  node->State = state;
+  if (repaint) outline.Repaint();
+}
