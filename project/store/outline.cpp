@@ -10,7 +10,7 @@ void TOutlineNode::SetText(std::string_view text) {
   text_.assign(text);
   if (owner_ != nullptr) {
     ++owner_->changes_;
-    owner_->byText_.emplace(text_, this);
+    owner_->byText_[text_].insert(this);
     owner_->Repaint();
   }
 }
@@ -87,10 +87,11 @@ int TOutline::SelectedItem() const { return selected_ != nullptr ? selected_->In
 void TOutline::SetSelectedItem(int index) { selected_ = index >= 1 && index <= count_ ? Items(index) : nullptr; }
 
 int TOutline::GetTextItem(std::string_view text) const {
-  auto [first, last] = byText_.equal_range(std::string(text));
+  const auto it = byText_.find(std::string(text));
+  if (it == byText_.end()) return 0;
   int best = 0;
-  for (auto it = first; it != last; ++it) {
-    const int i = it->second->Index();
+  for (const TOutlineNode* node : it->second) {
+    const int i = node->Index();
     if (best == 0 || i < best) best = i;
   }
   return best;
@@ -111,11 +112,28 @@ TOutlineNode* TOutline::NewNode(TOutlineNode* parent, std::size_t at, std::strin
   node->Data = data;
   TOutlineNode* raw = node.get();
   auto& list = parent != nullptr ? parent->children_ : roots_;
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(at, list.size())), std::move(node));
-  byText_.emplace(raw->text_, raw);
+  at = std::min(at, list.size());
+  if (!dirty_) {
+    // Keep the tree order up to date: the new item goes before its next
+    // sibling, else after the last item below its previous sibling, else right
+    // after its parent. Building an outline in order then costs no renumbering.
+    std::size_t pos;
+    if (at < list.size()) {
+      pos = static_cast<std::size_t>(list[at]->index_ - 1);
+    } else if (at > 0) {
+      const TOutlineNode* last = list[at - 1].get();
+      while (!last->children_.empty()) last = last->children_.back().get();
+      pos = static_cast<std::size_t>(last->index_);
+    } else {
+      pos = parent != nullptr ? static_cast<std::size_t>(parent->index_) : 0;
+    }
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(pos), raw);
+    for (std::size_t i = pos; i < order_.size(); ++i) order_[i]->index_ = static_cast<int>(i + 1);
+  }
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
+  byText_[raw->text_].insert(raw);
   ++count_;
   ++changes_;
-  dirty_ = true;
   Repaint();
   return raw;
 }
@@ -145,12 +163,10 @@ int TOutline::Insert(int index, std::string_view text, std::intptr_t data) {
 }
 
 void TOutline::Unmap(TOutlineNode* node) {
-  auto [first, last] = byText_.equal_range(node->text_);
-  for (auto it = first; it != last; ++it)
-    if (it->second == node) {
-      byText_.erase(it);
-      break;
-    }
+  const auto it = byText_.find(node->text_);
+  if (it == byText_.end()) return;
+  it->second.erase(node);
+  if (it->second.empty()) byText_.erase(it);
 }
 
 void TOutline::Delete(int index) {
@@ -165,11 +181,16 @@ void TOutline::Delete(int index) {
     if (n == selected_) selected_ = nullptr;
     for (auto& c : n->children_) stack.push_back(c.get());
   }
+  if (!dirty_) {
+    const auto first = order_.begin() + (node->index_ - 1);
+    order_.erase(first, first + removed);
+    for (std::size_t i = static_cast<std::size_t>(node->index_ - 1); i < order_.size(); ++i)
+      order_[i]->index_ = static_cast<int>(i + 1);
+  }
   auto& list = SiblingsOf(node);
   list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == node; }));
   count_ -= removed;
   ++changes_;
-  dirty_ = true;
   Repaint();
 }
 

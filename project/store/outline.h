@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/vcl/sysutils.h"
@@ -128,7 +129,9 @@ class TOutline {
   std::vector<std::unique_ptr<TOutlineNode>> roots_;
   mutable std::vector<TOutlineNode*> order_;  // tree order, valid unless dirty_
   mutable bool dirty_ = false;
-  std::unordered_multimap<std::string, TOutlineNode*> byText_;
+  // Items by text; a set per text keeps adding and removing constant-time
+  // even when many items share one text.
+  std::unordered_map<std::string, std::unordered_set<TOutlineNode*>> byText_;
   TOutlineNode* selected_ = nullptr;
   int count_ = 0;
   int updates_ = 0;

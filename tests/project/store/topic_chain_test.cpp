@@ -147,7 +147,7 @@ TEST_F(StoreFileFixture, ChunkCountsFollowTheTextLength) {
       TTopicRecord alone = rec;
       alone.StorageFlags &= ~kFlagContinued;
       EXPECT_EQ(DecodeTextArea(alone, kChunkLength).size(), c.chunks[k]);
-      EXPECT_EQ((rec.StorageFlags & kFlagContinued) != 0, k + 1 < c.chunks.size());
+      EXPECT_EQ((int(rec.StorageFlags) & kFlagContinued) != 0, k + 1 < c.chunks.size());
       if (k > 0) {
         EXPECT_EQ(rec.Name.Get(), "VR@FIRST:" + IntToStr(n));
       }
@@ -163,9 +163,9 @@ TEST_F(StoreFileFixture, ChunksThatWouldOverflowTheAreaAreCutSmaller) {
   EXPECT_EQ(Read(n), text);
   for (int r = n; r < file.Count(); ++r) {
     TTopicRecord rec = At(r);
-    EXPECT_NE(rec.StorageFlags & kFlagCompressed, 0);
-    EXPECT_GE(rec.PackedLength, 0);
-    EXPECT_LE(rec.PackedLength + 1, kTextAreaSize);
+    EXPECT_NE(int(rec.StorageFlags) & kFlagCompressed, 0);
+    EXPECT_GE(int(rec.PackedLength), 0);
+    EXPECT_LE(int(rec.PackedLength) + 1, kTextAreaSize);
     // Nothing written past the area: the bytes after it are as a fresh record has them.
     EXPECT_EQ(rec.Reserved8492[0], 0);
     EXPECT_EQ(rec.Reserved8492[1], 0);
@@ -196,8 +196,8 @@ TEST_F(StoreFileFixture, EmptyAndLookAlikeTexts) {
   const int n = NewTopic(Markup(3000));
   Rewrite(n, "");
   TTopicRecord rec = At(n);
-  EXPECT_EQ(rec.PackedLength, 0);
-  EXPECT_EQ(rec.StorageFlags & (kFlagCompressed | kFlagContinued), 0);
+  EXPECT_EQ(int(rec.PackedLength), 0);
+  EXPECT_EQ(int(rec.StorageFlags) & (kFlagCompressed | kFlagContinued), 0);
   EXPECT_EQ(std::count(rec.TextArea, rec.TextArea + kTextAreaSize, 0), kTextAreaSize);
   EXPECT_EQ(Read(n), "");
   // A text that begins with the two bytes of a stream header is a text like any other.
@@ -344,8 +344,8 @@ TEST(TopicStoreFile, ReadsAFileBuiltFromTheLayoutAlone) {
   EXPECT_EQ(head.Version.Get(), "1.2");
   EXPECT_EQ(head.Margin & 0xFF, 5);
   EXPECT_EQ(head.Screen & 0xFF, 3);
-  EXPECT_EQ(head.ReservedWord, 0xBEEF);
-  EXPECT_EQ(head.NextDeleted, -1);
+  EXPECT_EQ(int(head.ReservedWord), 0xBEEF);
+  EXPECT_EQ(int(head.NextDeleted), -1);
   std::string expected;
   for (int i = 0; i < 40000; ++i) expected += static_cast<char>(i % 61 ? 'a' + (i * 7) % 26 : 10);
   bool damaged = true;
