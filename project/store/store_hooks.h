@@ -1,7 +1,7 @@
 #pragma once
 // What the topic store asks of parts built elsewhere: the project object, the
-// project file and its data, the link list and compile prefix, the style-sheet
-// objects and the restore points. Each member answers as when that part does
+// project file and its data, the style-sheet objects, the restore points and
+// the context numbers. Each member answers as when that part does
 // not exist yet (no project object, no project file data, no style sheet); the
 // owner assigns its own routine when it is created and puts the default back
 // when it goes (ResetTopicStoreHooks).
@@ -11,7 +11,6 @@
 
 #include "platform/vcl/graphics.h"
 
-class TIniFile32;
 class TStringList;
 
 struct TTopicStoreHooks {
@@ -20,7 +19,6 @@ struct TTopicStoreHooks {
   std::function<int(const std::string& title)> LookupTopicId = [](const std::string&) { return -1; };
   std::function<bool()> HasProjectObject = [] { return false; };
   std::function<void(bool open)> ProjectOpened = [](bool) {};
-  std::function<TIniFile32*()> GetAppIni = [] { return static_cast<TIniFile32*>(nullptr); };
   std::function<std::string(const std::string& name)> GetProjectVariable = [](const std::string&) { return std::string(); };
   std::function<std::string()> GetProjectVersion = [] { return std::string(); };
   std::function<void()> RefreshMergedStyles = [] {};
@@ -75,21 +73,6 @@ struct TTopicStoreHooks {
   // Whether the 32-bit WinHelp compiler is configured for the project.
   std::function<bool()> SetWinHelpOutputPaths = [] { return false; };
 
-  // ---- link list and compile prefix
-  // Compile prefix of a topic: the markup put before its text.
-  std::function<std::string(const std::string& title)> GetNoSourcePrefix = [](const std::string&) {
-    return std::string("<<GBL()>><<GBL(END)>>");
-  };
-  // The components without source of another project's settings store (the
-  // store file's name with ".rvr") for record n, as "<<REF(...)>>" markup.
-  std::function<std::string(const std::string& storeFile, int n)> GetStoreNoSourceRefs = [](const std::string&, int) {
-    return std::string();
-  };
-  // Removes the link-list entries of a record, unwrapping the links to it.
-  std::function<void(int record)> UnregisterLinksOf = [](int) {};
-  // Removes a deleted topic's title from the tab sets.
-  std::function<void(const std::string& title)> RemoveTopicReferences = [](const std::string&) {};
-
   // ---- style sheets
   // The main window's style-sheet definitions take the project object's two lists.
   std::function<void()> CopyStyleSheetLists = [] {};
@@ -103,8 +86,6 @@ struct TTopicStoreHooks {
   std::function<void(const std::string& variables)> SetGlobalStyleSheetVariables = [](const std::string&) {};
 
   // ---- publication
-  // When on, loading a topic by index marks the end of its body.
-  std::function<bool()> EndOfBodyMarking = [] { return false; };
   // Context numbers of topics.
   std::function<int(const std::string& title)> GetTopicMapId = [](const std::string&) { return 0; };
   std::function<void(const std::string& title)> AssignNextMapId = [](const std::string&) {};

@@ -3,7 +3,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "objects/tab_sets/topic_references.h"
+#include "project/store/link_list.h"
 #include "project/store/topic_chain.h"
+#include "services/messages/message_table.h"
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
@@ -41,7 +44,7 @@ int AppendRecord(TTopicRecord& rec, const std::string& text) {
   const int n = file.Count();
   std::string error;
   if (!WriteRecordChain(file, rec, n, text, &error)) {
-    V().ReportError("Impossible d'ajouter une rubrique : "_a + error);
+    V().ReportError(MsgTopicNotAdded() + error);
     return -1;
   }
   return n;
@@ -305,7 +308,7 @@ void DeleteTopic(int node) {
   int head = GetDeletedChainHead();
   if (!onChain.count(head)) head = -1;
   for (const auto& [n, t] : records) {
-    H().RemoveTopicReferences(t);
+    RemoveTopicReferences(t);
     if (n < 0 || n >= file.Count() || onChain.count(n)) continue;
     TTopicRecord rec;
     file.Read(n, rec);
@@ -316,7 +319,7 @@ void DeleteTopic(int node) {
     head = n;
     onChain.insert(n);
     SetDeletedChainHead(head);
-    H().UnregisterLinksOf(n);
+    UnregisterLinksOf(n);
   }
 
   for (const auto& entry : records) {

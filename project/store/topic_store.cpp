@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "mainwindow/main_form_services.h"
+#include "project/store/link_list.h"
 #include "project/store/topic_chain.h"
+#include "publish/engine/end_of_body.h"
+#include "services/messages/message_table.h"
 #include "project/store/topic_creation.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -113,7 +117,7 @@ std::string ReadChainRaw(TTopicFile& file, TTopicRecord& buffer, int n) {
   std::string text = ReadRecordChain(file, buffer, n, &damaged);
   if (damaged) {
     S().lastDamaged = true;
-    V().ReportError("La suite du texte de l'enregistrement "_a + IntToStr(n) + " est endommagée : le texte a été coupé."_a);
+    V().ReportError(MsgTopicChainDamaged() + IntToStr(n));
   }
   return text;
 }
@@ -181,13 +185,13 @@ void ComposeCurrentText(const std::string& body, bool markEndOfBody) {
     text.insert(marker + std::strlen(kFixedZoneMarker), s.globalHeader);
   if (markEndOfBody) text += "_END_MAINBODY_";
   text += s.globalFooter;
-  text = H().GetNoSourcePrefix(V().CurrentTitle) + text;
+  text = GetNoSourcePrefix(V().CurrentTitle) + text;
   s.currentText = std::move(text);
   s.currentTextLength = static_cast<int>(s.currentText.size()) + 1;
 }
 
 void WriteAppIniValues() {
-  TIniFile32* ini = H().GetAppIni();
+  TIniFile32* ini = GetAppIni();
   if (ini == nullptr) return;
   TStoreState& s = S();
   const std::string section = V().ProjectSection.empty() ? AnsiUpperCase(ExtractFileName(s.base)) : V().ProjectSection;
@@ -204,7 +208,7 @@ void ReadAppIniValues() {
   s.startTime = Now();
   s.workTime = 0;
   s.htmlSeparator = "<<WEB(HR)>>";
-  TIniFile32* ini = H().GetAppIni();
+  TIniFile32* ini = GetAppIni();
   if (ini != nullptr) {
     const std::string section = V().ProjectSection.empty() ? AnsiUpperCase(ExtractFileName(s.base)) : V().ProjectSection;
     s.workTime = ParseDate(ini->ReadString(section, "Temps de travail", ""));
@@ -439,7 +443,7 @@ bool LoadTopicByIndex(int n) {
     TTopicRecord rec;
     const std::string body = ReadTopicChain(s.file, rec, n);
     s.file.Read(n, *s.currentBuffer);
-    ComposeCurrentText(body, H().EndOfBodyMarking());
+    ComposeCurrentText(body, EndOfBodyMarking);
     V().TopicWorkList.Clear();
     s.created = s.currentBuffer->Created.Get();
     s.modified = s.currentBuffer->Modified.Get();
@@ -478,7 +482,7 @@ void LoadCurrentTopic() {
     std::string translation = H().LoadTopicTranslation(title, storedDigest);
     view.TranslationOutOfDate = !translation.empty() && storedDigest != s.mainDigest;
     if (translation.empty() && (H().GetAutoLang() ||
-                                view.AskYesNo("Souhaitez-vous charger le contenu de la langue principale pour pouvoir le traduire ?"_a))) {
+                                view.AskYesNo(MsgLoadMainLanguage()))) {
       translation = view.FirstLanguageText;
       view.TranslationPanelRaised = true;
     }
@@ -1046,7 +1050,7 @@ bool WriteTopicChain(TTopicFile& file, TTopicRecord& buffer, int n, const std::s
   buffer.Version.Set(version);
   std::string error;
   if (WriteRecordChain(file, buffer, n, text, &error)) return true;
-  V().ReportError("Impossible d'enregistrer le texte de l'enregistrement "_a + IntToStr(n) + " : " + error);
+  V().ReportError(MsgTopicNotWritten() + error);
   return false;
 }
 
@@ -1058,5 +1062,5 @@ std::string ReadOtherStoreTopic(const std::string& storeFile, int n) {
   TTopicRecord rec;
   bool damaged = false;
   const std::string text = ReadRecordChain(other, rec, n, &damaged);
-  return H().GetStoreNoSourceRefs(storeFile, n) + text;
+  return GetStoreNoSourceRefs(storeFile, n) + text;
 }

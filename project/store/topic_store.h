@@ -11,6 +11,7 @@
 // for the style) for an empty title or one that is not in the project, and
 // then writes nothing.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/vcl/classes.h"
@@ -19,6 +20,7 @@
 #include "project/store/store_view.h"
 #include "project/store/text_stack.h"
 #include "project/store/topic_record.h"
+#include "services/ini/ini_file.h"
 
 // The store's lists that the project file fills and writes.
 struct TTopicStoreLists {

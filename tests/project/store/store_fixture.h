@@ -9,6 +9,8 @@
 #include <string>
 
 #include "common/test_support.h"
+#include "mainwindow/main_form_services.h"
+#include "publish/engine/end_of_body.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"
@@ -79,6 +81,8 @@ class StoreFixture : public ::testing::Test {
     TextStack().Clear();
     SetTopicStoreView(nullptr);
     ResetTopicStoreHooks();
+    SetAppIniProvider(nullptr);
+    EndOfBodyMarking = false;
   }
 
   // Saves and closes the project, then opens it again.

@@ -144,10 +144,6 @@ TEST_F(StoreFixture, DeletingRestoringAndDeletingAgain) {
   Add("B11", "b11", b1);                  // record 3
   Add("C", "c");                          // record 4
   ASSERT_EQ(Chain(), std::vector<int>{});
-  std::vector<int> unlinked;
-  std::vector<std::string> unreferenced;
-  TopicStoreHooks().UnregisterLinksOf = [&](int n) { unlinked.push_back(n); };
-  TopicStoreHooks().RemoveTopicReferences = [&](const std::string& t) { unreferenced.push_back(t); };
 
   // The last topic alone, with an empty chain: it becomes the head, its link -1.
   SelectTopicNode(view.IndexRubrique.GetTextItem("C"));
@@ -161,8 +157,6 @@ TEST_F(StoreFixture, DeletingRestoringAndDeletingAgain) {
   EXPECT_EQ(Chain(), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(Titles(view.IndexRubrique), std::vector<std::string>{"A@2"});
   EXPECT_EQ(view.tslindex.ItemCount(), 2);
-  EXPECT_EQ(unlinked, (std::vector<int>{4, 3, 2, 1}));
-  EXPECT_EQ(unreferenced, (std::vector<std::string>{"C", "B11", "B1", "B"}));
   EXPECT_TRUE(view.ProjectChanged);
 
   // Restoring from the middle of the chain, with stale neighbours given.

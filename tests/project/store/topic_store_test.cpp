@@ -6,7 +6,9 @@
 #include "services/ini/ini_file.h"
 
 #include "store_fixture.h"
+#include "mainwindow/main_form_services.h"
 #include "project/store/topic_chain.h"
+#include "publish/engine/end_of_body.h"
 #include "services/toolbox/topic_node_flags.h"
 
 namespace {
@@ -297,7 +299,7 @@ TEST_F(StoreFixture, CurrentTextIsComposed) {
     ASSERT_TRUE(WriteTopicText("T", c.body));
     SetGlobalHeaderFooter(c.header, c.footer);
     view.FootnotesEnabled = c.footnotes;
-    TopicStoreHooks().EndOfBodyMarking = [&] { return c.endMark; };
+    EndOfBodyMarking = c.endMark;
     ASSERT_TRUE(LoadTopicByIndex(0));
     EXPECT_EQ(CurrentText(), c.composed) << c.what;
     EXPECT_EQ(CurrentTextLength(), static_cast<int>(c.composed.size()) + 1);
@@ -306,6 +308,7 @@ TEST_F(StoreFixture, CurrentTextIsComposed) {
   view.IndexRubrique.SetSelectedItem(2);
   LoadCurrentTopic();
   EXPECT_EQ(CurrentText(), "<<GBL()>><<GBL(END)>>c<<BPG()>><<REF(notes.spr:id=N1,Titre=Notes)>>F");
+  EndOfBodyMarking = false;
   EXPECT_FALSE(LoadTopicByIndex(5));
   EXPECT_TRUE(LoadFailed());
   EXPECT_EQ(GetCurrentTopicIndex(), -1);
@@ -515,7 +518,7 @@ TEST_F(StoreFixture, OpeningAndClosingKeepTheProjectValues) {
   Add("A", "a");
   Add("B", "b");
   CloseProjectStore();
-  TopicStoreHooks().GetAppIni = [&] { return &app; };
+  SetAppIniProvider([&] { return &app; });
   app.WriteString("AIDE", "Tag2", "7,Relire");
   app.WriteString("AIDE", "Projets lies", "Autre");
   ASSERT_TRUE(OpenTopicStore(base));
@@ -537,14 +540,12 @@ TEST_F(StoreFixture, OpeningAndClosingKeepTheProjectValues) {
   EXPECT_EQ(app.ReadString("AIDE", "HTML séparation"_a, ""), "<<WEB(HR)>>");
   EXPECT_FALSE(app.ReadString("AIDE", "Temps de travail", "").empty());
   ASSERT_TRUE(OpenTopicStore(base));
+  SetAppIniProvider(nullptr);
 }
 
 TEST_F(StoreFixture, ReadingAnotherProjectsStore) {
   AddExact("T", Markup(30000, 6));
-  TopicStoreHooks().GetStoreNoSourceRefs = [](const std::string& file, int n) {
-    return "<<REF(" + ExtractFileName(file) + ":" + IntToStr(n) + ")>>";
-  };
-  EXPECT_EQ(ReadOtherStoreTopic(base + ".HDT", 0), "<<REF(Aide.HDT:0)>>" + Markup(30000, 6));
+  EXPECT_EQ(ReadOtherStoreTopic(base + ".HDT", 0), Markup(30000, 6));
   EXPECT_EQ(ReadOtherStoreTopic(base + ".HDT", 3), "");
   EXPECT_EQ(ReadOtherStoreTopic(dir / "absent.HDT", 0), "");
 }

@@ -1,0 +1,3 @@
+#include "publish/engine/end_of_body.h"
+
+bool EndOfBodyMarking = false;
