@@ -177,7 +177,7 @@ void Tzstream::DecompressFile(const std::string& sourceName, const std::string& 
 }
 
 bool InflateZlibBounded(const std::uint8_t* data, std::size_t inputLimit, std::size_t outputLimit, std::string& out) {
-  out.clear();
+  const std::size_t start = out.size();
   if (data == nullptr || inputLimit < 2 || !ValidZlibHeader(data[0], data[1])) return false;
   if (inputLimit > (1u << 30) || outputLimit > (1u << 30)) return false;
   try {
@@ -186,26 +186,31 @@ bool InflateZlibBounded(const std::uint8_t* data, std::size_t inputLimit, std::s
     ZInflate f(-MAX_WBITS);
     f.z.next_in = const_cast<Bytef*>(data + 2);
     f.z.avail_in = static_cast<uInt>(inputLimit - 2);
-    // One byte of room beyond the limit tells an over-long stream from one
-    // that ends exactly at it.
-    out.resize(outputLimit + 1);
-    f.z.next_out = reinterpret_cast<Bytef*>(out.data());
-    f.z.avail_out = static_cast<uInt>(out.size());
-    // With all input and all room given at once, one call either reaches the
-    // end of the deflate data or stops on an error, a short input or a full output.
-    const int rc = inflate(&f.z, Z_FINISH);
-    const std::size_t got = out.size() - f.z.avail_out;
-    if (rc != Z_STREAM_END || got > outputLimit) {
-      out.clear();
-      return false;
+    // The room grows with the output, up to one byte beyond the limit, which
+    // tells an over-long stream from one that ends exactly at it.
+    const std::size_t most = outputLimit + 1;
+    std::size_t room = std::min(most, std::max<std::size_t>(4 * inputLimit, 4096));
+    std::size_t produced = 0;
+    out.resize(start + room);
+    for (;;) {
+      f.z.next_out = reinterpret_cast<Bytef*>(out.data() + start + produced);
+      f.z.avail_out = static_cast<uInt>(room - produced);
+      const int rc = inflate(&f.z, Z_NO_FLUSH);
+      produced = room - f.z.avail_out;
+      if (produced > outputLimit) break;
+      if (rc == Z_STREAM_END) {
+        out.resize(start + produced);
+        return true;
+      }
+      if (rc != Z_OK && rc != Z_BUF_ERROR) break;
+      if (f.z.avail_out != 0) break;  // the input ended before the stream did
+      if (room == most) break;
+      room = std::min(most, room * 2);
+      out.resize(start + room);
     }
-    out.resize(got);
-    return true;
   } catch (const std::bad_alloc&) {
-    out.clear();
-    return false;
   } catch (const EDecompressionError&) {
-    out.clear();
-    return false;
   }
+  out.resize(start);
+  return false;
 }

@@ -66,8 +66,8 @@ class Tzstream {
 };
 
 // Inflates at most `inputLimit` bytes of `data` holding a zlib stream and
-// produces at most `outputLimit` bytes. The two-byte header is checked but the
-// trailing checksum is not, so a stream whose trailer was lost still reads.
-// Answers false (and `out` is unspecified) for a bad header, corrupt or
-// incomplete deflate data, or output beyond the limit.
+// appends what it produces, at most `outputLimit` bytes, to `out`. The
+// two-byte header is checked but the trailing checksum is not, so a stream
+// whose trailer was lost still reads. Answers false, with `out` as it was, for
+// a bad header, corrupt or incomplete deflate data, or output beyond the limit.
 bool InflateZlibBounded(const std::uint8_t* data, std::size_t inputLimit, std::size_t outputLimit, std::string& out);

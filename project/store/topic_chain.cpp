@@ -121,17 +121,24 @@ bool FollowChain(TTopicFile& file, const TTopicRecord& head, int n, bool service
 }  // namespace
 
 std::string DecodeTextArea(const TTopicRecord& record, std::size_t outputLimit, bool* failed) {
+  std::string text;
+  AppendTextArea(record, outputLimit, text, failed);
+  return text;
+}
+
+void AppendTextArea(const TTopicRecord& record, std::size_t outputLimit, std::string& text, bool* failed) {
   if (failed != nullptr) *failed = false;
   const bool compressed = (record.StorageFlags & kFlagCompressed) != 0;
   if (compressed && record.PackedLength != 0) {
-    std::string text;
-    if (InflateZlibBounded(record.TextArea, kTextAreaSize, outputLimit, text) && !text.empty()) return text;
+    const std::size_t before = text.size();
+    if (InflateZlibBounded(record.TextArea, kTextAreaSize, outputLimit, text) && text.size() > before) return;
+    text.resize(before);
     if (failed != nullptr) *failed = true;
   }
-  std::string plain = PlainArea(record);
+  const std::string plain = PlainArea(record);
   // Only an area that claimed a stream can hold the remains of one.
-  if (compressed && BeginsWithStreamHeader(plain)) return std::string();
-  return plain;
+  if (compressed && BeginsWithStreamHeader(plain)) return;
+  text += plain;
 }
 
 bool EncodeTextArea(TTopicRecord& record, std::string_view chunk) {
@@ -150,12 +157,20 @@ std::string ReadRecordChain(TTopicFile& file, TTopicRecord& head, int n, bool* d
   file.Read(n, head);
   if (IsContinuationRecord(head)) return std::string();
   bool bad = false;
-  std::string text = DecodeTextArea(head, kHeadInflateLimit, &bad);
-  const bool cut = FollowChain(file, head, n, true, [&](int, const TTopicRecord& rec) {
+  std::string text;
+  AppendTextArea(head, kHeadInflateLimit, text, &bad);
+  // The chain's records first, so that the text is given its room once: a
+  // long text then costs no reallocations.
+  static thread_local std::vector<TTopicRecord> chain;
+  chain.clear();
+  const bool cut = FollowChain(file, head, n, true, [&](int, const TTopicRecord& rec) { chain.push_back(rec); });
+  text.reserve(text.size() + chain.size() * kChunkLength);
+  for (const TTopicRecord& rec : chain) {
     bool failed = false;
-    text += DecodeTextArea(rec, kChunkLength, &failed);
+    AppendTextArea(rec, kChunkLength, text, &failed);
     bad = bad || failed;
-  });
+  }
+  if (chain.capacity() > 64) std::vector<TTopicRecord>().swap(chain);
   if (damaged != nullptr) *damaged = cut || bad;
   return text;
 }

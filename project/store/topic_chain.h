@@ -20,6 +20,8 @@ inline constexpr std::size_t kHeadInflateLimit = static_cast<std::size_t>(kTextA
 // that way which begins with 78 DA is the remains of an old stream: empty.
 // `failed` (when given) tells whether a stream that the record claims could not be inflated.
 std::string DecodeTextArea(const TTopicRecord& record, std::size_t outputLimit, bool* failed = nullptr);
+// The same, appended to `text`.
+void AppendTextArea(const TTopicRecord& record, std::size_t outputLimit, std::string& text, bool* failed = nullptr);
 
 // Stores one chunk in the record's text area: compressed (flag 2, length), or
 // for an empty chunk an emptied area (length 0, flag 2 clear). False when the

@@ -50,11 +50,12 @@ int AppendRecord(TTopicRecord& rec, const std::string& text) {
   return n;
 }
 
-// "$$" in a new topic's macros and text stands for its title.
-void GiveTitle(const std::string& title, int n) {
+// "$$" in a new topic's macros and text stands for its title; the record is
+// written once, with the title already in place.
+void PutTitle(const std::string& title, TTopicRecord& rec, std::string& text) {
   if (title.empty()) return;
-  ReplaceInTopic("$$", title, n);
-  H().AssignNextMapId(title);
+  rec.EntryMacros.Set(ReplaceText(rec.EntryMacros.Get(), "$$", title));
+  text = ReplaceText(text, "$$", title);
 }
 
 void MarkNode(int item, const TNewTopic& t) {
@@ -154,8 +155,10 @@ int AppendTopicRecord(const std::string& title, const std::string& name, const s
                       int window, int margin, int screen, const TStringList* lines, bool inContents, bool compile) {
   TTopicRecord rec = NewRecord(name, macros, style, window, margin, screen, inContents, compile);
   rec.Version.Set(H().GetProjectVersion());
-  const int n = AppendRecord(rec, TextOf(lines));
-  if (n >= 0) GiveTitle(title, n);
+  std::string text = TextOf(lines);
+  PutTitle(title, rec, text);
+  const int n = AppendRecord(rec, text);
+  if (n >= 0 && !title.empty()) H().AssignNextMapId(title);
   return n;
 }
 
@@ -183,10 +186,11 @@ int NewCurrentTopicRecord(const std::string& title, const std::string& name, boo
   rec.Version.Set(H().GetProjectVersion());
   std::string text = TextOf(lines);
   if (Trim(text).empty()) text.clear();
+  PutTitle(title, rec, text);
   const int n = AppendRecord(rec, text);
   if (n < 0) return -1;
   V().TopicWorkList.Clear();
-  GiveTitle(title, n);
+  if (!title.empty()) H().AssignNextMapId(title);
   // The new record is the current topic from now on: the editor and its
   // snapshot hold its text, so that saving the current topic never writes the
   // previous topic's text into it.

@@ -1,5 +1,9 @@
 #include "project/store/topic_record.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "services/files/paths.h"
@@ -20,6 +24,22 @@ bool IsContinuationRecord(const TTopicRecord& record, int* head) {
 }
 
 TTopicFile::~TTopicFile() = default;
+
+bool TTopicFile::Transfer(bool write, int n, TTopicRecord* record, int count) {
+  // Positioned calls: a chain of records costs no seeks.
+  auto* p = reinterpret_cast<char*>(record);
+  off_t at = static_cast<off_t>(n) * kTopicRecordSize;
+  std::size_t left = static_cast<std::size_t>(kTopicRecordSize) * static_cast<std::size_t>(count);
+  while (left > 0) {
+    const ssize_t done = write ? ::pwrite(stream_->Handle(), p, left, at) : ::pread(stream_->Handle(), p, left, at);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    p += done;
+    at += done;
+    left -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
 
 void TTopicFile::Open(const std::string& path, bool readOnly) {
   Close();
@@ -47,6 +67,9 @@ void TTopicFile::Create(const std::string& path) {
 
 void TTopicFile::Close() {
   stream_.reset();
+  aheadFirst_ = -1;
+  lastRead_ = -2;
+  ahead_.clear();
   path_.clear();
   count_ = 0;
 }
@@ -54,19 +77,33 @@ void TTopicFile::Close() {
 void TTopicFile::Read(int n, TTopicRecord& record) {
   if (stream_ == nullptr) throw EInOutError("Fichier non ouvert"_a);
   if (n < 0 || n >= count_) throw EInOutError("Lecture au-delà de la fin du fichier "_a + path_);
-  if (stream_->Seek(static_cast<std::int64_t>(n) * kTopicRecordSize, soBeginning) < 0 ||
-      stream_->Read(&record, kTopicRecordSize) != kTopicRecordSize)
-    throw EInOutError("Erreur de lecture dans le fichier "_a + path_);
+  const int sequential = lastRead_ + 1 == n;
+  lastRead_ = n;
+  if (aheadFirst_ >= 0 && n >= aheadFirst_ && n < aheadFirst_ + static_cast<int>(ahead_.size())) {
+    record = ahead_[static_cast<std::size_t>(n - aheadFirst_)];
+    return;
+  }
+  if (sequential) {
+    constexpr int kAhead = 16;
+    const int k = std::min(kAhead, count_ - n);
+    ahead_.resize(static_cast<std::size_t>(k));
+    aheadFirst_ = -1;
+    if (!Transfer(false, n, ahead_.data(), k)) throw EInOutError("Erreur de lecture dans le fichier "_a + path_);
+    aheadFirst_ = n;
+    record = ahead_[0];
+    return;
+  }
+  if (!Transfer(false, n, &record)) throw EInOutError("Erreur de lecture dans le fichier "_a + path_);
 }
 
 void TTopicFile::Write(int n, const TTopicRecord& record) {
   if (stream_ == nullptr) throw EInOutError("Fichier non ouvert"_a);
   const std::string failure = "Erreur d'écriture dans le fichier "_a + path_;
   if (readOnly_ || n < 0 || n > count_) throw EInOutError(failure);
+  aheadFirst_ = -1;
   if (failAfter_ == 0) throw EInOutError(failure);
   if (failAfter_ > 0) --failAfter_;
-  if (stream_->Seek(static_cast<std::int64_t>(n) * kTopicRecordSize, soBeginning) < 0 ||
-      stream_->Write(&record, kTopicRecordSize) != kTopicRecordSize) {
+  if (!Transfer(true, n, const_cast<TTopicRecord*>(&record))) {
     // A record cut short by a full disk is not a record: take it back.
     if (n == count_) {
       try {
@@ -80,6 +117,7 @@ void TTopicFile::Write(int n, const TTopicRecord& record) {
 }
 
 void TTopicFile::Truncate(int n) {
+  aheadFirst_ = -1;
   if (stream_ == nullptr || n < 0 || n >= count_) return;
   stream_->SetSize(static_cast<std::int64_t>(n) * kTopicRecordSize);
   count_ = n;

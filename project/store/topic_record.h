@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vcl/classes.h"
 
@@ -106,9 +107,15 @@ class TTopicFile {
   void FailWritesAfter(int n) { failAfter_ = n; }
 
  private:
+  bool Transfer(bool write, int n, TTopicRecord* record, int count = 1);
   std::string path_;
   std::unique_ptr<TFileStream> stream_;
   int count_ = 0;
   bool readOnly_ = false;
   int failAfter_ = -1;
+  // Read-ahead: a text's continuation records mostly follow each other, so a
+  // read of the record after the last one read fetches a few at once.
+  std::vector<TTopicRecord> ahead_;
+  int aheadFirst_ = -1;
+  int lastRead_ = -2;
 };

@@ -184,22 +184,34 @@ TEST(Zstream, BoundedInflateKeepsToBothLimits) {
   const std::string plain = MixedText(18000, 7);
   const std::string packed = Deflate(plain);
   std::string area = packed + std::string(64, '\xEE');  // bytes after the stream mean nothing
-  std::string out;
   const auto* p = reinterpret_cast<const std::uint8_t*>(area.data());
+  // The output is appended; a failure leaves what was there.
+  std::string out = "avant:";
   EXPECT_TRUE(InflateZlibBounded(p, area.size(), 18000, out));
-  EXPECT_EQ(out, plain);
+  EXPECT_EQ(out, "avant:" + plain);
+  out = "avant:";
   // Output one byte beyond the limit, input cut before the end.
   EXPECT_FALSE(InflateZlibBounded(p, area.size(), 17999, out));
   EXPECT_FALSE(InflateZlibBounded(p, packed.size() - 5, 18000, out));
+  EXPECT_EQ(out, "avant:");
   // The trailer is not checked: a stream without it still reads.
   std::string noTrailer = packed;
   noTrailer[noTrailer.size() - 1] ^= 0xFF;
+  out.clear();
   EXPECT_TRUE(InflateZlibBounded(reinterpret_cast<const std::uint8_t*>(noTrailer.data()), noTrailer.size(), 18000, out));
   EXPECT_EQ(out, plain);
+  // A stream that inflates far beyond its input (a run of one byte) stops at the limit.
+  const std::string run = Deflate(std::string(1 << 20, 'z'));
+  out.clear();
+  EXPECT_FALSE(InflateZlibBounded(reinterpret_cast<const std::uint8_t*>(run.data()), run.size(), 100000, out));
+  EXPECT_TRUE(InflateZlibBounded(reinterpret_cast<const std::uint8_t*>(run.data()), run.size(), 1 << 20, out));
+  EXPECT_EQ(out.size(), 1u << 20);
   // Bad headers: another method, a preset dictionary, a check that fails.
   for (std::string head : {std::string("\x79\xDA", 2), std::string("\x78\xFB", 2), std::string("\x78\xDB", 2)}) {
     std::string bad = head + packed.substr(2);
+    out.clear();
     EXPECT_FALSE(InflateZlibBounded(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size(), 18000, out));
+    EXPECT_EQ(out, "");
   }
 }
 

@@ -1,0 +1,276 @@
+// The topic store beside SQLite holding the same zlib-compressed texts keyed
+// by title: 5,000 topics of 10 KB written and read back, one 500 KB topic
+// read, and 10,000 random-title look-ups on a 5,000-topic outline.
+//
+//   ./build/bench/topic_store --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "project/store/topic_creation.h"
+#include "project/store/topic_store.h"
+#include "services/files/paths.h"
+
+namespace {
+constexpr int kTopics = 5000;
+constexpr std::size_t kTopicSize = 10 * 1024;
+constexpr std::size_t kBigSize = 500 * 1024;
+constexpr int kLookups = 10000;
+
+std::string Folder() {
+  static const std::string dir = [] {
+    auto p = std::filesystem::temp_directory_path() / "varnel-bench-topic-store";
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p.string() + "/";
+  }();
+  return dir;
+}
+
+// Topic markup of about `n` bytes: formatting codes, words and line ends, each
+// topic its own mix.
+std::string Markup(std::size_t n, unsigned seed) {
+  static const char* words[] = {"rubrique ", "texte ", "aide ", "fenêtre ", "lien ", "projet ", "compilation ",
+                                "\r\n", "<<FNT(Arial,10,-,G)>>", "<<FNT(-,-,-,-)>>", "<<BMP(C,image.png)>>",
+                                "<<LNK(Autre rubrique,Voir aussi)>>", "été ", "1234 "};
+  std::mt19937 rng(seed);
+  std::string s;
+  s.reserve(n + 64);
+  while (s.size() < n) {
+    s += words[rng() % 14];
+    if (rng() % 9 == 0) s += std::to_string(rng() % 100000) + " ";
+  }
+  // Whole lines only, so that the text reads back from lines unchanged.
+  s.resize(n);
+  s.resize(s.rfind("\r\n") + 2);
+  return s;
+}
+
+std::string Title(int i) { return "Rubrique numéro " + std::to_string(i); }
+
+const std::vector<std::string>& Texts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> t;
+    for (int i = 0; i < kTopics; ++i) t.push_back(Markup(kTopicSize, static_cast<unsigned>(i)));
+    return t;
+  }();
+  return texts;
+}
+
+std::size_t TotalSize() {
+  static const std::size_t total = [] {
+    std::size_t t = 0;
+    for (const std::string& s : Texts()) t += s.size();
+    return t;
+  }();
+  return total;
+}
+
+const std::string& BigText() {
+  static const std::string text = Markup(kBigSize, 99);
+  return text;
+}
+
+std::vector<int> RandomTopics() {
+  std::mt19937 rng(7);
+  std::vector<int> picks(kLookups);
+  for (int& p : picks) p = static_cast<int>(rng() % kTopics);
+  return picks;
+}
+
+// ---------------------------------------------------------------- topic store
+
+// A fresh project holding the 5,000 topics (and the big one when asked).
+void FillStore(const std::string& base, bool big) {
+  CloseTopicStore();
+  std::filesystem::remove(FsPath(base + ".HDT"));
+  if (!OpenTopicStore(base)) throw std::runtime_error("store not opened");
+  TNewTopic t;
+  TStringList lines;
+  t.Lines = &lines;
+  for (int i = 0; i < kTopics; ++i) {
+    lines.SetText(Texts()[static_cast<std::size_t>(i)]);
+    if (AddTopic(Title(i), 1, "t" + std::to_string(i), t) < 0) throw std::runtime_error("write");
+  }
+  if (big) {
+    lines.SetText(BigText());
+    AddTopic("Grande", 1, "grande", t);
+  }
+}
+
+void BM_StoreWriteTopics(benchmark::State& state) {
+  const std::string base = Folder() + "ecrit";
+  for (auto _ : state) FillStore(base, false);
+  state.counters["topics"] = kTopics;
+  CloseTopicStore();
+}
+
+void BM_StoreReadTopics(benchmark::State& state) {
+  const std::string base = Folder() + "lu";
+  FillStore(base, false);
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    for (int i = 0; i < kTopics; ++i) bytes += ReadTopicText(Title(i)).size();
+    if (bytes != TotalSize()) state.SkipWithError("wrong size");
+    benchmark::DoNotOptimize(bytes);
+  }
+  CloseTopicStore();
+}
+
+void BM_StoreReadBigTopic(benchmark::State& state) {
+  const std::string base = Folder() + "grand";
+  FillStore(base, true);
+  for (auto _ : state) {
+    const std::string text = ReadTopicText("Grande");
+    if (text.size() != BigText().size()) state.SkipWithError("wrong size");
+    benchmark::DoNotOptimize(text.data());
+  }
+  CloseTopicStore();
+}
+
+void BM_StoreTitleLookups(benchmark::State& state) {
+  const std::string base = Folder() + "titres";
+  FillStore(base, false);
+  std::vector<std::string> titles;
+  for (int p : RandomTopics()) titles.push_back(Title(p));
+  for (auto _ : state) {
+    long sum = 0;
+    for (const std::string& t : titles) sum += GetTopicRecord(t);
+    benchmark::DoNotOptimize(sum);
+  }
+  CloseTopicStore();
+}
+
+// ---------------------------------------------------------------- SQLite
+
+struct Db {
+  sqlite3* db = nullptr;
+  explicit Db(const std::string& path) {
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("sqlite open");
+  }
+  ~Db() { sqlite3_close(db); }
+  void Exec(const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+  }
+};
+
+struct Stmt {
+  sqlite3_stmt* s = nullptr;
+  Stmt(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+  }
+  ~Stmt() { sqlite3_finalize(s); }
+};
+
+std::string Compress(const std::string& text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+            static_cast<uLong>(text.size()), 9);
+  out.resize(size);
+  return out;
+}
+
+std::string Uncompress(const void* data, int size, std::size_t plain) {
+  std::string out(plain, '\0');
+  uLongf n = static_cast<uLongf>(plain);
+  uncompress(reinterpret_cast<Bytef*>(out.data()), &n, static_cast<const Bytef*>(data), static_cast<uLong>(size));
+  out.resize(n);
+  return out;
+}
+
+void FillDb(const std::string& path, bool big) {
+  std::filesystem::remove(path);
+  Db db(path);
+  db.Exec("CREATE TABLE topics(title TEXT PRIMARY KEY, size INTEGER, body BLOB)");
+  db.Exec("BEGIN");
+  Stmt ins(db.db, "INSERT INTO topics(title, size, body) VALUES(?, ?, ?)");
+  auto add = [&](const std::string& title, const std::string& text) {
+    const std::string packed = Compress(text);
+    sqlite3_bind_text(ins.s, 1, title.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(ins.s, 2, static_cast<int>(text.size()));
+    sqlite3_bind_blob(ins.s, 3, packed.data(), static_cast<int>(packed.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(ins.s) != SQLITE_DONE) throw std::runtime_error("insert");
+    sqlite3_reset(ins.s);
+  };
+  for (int i = 0; i < kTopics; ++i) add(Title(i), Texts()[static_cast<std::size_t>(i)]);
+  if (big) add("Grande", BigText());
+  db.Exec("COMMIT");
+}
+
+std::string ReadDb(Stmt& sel, const std::string& title) {
+  sqlite3_bind_text(sel.s, 1, title.c_str(), -1, SQLITE_STATIC);
+  std::string text;
+  if (sqlite3_step(sel.s) == SQLITE_ROW)
+    text = Uncompress(sqlite3_column_blob(sel.s, 1), sqlite3_column_bytes(sel.s, 1),
+                      static_cast<std::size_t>(sqlite3_column_int(sel.s, 0)));
+  sqlite3_reset(sel.s);
+  return text;
+}
+
+void BM_SqliteWriteTopics(benchmark::State& state) {
+  const std::string path = Folder() + "ecrit.db";
+  for (auto _ : state) FillDb(path, false);
+  state.counters["topics"] = kTopics;
+}
+
+void BM_SqliteReadTopics(benchmark::State& state) {
+  const std::string path = Folder() + "lu.db";
+  FillDb(path, false);
+  Db db(path);
+  Stmt sel(db.db, "SELECT size, body FROM topics WHERE title = ?");
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    for (int i = 0; i < kTopics; ++i) bytes += ReadDb(sel, Title(i)).size();
+    if (bytes != TotalSize()) state.SkipWithError("wrong size");
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+void BM_SqliteReadBigTopic(benchmark::State& state) {
+  const std::string path = Folder() + "grand.db";
+  FillDb(path, true);
+  Db db(path);
+  Stmt sel(db.db, "SELECT size, body FROM topics WHERE title = ?");
+  for (auto _ : state) {
+    const std::string text = ReadDb(sel, "Grande");
+    if (text.size() != BigText().size()) state.SkipWithError("wrong size");
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
+void BM_SqliteTitleLookups(benchmark::State& state) {
+  const std::string path = Folder() + "titres.db";
+  FillDb(path, false);
+  Db db(path);
+  Stmt sel(db.db, "SELECT rowid FROM topics WHERE title = ?");
+  std::vector<std::string> titles;
+  for (int p : RandomTopics()) titles.push_back(Title(p));
+  for (auto _ : state) {
+    long sum = 0;
+    for (const std::string& t : titles) {
+      sqlite3_bind_text(sel.s, 1, t.c_str(), -1, SQLITE_STATIC);
+      if (sqlite3_step(sel.s) == SQLITE_ROW) sum += sqlite3_column_int64(sel.s, 0);
+      sqlite3_reset(sel.s);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+}  // namespace
+
+BENCHMARK(BM_StoreWriteTopics)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqliteWriteTopics)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreReadTopics)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteReadTopics)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreReadBigTopic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteReadBigTopic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreTitleLookups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteTitleLookups)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
