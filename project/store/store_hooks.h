@@ -78,12 +78,6 @@ struct TTopicStoreHooks {
   std::function<void()> CopyStyleSheetLists = [] {};
   // A style-sheet file applies to the current output (no conditions, or all hold).
   std::function<bool(const std::string& file)> StyleSheetApplies = [](const std::string&) { return true; };
-  // The global style sheet: present, emptied, a file merged, a text added, its variables set.
-  std::function<bool()> HasGlobalStyleSheet = [] { return false; };
-  std::function<void()> ClearGlobalStyleSheet = [] {};
-  std::function<void(const std::string& file)> MergeGlobalStyleSheet = [](const std::string&) {};
-  std::function<void(const std::string& css)> AddGlobalStyleSheetText = [](const std::string&) {};
-  std::function<void(const std::string& variables)> SetGlobalStyleSheetVariables = [](const std::string&) {};
 
   // ---- publication
   // Context numbers of topics.

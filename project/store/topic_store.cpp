@@ -334,11 +334,17 @@ bool OpenTopicStore(const std::string& base) {
   }
 }
 
+THtmlCss& GlobalStyleSheet() {
+  static THtmlCss sheet;
+  return sheet;
+}
+
 void LoadProjectStylesheets() {
   TStoreState& s = S();
-  if (!H().HasGlobalStyleSheet() || s.cfgIni == nullptr) return;
+  if (s.cfgIni == nullptr) return;
   try {
-    H().ClearGlobalStyleSheet();
+    THtmlCss& sheet = GlobalStyleSheet();
+    sheet.Clear();
     TStringList lines;
     s.cfgIni->ReadSectionValues("CSS", lines);
     const std::string folder = ExtractFilePath(s.base);
@@ -355,17 +361,15 @@ void LoadProjectStylesheets() {
           file = folder + name;
         if (!FileExists(file)) file = folder + "script/" + name;
       }
-      if (FileExists(file) && H().StyleSheetApplies(file)) H().MergeGlobalStyleSheet(file);
+      if (FileExists(file) && H().StyleSheetApplies(file)) sheet.MergeFromFile(file);
     }
-    H().SetGlobalStyleSheetVariables(H().GetProjectVariable("VARS_CSS"));
+    sheet.SetVariablesText(H().GetProjectVariable("VARS_CSS"));
     H().RefreshMergedStyles();
   } catch (const std::exception&) {
   }
 }
 
-void ParseGlobalCss(const std::string& text) {
-  if (H().HasGlobalStyleSheet()) H().AddGlobalStyleSheetText(text);
-}
+void ParseGlobalCss(const std::string& text) { GlobalStyleSheet().AddText(text); }
 
 void SaveProject() {
   TStoreState& s = S();

@@ -21,6 +21,7 @@
 #include "project/store/text_stack.h"
 #include "project/store/topic_record.h"
 #include "services/ini/ini_file.h"
+#include "styles/model/html_css.h"
 
 // The store's lists that the project file fills and writes.
 struct TTopicStoreLists {
@@ -49,6 +50,8 @@ void CloseTopicStore();
 int GetRecordCount();
 void ParseGlobalCss(const std::string& text);
 void LoadProjectStylesheets();
+// The global style sheet: the project's style sheets merged, made once for the program.
+THtmlCss& GlobalStyleSheet();
 
 bool IsProjectOpen();
 const std::string& ProjectBase();

@@ -570,3 +570,34 @@ TEST_F(StoreFixture, TextStackAndMemo) {
   EXPECT_EQ(CurrentCreated().substr(0, 2), "C:");
   EXPECT_EQ(CurrentTextLength(), 5);
 }
+
+TEST_F(StoreFixture, ProjectStyleSheetsAreMergedIntoTheGlobalOne) {
+  WriteBytes(dir / "base.css", "p {color:red}\r\n");
+  WriteBytes(dir / "script/outil.css", "td {margin:0}\r\n");
+  WriteBytes(dir / "en/base.css", "p {color:blue}\r\n");
+  WriteBytes(dir / "ailleurs/abs.css", "h1 {font-size:20px}\r\n");
+  WriteBytes(dir / "print.css", "body {width:10cm}\r\n");
+  WriteBytes(dir / "Aide.cfg", "[CSS]\r\n1=base.css\r\n2=outil.css\r\n3=" + (dir / "ailleurs/abs.css") +
+                                   "\r\n4=print.css\r\n5=absent.css\r\n");
+  SetProjectCfgIni(std::make_unique<TIniFile32>(dir / "Aide.cfg"));
+  TopicStoreHooks().StyleSheetApplies = [](const std::string& file) { return file.find("print") == std::string::npos; };
+  TopicStoreHooks().GetProjectVariable = [](const std::string& name) { return name == "VARS_CSS" ? "fond=#fff" : ""; };
+  int refreshed = 0;
+  TopicStoreHooks().RefreshMergedStyles = [&] { ++refreshed; };
+  GlobalStyleSheet().AddText("old {x:1}");
+  LoadProjectStylesheets();
+  const std::string css = GlobalStyleSheet().GetText();
+  EXPECT_EQ(css.find("old"), std::string::npos);
+  EXPECT_NE(css.find("color:red"), std::string::npos);
+  EXPECT_NE(css.find("margin:0"), std::string::npos);
+  EXPECT_NE(css.find("font-size:20px"), std::string::npos);
+  EXPECT_EQ(css.find("width"), std::string::npos);
+  EXPECT_EQ(GlobalStyleSheet().GetVariablesText(), "fond=#fff");
+  EXPECT_EQ(refreshed, 1);
+  // Another language takes the language's own copy.
+  TopicStoreHooks().IsFirstLanguage = [] { return false; };
+  TopicStoreHooks().GetLanguageCode = [] { return std::string("en"); };
+  LoadProjectStylesheets();
+  EXPECT_NE(GlobalStyleSheet().GetText().find("color:blue"), std::string::npos);
+  GlobalStyleSheet().Clear();
+}
