@@ -295,7 +295,9 @@ bool OpenTopicStore(const std::string& base) {
     TTopicStoreView& view = V();
     if (FileExists(projectName) && FileExists(storeName)) {
       s.file.Open(storeName);
-      H().ReadProjectFile(projectName);
+      // A project file that cannot be read is no project: going on would save
+      // an empty outline over it when the project closes.
+      if (!H().ReadProjectFile(projectName)) throw EInOutError(projectName);
       DeleteFile(base + ".RUB");
       DeleteFile(base + ".RIX");
       H().CopyStyleSheetLists();

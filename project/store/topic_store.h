@@ -42,7 +42,8 @@ void InitTopicStore();
 void FreeTopicStore();
 // Opens the store of the project whose path and name without extension is
 // `base` (creating an empty store for a new project). False when opening
-// failed; the store is then closed again.
+// failed, a project file that is not read as one included; the store is then
+// closed again and no file of the project is changed beyond its ".INI".
 bool OpenTopicStore(const std::string& base);
 void SaveProject();
 void CloseProjectStore();

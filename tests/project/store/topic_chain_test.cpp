@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "project/containers/zstream.h"
 #include "project/store/topic_chain.h"
 #include "project/store/topic_record.h"
 #include "services/text/encoding.h"
@@ -289,6 +290,38 @@ TEST_F(StoreFileFixture, ChainEndsAndDamagedChains) {
   Rewrite(a, Markup(60000, 9));
   EXPECT_EQ(Read(a), Markup(60000, 9));
   EXPECT_EQ(Read(b), Markup(20000, 8));
+}
+
+TEST_F(StoreFileFixture, InflateLimitsOfTopicAndContinuationRecords) {
+  // Older writers put a whole text of any length into a topic's own record
+  // when it compressed well: such a record reads whole.
+  const std::string repetitive = std::string(60000, 'a') + Markup(2000);
+  TTopicRecord rec;
+  ClearTopicRecord(rec);
+  rec.Name.Set("ancien");
+  TByteVArray bytes;
+  bytes.FromString(repetitive);
+  Tzstream z;
+  z.CompressBytes(bytes);
+  ASSERT_LE(bytes.Count(), kTextAreaSize);
+  std::memcpy(rec.TextArea, bytes.Bytes, static_cast<std::size_t>(bytes.Count()));
+  rec.PackedLength = static_cast<std::int16_t>(bytes.Count() - 1);
+  rec.StorageFlags = kFlagCompressed;
+  file.Write(0, rec);
+  bool damaged = true;
+  EXPECT_EQ(Read(0, &damaged), repetitive);
+  EXPECT_FALSE(damaged);
+  // The same stream in a continuation record is more than one chunk: the
+  // chain is reported damaged and that chunk is not taken.
+  const int n = NewTopic("tête"_a);
+  rec.Name.Set("VR@FIRST:" + IntToStr(n));
+  file.Write(2, rec);
+  TTopicRecord head = At(n);
+  head.StorageFlags |= kFlagContinued;
+  head.NextChunk.Set("2");
+  file.Write(n, head);
+  EXPECT_EQ(Read(n, &damaged), "tête"_a);
+  EXPECT_TRUE(damaged);
 }
 
 TEST_F(StoreFileFixture, AContinuationRecordIsNoTopic) {

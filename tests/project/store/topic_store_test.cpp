@@ -601,3 +601,17 @@ TEST_F(StoreFixture, ProjectStyleSheetsAreMergedIntoTheGlobalOne) {
   EXPECT_NE(GlobalStyleSheet().GetText().find("color:blue"), std::string::npos);
   GlobalStyleSheet().Clear();
 }
+
+TEST_F(StoreFixture, AProjectFileThatCannotBeReadIsNotOpened) {
+  AddExact("T", "texte");
+  CloseProjectStore();
+  const std::string project = ReadBytes(base + ".TBX");
+  const std::string store = ReadBytes(base + ".HDT");
+  TopicStoreHooks().ReadProjectFile = [](const std::string&) { return false; };
+  EXPECT_FALSE(OpenTopicStore(base));
+  EXPECT_FALSE(IsProjectOpen());
+  EXPECT_EQ(GetRecordCount(), 0);
+  CloseProjectStore();  // nothing open: nothing written
+  EXPECT_EQ(ReadBytes(base + ".TBX"), project);
+  EXPECT_EQ(ReadBytes(base + ".HDT"), store);
+}
