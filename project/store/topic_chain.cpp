@@ -1,6 +1,10 @@
 #include "project/store/topic_chain.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -96,6 +100,44 @@ void LinkTo(TTopicRecord& record, int next) {
   }
 }
 
+// Appends the texts of the chain's records in order; answers whether a stream
+// failed. Every chunk is an independent stream, so a long chain is shared out
+// to a few threads, each inflating its own run of records into its own text:
+// nothing is shared but the records, which no one changes meanwhile.
+bool DecodeChunks(const std::vector<TTopicRecord>& chain, std::string& text) {
+  constexpr std::size_t kPerThread = 8;
+  const std::size_t threads = std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                                                     chain.size() / kPerThread});
+  auto decode = [&chain](std::size_t from, std::size_t to, std::string& out) {
+    bool bad = false;
+    out.reserve(out.size() + (to - from) * kChunkLength);
+    for (std::size_t i = from; i < to; ++i) {
+      bool failed = false;
+      AppendTextArea(chain[i], kChunkLength, out, &failed);
+      bad = bad || failed;
+    }
+    return bad;
+  };
+  if (threads <= 1) return decode(0, chain.size(), text);
+  const std::size_t per = (chain.size() + threads - 1) / threads;
+  std::vector<std::string> parts(threads - 1);
+  std::vector<std::future<bool>> running;
+  for (std::size_t t = 1; t < threads; ++t) {
+    const std::size_t from = std::min(chain.size(), t * per), to = std::min(chain.size(), (t + 1) * per);
+    // Run deferred on the calling thread when no thread can be had.
+    running.push_back(std::async(std::launch::async | std::launch::deferred, decode, from, to, std::ref(parts[t - 1])));
+  }
+  bool bad = decode(0, std::min(chain.size(), per), text);
+  std::size_t total = text.size();
+  for (std::size_t t = 0; t < running.size(); ++t) {
+    bad = running[t].get() || bad;
+    total += parts[t].size();
+  }
+  text.reserve(total);
+  for (const std::string& part : parts) text += part;
+  return bad;
+}
+
 // Follows the chain after `head` (record n), calling `take` for each valid
 // continuation record; answers whether the chain was cut as damaged.
 template <typename Take>
@@ -164,12 +206,7 @@ std::string ReadRecordChain(TTopicFile& file, TTopicRecord& head, int n, bool* d
   static thread_local std::vector<TTopicRecord> chain;
   chain.clear();
   const bool cut = FollowChain(file, head, n, true, [&](int, const TTopicRecord& rec) { chain.push_back(rec); });
-  text.reserve(text.size() + chain.size() * kChunkLength);
-  for (const TTopicRecord& rec : chain) {
-    bool failed = false;
-    AppendTextArea(rec, kChunkLength, text, &failed);
-    bad = bad || failed;
-  }
+  bad = DecodeChunks(chain, text) || bad;
   if (chain.capacity() > 64) std::vector<TTopicRecord>().swap(chain);
   if (damaged != nullptr) *damaged = cut || bad;
   return text;

@@ -324,6 +324,29 @@ TEST_F(StoreFileFixture, InflateLimitsOfTopicAndContinuationRecords) {
   EXPECT_TRUE(damaged);
 }
 
+TEST_F(StoreFileFixture, VeryLongTextsReadBackInOrder) {
+  // Enough records for their chunks to be inflated side by side.
+  const std::string text = Markup(700000, 31);
+  const int n = NewTopic(text);
+  const std::vector<int> chain = ContinuationRecordsOf(file, n);
+  ASSERT_GT(chain.size(), 32u);
+  bool damaged = true;
+  EXPECT_EQ(Read(n, &damaged), text);
+  EXPECT_FALSE(damaged);
+  // A broken stream late in the chain: that chunk is missing, the others stay in order.
+  const int broken = chain[chain.size() - 3];
+  TTopicRecord rec = At(broken);
+  const std::string lost = DecodeTextArea(rec, kChunkLength);
+  rec.TextArea[40] ^= 0xFF;
+  rec.TextArea[41] ^= 0xFF;
+  file.Write(broken, rec);
+  const std::string got = Read(n, &damaged);
+  EXPECT_TRUE(damaged);
+  const std::size_t at = text.size() - lost.size() - DecodeTextArea(At(chain[chain.size() - 2]), kChunkLength).size() -
+                         DecodeTextArea(At(chain.back()), kChunkLength).size();
+  EXPECT_EQ(got, text.substr(0, at) + text.substr(at + lost.size()));
+}
+
 TEST_F(StoreFileFixture, AContinuationRecordIsNoTopic) {
   NewTopic(Markup(20000));
   TTopicRecord rec = At(1);
