@@ -121,6 +121,11 @@ TEST_F(StoreFixture, CreatingUnderAndAfter) {
   SaveCurrentTopic();
   EXPECT_EQ(ReadTopicText("Sous"), "");
   EXPECT_EQ(ReadTopicText("Premier"), "un modifié"_a);
+  // A heading reads as protected, but saving it does not store the protection.
+  EXPECT_TRUE(IsTopicProtected("Sous"));
+  TTopicRecord r;
+  StoreFile().Read(1, r);
+  EXPECT_EQ(int(r.Protected), 0);
 
   // After: the caller has put the item in place and selected the one after it.
   const int before = view.IndexRubrique.Insert(first, "Avant");

@@ -490,7 +490,11 @@ TEST_F(StoreFixture, TranslatedTopics) {
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].substr(0, 22), "T=nouvelle traduction@");
   EXPECT_EQ(saved[0].size(), 22u + 32);  // the main text's MD5
+  // Replacing works on the main text, never writing a translation over it.
+  ReplaceInTopic("texte", "TEXTE", 0);
   h.IsFirstLanguage = [] { return true; };
+  EXPECT_EQ(ReadTopicText("T"), "TEXTE\r\n");
+  ReplaceInTopic("TEXTE", "texte", 0);
   EXPECT_EQ(ReadTopicText("T"), "texte\r\n");  // the main text is untouched
   // No translation yet: the main text is offered as a start when the user agrees.
   h.IsFirstLanguage = [] { return false; };
@@ -614,4 +618,19 @@ TEST_F(StoreFixture, AProjectFileThatCannotBeReadIsNotOpened) {
   CloseProjectStore();  // nothing open: nothing written
   EXPECT_EQ(ReadBytes(base + ".TBX"), project);
   EXPECT_EQ(ReadBytes(base + ".HDT"), store);
+}
+
+TEST_F(StoreFixture, GlobalPagesBelongToTheirProject) {
+  GlobalPages().SetPage("GLOBALENTETE", "en-tête de A"_a);
+  CloseProjectStore();
+  // Another project with its own header page.
+  base = dir / "Autre";
+  ASSERT_TRUE(OpenTopicStore(base));
+  EXPECT_EQ(GlobalHeader(), "");
+  EXPECT_EQ(GlobalPages().GetPage("GLOBALENTETE"), "");
+  GlobalPages().SetPage("GLOBALENTETE", "en-tête de B"_a);
+  CloseProjectStore();
+  base = dir / "Aide";
+  ASSERT_TRUE(OpenTopicStore(base));
+  EXPECT_EQ(GlobalHeader(), "en-tête de A"_a);
 }
