@@ -278,6 +278,8 @@ const std::string& HtmlSeparator() { return S().htmlSeparator; }
 
 bool OpenTopicStore(const std::string& base) {
   TStoreState& s = S();
+  // Nothing of a project still open may leak into the next one.
+  if (s.file.IsOpen() || s.projectOpen) CloseTopicStore();
   EnsureListsConfigured();
   s.base = base;
   const std::string storeName = base + ".HDT";
@@ -312,6 +314,7 @@ bool OpenTopicStore(const std::string& base) {
       if (!FileExists(projectName)) H().SetProjectDefaults("Sans Titre", "", "");
       view.IndexRubrique.Clear();
       view.tslindex.Clear();
+      view.TitleMap.Clear();
       view.IndexRubrique.AddChild(0, ExtractFileName(base), -1);
       view.tslindex.AddChild(0, "-1", -1);
       s.lists.Clear();
