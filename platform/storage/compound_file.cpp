@@ -1,0 +1,333 @@
+#include "platform/storage/compound_file.h"
+
+#include <fcntl.h>
+#include <gsf/gsf.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QChar>
+#include <QString>
+#include <cstring>
+#include <mutex>
+
+#include "services/files/paths.h"
+#include "services/text/encoding.h"
+
+namespace {
+constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+void InitGsf() {
+  static std::once_flag once;
+  std::call_once(once, [] { gsf_init(); });
+}
+
+std::u16string Fold(std::u16string_view name) {
+  std::u16string r(name);
+  for (char16_t& c : r) c = QChar(c).toUpper().unicode();
+  return r;
+}
+
+std::string ToUtf8(std::u16string_view name) {
+  return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())).toStdString();
+}
+
+std::u16string FromUtf8(const char* name) {
+  const QString s = QString::fromUtf8(name);
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
+}
+
+template <typename T>
+struct GUnref {
+  void operator()(T* p) const {
+    if (p != nullptr) g_object_unref(p);
+  }
+};
+template <typename T>
+using GPtr = std::unique_ptr<T, GUnref<T>>;
+}  // namespace
+
+std::string StgResultText(TStgResult r) {
+  switch (r) {
+    case StgOk: return "Opération réussie"_a;
+    case StgFalse: return "Le fichier n'est pas un fichier composé"_a;
+    case StgFileNotFound: return "Élément introuvable"_a;
+    case StgAccessDenied: return "Accès refusé"_a;
+    case StgInsufficientMemory: return "Mémoire insuffisante"_a;
+    case StgWriteFault: return "Erreur d'écriture du fichier composé"_a;
+    case StgReadFault: return "Erreur de lecture du fichier composé"_a;
+    case StgShareViolation: return "Le fichier composé est déjà ouvert"_a;
+    case StgInvalidHeader: return "En-tête de fichier composé invalide"_a;
+    case StgInvalidName: return "Nom d'élément invalide"_a;
+    case StgDocFileCorrupt: return "Fichier composé endommagé"_a;
+    case StgReverted: return "Le fichier composé est fermé"_a;
+    default: return Format("Erreur de stockage %08X", static_cast<unsigned>(r));
+  }
+}
+
+bool IsValidElementName(std::u16string_view name) {
+  if (name.empty() || name.size() > kMaxElementName) return false;
+  for (char16_t c : name)
+    if (c < 32 || c == u'/' || c == u'\\' || c == u':' || c == u'!') return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- storage
+const TCompoundStorage::TNode* TCompoundStorage::Find(std::u16string_view name) const {
+  auto it = nodes_.find(Fold(name));
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+void TCompoundStorage::MarkModified() { file_->modified_ = true; }
+
+std::vector<TCompoundStorage::TElement> TCompoundStorage::Elements() const {
+  std::vector<TElement> r;
+  r.reserve(nodes_.size());
+  for (const auto& [key, node] : nodes_) r.push_back({node.name, node.isStorage});
+  return r;
+}
+
+bool TCompoundStorage::HasStream(std::u16string_view name) const {
+  const TNode* n = Find(name);
+  return n != nullptr && !n->isStorage;
+}
+
+bool TCompoundStorage::HasStorage(std::u16string_view name) const {
+  const TNode* n = Find(name);
+  return n != nullptr && n->isStorage;
+}
+
+TCompoundStorage* TCompoundStorage::OpenStorage(std::u16string_view name, TStgResult& result) {
+  auto it = nodes_.find(Fold(name));
+  if (it == nodes_.end() || !it->second.isStorage) {
+    result = IsValidElementName(name) ? StgFileNotFound : StgInvalidName;
+    return nullptr;
+  }
+  result = StgOk;
+  return it->second.storage.get();
+}
+
+TCompoundStorage* TCompoundStorage::CreateStorage(std::u16string_view name, TStgResult& result) {
+  if (!IsValidElementName(name)) {
+    result = StgInvalidName;
+    return nullptr;
+  }
+  TNode node;
+  node.name = std::u16string(name);
+  node.isStorage = true;
+  node.storage.reset(new TCompoundStorage(file_));
+  TCompoundStorage* made = node.storage.get();
+  nodes_[Fold(name)] = std::move(node);
+  MarkModified();
+  result = StgOk;
+  return made;
+}
+
+TStgResult TCompoundStorage::ReadStream(std::u16string_view name, std::string& bytes) const {
+  const TNode* n = Find(name);
+  if (n == nullptr || n->isStorage) return StgFileNotFound;
+  bytes = n->bytes;
+  return StgOk;
+}
+
+TStgResult TCompoundStorage::WriteStream(std::u16string_view name, std::string bytes) {
+  if (!IsValidElementName(name)) return StgInvalidName;
+  const std::u16string key = Fold(name);
+  auto it = nodes_.find(key);
+  if (it != nodes_.end() && !it->second.isStorage && it->second.name == name && it->second.bytes == bytes)
+    return StgOk;  // the same content: nothing to write back
+  TNode node;
+  node.name = std::u16string(name);
+  node.bytes = std::move(bytes);
+  nodes_[key] = std::move(node);
+  MarkModified();
+  return StgOk;
+}
+
+TStgResult TCompoundStorage::DestroyElement(std::u16string_view name) {
+  auto it = nodes_.find(Fold(name));
+  if (it == nodes_.end()) return StgFileNotFound;
+  nodes_.erase(it);
+  MarkModified();
+  return StgOk;
+}
+
+// ---------------------------------------------------------------- reading and writing with libgsf
+namespace {
+// Copies every element of `in` into `into`; false when the file is damaged.
+bool ReadTree(GsfInfile* in, TCompoundStorage& into, int depth) {
+  if (depth > 64) return false;  // a damaged directory can nest without end
+  const int n = gsf_infile_num_children(in);
+  for (int i = 0; i < n; ++i) {
+    const char* utf8 = gsf_infile_name_by_index(in, i);
+    GPtr<GsfInput> child(gsf_infile_child_by_index(in, i));
+    if (utf8 == nullptr || !child) return false;
+    const std::u16string name = FromUtf8(utf8);
+    TStgResult r = StgOk;
+    if (GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0) {
+      TCompoundStorage* sub = into.CreateStorage(name, r);
+      if (sub == nullptr || !ReadTree(GSF_INFILE(child.get()), *sub, depth + 1)) return false;
+    } else {
+      const gsf_off_t size = gsf_input_size(child.get());
+      if (size < 0) return false;
+      std::string bytes(static_cast<std::size_t>(size), '\0');
+      if (size > 0 && gsf_input_read(child.get(), static_cast<std::size_t>(size),
+                                     reinterpret_cast<guint8*>(bytes.data())) == nullptr)
+        return false;
+      if (!StgSucceeded(into.WriteStream(name, std::move(bytes)))) return false;
+    }
+  }
+  return true;
+}
+
+bool WriteTree(GsfOutfile* out, const TCompoundStorage& from) {
+  for (const auto& e : from.Elements()) {
+    GPtr<GsfOutput> child(gsf_outfile_new_child(out, ToUtf8(e.Name).c_str(), e.IsStorage));
+    if (!child) return false;
+    bool ok = true;
+    if (e.IsStorage) {
+      TStgResult r;
+      auto* sub = const_cast<TCompoundStorage&>(from).OpenStorage(e.Name, r);
+      ok = sub != nullptr && WriteTree(GSF_OUTFILE(child.get()), *sub);
+    } else {
+      std::string bytes;
+      from.ReadStream(e.Name, bytes);
+      ok = bytes.empty() ||
+           gsf_output_write(child.get(), bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
+    }
+    if (!gsf_output_close(child.get())) ok = false;
+    if (!ok) return false;
+  }
+  return true;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- file
+TCompoundFile::TCompoundFile() { InitGsf(); }
+
+TCompoundFile::~TCompoundFile() { Close(); }
+
+TStgResult TCompoundFile::IsCompoundFile(const std::string& path) {
+  if (!FileExists(path)) return StgFileNotFound;
+  const int fd = ::open(FsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return StgAccessDenied;
+  unsigned char head[8] = {};
+  const ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  return n == 8 && std::memcmp(head, kSignature, 8) == 0 ? StgOk : StgFalse;
+}
+
+TStgResult TCompoundFile::Lock() {
+  const int fd = ::open(FsPath(path_).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return StgAccessDenied;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return StgShareViolation;
+  }
+  lockFd_ = fd;
+  return StgOk;
+}
+
+void TCompoundFile::Unlock() {
+  if (lockFd_ >= 0) ::close(lockFd_);  // closing the descriptor drops its lock
+  lockFd_ = -1;
+}
+
+TStgResult TCompoundFile::Open(const std::string& path) {
+  Close();
+  const TStgResult test = IsCompoundFile(path);
+  if (test != StgOk) return test;
+  path_ = path;
+  const TStgResult locked = Lock();
+  if (locked != StgOk) {
+    path_.clear();
+    return locked;
+  }
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const Exception&) {
+    Unlock();
+    path_.clear();
+    return StgReadFault;
+  }
+  GError* err = nullptr;
+  GPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
+                                            static_cast<gsf_off_t>(bytes.size()), FALSE));
+  GPtr<GsfInfile> ole(input ? gsf_infile_msole_new(input.get(), &err) : nullptr);
+  if (err != nullptr) g_error_free(err);
+  auto root = std::unique_ptr<TCompoundStorage>(new TCompoundStorage(this));
+  if (!ole || !ReadTree(ole.get(), *root, 0)) {
+    Unlock();
+    path_.clear();
+    return StgDocFileCorrupt;
+  }
+  root_ = std::move(root);
+  modified_ = false;
+  return StgOk;
+}
+
+TStgResult TCompoundFile::Create(const std::string& path) {
+  Close();
+  path_ = path;
+  // A file held by another opener is not replaced under its feet.
+  if (FileExists(path)) {
+    const TStgResult locked = Lock();
+    if (locked != StgOk) {
+      path_.clear();
+      return locked;
+    }
+  }
+  root_.reset(new TCompoundStorage(this));
+  modified_ = true;
+  TStgResult r = WriteWhole();
+  Unlock();
+  if (r == StgOk) r = Lock();
+  if (r != StgOk) {
+    root_.reset();
+    path_.clear();
+    modified_ = false;
+  }
+  return r;
+}
+
+TStgResult TCompoundFile::WriteWhole() {
+  GPtr<GsfOutput> sink(gsf_output_memory_new());
+  if (!sink) return StgInsufficientMemory;
+  GPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
+  if (!ole) return StgInsufficientMemory;
+  bool ok = WriteTree(ole.get(), *root_);
+  if (!gsf_output_close(GSF_OUTPUT(ole.get()))) ok = false;
+  ole.reset();
+  if (!gsf_output_is_closed(sink.get()) && !gsf_output_close(sink.get())) ok = false;
+  if (!ok) return StgWriteFault;
+  const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
+  const gsf_off_t size = gsf_output_size(sink.get());
+  try {
+    WriteFileAtomic(path_, std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)));
+  } catch (const Exception&) {
+    return StgWriteFault;
+  }
+  modified_ = false;
+  return StgOk;
+}
+
+TStgResult TCompoundFile::Commit() {
+  if (!IsOpen()) return StgReverted;
+  if (!modified_) return StgOk;
+  const TStgResult r = WriteWhole();
+  if (r != StgOk) return r;
+  // The new file replaced the locked one: hold the lock on the new one.
+  Unlock();
+  Lock();
+  return StgOk;
+}
+
+TStgResult TCompoundFile::Close() {
+  TStgResult r = StgOk;
+  if (IsOpen() && modified_) r = WriteWhole();
+  Unlock();
+  root_.reset();
+  path_.clear();
+  modified_ = false;
+  return r;
+}
