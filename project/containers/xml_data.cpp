@@ -1,0 +1,366 @@
+#include "project/containers/xml_data.h"
+
+#include "services/files/paths.h"
+#include "services/text/string_routines.h"
+
+namespace {
+// Deep enough for any list or menu file; stops a hostile file from
+// exhausting the stack of the recursive parser.
+constexpr int kMaxDepth = 1000;
+constexpr char kMarker = '\0';
+
+bool IsBlank(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 1 && u <= 32;
+}
+
+// Text of `s` from 1-based position `p`, `count` characters, compared
+// without regard to ASCII case.
+bool SameTextAt(const std::string& s, int p, std::string_view what) {
+  if (p < 1 || static_cast<std::size_t>(p - 1) + what.size() > s.size()) return false;
+  return SameText(std::string_view(s).substr(static_cast<std::size_t>(p - 1), what.size()), what);
+}
+
+bool StartsAt(const std::string& s, int p, std::string_view what) {
+  if (p < 1 || static_cast<std::size_t>(p - 1) + what.size() > s.size()) return false;
+  return std::string_view(s).substr(static_cast<std::size_t>(p - 1), what.size()) == what;
+}
+
+// 1-based position of `c` at or after `from`; 0 when none.
+int FindFrom(const std::string& s, char c, int from) {
+  if (from < 1) from = 1;
+  const std::size_t at = s.find(c, static_cast<std::size_t>(from - 1));
+  return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+// Skips a processing instruction "<?...?>" whose "<" is at p: past the next
+// "?" after the opening one and one more character. False when the text ends.
+bool SkipInstruction(const std::string& s, int& p) {
+  const int q = FindFrom(s, '?', p + 2);
+  if (q == 0) return false;
+  p = q + 2;
+  return true;
+}
+
+std::string AttributeName(const std::string& token) {
+  const std::size_t eq = token.find('=');
+  return eq == std::string::npos ? std::string() : Trim(std::string_view(token).substr(0, eq));
+}
+}  // namespace
+
+std::string XmlErrorMessage(int code) {
+  switch (code) {
+    case kXmlCloseTagExpected: return "Close tag expected";
+    case kXmlOpenTagMissed: return "Open tag missed";
+    case kXmlTagExpected: return "Tag expected";
+    default: return "XML parser error #" + std::to_string(code);
+  }
+}
+
+ExmlParseException::ExmlParseException(int code, int position)
+    : Exception(XmlErrorMessage(code)), Code(code), Position(position) {}
+
+std::string EscapeXmlAttribute(std::string_view value) {
+  std::string r;
+  r.reserve(value.size());
+  for (char c : value) {
+    if (c == '"') r += "%34%";
+    else if (c == '<') r += "%60%";
+    else if (c == '>') r += "%62%";
+    else r += c;
+  }
+  return r;
+}
+
+std::string UnescapeXmlAttribute(std::string_view value) {
+  std::string r = ReplaceAll(value, "%34%", "\"");
+  r = ReplaceAll(r, "%60%", "<");
+  return ReplaceAll(r, "%62%", ">");
+}
+
+// ---------------------------------------------------------------- node
+TxdataNode::~TxdataNode() {
+  while (!children_.empty()) children_.pop_back();
+}
+
+void TxdataNode::Clear() {
+  text_.clear();
+  innerText_.clear();
+  while (!children_.empty()) children_.pop_back();
+}
+
+int TxdataNode::Parse(const std::string& text, int& position) { return ParseAt(text, position, 0); }
+
+int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
+  const int n = static_cast<int>(s.size());
+  if (p >= n) return 0;
+  if (depth > kMaxDepth) return kXmlTooDeep;
+  Clear();
+  // A node parsed again starts from nothing, its attributes too.
+  attributes_.Clear();
+  name_.clear();
+  auto at = [&](int i) { return s[static_cast<std::size_t>(i - 1)]; };
+  auto skipBlanks = [&] {
+    while (p <= n && IsBlank(at(p))) ++p;
+  };
+
+  // Prologue: comments, processing instructions and blanks before the element.
+  for (;;) {
+    skipBlanks();
+    if (p > n || at(p) != '<') return kXmlTagExpected;
+    if (p + 1 > n) return kXmlUnexpectedEnd;
+    const char next = at(p + 1);
+    if (next == '!') {
+      if (!StartsAt(s, p, "<!--")) return kXmlUnsupportedDeclaration;
+      const int close = FindFrom(s, '>', p + 5);
+      if (close == 0) return kXmlUnexpectedEnd;
+      p = close + 1;
+      continue;
+    }
+    if (next == '/') return kXmlOpenTagMissed;
+    if (next == '?') {
+      if (!SkipInstruction(s, p)) return kXmlUnexpectedEnd;
+      continue;
+    }
+    break;
+  }
+
+  // Tag name.
+  ++p;
+  const int nameStart = p;
+  while (p <= n && !IsBlank(at(p)) && at(p) != '/' && at(p) != '>') ++p;
+  name_ = s.substr(static_cast<std::size_t>(nameStart - 1), static_cast<std::size_t>(p - nameStart));
+  skipBlanks();
+
+  // Attributes: raw tokens up to "/" or ">", quotes protecting what they hold.
+  while (p <= n && at(p) != '/' && at(p) != '>') {
+    const int tokenStart = p;
+    bool quoted = false;
+    while (p <= n && (quoted || (!IsBlank(at(p)) && at(p) != '/' && at(p) != '>'))) {
+      if (at(p) == '"') quoted = !quoted;
+      ++p;
+    }
+    attributes_.Add(s.substr(static_cast<std::size_t>(tokenStart - 1), static_cast<std::size_t>(p - tokenStart)));
+    skipBlanks();
+  }
+  if (p > n) return kXmlUnexpectedEnd;
+  if (at(p) == '/') {
+    p += 2;
+    return 0;
+  }
+  ++p;  // past ">"
+
+  // Preformatted text: kept whole, markup included.
+  if (SameText(name_, "PRE")) {
+    int end = p;
+    while (end <= n && !SameTextAt(s, end, "</PRE>")) ++end;
+    const std::string piece = s.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(end - p));
+    text_ += piece;
+    innerText_ += piece;
+    p = end <= n ? end + 6 : n + 1;
+    return 0;
+  }
+
+  // Content.
+  while (p <= n) {
+    const int pieceStart = p;
+    skipBlanks();
+    if (p > n) break;
+    if (at(p) == '<') {
+      if (StartsAt(s, p, "<!-- ")) {
+        const int close = FindFrom(s, '>', p);
+        if (close == 0) return kXmlUnexpectedEnd;
+        p = close + 1;
+      } else if (StartsAt(s, p, "</")) {
+        if (!SameTextAt(s, p + 2, name_)) return kXmlCloseTagExpected;
+        p += 2 + static_cast<int>(name_.size()) + 1;
+        return 0;
+      } else if (StartsAt(s, p, "<?")) {
+        if (!SkipInstruction(s, p)) return kXmlUnexpectedEnd;
+      } else {
+        auto child = std::make_unique<TxdataNode>();
+        const int r = child->ParseAt(s, p, depth + 1);
+        if (r != 0) return r;
+        AddChild(std::move(child));
+      }
+    } else {
+      const int next = FindFrom(s, '<', p);
+      p = next == 0 ? n + 1 : next;
+      const std::string piece = s.substr(static_cast<std::size_t>(pieceStart - 1), static_cast<std::size_t>(p - pieceStart));
+      text_ += piece;
+      innerText_ += piece;
+    }
+  }
+  // The text ended before the close tag: accepted.
+  return 0;
+}
+
+void TxdataNode::LoadFromFile(const std::string& fileName) {
+  const std::string text = ReadFileBytes(fileName);
+  int p = 1;
+  const int r = Parse(text, p);
+  if (r != 0) throw ExmlParseException(r, p);
+}
+
+void TxdataNode::SaveToFile(const std::string& fileName) const {
+  WriteFileAtomic(fileName, "<?xml version=\"1.0\" ?>\r\n" + GetXml());
+}
+
+void TxdataNode::AppendXml(std::string& out) const {
+  out += '<';
+  out += name_;
+  for (int i = 0; i < attributes_.Count(); ++i) {
+    out += ' ';
+    out += attributes_[i];
+  }
+  if (text_.empty() && children_.empty()) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  std::size_t next = 0;
+  for (char c : innerText_) {
+    if (c != kMarker) out += c;
+    else if (next < children_.size()) children_[next++]->AppendXml(out);
+  }
+  out += "</";
+  out += name_;
+  out += '>';
+}
+
+std::string TxdataNode::GetXml() const {
+  std::string out;
+  AppendXml(out);
+  return out;
+}
+
+std::string TxdataNode::GetInnerXml() const {
+  std::string out;
+  std::size_t next = 0;
+  for (char c : innerText_) {
+    if (c != kMarker) out += c;
+    else if (next < children_.size()) children_[next++]->AppendXml(out);
+  }
+  return out;
+}
+
+TxdataNode* TxdataNode::AddChild(std::unique_ptr<TxdataNode> node) {
+  if (!node) return nullptr;
+  node->parent_ = this;
+  children_.push_back(std::move(node));
+  innerText_ += kMarker;
+  return children_.back().get();
+}
+
+TxdataNode* TxdataNode::AddChildAt(const std::string& path, std::unique_ptr<TxdataNode> node) {
+  TxdataNode* target = SelectPath(path);
+  return target == nullptr ? nullptr : target->AddChild(std::move(node));
+}
+
+std::unique_ptr<TxdataNode> TxdataNode::Detach() {
+  if (parent_ == nullptr) return nullptr;
+  auto& siblings = parent_->children_;
+  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+    if (it->get() == this) {
+      std::unique_ptr<TxdataNode> self = std::move(*it);
+      siblings.erase(it);
+      return self;
+    }
+  }
+  return nullptr;
+}
+
+TxdataNode* TxdataNode::GetChild(int index) const {
+  if (index < 1 || index > ChildCount()) throw EListError(Format("Index de liste hors limites (%d)", index - 1));
+  return children_[static_cast<std::size_t>(index - 1)].get();
+}
+
+std::string TxdataNode::GetAttribute(const std::string& name) const {
+  for (int i = 0; i < attributes_.Count(); ++i) {
+    const std::string& token = attributes_[i];
+    if (!SameText(AttributeName(token), name)) continue;
+    std::string value = Trim(std::string_view(token).substr(token.find('=') + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return UnescapeXmlAttribute(value);
+  }
+  return "";
+}
+
+void TxdataNode::SetAttribute(const std::string& name, const std::string& value) {
+  int found = -1;
+  for (int i = 0; i < attributes_.Count() && found < 0; ++i)
+    if (SameText(AttributeName(attributes_[i]), name)) found = i;
+  if (value.empty()) {
+    if (found >= 0) attributes_.Delete(found);
+    return;
+  }
+  const std::string token = name + "=\"" + EscapeXmlAttribute(value) + "\"";
+  if (found >= 0) attributes_.Put(found, token);
+  else attributes_.Add(token);
+}
+
+TxdataNode* TxdataNode::FindChild(const std::string& step) const {
+  const std::string s = LowerCase(Trim(step));
+  const std::size_t colon = s.find(':');
+  if (colon == 0) return GetChild(StrToInt(s.substr(1)));
+  if (colon == std::string::npos) {
+    for (const auto& c : children_)
+      if (LowerCase(c->name_) == s) return c.get();
+    return nullptr;
+  }
+  const std::string name = s.substr(0, colon);
+  int wanted = StrToInt(s.substr(colon + 1));
+  for (const auto& c : children_)
+    if (LowerCase(c->name_) == name && --wanted == 0) return c.get();
+  return nullptr;
+}
+
+TxdataNode* TxdataNode::FindChildWhere(const std::string& step) const {
+  const std::size_t open = step.find('[');
+  if (open == std::string::npos) return FindChild(step);
+  const std::string name = LowerCase(Trim(std::string_view(step).substr(0, open)));
+  std::string inside = step.substr(open + 1);
+  const std::size_t close = inside.rfind(']');
+  if (close != std::string::npos) inside.erase(close);
+  std::string attr, value;
+  if (!SplitAtChar(inside, '=', attr, value)) attr = inside;
+  attr = LowerCase(Trim(attr));
+  if (!attr.empty() && attr.front() == '@') attr.erase(0, 1);
+  value = Trim(value);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+
+  for (const auto& c : children_)
+    if (LowerCase(c->name_) == name && c->GetAttribute(attr) == value) return c.get();
+  for (const auto& c : children_) {
+    if (LowerCase(c->name_) != name) continue;
+    const TxdataNode* inner = c->FindChild(attr);
+    if (inner != nullptr && inner->GetText() == value) return c.get();
+  }
+  return nullptr;
+}
+
+TxdataNode* TxdataNode::SelectPath(const std::string& path) {
+  std::string rest = path;
+  if (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+  TxdataNode* node = this;
+  if (rest.empty()) return node;
+  TStringList steps;
+  SplitToList(rest, '/', steps);
+  for (int i = 0; i < steps.Count() && node != nullptr; ++i) {
+    const std::string& step = steps[i];
+    if (step == "..") node = node->parent_;
+    else if (step == ".") node = this;
+    else node = node->FindChildWhere(step);
+  }
+  return node;
+}
+
+int TxdataNode::CompareByChild(const TxdataNode* other, const std::string& childName, bool ascending) const {
+  if (other == nullptr) return 0;
+  const TxdataNode* mine = FindChild(childName);
+  const TxdataNode* theirs = other->FindChild(childName);
+  if (mine == nullptr || theirs == nullptr) return 0;
+  const int c = CompareStr(mine->GetText(), theirs->GetText());
+  const int sign = c > 0 ? 1 : c < 0 ? -1 : 0;
+  return ascending ? sign : -sign;
+}
