@@ -3,6 +3,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
@@ -26,6 +28,19 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+// libzip converts every entry's time through the C library, which, with no
+// TZ set, looks at /etc/localtime again at each conversion: tens of thousands
+// of stat calls for a large archive. Naming the same zone explicitly makes
+// the C library read it once.
+void SettleTimeZone() {
+  static const bool settled = [] {
+    if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);
+    ::tzset();
+    return true;
+  }();
+  (void)settled;
+}
+
 std::string DecodeName(const char* raw) {
   const std::string_view s(raw);
   return IsValidUtf8(s) ? Utf8ToAnsi(s) : std::string(s);
@@ -46,18 +61,20 @@ TZipArchive::~TZipArchive() {
 }
 
 void TZipArchive::Fail(const std::string& what) const {
+  // za_ is open here: every caller settled first.
   throw EZipError(Message(what, path_, za_ != nullptr ? zip_strerror(za_) : nullptr));
 }
 
 void TZipArchive::Release() {
   za_ = nullptr;
+  stale_ = false;
   modified_ = false;
   entries_.clear();
   byName_.clear();
   pendingBytes_.clear();
 }
 
-void TZipArchive::Load() {
+void TZipArchive::Load() const {
   entries_.clear();
   byName_.clear();
   const zip_int64_t n = zip_get_num_entries(za_, 0);
@@ -77,14 +94,26 @@ void TZipArchive::Load() {
 void TZipArchive::Open(const std::string& path) {
   Close();
   path_ = path;
+  stale_ = true;
+  try {
+    Reopen();
+  } catch (...) {
+    path_.clear();
+    throw;
+  }
+}
+
+void TZipArchive::Reopen() const {
+  stale_ = false;
+  SettleTimeZone();
   int error = 0;
-  za_ = zip_open(FsPath(path).c_str(), ZIP_CREATE, &error);
+  za_ = zip_open(FsPath(path_).c_str(), ZIP_CREATE, &error);
   if (za_ == nullptr) {
     zip_error_t ze;
     zip_error_init_with_code(&ze, error);
     const std::string detail = zip_error_strerror(&ze);
     zip_error_fini(&ze);
-    throw EZipError(Message("Impossible d'ouvrir l'archive"_a, path, detail.c_str()));
+    throw EZipError(Message("Impossible d'ouvrir l'archive"_a, path_, detail.c_str()));
   }
   Load();
 }
@@ -92,10 +121,15 @@ void TZipArchive::Open(const std::string& path) {
 void TZipArchive::Discard() {
   if (za_ != nullptr) zip_discard(za_);
   Release();
+  path_.clear();
 }
 
 void TZipArchive::Close() {
-  if (za_ == nullptr) return;
+  if (za_ == nullptr) {
+    Release();
+    path_.clear();
+    return;
+  }
   if (!modified_) {
     Discard();
     return;
@@ -104,9 +138,12 @@ void TZipArchive::Close() {
     const std::string detail = zip_strerror(za_);
     zip_discard(za_);
     Release();
-    throw EZipError(Message("Impossible d'écrire l'archive"_a, path_, detail.c_str()));
+    const std::string path = path_;
+    path_.clear();
+    throw EZipError(Message("Impossible d'écrire l'archive"_a, path, detail.c_str()));
   }
   Release();
+  path_.clear();
 }
 
 void TZipArchive::Save() {
@@ -118,16 +155,21 @@ void TZipArchive::Save() {
     zip_discard(za_);
   }
   Release();
-  Open(path);
+  // The archive is held again as the file now is (the old one when the
+  // write failed), read when next used.
+  path_ = path;
+  stale_ = true;
   if (!detail.empty()) throw EZipError(Message("Impossible d'écrire l'archive"_a, path, detail.c_str()));
 }
 
 int TZipArchive::IndexOf(std::string_view name) const {
+  Settle();
   auto it = byName_.find(NormalizeName(name));
   return it == byName_.end() ? -1 : static_cast<int>(it->second);
 }
 
 std::string TZipArchive::Read(int i) const {
+  Settle();
   const TEntry& e = entries_.at(static_cast<std::size_t>(i));
   if (e.pending != nullptr) return *e.pending;
   zip_stat_t st;
@@ -161,6 +203,7 @@ std::string TZipArchive::Read(int i) const {
 }
 
 void TZipArchive::Add(std::string_view name, std::string bytes) {
+  Settle();
   if (za_ == nullptr) return;
   const std::string normal = NormalizeName(name);
   const std::string stored = AnsiToUtf8(normal);
@@ -201,12 +244,14 @@ void TZipArchive::Add(std::string_view name, std::string bytes) {
 }
 
 void TZipArchive::Delete(int i) {
+  Settle();
   if (za_ == nullptr || i < 0 || i >= Count()) return;
   const std::uint64_t index = entries_[static_cast<std::size_t>(i)].index;
   DeleteMatching([&](const std::string&, int k) { return entries_[static_cast<std::size_t>(k)].index == index; });
 }
 
 int TZipArchive::DeleteMatching(const std::function<bool(const std::string& name, int i)>& match) {
+  Settle();
   if (za_ == nullptr) return 0;
   std::vector<TEntry> kept;
   kept.reserve(entries_.size());

@@ -49,13 +49,19 @@ class TZipArchive {
   // archive held here (pending changes are dropped).
   void Save();
 
-  bool IsOpen() const { return za_ != nullptr; }
+  bool IsOpen() const { return za_ != nullptr || stale_; }
   const std::string& FileName() const { return path_; }
   bool Modified() const { return modified_; }
 
   // Entries in archive order.
-  int Count() const { return static_cast<int>(entries_.size()); }
-  const std::string& Name(int i) const { return entries_[static_cast<std::size_t>(i)].name; }
+  int Count() const {
+    Settle();
+    return static_cast<int>(entries_.size());
+  }
+  const std::string& Name(int i) const {
+    Settle();
+    return entries_[static_cast<std::size_t>(i)].name;
+  }
   // Position of the entry of that name (case counts, "\" read as "/"); -1 when none.
   int IndexOf(std::string_view name) const;
   // The entry's uncompressed bytes. Raises EZipError for damaged data.
@@ -76,15 +82,22 @@ class TZipArchive {
     std::uint64_t index = 0;   // libzip's index
     const std::string* pending = nullptr;  // bytes added since the last save
   };
-  void Load();
+  void Load() const;
   void Release();
+  // After a save the archive is read again only when it is used again, so
+  // that saving and closing read the file once.
+  void Settle() const {
+    if (stale_) Reopen();
+  }
+  void Reopen() const;
   [[noreturn]] void Fail(const std::string& what) const;
 
-  zip* za_ = nullptr;
+  mutable zip* za_ = nullptr;
+  mutable bool stale_ = false;
   std::string path_;
   bool modified_ = false;
-  std::vector<TEntry> entries_;
-  std::unordered_map<std::string, std::size_t> byName_;  // name -> position in entries_
+  mutable std::vector<TEntry> entries_;
+  mutable std::unordered_map<std::string, std::size_t> byName_;  // name -> position in entries_
   // Bytes handed to libzip, which reads them only when the archive is written.
   std::list<std::string> pendingBytes_;
 };

@@ -79,9 +79,9 @@ bool TkaskVrKeyWord::AddKeyWord(const std::string& topic, const std::string& key
     CurrentTopic = entry;
   }
   const bool added = entry->AddKeyWord(keyWord, group, subKeyWord);
-  auto it = keyWords_.find(keyWord);
-  if (it == keyWords_.end()) {
-    it = keyWords_.emplace(keyWord, TKeyWordTopics()).first;
+  auto [it, isNew] = keyWords_.try_emplace(Fold(keyWord));
+  if (isNew) {
+    it->second.keyWord = keyWord;
     sortedValid_ = false;
   }
   const std::string folded = Fold(entry->TopicName);
@@ -113,7 +113,7 @@ void TkaskVrKeyWord::DropTopic(TkaskTopicKeyWord* entry) {
 }
 
 void TkaskVrKeyWord::RemoveTopicFromKeyWord(const std::string& topic, const std::string& keyWord) {
-  auto it = keyWords_.find(keyWord);
+  auto it = keyWords_.find(Fold(keyWord));
   if (it == keyWords_.end()) return;
   TKeyWordTopics& list = it->second;
   if (list.folded.erase(Fold(topic)) > 0) {
@@ -136,7 +136,7 @@ void TkaskVrKeyWord::RemoveTopicKeyWord(const std::string& topic, const std::str
 }
 
 void TkaskVrKeyWord::DeleteKeyWord(const std::string& keyWord) {
-  auto it = keyWords_.find(keyWord);
+  auto it = keyWords_.find(Fold(keyWord));
   if (it == keyWords_.end()) return;
   const std::vector<std::string> carriers = it->second.topics.ToVector();
   keyWords_.erase(it);
@@ -150,25 +150,31 @@ void TkaskVrKeyWord::DeleteKeyWord(const std::string& keyWord) {
   }
 }
 
+void TkaskVrKeyWord::SortKeyWords() const {
+  if (sortedValid_) return;
+  sorted_.clear();
+  sorted_.reserve(keyWords_.size());
+  for (const auto& [folded, entry] : keyWords_) sorted_.push_back(&entry.keyWord);
+  std::sort(sorted_.begin(), sorted_.end(),
+            [](const std::string* a, const std::string* b) { return FastCompareText(*a, *b) < 0; });
+  sortedValid_ = true;
+}
+
 std::string TkaskVrKeyWord::GetKeyWordName(int i) const {
   if (i < 0 || i >= KeyWordCount()) return "";
-  if (!sortedValid_) {
-    sorted_.clear();
-    sorted_.reserve(keyWords_.size());
-    for (const auto& [kw, topics] : keyWords_) sorted_.push_back(&kw);
-    sortedValid_ = true;
-  }
+  SortKeyWords();
   return *sorted_[static_cast<std::size_t>(i)];
 }
 
 std::string TkaskVrKeyWord::GetKeyWordsText() const {
+  SortKeyWords();
   std::string text;
-  for (const auto& [kw, topics] : keyWords_) text += kw + "\r\n";
+  for (const std::string* kw : sorted_) text += *kw + "\r\n";
   return Trim(text);
 }
 
 const TStringList* TkaskVrKeyWord::GetKeyWordTopics(const std::string& keyWord) const {
-  auto it = keyWords_.find(keyWord);
+  auto it = keyWords_.find(Fold(keyWord));
   return it == keyWords_.end() ? nullptr : &it->second.topics;
 }
 

@@ -96,11 +96,9 @@ class TkaskVrKeyWord {
 
  private:
   struct TKeyWordTopics {
+    std::string keyWord;  // as first added
     TFStringList topics;
     std::unordered_map<std::string, bool> folded;  // the same names, folded, for look-ups
-  };
-  struct TFastLess {
-    bool operator()(const std::string& a, const std::string& b) const { return FastCompareText(a, b) < 0; }
   };
   void Load(class TIniFile32& ini);
   std::string Suffix() const { return Language.empty() ? std::string() : "^" + Language; }
@@ -110,8 +108,10 @@ class TkaskVrKeyWord {
 
   std::vector<std::unique_ptr<TkaskTopicKeyWord>> topics_;             // in order of addition
   std::unordered_map<std::string, TkaskTopicKeyWord*> topicIndex_;     // folded name -> entry
-  std::map<std::string, TKeyWordTopics, TFastLess> keyWords_;
-  mutable std::vector<const std::string*> sorted_;                     // built on demand
+  // Keyed by the folded keyword; the sorted order is built when asked for.
+  std::unordered_map<std::string, TKeyWordTopics> keyWords_;
+  void SortKeyWords() const;
+  mutable std::vector<const std::string*> sorted_;
   mutable bool sortedValid_ = false;
   // Topics whose entry was dropped since the load (folded name -> name): their
   // sections must go from the file at the next save.

@@ -1,0 +1,187 @@
+// The containers at the sizes of a large project: a settings store of 2,000
+// streams, a keyword store of 5,000 topics with 10 keywords each, and a data
+// file of 10,000 entries of 4 KB with one entry replaced, beside the Debian
+// `zip` command doing the same update of the same archive.
+//
+//   ./build/bench/containers --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "project/containers/kask_storage.h"
+#include "project/containers/kask_zip.h"
+#include "project/containers/keyword_store.h"
+#include "services/files/paths.h"
+#include "services/text/encoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Folder() {
+  static const std::string dir = [] {
+    auto p = fs::temp_directory_path() / "varnel-bench-containers";
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string() + "/";
+  }();
+  return dir;
+}
+
+// Text that compresses as a topic's text does (about 3:1).
+std::string Text(std::size_t n, unsigned seed) {
+  static const char* words[] = {"rubrique", "projet", "aide", "<<FNT(Arial,10)>>", "lien", "image", "page",
+                                "texte", "sommaire", "index", "\r\n", "fenêtre", "titre", "chapitre"};
+  std::mt19937 rng(seed);
+  std::string s;
+  while (s.size() < n) {
+    s += words[rng() % 14];
+    s += rng() % 3 == 0 ? std::to_string(rng() % 1000) + " " : " ";
+  }
+  s.resize(n);
+  return s;
+}
+
+// ---------------------------------------------------------------- settings store
+const int kStreams = 2000;
+
+const std::string& RvrFile() {
+  static const std::string path = [] {
+    const std::string p = Folder() + "projet.rvr";
+    TkaskStorage s(p);
+    s.WriteText("ini", "[langues]\r\nlang=FR \"French\"\r\n");
+    for (int i = 0; i < kStreams - 1; ++i) s.WriteText(std::to_string(i) + ".nosource", Text(300, i));
+    return p;
+  }();
+  return path;
+}
+
+void BM_RvrOpenReadWriteClose(benchmark::State& state) {
+  const std::string path = RvrFile();
+  int round = 0;
+  for (auto _ : state) {
+    TkaskStorage s(path);
+    benchmark::DoNotOptimize(s.ReadText("1000.nosource"));
+    s.WriteText("1001.nosource", Text(300, 100000 + round++));  // new content: the file is rewritten
+  }
+  state.counters["streams"] = kStreams;
+  state.counters["file_KB"] = static_cast<double>(FileSizeOf(path)) / 1024;
+}
+BENCHMARK(BM_RvrOpenReadWriteClose)->Unit(benchmark::kMillisecond);
+
+// The same without the write: opening and reading alone.
+void BM_RvrOpenReadClose(benchmark::State& state) {
+  const std::string path = RvrFile();
+  for (auto _ : state) {
+    TkaskStorage s(path);
+    benchmark::DoNotOptimize(s.ReadText("1000.nosource"));
+  }
+}
+BENCHMARK(BM_RvrOpenReadClose)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- keyword store
+const int kTopics = 5000;
+const int kKeyWordsPerTopic = 10;
+
+const std::string& KeyFile() {
+  static const std::string path = [] {
+    const std::string p = Folder() + "projet.key";
+    std::mt19937 rng(7);
+    TkaskVrKeyWord s;
+    for (int t = 0; t < kTopics; ++t)
+      for (int k = 0; k < kKeyWordsPerTopic; ++k)
+        s.AddKeyWord("Rubrique " + std::to_string(t), "mot-clé "_a + std::to_string(rng() % 8000), "",
+                     k % 4 == 0 ? "groupe" : "");
+    s.SaveToFile(p);
+    return p;
+  }();
+  return path;
+}
+
+void BM_KeyWordsLoad(benchmark::State& state) {
+  const std::string path = KeyFile();
+  TkaskVrKeyWord s;
+  for (auto _ : state) s.LoadFromFile(path);
+  state.counters["topics"] = kTopics;
+  state.counters["keywords"] = s.KeyWordCount();
+}
+BENCHMARK(BM_KeyWordsLoad)->Unit(benchmark::kMillisecond);
+
+void BM_KeyWordsSave(benchmark::State& state) {
+  const std::string path = KeyFile();
+  const std::string copy = Folder() + "copie.key";
+  fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+  TkaskVrKeyWord s;
+  s.LoadFromFile(copy);
+  for (auto _ : state) s.SaveToFile(copy);
+}
+BENCHMARK(BM_KeyWordsSave)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- data file
+const int kEntries = 10000;
+
+std::string EntryName(int i) {
+  char b[32];
+  std::snprintf(b, sizeof b, "e/%05d.txt", i);
+  return b;
+}
+
+// The same archive for both sides, built once; each side updates its own copy.
+const std::string& DatFile() {
+  static const std::string path = [] {
+    const std::string p = Folder() + "modele.dat";
+    TkaskZIP z;
+    z.Open(p);
+    for (int i = 0; i < kEntries; ++i) {
+      TMemoryStream m(Text(4096, i));
+      z.AddStream(EntryName(i), &m);
+    }
+    z.Close();
+    return p;
+  }();
+  return path;
+}
+
+std::string CopyOf(const std::string& name) {
+  const std::string copy = Folder() + name;
+  fs::copy_file(DatFile(), copy, fs::copy_options::overwrite_existing);
+  return copy;
+}
+
+void BM_DatReplaceOneEntry_Varnel(benchmark::State& state) {
+  const std::string path = CopyOf("varnel.dat");
+  int round = 0;
+  for (auto _ : state) {
+    TkaskZIP z;
+    z.Open(path);
+    TMemoryStream m(Text(4096, 1000000 + round++));
+    z.AddStream(EntryName(kEntries / 2), &m);
+    z.Save();
+    z.Close();
+  }
+  state.counters["entries"] = kEntries;
+  state.counters["file_KB"] = static_cast<double>(FileSizeOf(path)) / 1024;
+}
+BENCHMARK(BM_DatReplaceOneEntry_Varnel)->Unit(benchmark::kMillisecond);
+
+// `zip` updates an entry from the disk file of the same relative name.
+void BM_DatReplaceOneEntry_zip(benchmark::State& state) {
+  const std::string path = CopyOf("zip.dat");
+  const std::string work = Folder() + "zipwork/";
+  fs::create_directories(work + "e");
+  const std::string command = "cd '" + work + "' && zip -q '" + path + "' " + EntryName(kEntries / 2);
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    WriteFileAtomic(work + EntryName(kEntries / 2), Text(4096, 1000000 + round++));
+    state.ResumeTiming();
+    if (std::system(command.c_str()) != 0) state.SkipWithError("zip failed");
+  }
+  state.counters["entries"] = kEntries;
+  state.counters["file_KB"] = static_cast<double>(FileSizeOf(path)) / 1024;
+}
+BENCHMARK(BM_DatReplaceOneEntry_zip)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
