@@ -179,8 +179,12 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
         if (!SkipInstruction(s, p)) return kXmlUnexpectedEnd;
       } else {
         auto child = std::make_unique<TxdataNode>();
+        const int before = p;
         const int r = child->ParseAt(s, p, depth + 1);
         if (r != 0) return r;
+        // A "<" as the last character starts no element: the child parser
+        // returns at once, and taking it as a child would never end.
+        if (p == before) return kXmlUnexpectedEnd;
         AddChild(std::move(child));
       }
     } else {

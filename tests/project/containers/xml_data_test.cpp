@@ -72,6 +72,7 @@ TEST(XmlData, ErrorsGiveTheirCodeAndStop) {
       {"<!-- sans fin", kXmlUnexpectedEnd},
       {"<?xml sans fin", kXmlUnexpectedEnd},
       {"<a><!-- sans fin", kXmlUnexpectedEnd},
+      {"<a>texte <", kXmlUnexpectedEnd},  // a "<" as the last character
       {"   ", 1003},
       {"", 0},  // nothing to parse
   };

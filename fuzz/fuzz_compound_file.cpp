@@ -1,0 +1,35 @@
+// Any bytes as a compound file (".rvr", ".rst", ".avr"): opening it, listing
+// and reading every item never crash or hang; a damaged stream is reported.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/storage/compound_file.h"
+#include "project/containers/kask_storage.h"
+#include "services/files/paths.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = "/tmp/varnel-fuzz-compound-" + std::to_string(::getpid()) + ".rvr";
+  WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(data), size));
+  TCompoundFile file;
+  if (file.Open(path) != StgOk) return 0;
+  for (const auto& e : file.Root().Elements()) {
+    std::string bytes;
+    if (!e.IsStorage) {
+      file.Root().ReadStream(e.Name, bytes);
+      continue;
+    }
+    TStgResult r;
+    if (TCompoundStorage* sub = file.Root().OpenStorage(e.Name, r))
+      for (const auto& inner : sub->Elements()) sub->ReadStream(inner.Name, bytes);
+  }
+  file.Close();
+  TkaskStorage storage(path);
+  try {
+    storage.ReadText("ini");
+  } catch (const Exception&) {
+  }
+  return 0;
+}
