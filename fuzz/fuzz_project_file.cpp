@@ -1,0 +1,29 @@
+// Any bytes as a project file (".TBX"): reading it, writing it back and
+// reading it as another project's file never crash, hang or allocate what
+// the file only claims.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "project/store/project_file.h"
+#include "project/store/topic_store.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string dir = [] {
+    const std::string d = "/tmp/varnel-fuzz-project-" + std::to_string(::getpid()) + "/";
+    ForceFolder(d);
+    InitTopicStore();
+    ProjectFileHooks().ShowInformation = [](const std::string&) {};
+    return d;
+  }();
+  const std::string file = dir + "Projet.TBX";
+  WriteFileAtomic(file, std::string_view(reinterpret_cast<const char*>(data), size));
+  if (ReadProjectFile(file)) WriteProjectFile(dir + "Copie.TBX");
+  TStringList names;
+  ReadProjectTopicNames(names, file);
+  return 0;
+}
