@@ -25,10 +25,6 @@ const std::string& Project() {
     fs::create_directories(dir);
     SetTopicStoreView(&view);
     InitTopicStore();
-    TTopicStoreHooks& h = TopicStoreHooks();
-    h.ReadProjectFile = ReadProjectFile;
-    h.WriteProjectFile = WriteProjectFile;
-    h.SetProjectDefaults = SetProjectDefaults;
     const std::string b = dir.string() + "/Grand";
     OpenTopicStore(b);
     int chapter = 1;

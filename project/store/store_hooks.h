@@ -1,15 +1,17 @@
 #pragma once
 // What the topic store asks of parts built elsewhere: the project object, the
 // project file and its data, the style-sheet objects, the restore points and
-// the context numbers. Each member answers as when that part does
-// not exist yet (no project object, no project file data, no style sheet); the
-// owner assigns its own routine when it is created and puts the default back
-// when it goes (ResetTopicStoreHooks).
+// the context numbers. Each member answers as when that part does not exist
+// yet (no project object, no style sheet), except the project file's members,
+// which call the project file of this folder; the owner assigns its own
+// routine when it is created and puts the default back when it goes
+// (ResetTopicStoreHooks).
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/graphics.h"
+#include "project/store/project_file.h"
 
 class TStringList;
 
@@ -58,17 +60,24 @@ struct TTopicStoreHooks {
   std::function<void(const std::string& comment, bool withData)> CreateRestorePoint = [](const std::string&, bool) {};
 
   // ---- project file and project data
+  // The project file of this folder (project_file.h); tests put stand-ins.
   // Reads the project file into the outlines, the store's lists and the project
   // data; false when it is not a project file.
-  std::function<bool(const std::string& fileName)> ReadProjectFile = [](const std::string&) { return false; };
-  std::function<void(const std::string& fileName)> WriteProjectFile = [](const std::string&) {};
+  std::function<bool(const std::string& fileName)> ReadProjectFile = [](const std::string& f) { return ::ReadProjectFile(f); };
+  std::function<void(const std::string& fileName)> WriteProjectFile = [](const std::string& f) { ::WriteProjectFile(f); };
   std::function<void(const std::string& title, const std::string& copyright, const std::string& icon)> SetProjectDefaults =
-      [](const std::string&, const std::string&, const std::string&) {};
-  // The eleven window slots: names, and the colours of the fixed and scrolling zones.
-  std::function<std::vector<std::string>()> WindowNames = [] { return std::vector<std::string>{"main"}; };
-  std::function<void(int index, TColor& fixedZone, TColor& scrollingZone)> WindowColours = [](int, TColor& f, TColor& s) {
-    f = clWhite;
-    s = clWhite;
+      [](const std::string& t, const std::string& c, const std::string& i) { ::SetProjectDefaults(t, c, i); };
+  // The names of the project's windows, in slot order, and the colours of the
+  // fixed and scrolling zones of window slot `index` (0 to 10).
+  std::function<std::vector<std::string>()> WindowNames = [] {
+    const TProjectData& d = ProjectData();
+    return std::vector<std::string>(d.Windows.Names.begin(), d.Windows.Names.begin() + d.WindowCount);
+  };
+  std::function<void(int index, TColor& fixedZone, TColor& scrollingZone)> WindowColours = [](int index, TColor& f, TColor& s) {
+    const TRecordFenetres& w = ProjectData().Windows;
+    const std::size_t i = index < 0 || index >= kWindowSlots ? 0 : static_cast<std::size_t>(index);
+    f = w.FixedZoneColour[i];
+    s = w.ScrollingZoneColour[i];
   };
   // Whether the 32-bit WinHelp compiler is configured for the project.
   std::function<bool()> SetWinHelpOutputPaths = [] { return false; };

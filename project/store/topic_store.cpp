@@ -317,7 +317,13 @@ bool OpenTopicStore(const std::string& base) {
       view.TitleMap.Clear();
       view.IndexRubrique.AddChild(0, ExtractFileName(base), -1);
       view.tslindex.AddChild(0, "-1", -1);
-      s.lists.Clear();
+      // The bullets, backgrounds and definitions keep what the project
+      // defaults gave them (a new project starts with five bullets).
+      s.lists.LinkList.Clear();
+      s.lists.PictureList.Clear();
+      s.lists.ExtraFiles.Clear();
+      s.lists.TabSets.Clear();
+      s.lists.AccompanyingFiles.Clear();
       s.lists.AccompanyingFiles.Add(ExpandFileName(iniName));
     }
     s.projectFileName = AnsiLowerCase(projectName);

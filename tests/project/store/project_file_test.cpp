@@ -31,10 +31,6 @@ class ProjectFileTest : public ::testing::Test {
     SetForceSave(false);
     SetWorkFolder("/travail/");
     ProjectFileHooks().ShowInformation = [this](const std::string& text) { told.push_back(text); };
-    TTopicStoreHooks& h = TopicStoreHooks();
-    h.ReadProjectFile = ReadProjectFile;
-    h.WriteProjectFile = WriteProjectFile;
-    h.SetProjectDefaults = SetProjectDefaults;
     base = dir / "Aide";
   }
 
@@ -119,8 +115,10 @@ TEST_F(ProjectFileTest, NewProjectIsWrittenSectionBySection) {
       // 5
       "Titre 1\r\nNormal\r\n<<Livre Fermé>>\r\n<<Livre Ouvert>>\r\n<<Page Aide>>\r\nTitre 2\r\nNormal\r\n"
       "Titre 1\r\nNormal\r\n<<Carré Rouge>>\r\n<<Carré Rouge>>\r\n"
-      // 6 to 9 (the store empties the bullets of a new project)
-      "0\r\n0\r\n1\r\n" + ini + "\r\n0\r\n"
+      // 6 to 9
+      "0\r\n5\r\nLivre Fermé|<<BMP(C,book.png,,,,1,1)>>\r\nLivre Ouvert|<<BMP(C,openbook.png,,,,1,1)>>\r\n"
+      "Page Aide|<<BMP(C,page.png,,,,1,1)>>\r\nCarré Rouge|<<FIG(1,0,0,0,10,10,10)>>\r\n"
+      "Puce ronde|<<FNT(Arial,12,-,G:•)>>\r\n1\r\n" + ini + "\r\n0\r\n"
       // 10, 11
       "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n1\r\n"
       // 12 to 19
@@ -502,4 +500,24 @@ TEST_F(ProjectFileTest, OtherProjectsAreReadInPart) {
   EXPECT_EQ(told.size(), 3u);
   tbx.s[1] = {"Pas un projet"};
   EXPECT_FALSE(ReadProjectRecordList(none, Write("Faux.TBX", tbx.Text())));
+}
+
+// The store finds the project's windows by name and takes their colours.
+TEST_F(ProjectFileTest, TopicsUseTheProjectsWindows) {
+  ASSERT_TRUE(OpenTopicStore(base));
+  Add("Un");
+  TProjectData& d = ProjectData();
+  d.WindowCount = 2;
+  d.Windows.Names[1] = "pop";
+  d.Windows.FixedZoneColour[1] = clRed;
+  d.Windows.ScrollingZoneColour[1] = static_cast<TColor>(0x808080);
+  d.Windows.Names[2] = "hors compte";
+  SetTopicWindow("Un", "pop");
+  EXPECT_EQ(GetTopicWindowIndex("Un"), 1);
+  TColor fixed = clBlack, scrolling = clBlack;
+  GetTopicWindowInfo("Un", fixed, scrolling);
+  EXPECT_EQ(fixed, clRed);
+  EXPECT_EQ(scrolling, static_cast<TColor>(0x808080));
+  SetTopicWindow("Un", "hors compte");  // a slot past the window count names no window
+  EXPECT_EQ(GetTopicWindowIndex("Un"), 1);
 }
