@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/test_support.h"
 #include "project/containers/keyword_store.h"
@@ -131,7 +132,12 @@ TEST(KeyWordStore, SavingRewritesOnlyTheTopicsSections) {
   ASSERT_EQ(s.FindTopic("Seule"), nullptr);
   s.RemoveTopicKeyWord("Autre", "garde");
   s.AddKeyWord("Autre", "remis", "", "");  // dropped, then back
+  struct stat before {};
+  ::stat(path.c_str(), &before);
   s.SaveToFile(path);
+  struct stat after {};
+  ::stat(path.c_str(), &after);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file renamed over the old one
   EXPECT_EQ(ReadBytes(path),
             "[Accueil^EN]\r\nKEY0=english\r\n"
             "[Accueil]\r\nKEY0=ancien\r\nKEY1=nouveau\r\n"
