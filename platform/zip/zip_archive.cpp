@@ -67,6 +67,10 @@ void TZipArchive::Fail(const std::string& what) const {
 
 void TZipArchive::Release() {
   za_ = nullptr;
+  if (source_ != nullptr) zip_source_free(source_);
+  source_ = nullptr;
+  bytes_.clear();
+  bytes_.shrink_to_fit();
   stale_ = false;
   modified_ = false;
   entries_.clear();
@@ -106,16 +110,50 @@ void TZipArchive::Open(const std::string& path) {
 void TZipArchive::Reopen() const {
   stale_ = false;
   SettleTimeZone();
-  int error = 0;
-  za_ = zip_open(FsPath(path_).c_str(), ZIP_CREATE, &error);
+  zip_error_t ze;
+  zip_error_init(&ze);
+  try {
+    bytes_ = FileExists(path_) ? ReadFileBytes(path_) : std::string();
+  } catch (const Exception& e) {
+    throw EZipError(Message("Impossible d'ouvrir l'archive"_a, path_, e.what()));
+  }
+  source_ = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &ze);
+  // On success the archive owns the source and a second reference is ours;
+  // on failure the source is still only ours.
+  if (source_ != nullptr) {
+    za_ = zip_open_from_source(source_, ZIP_CREATE, &ze);
+    if (za_ != nullptr) zip_source_keep(source_);
+  }
   if (za_ == nullptr) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, error);
     const std::string detail = zip_error_strerror(&ze);
     zip_error_fini(&ze);
+    if (source_ != nullptr) zip_source_free(source_);
+    source_ = nullptr;
+    bytes_.clear();
     throw EZipError(Message("Impossible d'ouvrir l'archive"_a, path_, detail.c_str()));
   }
+  zip_error_fini(&ze);
   Load();
+}
+
+void TZipArchive::WriteBack() {
+  std::string out;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(source_, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0) out.reserve(static_cast<std::size_t>(st.size));
+  if (zip_source_open(source_) != 0) throw EZipError(Message("Impossible d'écrire l'archive"_a, path_, nullptr));
+  char block[65536];
+  zip_int64_t got;
+  while ((got = zip_source_read(source_, block, sizeof block)) > 0) out.append(block, static_cast<std::size_t>(got));
+  zip_source_close(source_);
+  if (got < 0) throw EZipError(Message("Impossible d'écrire l'archive"_a, path_, nullptr));
+  try {
+    // An archive left without entries is no file, as libzip has it.
+    if (out.empty()) DeleteFile(path_);
+    else WriteFileAtomic(path_, out);
+  } catch (const Exception& e) {
+    throw EZipError(Message("Impossible d'écrire l'archive"_a, path_, e.what()));
+  }
 }
 
 void TZipArchive::Discard() {
@@ -125,41 +163,41 @@ void TZipArchive::Discard() {
 }
 
 void TZipArchive::Close() {
-  if (za_ == nullptr) {
-    Release();
-    path_.clear();
-    return;
-  }
-  if (!modified_) {
+  if (za_ == nullptr || !modified_) {
     Discard();
     return;
   }
-  if (zip_close(za_) != 0) {
-    const std::string detail = zip_strerror(za_);
-    zip_discard(za_);
-    Release();
-    const std::string path = path_;
-    path_.clear();
-    throw EZipError(Message("Impossible d'écrire l'archive"_a, path, detail.c_str()));
+  try {
+    Save();
+  } catch (...) {
+    Discard();
+    throw;
   }
-  Release();
-  path_.clear();
+  Discard();
 }
 
 void TZipArchive::Save() {
   if (za_ == nullptr || !modified_) return;
   const std::string path = path_;
-  std::string detail;
+  std::string failure;
   if (zip_close(za_) != 0) {
-    detail = zip_strerror(za_);
+    failure = Message("Impossible d'écrire l'archive"_a, path, zip_strerror(za_));
     zip_discard(za_);
+  }
+  za_ = nullptr;
+  if (failure.empty()) {
+    try {
+      WriteBack();
+    } catch (const EZipError& e) {
+      failure = e.what();
+    }
   }
   Release();
   // The archive is held again as the file now is (the old one when the
   // write failed), read when next used.
   path_ = path;
   stale_ = true;
-  if (!detail.empty()) throw EZipError(Message("Impossible d'écrire l'archive"_a, path, detail.c_str()));
+  if (!failure.empty()) throw EZipError(failure);
 }
 
 int TZipArchive::IndexOf(std::string_view name) const {

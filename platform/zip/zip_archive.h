@@ -7,8 +7,10 @@
 // reads with "/". Names are stored in UTF-8 (flagged as such); a stored name
 // that is not valid UTF-8 is taken as Windows-1252, as Windows tools write it.
 //
-// Changes stay in memory until Save, which has libzip write a new file beside
-// the old one and rename it over it, so a failed save leaves the old archive.
+// The archive is worked on in memory: opening reads the file whole, and Save
+// has libzip build the new archive in memory, which is then written through a
+// temporary file renamed over the old one, so a failed save leaves the old
+// archive. (libzip working on the file itself seeks and stats for every entry.)
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -25,6 +27,7 @@ class EZipError : public Exception {
 };
 
 struct zip;
+struct zip_source;
 
 class TZipArchive {
  public:
@@ -92,7 +95,12 @@ class TZipArchive {
   void Reopen() const;
   [[noreturn]] void Fail(const std::string& what) const;
 
+  // Writes the archive that libzip built in the source to the file.
+  void WriteBack();
+
   mutable zip* za_ = nullptr;
+  mutable zip_source* source_ = nullptr;  // our reference to the archive's bytes
+  mutable std::string bytes_;             // the file as read, which the source reads from
   mutable bool stale_ = false;
   std::string path_;
   bool modified_ = false;

@@ -140,5 +140,7 @@ TEST(KaskZip, ReopeningClosesTheFirstArchiveWithItsChanges) {
   EXPECT_EQ(Extract(z, "a"), "");
   z.Open(dir / "un.dat");
   EXPECT_EQ(Extract(z, "a"), "1");
-  EXPECT_THROW(z.Open(dir / "un.dat/"), EZipError);
+  WriteBytes(dir / "texte.dat", "pas une archive");
+  EXPECT_THROW(z.Open(dir / "texte.dat"), EZipError);
+  EXPECT_FALSE(z.IsOpen());
 }
