@@ -71,7 +71,8 @@ struct TTopicStoreHooks {
   // fixed and scrolling zones of window slot `index` (0 to 10).
   std::function<std::vector<std::string>()> WindowNames = [] {
     const TProjectData& d = ProjectData();
-    return std::vector<std::string>(d.Windows.Names.begin(), d.Windows.Names.begin() + d.WindowCount);
+    const int count = d.WindowCount < 1 ? 1 : d.WindowCount > kWindowSlots ? kWindowSlots : d.WindowCount;
+    return std::vector<std::string>(d.Windows.Names.begin(), d.Windows.Names.begin() + count);
   };
   std::function<void(int index, TColor& fixedZone, TColor& scrollingZone)> WindowColours = [](int index, TColor& f, TColor& s) {
     const TRecordFenetres& w = ProjectData().Windows;
