@@ -308,7 +308,7 @@ void ReadSection2(TLineReader& in, const std::string& fileName) {
   in.Lines(in.Count(), lists.ExtraFiles);
 }
 
-void ReadSection3(TLineReader& in, bool& titleRead, bool& copyrightRead, bool& iconRead) {
+void ReadSection3(TLineReader& in, bool& titleRead, bool& copyrightRead, bool& iconRead, bool& headRead) {
   TProjectData& d = Data();
   d.Title = in.Short(kShortText);
   titleRead = true;
@@ -325,6 +325,7 @@ void ReadSection3(TLineReader& in, bool& titleRead, bool& copyrightRead, bool& i
   d.NewMacros = in.Int();
   d.DetailedReport = in.Int();
   SetDeletedChainHead(in.Int());
+  headRead = true;
 }
 
 // Section 4; false for an old file (window count 0). Windows past the eleven
@@ -673,12 +674,16 @@ bool ReadProjectFile(const std::string& fileName) {
   }
 
   if (section2) {
-    bool titleRead = false, copyrightRead = false, iconRead = false;
+    bool titleRead = false, copyrightRead = false, iconRead = false, headRead = false;
     try {
-      ReadSection3(in, titleRead, copyrightRead, iconRead);
+      ReadSection3(in, titleRead, copyrightRead, iconRead, headRead);
       if (!ReadSection4(in)) {
+        // The chain of deleted records read in section 3 belongs to the
+        // store: it stays, so that deleted topics can still be restored.
+        const int deletedHead = GetDeletedChainHead();
         d.CurrentFormat = false;
         SetProjectDefaults("Titre", "Copyright", "");
+        SetDeletedChainHead(deletedHead);
         TitleMapFromTitles();
       } else {
         ReadSections5To22(in);
@@ -687,7 +692,7 @@ bool ReadProjectFile(const std::string& fileName) {
       // The values go back to a new project's, keeping the texts read; the
       // lists of the outline section stay, since they were read whole, and so
       // does the chain of deleted records, which belongs to the store.
-      const int deletedHead = GetDeletedChainHead();
+      const int deletedHead = headRead ? GetDeletedChainHead() : -1;
       ResetProjectValues(titleRead ? d.Title : std::string(), copyrightRead ? d.Copyright : std::string(),
                          iconRead ? d.IconFile : std::string());
       SetDeletedChainHead(deletedHead);
@@ -696,9 +701,7 @@ bool ReadProjectFile(const std::string& fileName) {
   } else {
     // Nothing after the outline came: no value of a project read before may
     // stay and be written into this one.
-    const int deletedHead = GetDeletedChainHead();
     ResetProjectValues("", "", "");
-    SetDeletedChainHead(deletedHead);
     TitleMapFromTitles();
   }
 

@@ -225,9 +225,11 @@ TEST_F(ProjectFileTest, HeadersAndMissingFiles) {
 TEST_F(ProjectFileTest, AnOldFileGetsDefaults) {
   Tbx tbx;
   tbx.s[4] = {"0"};
+  tbx.s[3][11] = "7";  // head of the deleted chain
   ASSERT_TRUE(ReadProjectFile(Write("Projet.TBX", tbx.Text())));
   const TProjectData& d = ProjectData();
   EXPECT_FALSE(d.CurrentFormat);
+  EXPECT_EQ(GetDeletedChainHead(), 7);
   EXPECT_EQ(d.Title, "Titre");
   EXPECT_EQ(d.Copyright, "Copyright");
   EXPECT_EQ(d.ExitCaption, "Quitter");
@@ -335,12 +337,15 @@ TEST_F(ProjectFileTest, ErrorsBeforeSection6ResetTheValues) {
   EXPECT_EQ(StoreLists().PictureList.Text(), "image.png\r\n");
   EXPECT_EQ(view.TitleMap.Text(), "Un=Un\r\nDeux=Deux\r\n");
 
+  SetDeletedChainHead(9);  // left by a project read before
   tbx = Tbx();
   tbx.s[3][6] = "deux";  // compression is not a number
+  tbx.s[3][11] = "7";
   ASSERT_TRUE(ReadProjectFile(Write("Projet.TBX", tbx.Text())));
   EXPECT_EQ(d.Title, "Titre du projet");
   EXPECT_EQ(d.Compression, 0);
   EXPECT_EQ(d.ExitCaption, "Quitter");
+  EXPECT_EQ(GetDeletedChainHead(), -1);  // never read
 }
 
 // The windows beyond the eleven slots are read and skipped: the sections
