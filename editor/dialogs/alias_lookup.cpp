@@ -1,0 +1,23 @@
+#include "editor/dialogs/alias_lookup.h"
+
+#include "project/store/topic_store.h"
+#include "services/text/text_conversions.h"
+
+int ObjectAliasCount = 0;
+
+int IndexOfAlias(std::string_view name) {
+  const std::string key = TrimText(name) + "|";
+  const TStringList& aliases = StoreLists().Bullets;
+  const int last = std::min(ObjectAliasCount, aliases.Count());
+  for (int i = 0; i < last; ++i)
+    if (aliases[i].find(key) != std::string::npos) return i;
+  return -1;
+}
+
+std::string GetAliasMarkup(std::string_view name) {
+  if (name.find('(') != std::string_view::npos) return {};
+  const int i = IndexOfAlias(name);
+  if (i < 0) return {};
+  const std::string& entry = StoreLists().Bullets[i];
+  return entry.substr(entry.find('|') + 1);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Field codes "[#" ... "]" in topic texts, titles, headers and templates.
+#include <string>
+#include <string_view>
+
+// The text with every field replaced by its value. The field service will
+// give the numbered, variable, file and database fields their values; until
+// then fields stay as written.
+std::string SubstituteFields(std::string_view text);

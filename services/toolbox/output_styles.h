@@ -1,0 +1,19 @@
+#pragma once
+// Named text styles and the fonts of tags in web output. The styles live in
+// the "STYLES" section and the tag fonts in "Web Options" of the application
+// INI; until the project object gives that INI these use the defaults.
+#include <string>
+#include <string_view>
+
+// "name:text" with a style name gives that style's specification, ":" and
+// the text; the input unchanged when the name part holds "," or ".". Unknown
+// names give "-,-,-,-".
+std::string ResolveStyleReference(std::string_view text);
+
+// A specification (the part before ":") with an empty or "-" font name and
+// size taken from the given font, and an empty colour written "-".
+std::string CompleteFontSpec(std::string_view spec, const std::string& fontName, int fontSize);
+
+// The font of a tag in web output: the class (class="...") or the lower-cased
+// tag name, ".", then font, size, colour and "GI", "G", "I" or "-".
+std::string GetTagFontSpec(std::string_view tag);

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "editor/dialogs/alias_lookup.h"
+#include "project/store/topic_store.h"
+
+class AliasLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StoreLists().Bullets.Clear();
+    StoreLists().Bullets.Add("logo|<<BMP(C,logo.gif)>>");
+    StoreLists().Bullets.Add("Alias1|<<FNT(Arial,-,-,G:un|deux)>>");
+    ObjectAliasCount = 2;
+  }
+  void TearDown() override {
+    StoreLists().Bullets.Clear();
+    ObjectAliasCount = 0;
+  }
+};
+
+TEST_F(AliasLookup, FindsTheMarkupAfterTheFirstBar) {
+  EXPECT_EQ(GetAliasMarkup("logo"), "<<BMP(C,logo.gif)>>");
+  EXPECT_EQ(GetAliasMarkup("  logo\t"), "<<BMP(C,logo.gif)>>");
+  EXPECT_EQ(GetAliasMarkup("Alias1"), "<<FNT(Arial,-,-,G:un|deux)>>");
+  EXPECT_EQ(IndexOfAlias("Alias1"), 1);
+}
+
+TEST_F(AliasLookup, MatchesTheKeyAnywhereInAnEntry) {
+  // "1|" stands inside the entry of Alias1.
+  EXPECT_EQ(IndexOfAlias("1"), 1);
+}
+
+TEST_F(AliasLookup, FindsNothingForCodesUnknownNamesOrAnEmptyCount) {
+  EXPECT_EQ(GetAliasMarkup("logo()"), "");
+  EXPECT_EQ(GetAliasMarkup("absent"), "");
+  EXPECT_EQ(IndexOfAlias("absent"), -1);
+  ObjectAliasCount = 0;
+  EXPECT_EQ(GetAliasMarkup("logo"), "");
+  ObjectAliasCount = 99;  // the list's length bounds the search too
+  EXPECT_EQ(IndexOfAlias("absent"), -1);
+}

@@ -1,0 +1,270 @@
+#pragma once
+// A parsed topic in memory: the markup text it came from, its items in text
+// order, and the side tables the items point into (paragraph formats, tables,
+// fonts), with the names collected while parsing (links, bookmarks, the files
+// the topic depends on). Every user of a topic (editor, previews, each
+// publisher) owns its own holder.
+//
+// Parsing (SetText, LoadTopic, ParseFragment) applies conditional blocks,
+// comments, includes, aliases and note zones; the builders turn each code into
+// sized items; GetMarkup writes the items back as normalised markup, which
+// parses into the same items and writes back byte for byte.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/vcl/classes.h"
+#include "topic/markup/table_model.h"
+#include "topic/markup/text_measure.h"
+#include "topic/markup/topic_items.h"
+
+class TTopicContext;
+
+class TImageTopic {
+ public:
+  // Both may be nullptr: the default context and measurer are then used.
+  explicit TImageTopic(TTopicContext* context = nullptr, TTextMeasurer* measurer = nullptr);
+  ~TImageTopic();
+  TImageTopic(const TImageTopic&) = delete;
+  TImageTopic& operator=(const TImageTopic&) = delete;
+
+  TTopicContext& Context() const { return *context_; }
+  TTextMeasurer& Measurer() const { return *measurer_; }
+
+  // ---------------------------------------------------------------- parsing
+  // Parses a text unless it equals the holder's text byte for byte.
+  void SetText(std::string_view text);
+  const std::string& Text() const { return text_; }
+  // Reads a topic of the project with its page material and parses it; false
+  // when the topic does not exist (the holder is then reset).
+  bool LoadTopic(const std::string& name);
+  void Parse();
+  // Adds the items of a piece of markup at the insertion index, clearing nothing.
+  void ParseFragment(std::string_view markup);
+  // The items of one code (brackets included), or a text run for a text with
+  // no "<<" and no ">>".
+  void DispatchCode(std::string_view code);
+
+  // ---------------------------------------------------------------- the model
+  int GetItemCount() const { return items_.Count(); }
+  TVrnObjet* GetItem(int n) const;
+  int GetTableCount() const { return static_cast<int>(tables_.size()); }
+  TTableau* GetTable(int n) const;
+  int GetParagraphCount() const { return static_cast<int>(paragraphs_.size()); }
+  TParagraphe* GetParagraph(int n) const;
+  int GetLinkCount() const { return LinkList.Count(); }
+
+  // Fonts: the table holds normalised specifications in order of first use.
+  int GetFontCount() const { return static_cast<int>(fonts_.size()); }
+  const std::string& GetFontSpec(int n) const;
+  // The index of a specification, its font made and added when absent.
+  int GetFontIndex(std::string_view spec);
+  // Copies font n into `font`; nothing for an index out of range.
+  void AssignFont(TTopicFont& font, int n) const;
+  // The font of an item's font index (the first font for -1).
+  TTopicFont FontOf(int index) const;
+  void PushFont(int index) { fontStack_.push_back(index); }
+  // Pops the font stack into the current font and adds a font end; nothing
+  // when the stack is empty.
+  void PopFont();
+
+  void FreeObjects();
+  void ClearModel();
+  void Reset();
+
+  // ---------------------------------------------------------------- item adders
+  // A new item (nullptr when item creation is off); it goes to the insertion
+  // index, which then moves on, or to the end.
+  TVrnObjet* AddItem(int kind, int width, std::string_view marker, std::string_view content, int height);
+  TVrnObjet* AddKindItem(int kind);
+  TVrnObjet* AddTextItem(std::string_view text);
+  void TakeStateFromItem(const TVrnObjet& item);
+  int FindRunStart(int index, int kind1, int kind2) const;
+  // Parses markup into items before item `index` (a single CR adds a break).
+  void InsertMarkupAt(int index, std::string_view markup);
+
+  // ---------------------------------------------------------------- writing
+  std::string GetMarkup(int first, int last);
+  std::string GetMarkupWithoutNotes();
+
+  // ---------------------------------------------------------------- tables
+  int GetTableColumnWidth(int table, int column) const;
+  bool GetTableRowBox(int table, int row, int& x, int& width, int& top, int& height) const;
+  bool GetTableSize(int table, int& rows, int& columns) const;
+  std::string GetRowClass(int table, int row) const;
+  std::string GetCellMarkup(int table, int row, int column);
+  std::string GetTableClass(int table) const;
+  bool GetTableBackground(int table, TColor& color) const;
+  bool HasTableBackground(int table) const;
+
+  // ---------------------------------------------------------------- style look-ups
+  // Fills an item's margins, borders and paddings from its classes.
+  void ApplyItemBox(TVrnObjet& item, int availableWidth);
+  TColor GetItemColor(const TVrnObjet& item, std::string_view property, TColor defaultColor);
+  std::string GetItemBackgroundImage(const TVrnObjet& item);
+  void GetItemBackgroundPosition(const TVrnObjet& item, int boxWidth, int boxHeight, int imageWidth, int imageHeight,
+                                 int& x, int& y);
+  TColor GetSubSelectorColor(const TVrnObjet& item, std::string_view name, TColor defaultColor);
+
+  // ---------------------------------------------------------------- layout services used here
+  int ItemTextWidth(const TVrnObjet& item);
+  int TabbedTextWidth(const TTopicFont& font, std::string_view text);
+  void JoinTextRuns(int index);
+  void JoinAllTextRuns();
+
+  // ---------------------------------------------------------------- state read by others
+  std::string TopicName;   // the loaded topic
+  TColor FixedZoneColor = 0xC0C0C0;
+  TColor ScrollZoneColor = 0xFFFFFF;
+  bool InContents = false;
+  int Margin = 0;
+  int Background = 0;
+  int TopicKind = 0;
+
+  TStringList LinkList;        // link targets of the topic
+  TStringList TargetsFound;    // topics of the project the topic links to
+  TStringList Bookmarks;       // defined by "ICB" codes; sorted, no duplicates
+  TStringList Dependencies;    // files the topic depends on; sorted, no duplicates
+  TStringList MenuFiles;       // sorted, no duplicates
+  TStringList HeadLines;       // page-head lines of raw HTML codes
+  std::string BodyAttributes;  // from raw HTML "body" codes
+  std::string LoadScript;      // from raw HTML "load" codes
+
+  // Page flags, cleared by LoadTopic.
+  bool HasAnimation = false;
+  bool HasMultiStateButton = false;
+  bool HasExtraLinkPart = false;
+  bool HasFixedZone = false;
+
+  // Switches.
+  bool ObjectsShown = true;
+  bool PicturesShown = true;
+  bool NoItemCreation = false;
+  bool PdfOutput = false;
+  bool NoDesignMarks = false;  // previews and PDF: components show their output
+
+  bool ErrorFlag = false;
+  bool LayoutNeeded = false;
+  int InsertionIndex = -1;
+  int FixedZoneEnd = -1;  // set by layout
+  std::string TabReplacement = "        ";
+
+  // The table class and row class of the table being parsed: shared by all
+  // holders, as a row without its own class keeps the last one across tables.
+  static std::string CurrentTableClass;
+  static std::string CurrentRowClass;
+
+ private:
+  // Parsing.
+  void RunLoop(std::string_view text, bool fragment);
+  void FlushPending();
+  bool HandleInclude(std::string_view code, std::string& included);
+  void DispatchKind(int kind, const std::string& content, const std::string& arguments);
+  void DispatchTableCode(int kind, const std::string& content);
+  void ReportError(const std::string& message);
+  bool Shown() const;
+  TVrnObjet* Insert(TVrnObjet* item);
+  void TakeBuildingState(TVrnObjet& item, int kind);
+  void ResolveLink(TVrnObjet& item, const std::string& target);
+  void ResetParseState();
+
+  // Builders of text, lists and paragraphs.
+  void BuildFontItem(const std::string& argument);
+  void BuildWebItem(const std::string& argument);
+  void BuildComponentItem(const std::string& argument);
+  void EnsureParagraph();
+  void BuildAlignItem(const std::string& content);
+  void BuildSpacingItem(const std::string& content, bool indent);
+  void BuildFrameItem(const std::string& content);
+  void BuildIntactItem();
+  void SetParagraphAlignment(int value);
+  void CollectMapTargets(const std::string& arguments);
+  void BeginTagStyle(const std::string& tag);
+  void EndTagStyle();
+  void OpenBox(const std::string& argument);
+  void CloseBox();
+  int AlignmentOfClass(const std::string& cls, bool& found);
+
+  // Builders of object codes.
+  void BuildObjectItem(int kind, const std::string& arguments);
+  void BuildPictureItem(int kind, const std::string& arguments);
+  void BuildHotSpotPicture(const std::string& arguments);
+  void BuildJumpItem(const std::string& arguments);
+  void BuildMacroItem(const std::string& arguments);
+  void BuildTabSetItem(const std::string& arguments);
+  TVrnObjet* BuildDivisionItem(const std::string& arguments);
+  void BuildNoteReference(const std::string& content);
+  void AddDependency(const std::string& file);
+
+  std::string text_;
+  TTopicContext* context_;
+  TTextMeasurer* measurer_;
+  TItemStore items_;
+  TParagraphList paragraphs_;
+  std::vector<std::unique_ptr<TTableau>> tables_;
+  struct FontEntry {
+    std::string spec;
+    std::unique_ptr<TTopicFont> font;
+  };
+  std::vector<FontEntry> fonts_;
+  std::unordered_map<std::string, int> fontIndex_;
+  // The font a specification gives over each font in force, found once.
+  std::unordered_map<std::string, int> fontChanges_;
+  TTopicFont measuringFont_;
+
+  // Parse state.
+  std::string pending_;
+  bool visible_ = true;
+  std::vector<bool> visibilityStack_;
+  bool inComment_ = false;
+  int commentSerial_ = 0;  // of the comment being read, 0 outside
+  int commentCount_ = 0;
+  bool swallow_ = false;
+  TVrnObjet* swallowOwner_ = nullptr;
+  TVrnObjet* lastReal_ = nullptr;
+  bool inInclude_ = false;
+  bool noNestedInclude_ = false;
+  bool inNoteZone_ = false;
+  bool inComponent_ = false;
+  int generating_ = 0;
+  int codeSerial_ = 0;
+  int currentSerial_ = 0;
+  int aliasDepth_ = 0;
+  int loopDepth_ = 0;
+  int codeDepth_ = 0;  // codes being dispatched, one inside another  // character loops running, fragments within a parse included
+  std::string pendingTarget_;
+  bool keepTarget_ = false;  // the pending target is kept for the items of a link's label
+  std::string currentMacroLink_;
+  bool macroLink_ = false;
+  std::string aliasName_;
+  int currentFont_ = 0;
+  int previousFont_ = -1;
+  int currentParagraph_ = -1;
+  int currentTable_ = -1;
+  int currentColumn_ = -1;
+  int currentRow_ = -1;
+  std::vector<int> fontStack_;
+  std::vector<std::string> tableClassStack_;
+  std::vector<std::string> rowFontStack_;
+  std::vector<std::string> divisionStack_;
+  // Lists of raw HTML.
+  struct ListState {
+    int kind;
+    int counter;
+  };
+  int listKind_ = -1;
+  int listDepth_ = 0;
+  int listCounter_ = 0;
+  std::vector<ListState> listStack_;
+  std::vector<std::string> listClassStack_;
+  std::vector<std::string> listFontStack_;
+  bool itemClosed_ = false;
+  std::string headingClass_;
+  std::vector<int> tagStyleStack_;
+  std::uint8_t firstSlot_ = 0;
+  int secondSlot_ = 0;
+  int pendingAlignment_ = -1;  // an alignment waiting for the next division
+  bool paragraphBoxOpen_ = false;  // PDF output: a box opened by a classed paragraph
+};
