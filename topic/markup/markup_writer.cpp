@@ -179,23 +179,23 @@ class TWriter {
   static std::string Linked(std::string code, const std::string& target) {
     CloseCode(code);
     if (target.empty()) return code;
-    std::string linked;
-    // A macro target ends where its caption's markup begins: one holding "<"
-    // cannot be written before a code.
-    if (target.starts_with('!') || target.starts_with("%!")) {
-      if (target.find('<') != std::string::npos) return code;
+    const bool percent = target.starts_with("%!");
+    if (percent || target.starts_with('!')) {
+      // Read back, a macro's caption starts at its first "%<<" or "<", and
+      // has its entities turned into characters first: the macro form serves
+      // only when neither moves the code.
+      if (target.find('<') == std::string::npos && code.find("<<&") == std::string::npos &&
+          (percent || code.find("%<<") == std::string::npos)) {
+        std::string macro = "<<MCR(" + target.substr(percent ? 2 : 1) + (percent ? ":%" : ":") + code + ")>>";
+        if (CloseCode(macro)) return macro;
+      }
     }
-    if (target.starts_with("%!")) {
-      linked = "<<MCR(" + target.substr(2) + ":%" + code + ")>>";
-    } else if (target.starts_with('!')) {
-      linked = "<<MCR(" + target.substr(1) + ":" + code + ")>>";
-    } else {
-      const char separator =
-          (target.find('^') != std::string::npos && target.find(',') != std::string::npos) ? '^' : ',';
-      linked = "<<JMP(" + code + separator + target + ")>>";
-    }
+    // A jump keeps its target as written, up to 255 characters.
+    if (target.size() > 255) return code;
+    const char separator = (target.find('^') != std::string::npos && target.find(',') != std::string::npos) ? '^' : ',';
+    std::string jump = "<<JMP(" + code + separator + target + ")>>";
     // A target whose brackets would end the link early is left out.
-    return CloseCode(linked) ? linked : code;
+    return CloseCode(jump) ? jump : code;
   }
 
   // Writes item i (and the items written with it); returns the last index used.

@@ -325,6 +325,9 @@ TEST(LinkBuilders, ALinkedFontRunIsWrittenInsideItsLink) {
       {"<<MCR(Intro:<<FNT(-,-,-,U:ici)>>)>>", "<<MCR(Intro:<<FNT(-,-,-,U:ici)>>)>>"},
       {"<<MCR(Intro:%<<FNT(-,-,-,U:ici)>>)>>", "<<MCR(Intro:%<<FNT(-,-,-,U:ici)>>)>>"},
       {"<<JMP(<<BMP(C,a.gif)>>,Intro)>>", "<<JMP(<<BMP(C,a.gif)>>,Intro)>>"},
+      // A macro target whose code would read back otherwise inside a macro.
+      {"<<JMP(<<FNT(-,-,-,U:caf<<&233>>)>>,!Intro)>>", "<<JMP(<<FNT(-,-,-,U:caf<<&233>>)>>,!Intro)>>"},
+      {"<<JMP(<<FNT(-,-,-,U:50%<<&37>>)>>,!Intro)>>", "<<JMP(<<FNT(-,-,-,U:50%<<&37>>)>>,!Intro)>>"},
   };
   for (const Case& c : cases) {
     TImageTopic topic(&ctx);
