@@ -284,7 +284,9 @@ TVrnObjet* TImageTopic::AddItem(int kind, int width, std::string_view marker, st
     item->HasTab = inline_.find('\t') != std::string_view::npos;
   }
   if (PdfOutput) item->Descent = measurer_->Metrics(FontOf(currentFont_)).Descent;
-  const std::string target = !currentMacroLink_.empty() ? currentMacroLink_ : pendingTarget_;
+  // Jumps and macros carry their own target, also inside a macro's caption.
+  const bool ownTarget = kind == mk::JMP || kind == mk::MCR;
+  const std::string target = (ownTarget || currentMacroLink_.empty()) ? pendingTarget_ : currentMacroLink_;
   if (kind == mk::JMP || !target.empty()) {
     item->LinkColor = 0x008000;
   } else if (kind == mk::MCR) {

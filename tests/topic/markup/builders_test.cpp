@@ -353,6 +353,8 @@ TEST(LinkBuilders, MacrosSplitAtTheLastColon) {
       {"<<MCR(http://site.fr:%Site)>>", "Site", "http://site.fr", true, nullptr},
       {"<<MCR(Intro:heure#58#minute)>>", "heure:minute", "Intro", false, nullptr},
       {"<<MCR(Seul)>>", "Seul", "", false, "<<MCR(:Seul)>>"},
+      // A macro inside the caption of another keeps its own target.
+      {"<<MCR(Haut:<<MCR(Bas:voir)>>)>>", "voir", "Bas", false, "<<MCR(Bas:voir)>>"},
   };
   for (const Case& c : cases) {
     TImageTopic topic(&ctx);
