@@ -3,13 +3,10 @@
 #include "project/store/topic_store.h"
 #include "services/text/text_conversions.h"
 
-int ObjectAliasCount = 0;
-
 int IndexOfAlias(std::string_view name) {
   const std::string key = TrimText(name) + "|";
   const TStringList& aliases = StoreLists().Bullets;
-  const int last = std::min(ObjectAliasCount, aliases.Count());
-  for (int i = 0; i < last; ++i)
+  for (int i = 0; i < aliases.Count(); ++i)
     if (aliases[i].find(key) != std::string::npos) return i;
   return -1;
 }

@@ -1,16 +1,11 @@
 #pragma once
 // Object aliases: a short name that a topic writes as a code ("<<" name ">>")
-// in place of a whole piece of markup. The project's aliases live in one list
-// of entries "name|markup"; the topic model, the publication and the main
-// window look a name up here.
-#include <algorithm>
+// in place of a whole piece of markup. The project's aliases are the entries
+// "name|markup" of the store's list of object aliases (the "bullets" of the
+// project file); the topic model, the publication and the main window look a
+// name up here.
 #include <string>
 #include <string_view>
-
-// The alias list is the store's list of object aliases (the "bullets" of the
-// project file); this is the number of its entries in use, which the project
-// file's reader sets with the list and the alias editor changes.
-extern int ObjectAliasCount;
 
 // The markup of an alias: the text after the first "|" of the first entry that
 // holds the trimmed name followed by "|" (anywhere in the entry). Empty when

@@ -9,12 +9,8 @@ class AliasLookup : public ::testing::Test {
     StoreLists().Bullets.Clear();
     StoreLists().Bullets.Add("logo|<<BMP(C,logo.gif)>>");
     StoreLists().Bullets.Add("Alias1|<<FNT(Arial,-,-,G:un|deux)>>");
-    ObjectAliasCount = 2;
   }
-  void TearDown() override {
-    StoreLists().Bullets.Clear();
-    ObjectAliasCount = 0;
-  }
+  void TearDown() override { StoreLists().Bullets.Clear(); }
 };
 
 TEST_F(AliasLookup, FindsTheMarkupAfterTheFirstBar) {
@@ -29,12 +25,10 @@ TEST_F(AliasLookup, MatchesTheKeyAnywhereInAnEntry) {
   EXPECT_EQ(IndexOfAlias("1"), 1);
 }
 
-TEST_F(AliasLookup, FindsNothingForCodesUnknownNamesOrAnEmptyCount) {
+TEST_F(AliasLookup, FindsNothingForCodesUnknownNamesOrAnEmptyList) {
   EXPECT_EQ(GetAliasMarkup("logo()"), "");
   EXPECT_EQ(GetAliasMarkup("absent"), "");
   EXPECT_EQ(IndexOfAlias("absent"), -1);
-  ObjectAliasCount = 0;
+  StoreLists().Bullets.Clear();
   EXPECT_EQ(GetAliasMarkup("logo"), "");
-  ObjectAliasCount = 99;  // the list's length bounds the search too
-  EXPECT_EQ(IndexOfAlias("absent"), -1);
 }
