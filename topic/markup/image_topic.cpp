@@ -272,7 +272,9 @@ TVrnObjet* TImageTopic::AddItem(int kind, int width, std::string_view marker, st
       mark.erase(dot);
     }
   }
-  item->Marker = UpperCase(mark);
+  item->Marker = std::move(mark);
+  for (char& c : item->Marker)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   item->Content.assign(content);
   item->Width = width;
   item->Height = height;

@@ -5,8 +5,6 @@
 // a line break that a code swallowed is written after it, a break that would
 // be swallowed on reading is doubled, and characters of a text run that would
 // read as markup are written as entities.
-#include <optional>
-
 #include "services/text/string_routines.h"
 #include "topic/markup/image_topic.h"
 #include "topic/markup/markup_grammar.h"
@@ -37,40 +35,47 @@ class TWriter {
   // A font code waiting to be written: the next font code of the same
   // specification and link, with nothing written between them, reads back as
   // a continuation of its last line, and so is written as one code with it.
+  // The two codes are kept in buffers that are used again.
   struct TFontCode {
     std::string Spec;
     bool Colon = false;
-    std::vector<std::string> Lines;
+    std::string Text;          // the lines, separated by CR LF
     bool FirstFilled = false;  // the first line was a font run, not an empty line
     bool LastFilled = false;
     std::string Target;
     int Comment = 0;
   };
 
-  void QueueFont(TFontCode code) {
-    if (font_ && font_->Spec == code.Spec && font_->Target == code.Target && font_->Comment == code.Comment &&
-        font_->LastFilled && code.FirstFilled) {
-      font_->Lines.back() += code.Lines.front();
-      for (std::size_t k = 1; k < code.Lines.size(); ++k) font_->Lines.push_back(code.Lines[k]);
-      font_->LastFilled = code.LastFilled;
+  // Takes the code in next_.
+  void QueueFont() {
+    if (fontPending_ && font_.Spec == next_.Spec && font_.Target == next_.Target && font_.Comment == next_.Comment &&
+        font_.LastFilled && next_.FirstFilled) {
+      font_.Text += next_.Text;
+      font_.LastFilled = next_.LastFilled;
       return;
     }
     FlushFont();
-    font_ = std::move(code);
+    std::swap(font_, next_);
+    fontPending_ = true;
   }
 
   void FlushFont() {
-    if (!font_) return;
-    TFontCode code = std::move(*font_);
-    font_.reset();
-    std::string text = code.Spec;
-    if (code.Colon) {
-      text += ':';
-      for (std::size_t k = 0; k < code.Lines.size(); ++k) text += (k > 0 ? "\r\n" : "") + code.Lines[k];
+    if (!fontPending_) return;
+    fontPending_ = false;
+    fontCode_.assign("<<FNT(");
+    fontCode_ += font_.Spec;
+    if (font_.Colon) {
+      fontCode_ += ':';
+      fontCode_ += font_.Text;
     }
+    fontCode_ += ")>>";
     const int saved = wantComment_;
-    wantComment_ = code.Comment;
-    EmitCode(Linked("<<FNT(" + text + ")>>", code.Target));
+    wantComment_ = font_.Comment;
+    if (font_.Target.empty()) {
+      if (CloseCode(fontCode_)) Emit(fontCode_);
+    } else {
+      EmitCode(Linked(fontCode_, font_.Target));
+    }
     wantComment_ = saved;
   }
 
@@ -231,14 +236,17 @@ class TWriter {
       case mk::FNT:
       case mk::EmptyFontLine: {
         // The lines of one font code are written as that code.
-        TFontCode code;
-        code.Spec = content.substr(0, content.find(':'));
-        code.Colon = content.find(':') != std::string::npos;
-        code.Lines.push_back(code.Colon ? content.substr(content.find(':') + 1) : std::string());
-        code.LastFilled = item.Kind == mk::FNT;
-        code.FirstFilled = item.Kind == mk::FNT;
-        code.Target = item.LinkTarget;
-        code.Comment = item.CommentSerial;
+        const std::size_t colon = content.find(':');
+        next_.Spec.assign(content, 0, colon);
+        next_.Colon = colon != std::string::npos;
+        if (next_.Colon) {
+          next_.Text.assign(content, colon + 1);
+        } else {
+          next_.Text.clear();
+        }
+        next_.FirstFilled = next_.LastFilled = item.Kind == mk::FNT;
+        next_.Target = item.LinkTarget;
+        next_.Comment = item.CommentSerial;
         int end = i;
         while (item.CodeSerial != 0 && end + 2 <= last) {
           const TVrnObjet& br = *items_[end + 1];
@@ -247,13 +255,14 @@ class TWriter {
               (next.Kind != mk::FNT && next.Kind != mk::EmptyFontLine) || next.CodeSerial != item.CodeSerial ||
               next.Generated)
             break;
-          const std::size_t colon = next.Content.find(':');
-          code.Colon = true;
-          code.Lines.push_back(colon == std::string::npos ? std::string() : next.Content.substr(colon + 1));
-          code.LastFilled = next.Kind == mk::FNT;
+          const std::size_t at = next.Content.find(':');
+          next_.Colon = true;
+          next_.Text += "\r\n";
+          if (at != std::string::npos) next_.Text.append(next.Content, at + 1);
+          next_.LastFilled = next.Kind == mk::FNT;
           end += 2;
         }
-        QueueFont(std::move(code));
+        QueueFont();
         return end;
       }
       case mk::JMP:
@@ -333,7 +342,9 @@ class TWriter {
   int openComment_ = 0;
   int wantComment_ = 0;
   std::size_t trailingLess_ = std::string::npos;
-  std::optional<TFontCode> font_;
+  bool fontPending_ = false;
+  TFontCode font_, next_;
+  std::string fontCode_;
   std::string code_;
   std::string out_;
 };
