@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "services/files/paths.h"
@@ -69,8 +70,6 @@ void TZipArchive::Release() {
   za_ = nullptr;
   if (source_ != nullptr) zip_source_free(source_);
   source_ = nullptr;
-  bytes_.clear();
-  bytes_.shrink_to_fit();
   stale_ = false;
   modified_ = false;
   entries_.clear();
@@ -112,12 +111,25 @@ void TZipArchive::Reopen() const {
   SettleTimeZone();
   zip_error_t ze;
   zip_error_init(&ze);
+  std::string bytes;
   try {
-    bytes_ = FileExists(path_) ? ReadFileBytes(path_) : std::string();
+    bytes = FileExists(path_) ? ReadFileBytes(path_) : std::string();
   } catch (const Exception& e) {
     throw EZipError(Message("Impossible d'ouvrir l'archive"_a, path_, e.what()));
   }
-  source_ = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &ze);
+  // The archive library takes the file's bytes as its own: when it saves by
+  // keeping the start of the file and writing the rest after it, it frees the
+  // buffer it started from, which must therefore come from malloc.
+  void* data = nullptr;
+  if (!bytes.empty()) {
+    data = std::malloc(bytes.size());
+    if (data == nullptr) throw EZipError(Message("Impossible d'ouvrir l'archive"_a, path_, nullptr));
+    std::memcpy(data, bytes.data(), bytes.size());
+  }
+  const std::size_t size = bytes.size();
+  bytes = std::string();
+  source_ = zip_source_buffer_create(data, size, 1, &ze);
+  if (source_ == nullptr) std::free(data);
   // On success the archive owns the source and a second reference is ours;
   // on failure the source is still only ours.
   if (source_ != nullptr) {
@@ -129,7 +141,6 @@ void TZipArchive::Reopen() const {
     zip_error_fini(&ze);
     if (source_ != nullptr) zip_source_free(source_);
     source_ = nullptr;
-    bytes_.clear();
     throw EZipError(Message("Impossible d'ouvrir l'archive"_a, path_, detail.c_str()));
   }
   zip_error_fini(&ze);

@@ -100,7 +100,6 @@ class TZipArchive {
 
   mutable zip* za_ = nullptr;
   mutable zip_source* source_ = nullptr;  // our reference to the archive's bytes
-  mutable std::string bytes_;             // the file as read, which the source reads from
   mutable bool stale_ = false;
   std::string path_;
   bool modified_ = false;
