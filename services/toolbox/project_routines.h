@@ -10,3 +10,11 @@
 std::string GetModelFilePath(const std::string& reference);
 // The text of a topic of another registered project; empty when not found.
 std::string ReadProjectTopicTextByName(const std::string& project, const std::string& title);
+
+// The project file of a registered project: the folder is "Répertoire du
+// projet" of the project's section of the application INI (default the work
+// folder + the name), and the path that folder + name + ".tbx", lower-cased;
+// when no such file exists, the work folder + name is tried the same way. An
+// existing path is kept in the project object's path cache; empty when none
+// exists or the name is empty.
+std::string GetProjectFilePath(const std::string& name);

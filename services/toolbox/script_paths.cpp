@@ -1,6 +1,8 @@
 #include "services/toolbox/script_paths.h"
 
+#include "mainwindow/main_form_services.h"
 #include "services/files/paths.h"
+#include "services/ini/ini_file.h"
 
 void FindScriptFile(const std::string& name, std::string& path, std::string& parameters) {
   path = name;
@@ -10,4 +12,9 @@ void FindScriptFile(const std::string& name, std::string& path, std::string& par
   const std::string file = name.substr(0, colon);
   parameters = colon == std::string::npos ? std::string() : name.substr(colon + 1);
   path = FileExists(file) ? file : std::string();
+}
+
+bool ReadProtectionFlag(const std::string& projectName) {
+  TIniFile32* ini = GetAppIni();
+  return ini != nullptr && ini->ReadBool(projectName, "Protection", false);
 }

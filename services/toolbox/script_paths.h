@@ -7,3 +7,7 @@
 // search the project's and the work folder's script folders; for now a file
 // that does not exist as named gives an empty path.
 void FindScriptFile(const std::string& name, std::string& path, std::string& parameters);
+
+// The "Protection" flag of a project's section of the application INI; false
+// without an application INI.
+bool ReadProtectionFlag(const std::string& projectName);

@@ -1,0 +1,3 @@
+#include "project/dialogs/toc_translation_dialog.h"
+
+void ShowTocTranslation() {}

@@ -1,0 +1,134 @@
+#pragma once
+// The main window as the project object sees it: the controls and commands
+// that opening, closing, languages and the first start drive. The main window
+// derives from this class, overrides what it shows, and installs itself with
+// SetProjectWindow; the default is headless: it keeps every value in memory
+// and opens the topic store directly, so the project object runs and is
+// tested without widgets.
+//
+// The topic tree and the record-number outline are the topic store's models
+// (StoreView().IndexRubrique and tslindex); the main window draws them.
+#include <string>
+
+#include "platform/vcl/classes.h"
+
+// The footnote settings of the main window, read from the project's section
+// of the application INI when a project opens.
+struct TFootnoteSettings {
+  std::string StartNote, EndNote, TitreNote, IdNote;
+  bool Roman = false;
+  bool AutoNote = true;
+  bool BulleNote = true;
+};
+
+class TProjectWindow {
+ public:
+  TProjectWindow() = default;
+  virtual ~TProjectWindow() = default;
+  TProjectWindow(const TProjectWindow&) = delete;
+  TProjectWindow& operator=(const TProjectWindow&) = delete;
+
+  // ---- first start of a new version
+  // The notification box, which fades by itself.
+  virtual void ShowInfo(const std::string& text) { LastInfo = text; }
+  virtual void HideMainWindow() {}
+  // Starts the program again once its data is installed; the main window
+  // then gives way to the new process. Headless: only noted.
+  virtual void RestartProgram(const std::string& programFile) {
+    RestartRequested = true;
+    RestartedProgram = programFile;
+  }
+
+  // ---- opening and closing
+  // The topic store and the project file of the project: true when opened.
+  // When opening fails the main window tells the user and may set the damaged
+  // files aside. Headless: the topic store itself.
+  virtual bool OpenProjectStore(const std::string& projectFile);
+  // Saves and closes the topic store.
+  virtual void CloseProjectStore();
+  // Lets go of a store opened by a project that then failed to open, writing nothing.
+  virtual void AbandonProjectStore();
+  // Busy while a project opens: the protection button's tag, the tree's click
+  // handler and the ribbon's ready flag.
+  virtual void SetBusy(bool busy) { Busy = busy; }
+  // The "Aide" tab with the project model's help page, or hidden ("about:blank").
+  virtual void ShowModelHelp(const std::string& page) { ModelHelpPage = page; }
+  // After closing: the "Aide" tab shown again, its browser on "about:blank".
+  virtual void ResetModelHelp() { ModelHelpPage.clear(); }
+  virtual void AddRibbonProjectPages() {}
+  virtual void RemoveRibbonProjectPages() {}
+  virtual void PrepareSourceEditor() {}
+  // The tree's root picture: the lock for a protected project, else the help picture.
+  virtual void SetRootPicture(bool protectedProject) { RootProtected = protectedProject; }
+  // The root picture back to the home picture; tree and views bar repainted.
+  virtual void ResetRootPicture() { RootProtected = false; }
+  // The tree view selected ("Arborescence").
+  virtual void SelectTreeView() {}
+  // The tree line selected: the main window shows its topic.
+  virtual void SelectTreeLine(int line);
+  // The in-topic bookmark list emptied.
+  virtual void ClearBookmarkList() {}
+  // Before a project closes: notes, components and topic header panels
+  // hidden, first view tab and page, topic buttons hidden, tree callback detached.
+  virtual void ResetPanelsForClose() {}
+  // The preview browser sent to "about:blank".
+  virtual void BlankPreview() {}
+  // The project's settings store (".rvr"): freed on close; made on the
+  // reopened project after a move when the window has none.
+  virtual void FreeSettingsStore() {}
+  virtual void EnsureSettingsStore(const std::string& fileName) {}
+  // The favourite topics, one title per line.
+  virtual std::string FavouritesText() { return Favourites; }
+  // Saves the definitions list of the active language before it changes, and
+  // loads the new language's after.
+  virtual void SaveDefinitions() {}
+  virtual void LoadDefinitions() {}
+  virtual void SaveTopicKeywords() {}
+  virtual void LoadTopicKeywords() {}
+  // Closes the project without its closing restore point, puts back its
+  // files from the restore point of that name ("RESTAURATION.VRN/" + name +
+  // ".rst") and opens it again; errors are swallowed. Headless: only noted.
+  virtual void RestoreFromRestorePoint(const std::string& name) { RestoredPoints.Add(name); }
+  TStringList RestoredPoints;
+  // The link, protection and exclusion buttons of the topic on show.
+  virtual void RefreshTopicButtons() {}
+  virtual void RefreshCaption() {}
+  virtual void RecolourTitle() {}
+
+  // ---- languages
+  // The translation controls: shown while a language other than the first is
+  // active, with the first language's text beside the source.
+  virtual void ShowTranslationControls(bool show) { TranslationControls = show; }
+  // The reference memo that shows a global page's first-language text.
+  virtual void SetReferenceText(const std::string& text) { ReferenceText = text; }
+  virtual void RefreshRibbonLanguages(const std::string& languages) {}
+  // The ribbon's project controls after a language switch.
+  virtual void RefreshRibbon() {}
+  // The language list's click handler: switches the active language to the
+  // selected line. Headless: the project object's SetCurrentLanguage.
+  virtual void LanguageClicked();
+
+  // The language list: its lines, the selected index and whether the panel
+  // and the title-translation menu item show.
+  TStringList LanguageList;
+  int LanguageIndex = -1;
+  bool LanguagePanelVisible = false;
+  bool TranslateTitlesMenuVisible = false;
+
+  // Values a headless window keeps.
+  std::string LastInfo;
+  bool RestartRequested = false;
+  std::string RestartedProgram;
+  bool Busy = false;
+  std::string ModelHelpPage;
+  bool RootProtected = false;
+  bool TranslationControls = false;
+  std::string ReferenceText;
+  std::string Favourites;
+  TFootnoteSettings Footnotes;
+};
+
+// The window the project object works with: the installed one, else a headless default.
+TProjectWindow& ProjectWindow();
+// Installs the main window (nullptr goes back to the default); not owned.
+void SetProjectWindow(TProjectWindow* window);

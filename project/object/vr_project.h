@@ -1,0 +1,368 @@
+#pragma once
+// TkaskVrProject: the one project object of the running program. The main
+// window makes it right after deciding the work folder and keeps it until the
+// program ends; every subsystem reaches it through VrProject().
+//
+// It owns the application INI, the open project's paths and data file
+// (".dat", a zip container), the per-topic properties file (".BRO"), the
+// keyword stores, the compile and error logs, its own in-memory topic, the
+// caches of a publication run and the lists other subsystems keep here. A
+// project is open while ProjectFile is not empty.
+//
+// Its construction installs the program's data into the work folder the first
+// time a new version starts, and opens the application INI.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/classes.h"
+#include "platform/vcl/graphics.h"
+#include "project/object/compile_log.h"
+#include "project/object/run_types.h"
+#include "services/ini/ini_file.h"
+#include "services/ini/string_lists.h"
+#include "services/toolbox/value_cache.h"
+
+class TkaskZIP;
+class TkaskVrKeyWord;
+class TImageTopic;
+class TOutline;
+class TACFileLog;
+
+// What the main window tells the project object when it makes it.
+struct TProjectStartup {
+  std::string WorkFolder;     // the user's work folder, ending with '/'
+  std::string ProgramFolder;  // the folder of the program and of its data, ending with '/'
+  std::string ProgramName;    // the program file's name without extension ("varnel")
+  std::string ProgramVersion; // four numbers; empty: the program's own version
+  bool Portable = false;      // started with "-p": the work folder is the program folder
+};
+
+// The folder the program's data is installed from: the executable's folder
+// when it holds "SYSTEM.VRN", else the copy the build made of the data.
+std::string DefaultProgramDataFolder();
+
+// Topic statuses of one language: topic id -> status number ("0" none, "1" to "4").
+class TStatutTopics {
+ public:
+  // The stored value; "0" when there is none.
+  std::string GetStatus(const std::string& id);
+  void SetStatus(const std::string& id, const std::string& value);
+  // Every id=value line held, in name order.
+  std::string GetText();
+  // Empties the store, then stores every id=value line of the text.
+  void SetText(const std::string& text);
+
+ private:
+  TFastStringList list_;
+};
+
+// The style-sheet and script files to merge.
+class TMergeCssJs {
+ public:
+  TStringList Files;
+};
+
+class TkaskVrProject {
+ public:
+  explicit TkaskVrProject(const TProjectStartup& startup);
+  // Frees everything; saves nothing but the properties file: close the
+  // project first.
+  ~TkaskVrProject();
+  TkaskVrProject(const TkaskVrProject&) = delete;
+  TkaskVrProject& operator=(const TkaskVrProject&) = delete;
+
+  // ================================================================ fields
+  std::string ProjectFile;    // full path of the open project file; empty: no project open
+  std::string ProjectFolder;  // its folder, ending with '/'
+  bool ValidateHtml = false;
+  std::string OutlineFile;
+  std::string HomePageName = "index";
+  std::unique_ptr<TIniFile32> KeywordIni;  // the ".KEY" file, opened on first use
+  std::unique_ptr<TStatutTopics> Statuses;
+  std::unique_ptr<TMergeCssJs> MergeCssJs;
+  std::unique_ptr<TStringList> StatusColors;  // four lines; each line's object is its colour
+  TStringList WorkList;                       // scratch list; never holds anything between calls
+  bool AutoLang = true;
+  std::unique_ptr<TkaskVrKeyWord> TopicKeywords;
+  std::unique_ptr<TkaskVrKeyWord> ImageKeywords;
+  std::unique_ptr<TIniFile32> TopicProperties;  // the ".BRO" file
+  TOutline* TopicTree = nullptr;    // the topic tree (not owned)
+  TOutline* RecordIndex = nullptr;  // the record-number outline (not owned)
+  std::unique_ptr<TFastStringList> RunTitles;
+  std::unique_ptr<TFastStringList> ModifiedTopics;
+  std::unique_ptr<TFastStringList> LinkedProjectFolders;
+  std::unique_ptr<TFastStringList> HandledPictures;
+  std::unique_ptr<TFastStringList> RunSelection;
+  std::unique_ptr<std::vector<TRecordTopic>> RunTopics;
+  std::uint64_t RunPreparedTick = 0;
+  std::unique_ptr<TStringList> ScreenStyleSheets, PrintStyleSheets;
+  std::unique_ptr<TFastStringList> Chapters;
+  std::unique_ptr<TLog> Log;
+  bool DebugMode = false;
+  std::unique_ptr<TkaskZIP> DataArchive;
+  bool GlossaryLinked = false;
+  bool TopicShown = false;
+  bool SourceEditMode = false;
+  bool ScriptMode = false;
+  std::unique_ptr<TACFileLog> TextLog;
+  std::unique_ptr<TImageInfo> ImageSizes;
+  int SavedLanguageIndex = 0;
+  std::string FirstLanguageCache;
+  std::int64_t PreviewProcess = -1;
+  std::uint64_t StopwatchStart = 0;
+  std::uint64_t RunStart = 0;
+  std::unique_ptr<TImageTopic> EditTopic;
+  int LastCreatedIndex = -1;
+  std::string ModelFolder;
+  std::function<void()> OnTopicShown;
+  int RunMode = 0;
+  bool FullRun = true;
+  bool InFilterEvaluation = false;
+  std::string CurrentTopic;
+  int CurrentIndex = -1;
+  bool ForceShow = false;
+  std::string ActiveProfile;
+  std::string LastHistoryKey, LastHistoryText;
+  std::string LastVersionKey, LastVersionText;
+  std::unique_ptr<TStringList> CssConditionalComments, CssConditionalInclusion;
+  std::unique_ptr<TStringList> PublishLanguages;
+  std::unique_ptr<TStringList> TocTable, TextTable;
+  std::unique_ptr<TStringList> SourceTitles;
+  std::unique_ptr<TFastStringList> MemoryValues;
+  // Hot caches are hash tables: they are read for every topic of a run.
+  std::unique_ptr<TValueCache> PropertyCache;
+  std::unique_ptr<TFastStringList> InclusionCache;
+  std::unique_ptr<TFastStringList> HtmlPathCache;
+  std::unique_ptr<TFastStringList> PathCache;  // sorted
+  std::unique_ptr<TValueCache> TopicIdCache;
+  std::unique_ptr<TStringList> Variables;
+  std::unique_ptr<TVrCompilation> Compilation;
+  std::string PendingAnchor;
+  std::unique_ptr<TVrErrorLog> Errors;
+  bool DateGuard = false;
+  std::string ProjectVersionCache;
+  std::string RunFilterName;
+  bool RibbonFixed = false;
+  bool ModelManagerOpen = false;
+  std::string ActiveLanguage;  // empty: the first language
+  std::string TranslationCreated, TranslationModified, TranslationDigest;
+  std::uint64_t CreatedTick = 0;
+  std::uint64_t LastTrimTick = 0;
+  std::uint64_t LastFlushTick = 0;
+  std::string PublicationName;
+  std::unique_ptr<TIniFile32> AppIni;
+  bool NoFreeMemory = false;
+  bool EditorAllowed = true;
+  bool PushingToEditor = false;
+  bool EditorModified = false;
+
+  // Facts of the start.
+  const std::string& WorkFolder() const { return startup_.WorkFolder; }
+  const std::string& ProgramFolder() const { return startup_.ProgramFolder; }
+  const std::string& ProgramName() const { return startup_.ProgramName; }
+  // The application INI's path: the work folder's program name + ".ini".
+  std::string AppIniPath() const;
+  // True when construction ran the first-use installation.
+  bool FirstUseRan() const { return firstUseRan_; }
+
+  // ================================================================ the object
+  // Deletes the compiled scripts of the work folder, then makes the data file
+  // container and the lists of the second group.
+  void CreateOwnedObjects();
+  void FreeOwnedObjects();
+  void ClearProjectCaches();
+  void ClearTopicCaches();
+  // The open project's upper-case name; empty with no project open.
+  std::string GetProjectName() const;
+
+  // ================================================================ opening and closing
+  // False when the file does not exist or the project cannot be opened; a
+  // project that fails to open leaves nothing open.
+  bool OpenProject(const std::string& path);
+  // The project-folder part of opening; false when a step failed.
+  bool PrepareProjectFolder();
+  void CloseProject();
+  void CloseProjectData();
+  // Writes the favourites, the project variables, the conditional lists and
+  // the statuses into the data file and saves it.
+  void SaveProjectData();
+  // Saves the project's in-memory data and the data file when more than
+  // 300000 ms have passed since the last save.
+  void FlushArchiveIfDue();
+  void FlushArchiveIfDue(std::uint64_t now);
+  void OpenArchive();
+  void CloseArchive();
+  bool MoveProjectTo(const std::string& name, const std::string& targetFolder);
+  bool MoveProject();
+  void SaveCurrentTopicIfOpen();
+
+  // ================================================================ project data
+  std::string GetProjectVariable(const std::string& name);
+  void SetProjectVariable(const std::string& name, const std::string& value);
+  std::string GetMemoryValue(const std::string& name);
+  void SetMemoryValue(const std::string& name, const std::string& value);
+  std::string GetVOValue() { return GetMemoryValue("VO"); }
+  std::string GetTopicProperty(const std::string& title, const std::string& name, const std::string& def);
+  void SetTopicProperty(const std::string& title, const std::string& name, const std::string& value);
+  std::string GetComponentLabel(const std::string& name);
+  std::string GetCssOption(const std::string& name);
+  void SetCssOption(const std::string& name, const std::string& value);
+  std::string GetModelVariable(const std::string& name);
+  void SetModelVariable(const std::string& name, const std::string& value);
+  std::string GetModelNames();
+  bool GetHlpVistaOption();
+  void SetHlpVistaOption(bool on);
+  std::string GetChmTocFontName();
+  void SetChmTocFontName(const std::string& name);
+  std::string GetChmTocFontSize();
+  void SetChmTocFontSize(const std::string& size);
+  std::string GetActiveTheme();
+  void SetActiveTheme(const std::string& name);
+  std::string GetThemeNames();
+  void SetThemeNames(const std::string& text);
+  std::string GetCssVariables();
+  void MergeCssVariables(const std::string& lines);
+  std::string SubstituteProjectCssVariables(const std::string& css);
+  bool IsModified();
+  void SetModified(bool modified);
+  std::string GetImageAlt(const std::string& picture);
+  void SetImageAlt(const std::string& picture, const std::string& text);
+  std::string GetImageLongDesc(const std::string& picture);
+  void SetImageLongDesc(const std::string& picture, const std::string& text);
+  std::string GetImageAltBase(const std::string& picture);
+  std::string GetImageLongDescBase(const std::string& picture);
+  std::string GetTopicCss(const std::string& title, const std::string& kind);
+  void SetTopicCss(const std::string& title, const std::string& kind, const std::string& text);
+  void GetCompileFilterNames(TStringList* list);
+  std::string GetCompileFilter(const std::string& name);
+  void SetCompileFilter(const std::string& name, const std::string& expression);
+  std::string GetTopicStatus(const std::string& title);
+  void SetTopicStatus(const std::string& title, const std::string& status);
+  bool GetTopicStatusColor(const std::string& title, TColor& color);
+  // False when the status has no colour line.
+  bool GetStatusColorByNumber(const std::string& status, TColor& color);
+  // The status colour dialog; true when confirmed.
+  bool EditStatusColors();
+  void LoadTopicStatuses();
+  void SaveTopicStatuses();
+  void SetAllTopicsStatus(const std::string& language, const std::string& status);
+  int CountTopicsWithStatus(const std::string& language, const std::string& status);
+  void MarkTopicForTranslation();
+  // The same for a given title (the topic store calls it after a save).
+  void MarkTopicForTranslation(const std::string& title);
+  void LoadImageKeywords();
+  void SaveImageKeywords();
+  void GetProfileNames(TStringList* list);
+  void SetProfileNames(const TStringList* list);
+  std::string LoadProfile(const std::string& name);
+  void SaveProfile(const std::string& name, const std::string& text);
+  void ActivateProfile(const std::string& name);
+  void DeactivateProfile();
+
+  // ================================================================ languages
+  std::string GetFirstLanguage();
+  void SetFirstLanguage(const std::string& language);
+  std::string GetProjectLanguages();
+  void SetProjectLanguages(const std::string& lines);
+  std::string GetCurrentLanguage();
+  void SetCurrentLanguage(const std::string& language);
+  std::string GetLanguageCode();
+  std::string GetLanguageSuffix();
+  std::string GetLocalizedFileName(const std::string& path);
+  bool GetAutoLang() const { return AutoLang; }
+  void SetAutoLang(bool on) { AutoLang = on; }
+  std::string LoadTopicTranslation(const std::string& title, const std::string& language);
+  std::string LoadTopicTranslationInfo(const std::string& title, const std::string& language);
+  void SaveTopicTranslation(const std::string& title, const std::string& language, const std::string& digest,
+                            const std::string& text);
+  std::string GetGlobalPageText(const std::string& page);
+  void SaveGlobalPageText(const std::string& page, const std::string& text);
+  std::string LoadLanguageList(const std::string& language, const std::string& suffix);
+  void SaveLanguageList(const std::string& language, const std::string& suffix, const std::string& text);
+  std::string LoadTocTable(const std::string& language) { return LoadLanguageList(language, "-toc"); }
+  void SaveTocTable(const std::string& language, const std::string& text) { SaveLanguageList(language, "-toc", text); }
+  std::string LoadTextTable(const std::string& language) { return LoadLanguageList(language, "-txt"); }
+  void SaveTextTable(const std::string& language, const std::string& text) { SaveLanguageList(language, "-txt", text); }
+  std::string GetTranslatedTopicTitle(const std::string& title);
+  std::string GetTranslatedPageTitle(const std::string& title, const std::string& language);
+  std::string GetTranslatedPageFileName(const std::string& title, const std::string& language);
+  std::string GetSourceTopicTitle(const std::string& translated);
+  std::string TranslateText(const std::string& text);
+  void ResetLanguageToFirst();
+  void RestoreLanguage();
+  void RefreshLanguageCombo();
+  void ShowTocTranslationDialog();
+  std::string GetCurrentTopicHtmlPath();
+
+  // ================================================================ per-topic properties
+  TIniFile32* GetTopicPropertiesIni();
+  void FlushTopicPropertiesIni();
+  int GetTopicMapId(const std::string& title);
+  void AddAssociatedObjects(const TStringList* names);
+  void GetAssociatedObjects(TStringList* list);
+  std::string GetSeeAlsoLinks();
+  void SetSeeAlsoLinks(const std::string& lines);
+  void AddSeeAlsoLink(const std::string& title, const std::string& link);
+  void RemoveSeeAlsoLink(const std::string& title, const std::string& link);
+  // The section of a topic's footnotes in the active language ("notesbas",
+  // "-" + code for a language other than the first, "." + id); false for a
+  // title the store does not hold, whose footnotes have no section.
+  bool GetFootnoteSection(const std::string& title, std::string& section);
+  // The properties file around a publication run: written, copied to ".br_"
+  // and reopened without automatic saving; at the end the copy is put back,
+  // so the run's changes are dropped, and the property caches are emptied.
+  void BeginPropertiesRunCopy();
+  void EndPropertiesRunCopy();
+
+  // ================================================================ services of later themes
+  // The title's record number in decimal, cached; "-1" for a title the store does not hold.
+  std::string GetTopicId(const std::string& title);
+  // A cached id of the title, valid for the tree as it is now; false when none.
+  bool CachedTopicId(const std::string& title, std::string& id);
+  // The registered project names, sorted (the application INI read again first).
+  void GetKnownProjects(TStringList* list);
+  std::string GetUrlSeparator(const std::string& section);
+  void EndPreviewProcess();
+  std::string GetProjectVersion();
+  void SetProjectVersion(const std::string& version);
+  // Selects the tree line of the title (which shows it) or, without one,
+  // only remembers the title as the current topic.
+  void SelectTopic(const std::string& title);
+  void CreateEditor() {}
+  void FreeEditor() {}
+  void ResizeEditor() {}
+  void UpdateBookmarkPanel() {}
+  void UpdateTopicButtons();
+
+ private:
+  void RunFirstUse();
+  void ReadProjectSection();
+  std::string StatusEntry(const std::string& code) const;
+  void WithLanguageStatuses(const std::string& language, bool write, const std::function<void(TStatutTopics&)>& use);
+  void PutProjectData();
+  void LoadStatusColors();
+  TOutline& Tree() const;
+  TOutline& Records() const;
+  std::string LanguageCodeOf(const std::string& language) const;
+  std::vector<std::string> SeeAlsoValues(const std::string& section);
+  void WriteSeeAlsoSection(const std::string& section, const std::vector<std::string>& values);
+  void AddReciprocalLink(const std::string& title, const std::string& link);
+  bool SeeAlsoSection(const std::string& title, std::string& section);
+  void CloseProjectOnFailure();
+
+
+  TProjectStartup startup_;
+  std::uint64_t topicIdStamp_ = 0;
+  bool firstUseRan_ = false;
+  bool inPropertiesRun_ = false;
+};
+
+// The project object of the program; nullptr while there is none.
+TkaskVrProject* VrProject();
+
+// Deletes the compiled scripts ("*.bin") of a folder tree, except those whose
+// name begins with "zoom" outside a "pdf" folder.
+void DeleteCompiledScripts(const std::string& folder);

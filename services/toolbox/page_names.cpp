@@ -1,0 +1,3 @@
+#include "services/toolbox/page_names.h"
+
+std::string GetTopicHtmlFileNameByIndex(int) { return std::string(); }
