@@ -1,0 +1,224 @@
+// Opening and closing a project through the project object: the project
+// folder it prepares, the data file and its two backups, the periodic save,
+// the topic remembered between sessions, failures that leave nothing open,
+// and moving a project.
+#include <gtest/gtest.h>
+
+#include "project/containers/kask_zip.h"
+#include "project/store/outline.h"
+#include "project/store/store_view.h"
+#include "project/store/topic_store.h"
+#include "publish/engine/publication_root.h"
+#include "project_fixture.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/text/encoding.h"
+
+namespace {
+
+class ProjectOpening : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    file = MakeProject("Aide", {{"Accueil", "Bienvenue"}, {"Installation", "Pas 1"}, {"Usage", "Menu"}});
+    dat = ChangeFileExt(file, ".dat");
+  }
+
+ public:
+  std::string file, dat;
+};
+
+TEST_F(ProjectOpening, MissingFileChangesNothing) {
+  EXPECT_FALSE(project->OpenProject(projects / "absent/absent.tbx"));
+  EXPECT_FALSE(project->OpenProject(""));
+  EXPECT_TRUE(project->ProjectFile.empty());
+  EXPECT_FALSE(IsProjectOpen());
+  EXPECT_FALSE(window.Busy);
+}
+
+TEST_F(ProjectOpening, NewDataFileOpensEmptyAndIsWrittenOnClose) {
+  Open(file);
+  EXPECT_EQ(project->ProjectFolder, ExtractFilePath(ExpandFileName(file)));
+  EXPECT_EQ(project->GetProjectName(), "AIDE");
+  EXPECT_TRUE(IsProjectOpen());
+  EXPECT_EQ(project->Variables->Count(), 0);
+  EXPECT_EQ(project->StatusColors->Text(), "1979602\r\n12615808\r\n15112960\r\n5876338\r\n");
+  EXPECT_EQ(project->StatusColors->Objects(0), 1979602);
+  EXPECT_FALSE(FileExists(dat + ".bak-open"));
+  EXPECT_FALSE(window.Busy);
+  EXPECT_EQ(PublicationRoot(), project->ProjectFolder);
+  for (const char* folder : {"MODELES.VRN", "IMAGES.VRN", "DATABASE.VRN", "RESTAURATION.VRN", "HLP16", "HLP32", "HTMLHELP",
+                             "HTML", "SCRIPT", "LOG.VRN"})
+    EXPECT_TRUE(DirectoryExists(project->ProjectFolder + folder)) << folder;
+  project->CloseProject();
+  EXPECT_TRUE(project->ProjectFile.empty());
+  EXPECT_FALSE(IsProjectOpen());
+  EXPECT_EQ(PublicationRoot(), "");
+  ASSERT_TRUE(FileExists(dat));
+  EXPECT_EQ(ReadBytes(dat + ".bak-close"), ReadBytes(dat));
+  EXPECT_EQ(ZipEntry(dat, "data/statutc.txt"), "1979602\r\n12615808\r\n15112960\r\n5876338\r\n");
+  EXPECT_NE(ZipEntry(dat, "data/proprietes.txt").find("_LAST_TOPIC_=Accueil\r\n"), std::string::npos);
+
+  // The next opening keeps the data file as it was in ".dat.bak-open".
+  const std::string before = ReadBytes(dat);
+  Open(file);
+  EXPECT_EQ(ReadBytes(dat + ".bak-open"), before);
+}
+
+TEST_F(ProjectOpening, LogFolderGetsTheScriptIconsAndTheirRules) {
+  Open(file);
+  const std::string log = project->ProjectFolder + "LOG.VRN/";
+  EXPECT_TRUE(FileExists(log + "autotitre.png"));
+  EXPECT_TRUE(FileExists(log + "log-error-topic.png"));
+  EXPECT_NE(project->Log->ExtraCss.find(".autotitre{background-image:url(autotitre.png)}\r\n"), std::string::npos);
+  EXPECT_NE(project->Log->ExtraCss.find(".topic-error{background-image:url(log-error-topic.png)}\r\n"), std::string::npos);
+  // An icon made once is not made again.
+  WriteBytes(log + "autotitre.png", "mien");
+  project->CloseProject();
+  Open(file);
+  EXPECT_EQ(ReadBytes(log + "autotitre.png"), "mien");
+}
+
+TEST_F(ProjectOpening, CompiledScriptsAreDeletedExceptZoomedPicturesOutsidePdf) {
+  struct Case {
+    const char* file;
+    bool kept;
+  } cases[] = {
+      {"SCRIPT/a.bin", false},        {"SCRIPT/sous/b.bin", false}, {"SCRIPT/zoom1.bin", true},
+      {"SCRIPT/pdf/zoom2.bin", false}, {"SCRIPT/a.spr", true},      {"SCRIPT/Zoom3.bin", true},
+  };
+  const std::string folder = ExtractFilePath(file);
+  for (const Case& c : cases) WriteBytes(folder + c.file, "x");
+  Open(file);
+  for (const Case& c : cases) EXPECT_EQ(FileExists(folder + c.file), c.kept) << c.file;
+
+  // The same rule at construction, for the work folder's scripts.
+  for (const Case& c : cases) WriteBytes(work / (std::string("SYSTEM.VRN/") + c.file), "x");
+  MakeProjectObject();
+  for (const Case& c : cases) EXPECT_EQ(FileExists(work / (std::string("SYSTEM.VRN/") + c.file)), c.kept) << c.file;
+}
+
+TEST_F(ProjectOpening, LastTopicIsSelectedAgain) {
+  Open(file);
+  EXPECT_EQ(project->CurrentTopic, "Accueil");
+  window.SelectTreeLine(StoreView().IndexRubrique.GetTextItem("Usage"));
+  EXPECT_EQ(project->CurrentTopic, "Usage");
+  project->CloseProject();
+  EXPECT_NE(ZipEntry(dat, "data/proprietes.txt").find("\r\n_LAST_TOPIC_=Usage\r\n"), std::string::npos);
+  Restart(file);
+  EXPECT_EQ(project->CurrentTopic, "Usage");
+  EXPECT_EQ(StoreView().IndexRubrique.SelectedItem(), StoreView().IndexRubrique.GetTextItem("Usage"));
+
+  // A remembered title that no longer exists gives the first topic.
+  project->SetProjectVariable("_LAST_TOPIC_", "Disparue");
+  project->SaveProjectData();
+  project->CurrentTopic = "Disparue";
+  project->CloseProject();
+  Open(file);
+  EXPECT_EQ(StoreView().IndexRubrique.SelectedItem(), 2);
+  EXPECT_EQ(project->CurrentTopic, "Accueil");
+}
+
+// Each way a project can fail to open leaves no project open and its files
+// as they were.
+TEST_F(ProjectOpening, FailureLeavesNothingOpen) {
+  struct Case {
+    const char* name;
+    std::function<void(ProjectOpening&)> damage;
+  } cases[] = {
+      {"damaged data file", [](ProjectOpening& t) { WriteBytes(t.dat, "PK\x03\x04 ceci n'est pas une archive"); }},
+      {"unreadable project file", [](ProjectOpening& t) { WriteBytes(t.file, "pas un fichier de projet\r\n"); }},
+      {"status colour that is no number",
+       [](ProjectOpening& t) {
+         TkaskZIP zip;
+         zip.Open(t.dat);
+         TStringList colours;
+         colours.SetText("1\r\nrouge\r\n3\r\n4\r\n");
+         zip.AddStrings("data/statutc.txt", colours);
+         zip.Close();
+       }},
+  };
+  // A good backup exists from an earlier session.
+  Open(file);
+  project->SetProjectVariable("Bon", "oui");
+  project->CloseProject();
+  Open(file);
+  project->CloseProject();
+  const std::string goodBackup = ReadBytes(dat + ".bak-open");
+  ASSERT_FALSE(goodBackup.empty());
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string keep = ReadBytes(dat), keepFile = ReadBytes(file);
+    c.damage(*this);
+    const std::string damagedDat = ReadBytes(dat), damagedFile = ReadBytes(file);
+    EXPECT_FALSE(project->OpenProject(file));
+    EXPECT_TRUE(project->ProjectFile.empty());
+    EXPECT_TRUE(project->ProjectFolder.empty());
+    EXPECT_FALSE(IsProjectOpen());
+    EXPECT_FALSE(project->DataArchive->IsOpen());
+    EXPECT_EQ(project->Variables->Count(), 0);
+    EXPECT_FALSE(window.Busy);
+    EXPECT_EQ(ReadBytes(dat), damagedDat);
+    EXPECT_EQ(ReadBytes(file), damagedFile);
+    EXPECT_EQ(ReadBytes(dat + ".bak-open"), goodBackup);
+    // Closing what did not open does nothing.
+    project->CloseProject();
+    EXPECT_EQ(ReadBytes(dat), damagedDat);
+    WriteBytes(dat, keep);
+    WriteBytes(file, keepFile);
+  }
+  Open(file);
+  EXPECT_EQ(project->GetProjectVariable("Bon"), "oui");
+}
+
+TEST_F(ProjectOpening, PeriodicSaveTakesTheDataInMemoryAfterFiveMinutes) {
+  Open(file);
+  project->CloseProject();  // the data file exists from here
+  Open(file);
+  const std::string before = ReadBytes(dat);
+  project->SetProjectVariable("Auteur", "Moi, même");
+  project->CssConditionalComments->Add("ie.css=lt IE 8");
+  project->SetTopicStatus("Usage", "2");
+  project->StatusColors->Put(0, "255");
+  const std::uint64_t last = project->LastFlushTick;
+  project->FlushArchiveIfDue(last + 299999);
+  EXPECT_EQ(ReadBytes(dat), before);
+  project->FlushArchiveIfDue(last + 300000);
+  EXPECT_EQ(ReadBytes(dat), before);
+  project->FlushArchiveIfDue(last + 300001);
+  EXPECT_NE(project->LastFlushTick, last);
+  EXPECT_NE(ZipEntry(dat, "data/proprietes.txt").find("Auteur=Moi%44% même\r\n"), std::string::npos);
+  EXPECT_EQ(ZipEntry(dat, "data/css-conditional-comments.txt"), "ie.css=lt IE 8\r\n");
+  EXPECT_EQ(ZipEntry(dat, "data/statut.txt"), project->GetTopicId("Usage") + "=2\r\n");
+  EXPECT_EQ(ZipEntry(dat, "data/statutc.txt").substr(0, 5), "255\r\n");
+  // The next save is five minutes after this one.
+  const std::string saved = ReadBytes(dat);
+  project->SetProjectVariable("Auteur", "Autre");
+  project->FlushArchiveIfDue(project->LastFlushTick + 1000);
+  EXPECT_EQ(ReadBytes(dat), saved);
+}
+
+TEST_F(ProjectOpening, MovingTheOpenProjectReopensItFromItsNewFolder) {
+  project->AppIni->WriteString("Projets", "Nombre de Projets", "1");
+  project->AppIni->WriteString("Projets", "P0", "Aide");
+  project->AppIni->WriteString("Aide", "Répertoire du projet"_a, ExtractFilePath(file));
+  Open(file);
+  project->SetProjectVariable("Avant", "deplacement");
+  const std::string target = projects / "ailleurs/";
+  ForceFolder(target);
+  EXPECT_TRUE(project->MoveProjectTo("aide", target));
+  EXPECT_FALSE(DirectoryExists(projects / "Aide"));
+  EXPECT_EQ(ExpandFileName(project->ProjectFolder), ExpandFileName(target + "Aide/"));
+  EXPECT_TRUE(IsProjectOpen());
+  EXPECT_EQ(project->GetProjectVariable("Avant"), "deplacement");
+  EXPECT_EQ(project->AppIni->ReadString("Aide", "Répertoire du projet"_a, ""), ExpandFileName(target + "Aide"));
+
+  // Onto its own folder: nothing moves, the project opens again where it is.
+  const std::string where = project->ProjectFile;
+  EXPECT_FALSE(project->MoveProjectTo("Aide", target));
+  EXPECT_EQ(project->ProjectFile, where);
+  EXPECT_TRUE(IsProjectOpen());
+}
+
+}  // namespace
