@@ -286,6 +286,10 @@ bool OpenTopicStore(const std::string& base) {
   const std::string projectName = base + ".TBX";
   ClearReadOnly(storeName);
   ClearReadOnly(projectName);
+  // A project file whose store has gone is not a new project: opening it would
+  // make an empty store and save an empty outline over the project file when
+  // it closes. It stays closed, and both files as they are, for a restore.
+  if (FileExists(projectName) && !FileExists(storeName)) return false;
   try {
     s.projectOpen = true;
     H().ProjectOpened(true);

@@ -620,6 +620,18 @@ TEST_F(StoreFixture, AProjectFileThatCannotBeReadIsNotOpened) {
   EXPECT_EQ(ReadBytes(base + ".HDT"), store);
 }
 
+TEST_F(StoreFixture, AProjectFileWithoutItsStoreIsNotOpened) {
+  AddExact("T", "texte");
+  CloseProjectStore();
+  const std::string project = ReadBytes(base + ".TBX");
+  ASSERT_TRUE(DeleteFile(base + ".HDT"));
+  EXPECT_FALSE(OpenTopicStore(base));
+  EXPECT_FALSE(IsProjectOpen());
+  CloseProjectStore();
+  EXPECT_EQ(ReadBytes(base + ".TBX"), project);  // outline and settings kept
+  EXPECT_FALSE(FileExists(base + ".HDT"));       // no empty store made in its place
+}
+
 TEST_F(StoreFixture, GlobalPagesBelongToTheirProject) {
   GlobalPages().SetPage("GLOBALENTETE", "en-tête de A"_a);
   CloseProjectStore();
