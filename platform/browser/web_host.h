@@ -1,0 +1,81 @@
+#pragma once
+// The one web view of the system, over Qt WebEngine, placed inside a panel of
+// its owner's form. It stands in for the embedded browser control: it loads
+// addresses, keeps its history, prints, reports when a document is complete
+// and asks its owner before every navigation of the main frame, which may
+// refuse it.
+//
+// Starting the web engine costs a helper process and a good part of a second,
+// so the view itself is made only when it is first needed: when its panel is
+// first shown or when a caller asks for the view. Until then an address to
+// load is kept and loaded as soon as the view exists.
+//
+// The system's own link schemes ("vadude:" and "vrscript:") are registered
+// with the engine before the application starts, so that a link to one of
+// them is an ordinary navigation that the owner sees and refuses, whatever
+// started it (a click, a script, a typed address).
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWebEngineView>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+// Registers the system's link schemes with the web engine; call it before the
+// QApplication is made (it is also done before main() starts whenever this
+// file is linked). Repeated calls do nothing.
+void RegisterBrowserSchemes();
+
+class TWebHost : public QObject {
+  Q_OBJECT
+
+ public:
+  // The view will fill `panel` inset by its frame width (at least 1 pixel)
+  // on every side and follow its size. The panel is not owned.
+  explicit TWebHost(QWidget* panel);
+  ~TWebHost() override;
+  TWebHost(const TWebHost&) = delete;
+  TWebHost& operator=(const TWebHost&) = delete;
+
+  // Asked with the address text before every main-frame navigation; false
+  // cancels it. Unset: every navigation goes ahead.
+  std::function<bool(const QString& url)> OnBeforeNavigate;
+  // A document finished loading (a navigation the owner cancelled reports nothing).
+  std::function<void()> OnDocumentComplete;
+
+  void Navigate(const QString& url);
+  // The address of the document shown, or the one waiting for the view.
+  QString LocationUrl() const;
+  // True while a document is loading.
+  bool IsBusy() const;
+  void Refresh();
+  void GoBack();
+  void GoForward();
+  // The system's print dialog, then the page on the chosen printer.
+  void Print();
+  // Places the view inside the panel again (inset by the frame width).
+  void ResizeToPanel();
+
+  QWidget* Panel() const { return panel_; }
+  bool ViewCreated() const { return view_ != nullptr; }
+  // The view, made now when it does not exist yet.
+  QWebEngineView* View();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateView();
+  bool AcceptNavigation(const QString& url);
+  friend class TWebHostPage;
+
+  QPointer<QWidget> panel_;
+  QPointer<QWebEngineView> view_;
+  QString pendingUrl_;
+  bool loading_ = false;
+  bool cancelled_ = false;
+  std::unique_ptr<QPrinter> printer_;
+};
