@@ -89,14 +89,19 @@ bool TUniversalBrowser::BeforeNavigate(const std::string& url) {
   if (OnBeforeNavigate) {
     if (host_) {
       // Queued on the host: a browser freed meanwhile takes the call with it.
-      QTimer::singleShot(0, host_.get(), [this] {
-        if (OnBeforeNavigate) OnBeforeNavigate(this);
-      });
+      QTimer::singleShot(0, host_.get(), [this, cancel] { NotifyBeforeNavigate(cancel); });
     } else {
-      OnBeforeNavigate(this);
+      NotifyBeforeNavigate(cancel);
     }
   }
   return cancel;
+}
+
+void TUniversalBrowser::NotifyBeforeNavigate(bool intercepted) {
+  if (!OnBeforeNavigate) return;
+  LinkIntercepted = intercepted;
+  OnBeforeNavigate(this);
+  LinkIntercepted = false;
 }
 
 void TUniversalBrowser::DocumentComplete() {

@@ -79,11 +79,16 @@ class TUniversalBrowser {
   // Whether the second engine can be made: found once, at construction.
   bool MozillaAvailable = false;
   bool RecordLinks = false;
+  // True while OnBeforeNavigate runs for a navigation that was cancelled
+  // (one of the system's links): a handler that acts on CurrentUrl checks it,
+  // or an ordinary navigation would act on the last recorded link again.
+  bool LinkIntercepted = false;
 
   // The browser's host, nullptr without a browser (tests look inside).
   TWebHost* Host() const { return host_.get(); }
 
  private:
+  void NotifyBeforeNavigate(bool intercepted);
   void DocumentComplete();
 
   std::unique_ptr<TWebHost> host_;

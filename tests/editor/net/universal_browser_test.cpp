@@ -46,12 +46,14 @@ TEST(UniversalBrowserTest, InterceptsOnlyTheSystemSchemesAtTheStart) {
     std::string seen;
     browser.OnBeforeNavigate = [&](TUniversalBrowser* sender) {
       EXPECT_EQ(sender, &browser);
+      EXPECT_EQ(sender->LinkIntercepted, c.cancelled);
       ++calls;
       seen = sender->CurrentUrl;
     };
     EXPECT_EQ(browser.BeforeNavigate(c.url), c.cancelled);
     EXPECT_EQ(browser.CurrentUrl, c.currentUrlAfter);
     EXPECT_EQ(calls, c.handlerCalls);
+    EXPECT_FALSE(browser.LinkIntercepted);
     if (calls > 0) {
       EXPECT_EQ(seen, c.currentUrlAfter);
     }
@@ -112,7 +114,10 @@ struct BrowserFixture : ::testing::Test {
     panel.resize(400, 300);
     panel.show();
     browser.RecordLinks = true;
-    browser.OnBeforeNavigate = [this](TUniversalBrowser* sender) { handled.push_back(sender->CurrentUrl); };
+    browser.OnBeforeNavigate = [this](TUniversalBrowser* sender) {
+      handled.push_back(sender->CurrentUrl);
+      intercepted.push_back(sender->LinkIntercepted);
+    };
     browser.OnDocumentComplete = [this](TUniversalBrowser*) { ++completed; };
     browser.CreateIEBrowser(&panel);
   }
@@ -124,6 +129,7 @@ struct BrowserFixture : ::testing::Test {
   QFrame panel;
   TUniversalBrowser browser;
   std::vector<std::string> handled;
+  std::vector<bool> intercepted;
   int completed = 0;
 };
 
@@ -156,6 +162,7 @@ TEST_F(BrowserFixture, LinkToTheSystemSchemesIsCancelledAndReachesTheOwnerOnce) 
   ASSERT_TRUE(WaitCompleted(2));
   EXPECT_EQ(browser.GetLocationUrl(), FileUrl(dir / "other.htm"));
   EXPECT_EQ(browser.CurrentUrl, "vrscript:demo") << "followed links are not recorded";
+  EXPECT_EQ(intercepted, (std::vector<bool>{false, true, true, false}));
 }
 
 TEST_F(BrowserFixture, SwitchingTheEngineReloadsTheSamePageWithOneCompletion) {

@@ -1,0 +1,510 @@
+#include "mainwindow/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVariant>
+#include <QWindow>
+#include <cstdlib>
+
+#include "editor/net/universal_browser.h"
+#include "mainwindow/application_events.h"
+#include "mainwindow/commands/vrn_macro.h"
+#include "mainwindow/components/component_tabs.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/main_form_services.h"
+#include "mainwindow/main_state.h"
+#include "mainwindow/palette.h"
+#include "mainwindow/ribbon/ribbon.h"
+#include "mainwindow/splitter.h"
+#include "platform/qscintilla.h"
+#include "platform/vcl/sysutils.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/ini/ini_file.h"
+#include "services/messages/translation.h"
+#include "services/text/encoding.h"
+#include "services/text/qtext.h"
+#include "services/toolbox/colour_routines.h"
+#include "services/toolbox/help_links.h"
+#include "services/toolbox/help_topics.h"
+
+namespace {
+
+TMainForm*& Instance() {
+  static TMainForm* form = nullptr;
+  return form;
+}
+
+QColor ToQColor(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+QString Css(TColor color) { return ToQColor(color).name(); }
+
+// The user's work folder: the program's folder in portable mode, otherwise
+// "$XDG_DATA_HOME/Varnel/" ("~/.local/share/Varnel/" when the variable is
+// unset or not an absolute path).
+std::string UserDataFolder(bool portable, const std::string& programFolder) {
+  if (portable) return IncludeTrailingPathDelimiter(programFolder);
+  std::string base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home != nullptr ? home : "") + "/.local/share";
+  }
+  return IncludeTrailingPathDelimiter(Utf8ToAnsi(base)) + "Varnel/";
+}
+
+void SetRowColours(QAbstractItemView* view, TColor even, TColor odd, TColor selected) {
+  QPalette p = view->palette();
+  p.setColor(QPalette::Base, ToQColor(even));
+  p.setColor(QPalette::AlternateBase, ToQColor(odd));
+  p.setColor(QPalette::Highlight, ToQColor(selected));
+  view->setPalette(p);
+  view->setAlternatingRowColors(true);
+}
+
+void SetBackground(QWidget* widget, TColor color) {
+  QPalette p = widget->palette();
+  p.setColor(QPalette::Window, ToQColor(color));
+  widget->setPalette(p);
+  widget->setAutoFillBackground(true);
+}
+
+// Keeps tool tips from showing while the user has switched them off.
+class TTooltipFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
+void ApplyTooltips(bool on) {
+  static TTooltipFilter* filter = nullptr;
+  if (!on && filter == nullptr) {
+    filter = new TTooltipFilter(qApp);
+    qApp->installEventFilter(filter);
+  } else if (on && filter != nullptr) {
+    qApp->removeEventFilter(filter);
+    delete filter;
+    filter = nullptr;
+  }
+}
+
+}  // namespace
+
+int TagOf(const QObject* object) { return object != nullptr ? object->property("Tag").toInt() : 0; }
+
+void SetTag(QObject* object, int tag) {
+  if (object != nullptr) object->setProperty("Tag", tag);
+}
+
+void TlastComposant::Add(QToolButton* button) {
+  if (button == nullptr || Buttons.IndexOfObject(reinterpret_cast<std::intptr_t>(button)) >= 0) return;
+  Buttons.AddObject(QStringToAnsi(button->objectName()), button);
+}
+
+TMainForm* MainForm() { return Instance(); }
+
+TMainForm::TMainForm(const TMainFormStart& start) : start_(start) {
+  Instance() = this;
+  BuildLayout();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  // Freed in this order: the ribbon, the help browser, the help stack and its
+  // viewer, the component buttons, the preview browser, the dialog font, the
+  // dispatcher, the INI files.
+  RemoveIdleHandler();
+  SetActivationHandlers(nullptr, nullptr);
+  DisconnectServices();
+  Ribbon.reset();
+  HelpBrowser.reset();
+  HelpStack.reset();
+  HelpHook.reset();
+  LastComponents.reset();
+  PreviewBrowser.reset();
+  delete dialogFont_;
+  if (DialogFont == dialogFont_) DialogFont = nullptr;
+  Commands.reset();
+  for (TIniFile32** ini : {&LibraryIni, &ComponentsIni, &ModulesIni}) {
+    delete *ini;
+    *ini = nullptr;
+  }
+  if (CurrentMarkupEditor == Page) CurrentMarkupEditor = nullptr;
+  if (Instance() == this) Instance() = nullptr;
+}
+
+void TMainForm::ConnectServices() {
+  TMainFormControls& controls = MainFormControls();
+  controls.Form = this;
+  controls.Page = Page;
+  controls.Flatpage = Flatpage;
+}
+
+void TMainForm::DisconnectServices() {
+  TMainFormControls& controls = MainFormControls();
+  if (controls.Form == this) controls = TMainFormControls{};
+  if (HelpTopics() == HelpStack.get()) SetHelpTopics(nullptr);
+}
+
+void TMainForm::FormCreate() {
+  // 1. Read-only Tidy messages, the window's lists, the placeholders.
+  tidymemo->setReadOnly(true);
+  SortedTitles.SetSorted(true);
+  SortedTitles.Duplicates = TDuplicates::dupIgnore;
+  SortedTitles.Clear();
+  for (QLineEdit* edit : {ekeyword, ekeyimg, edit_fast_search}) {
+    edit->setPlaceholderText(edit->toolTip());
+    edit->setFrame(false);
+  }
+
+  // 2. Splitter grips, the translation panel.
+  for (TSplitter* splitter : {SplitterNotes, rxsplit, Splittercomposants, Splitter3, Splitter1}) {
+    splitter->Grip = TSplitter::HollowsPicture(splitter->Orientation());
+  }
+  Panel30->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  const QRect screen = this->screen() != nullptr ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
+  SetTag(Panel30, screen.height() / 3);
+  pn_aide_traduction->setFixedHeight(20);
+
+  // 4. The bookmark bar at the bottom of the source page (laid out so), an empty Tidy memo.
+  tidymemo->clear();
+
+  // 5. The work folder.
+  PortableMode = start_.Arguments.contains(QStringLiteral("-p"), Qt::CaseSensitive);
+  WorkFolder = UserDataFolder(PortableMode, start_.ProgramFolder);
+  ForceFolder(WorkFolder);
+
+  // 6. Without a project there is no model help to show.
+  classeur->setTabVisible(2, false);
+
+  // 7. Last used components, tree row colours, panels hidden at start.
+  LastComponents = std::make_unique<TlastComposant>();
+  for (QToolButton* button : compo) LastComponents->Add(button);
+  SetRowColours(IndexRubrique, clBtnFace, cl3DLight, cl3DDkShadow);
+  for (QWidget* panel : std::initializer_list<QWidget*>{todopanel, pNotes, SplitterNotes, pcomposants,
+                                                         Splittercomposants}) {
+    panel->hide();
+  }
+  // The translation aid shows only while a language other than the project's first is worked on.
+  Panel30->hide();
+  Splitter3->hide();
+
+  // 8. Shortcuts of menu items (the detached menu's never act) and of the editor's context menu.
+  tabulaire->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+  expand->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+  collerimg->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+  mnRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  popredo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  carSP->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+  popredo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  Page->addAction(popredo);
+
+  // 9. The footnote grid's columns.
+  gridNBas->setHorizontalHeaderLabels({QStringLiteral(" Id"), QStringLiteral(" Texte")});
+  gridNBas->setColumnWidth(0, 50);
+
+  // 10. The dispatcher; no topic views until a project is shown; library columns.
+  Commands = std::make_unique<TVrn_Macro>(this);
+  Flatpage->setEnabled(false);
+  grid_bibli->setColumnCount(LibraryGridColumns(screen.width()));
+
+  // 11. Insertions go to the source editor; the old WinHelp extension;
+  //     twips per pixel; the whole screen.
+  CurrentMarkupEditor = Page;
+  WindowsFolder.clear();
+  ExtensionDllPath = WindowsFolder + "/TEBRIX.DLL";
+  const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+  TwipsPerPixel = 1440 / dpi;
+  setGeometry(this->screen() != nullptr ? this->screen()->availableGeometry() : screen);
+
+  // 12. Data folders (errors ignored), the object library's INI.
+  CreateDataFolders();
+  LibraryIni = new TIniFile32(WorkFolder + "SYSTEM.VRN/Biblioth.ini");
+
+  // 13. The "A" tab has no caption and is hidden; the user's settings.
+  Flatpage->setTabText(1, QString());
+  Flatpage->setTabVisible(1, false);
+  ApplySettings();
+
+  // 14. The program's own help, its page stack and F1.
+  HelpFileName = IncludeTrailingPathDelimiter(start_.ProgramFolder) + "aide/";
+  HelpHook = std::make_unique<THelpWindow>(HelpFileName, [this](TUniversalBrowser* b) { HelpLinkClicked(b); });
+  HelpStack = std::make_unique<TkaskF1>(HelpHook.get());
+  SetHelpTopics(HelpStack.get());
+  HelpStack->PushTopic(kMainHelpPage);
+  QObject::connect(HotF1, &QShortcut::activated, this, [this] { ShowHelp(); });
+
+  // 16. The preview browser, the help pane's browser, the modules list.
+  SetupPreviewBrowser();
+  try {
+    HelpBrowser = std::make_unique<TUniversalBrowser>();
+    HelpBrowser->RecordLinks = true;
+    HelpBrowser->OnBeforeNavigate = [this](TUniversalBrowser* b) { HelpLinkClicked(b); };
+    HelpBrowser->CreateIEBrowser(pn_aide);
+  } catch (const std::exception&) {
+    // The "Aide" page stays empty.
+    HelpBrowser.reset();
+  }
+  ModulesIni = new TIniFile32(WorkFolder + "modules.ini");
+
+  // 17. The dialog font; the first tab of the global view.
+  classeur->setCurrentIndex(0);
+
+  // 18. The idle handler.
+  SetIdleHandler([this] { MainIdle(); });
+
+  // 19. Components, caption, colours.
+  MergeNewComponents(WorkFolder);
+  LoadComponentTabs(WorkFolder, menucomposant);
+  setWindowTitle("VARNEL");
+  ApplyColorScheme();
+
+  // 20. The ribbon in place of the menu bar.
+  Ribbon = std::make_unique<TRibbon>(this, SuperPArent);
+  DetachMenuBar();
+  for (QToolButton* b : {BoutonRemplacer, BoutonChercher, sbtcouper}) b->hide();
+  Ribbon->FullHeight = RibbonFullHeight();
+  TIniFile32* ini = GetAppIni();
+  const bool pinned = ini != nullptr && ini->ReadBool("CONFIG", "RIBBON-FIXE", false);
+  Ribbon->SetHeight(pinned ? Ribbon->FullHeight : Ribbon->TabRowHeight());
+  Ribbon->SetHoverActivation(Settings.RibbonHover);
+  pnribbon->setFixedHeight(Ribbon->Height());
+  FlatNav->setCurrentIndex(0);
+  QObject::connect(IndexRubrique->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                   [this] { PlaceTreeOverlayButtons(); });
+
+  // 21. Translation, the active-form handler, activation handlers.
+  TranslateForm(this);
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveFormChanged(); });
+  SetActivationHandlers([this] { FormActivate(); }, [this] { FormDeactivate(); });
+  ConnectServices();
+}
+
+void TMainForm::CreateDataFolders() {
+  for (const char* folder : {"ARCHIVES.VRN", "MODELES.VRN", "MODELES.VRN/PROJETS", "IMAGES.VRN", "DATABASE.VRN",
+                             "SYSTEM.VRN", "SYSTEM.VRN/SCRIPT", "SYSTEM.VRN/CSS", "NOTES.VRN"}) {
+    try {
+      if (!DirectoryExists(WorkFolder + folder)) CreateFolder(WorkFolder + folder);
+    } catch (const std::exception&) {
+      // A folder that cannot be made is looked for again when it is needed.
+    }
+  }
+}
+
+void TMainForm::ApplySettings() {
+  TIniFile32* ini = GetAppIni();
+  Settings = ReadMainSettings(ini, width(), pNotes->height());
+  KnownProjectCount = Settings.KnownProjects;
+  Page->setTabWidth(Settings.TabWidth);
+  QPalette treePalette = IndexRubrique->palette();
+  treePalette.setColor(QPalette::Text, ToQColor(PaletteIndexToColor(Settings.TreeFontColorIndex)));
+  IndexRubrique->setPalette(treePalette);
+  IndexRubrique->setFont(QFont(AnsiToQString(Settings.TreeFontName), Settings.TreeFontSize));
+  MaxModified = Settings.MaxModified;
+  MaxModif->setValue(MaxModified);
+  RestorePeriodStart = GetTickCount();
+  delete dialogFont_;
+  dialogFont_ = new QFont(AnsiToQString(Settings.DialogFontName), Settings.DialogFontSize);
+  DialogFont = dialogFont_;
+  if (ini != nullptr && Settings.WorkFolderPath != WorkFolder) {
+    ini->WriteString("CONFIG", "Chemin Tebrix", WorkFolder);
+    Settings.WorkFolderPath = WorkFolder;
+  }
+  cmdInfoBulles->setChecked(Settings.Tooltips);
+  AutoMenuObjet->setChecked(Settings.AutoObjectMenu);
+  pn_Vue_Globale->setFixedWidth(Settings.GlobalViewWidth);
+  SetTag(sepaVue, Settings.GlobalViewTag);
+  pNotes->setFixedHeight(Settings.NotesHeight);
+  Flatpage->setCurrentIndex(Settings.SpecialView == 1 ? 1 : 0);
+  ApplyTooltips(cmdInfoBulles->isChecked());
+}
+
+void TMainForm::DetachMenuBar() {
+  // The menu stays a hidden child, never the window's menu bar; its items'
+  // shortcuts are bound to that hidden bar, so none of them acts.
+  setMenuWidget(nullptr);
+  MainMenu->hide();
+  const QList<QAction*> actions = MainMenu->findChildren<QAction*>();
+  for (QAction* action : actions) action->setShortcutContext(Qt::WidgetShortcut);
+}
+
+int TMainForm::RibbonFullHeight() const {
+  const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+  return (dpi * 120 + 48) / 96;
+}
+
+void TMainForm::ApplyColorScheme() {
+  const TColor base = DarkenColorBy(clBtnFace, 12);
+  for (QWidget* w : std::initializer_list<QWidget*>{pn_Edition, Panel6, SuperPArent, pnribbon, grid_bibli, NomObjet,
+                                                    pn_sepa_vue}) {
+    SetBackground(w, base);
+  }
+  ApplyThemeColors(DarkenColorBy(clBtnFace, 32), 0x10AD94);
+}
+
+void TMainForm::ApplyThemeColors(TColor selectionColor, TColor borderColor) {
+  const TColor base = DarkenColorBy(clBtnFace, 12);
+  const TColor even = clBtnFace;
+  const TColor odd = LightenColorBy(clBtnFace, 4);
+  QString sheet;
+  for (QLabel* title : {pnafaire, titrecontenup, titredefinitions, titreclef, tagname, pcnotes, TitreNoSource}) {
+    sheet += QStringLiteral("QLabel#%1 { border: 1px solid %2; border-radius: 4px; background: %3; }\n")
+                 .arg(title->objectName(), Css(selectionColor), Css(odd));
+  }
+  sheet += QStringLiteral("QLabel#RoundedProjet { border: 1px solid %1; border-radius: 4px; }\n").arg(Css(borderColor));
+  sheet += QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 2px; padding: 1px 3px; }\n"
+                          "QToolButton:hover { background: %2; }\n")
+               .arg(Css(base), Css(DarkenColorBy(clBtnFace, 32)));
+  setStyleSheet(sheet);
+  SetRowColours(IndexRubrique, even, odd, selectionColor);
+  SetRowColours(lstModified, even, odd, selectionColor);
+  SetRowColours(lstfavorite, even, odd, selectionColor);
+  SetRowColours(lstFiltre, even, odd, selectionColor);
+  SetRowColours(partage, even, odd, selectionColor);
+  SetRowColours(Defs, even, odd, selectionColor);
+  SetRowColours(gridNBas, clWhite, 0xEBF3F3, selectionColor);
+  QPalette notes = gridNBas->palette();
+  notes.setColor(QPalette::Text, ToQColor(0x6D6D6D));
+  gridNBas->setPalette(notes);
+}
+
+void TMainForm::SetupPreviewBrowser() {
+  if (PreviewBrowserFailed) return;
+  if (!PreviewBrowser) {
+    try {
+      PreviewBrowser = std::make_unique<TUniversalBrowser>();
+    } catch (const std::exception&) {
+      PreviewBrowserFailed = true;
+      return;
+    }
+  }
+  TIniFile32* ini = GetAppIni();
+  if (!PreviewBrowser->MozillaAvailable) {
+    // Only the one engine: the choice is fixed and hidden.
+    if (ini != nullptr && ini->ReadString("CONFIG", "HTML-ENGINE", "") != "IE") {
+      ini->WriteString("CONFIG", "HTML-ENGINE", "IE");
+    }
+    label_moteur->hide();
+    moteur->hide();
+  }
+  const std::string engine = ini != nullptr ? ini->ReadString("CONFIG", "HTML-ENGINE", "IE") : "IE";
+  if (engine == "IE") {
+    PreviewBrowser->CreateIEBrowser(pn_WebBrowser);
+  } else {
+    PreviewBrowser->CreateMozillaBrowser(pn_WebBrowser);
+  }
+  // The preview's own handling of a finished page comes with the HTML view.
+  PreviewBrowser->OnDocumentComplete = nullptr;
+}
+
+void TMainForm::HelpLinkClicked(TUniversalBrowser* sender) {
+  if (sender != nullptr && sender->LinkIntercepted) HandleHelpLink(sender->CurrentUrl);
+}
+
+void TMainForm::ShowHelp() { ShowCurrentHelp(); }
+
+void TMainForm::MainIdle() {
+  // Fold a hovering ribbon back when the pointer has left it (Alt keeps it open).
+  if (Ribbon && pnribbon->height() < Ribbon->FullHeight && Ribbon->Height() > Ribbon->TabRowHeight()) {
+    const QPoint at = Ribbon->Form()->mapFromGlobal(QCursor::pos());
+    const bool inside = at.x() >= 0 && at.y() >= 0 && at.x() <= Ribbon->Form()->width() && at.y() <= Ribbon->Height();
+    if (!inside && !(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) {
+      Ribbon->SetHeight(Ribbon->TabRowHeight());
+    }
+  }
+  const std::uint32_t now = static_cast<std::uint32_t>(GetTickCount());
+  if (now - LastIdleTick < 500) return;
+  LastIdleTick = now;
+  if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) RoundedTopic->hide();
+  if (Ribbon && !(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) Ribbon->ShowKeyTips(false);
+}
+
+void TMainForm::FormActivate() {
+  SetIdleHandler([this] { MainIdle(); });
+  fisHotKey1->setEnabled(false);
+  HotF1->setEnabled(true);
+  // The first activation opens a project; that comes with showing projects.
+  FirstActivation = false;
+}
+
+void TMainForm::FormDeactivate() {
+  if (Ribbon) Ribbon->ShowKeyTips(false);
+}
+
+void TMainForm::ActiveFormChanged() {
+  try {
+    HotF1->setEnabled(true);
+    QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || active == this) return;
+    if (TagOf(active) == 666) return;
+    if (Ribbon && !(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) Ribbon->ShowKeyTips(false);
+    const TColor light = ColorToRGB(cl3DLight);
+    const QString style = QStringLiteral("QToolButton { border: 1px solid %1; } QToolButton:hover { background: %2; }")
+                              .arg(Css(DarkenColorBy(light, 12)), Css(DarkenColorBy(light, 32)));
+    const QList<QToolButton*> buttons = active->findChildren<QToolButton*>();
+    for (QToolButton* button : buttons) {
+      if (TagOf(button) != -7) button->setStyleSheet(style);
+    }
+    TranslateForm(active);
+    active->setFocus();
+  } catch (...) {
+    // A form that changes while it is being set up is handled at its next activation.
+  }
+}
+
+void TMainForm::TopicChanged() {}
+
+void TMainForm::PlaceTreeOverlayButtons() {}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  CloseWindow();
+  event->accept();
+}
+
+void TMainForm::CloseWindow() {
+  if (closed_ || TagOf(this) == 777) return;
+  SetTag(this, 777);
+  RemoveIdleHandler();
+  Settings.SpecialView = Flatpage->currentIndex();
+  Settings.GlobalViewWidth = pn_Vue_Globale->width();
+  Settings.GlobalViewTag = TagOf(sepaVue);
+  Settings.NotesHeight = pNotes->height();
+  try {
+    WriteMainSettings(GetAppIni(), Settings);
+  } catch (const std::exception&) {
+    // The settings keep their last saved state.
+  }
+  closed_ = true;
+  SetTag(this, 0);
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  QMainWindow::changeEvent(event);
+}
+

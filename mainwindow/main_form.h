@@ -1,0 +1,295 @@
+#pragma once
+// TMainForm: the main window. It is made once by the program's main block;
+// its creation (FormCreate) decides the work folder, creates the objects the
+// window owns, reads the user's settings and puts the ribbon in place of the
+// menu bar. Its panels, views and components carry the names that the other
+// parts of the main window and the topic editor know them by (objectName),
+// which is also how the language file addresses them.
+//
+// The main window has no menu bar once it has started: the menu `MainMenu`
+// is kept, detached, only so that its items' states can serve as flags; its
+// shortcuts never act. Commands are reached through the ribbon, the context
+// menus, the panels' buttons and the keys of the editors.
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "mainwindow/main_settings.h"
+#include "platform/vcl/classes.h"
+#include "platform/vcl/graphics.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QShortcut;
+class QSpinBox;
+class QStackedWidget;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QAction;
+class QsciScintilla;
+class TRibbon;
+class TSplitter;
+class TUniversalBrowser;
+class TkaskF1;
+class THelpWindow;
+class TVrn_Macro;
+class TIniFile32;
+
+// The buttons of the last used components (`compo_1` to `compo_5`) in a
+// list whose objects are the buttons; adding a button already there does nothing.
+class TlastComposant {
+ public:
+  void Add(QToolButton* button);
+  int Count() const { return Buttons.Count(); }
+  TStringList Buttons;
+};
+
+// What the program tells the main window about its start.
+struct TMainFormStart {
+  // The command-line arguments after the program's name.
+  QStringList Arguments;
+  // The folder of the program (ending with '/'); the portable work folder.
+  std::string ProgramFolder;
+  // The program's file; its folder's "aide/" holds the program's own help.
+  std::string ProgramFile;
+};
+
+// The value a widget keeps in its "Tag" property (0 when none); forms and
+// controls use it as flags: a form tagged 666 is left alone by the main
+// window's handling of the active form, a button tagged -7 keeps its own
+// colours, and the main form is tagged 777 while it closes.
+int TagOf(const QObject* object);
+void SetTag(QObject* object, int tag);
+
+class TMainForm : public QMainWindow {
+ public:
+  explicit TMainForm(const TMainFormStart& start);
+  ~TMainForm() override;
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  // ================================================================ components
+  // The client panel; on top the ribbon's host, below it the editing area.
+  QFrame* SuperPArent = nullptr;
+  QFrame* pnribbon = nullptr;
+  QToolButton* sbtViewHelp = nullptr;  // opens the last publication
+  QToolButton* btscript = nullptr;
+  QToolButton* dbt = nullptr;
+  QFrame* pn_Edition = nullptr;
+
+  // The global view on the left.
+  QFrame* pn_Vue_Globale = nullptr;
+  QToolButton* sepaVue = nullptr;  // shows and hides the global view
+  QFrame* pn_sepa_vue = nullptr;
+  TSplitter* Splitter1 = nullptr;
+  QTabWidget* classeur = nullptr;  // "Navigateur | Bibliothèques | Aide" over `book`
+  QStackedWidget* book = nullptr;
+  QTabWidget* FlatNav = nullptr;   // "Rubriques | Partage | Définitions | Mots clefs" over `vgNotebook1`
+  QStackedWidget* vgNotebook1 = nullptr;
+  QStackedWidget* vue_rubriques = nullptr;  // "Arborescence", "Filtres", "Favoris", "modifiees"
+  QLineEdit* edit_fast_search = nullptr;
+  QFrame* pnumRub = nullptr;
+  QLabel* numrub = nullptr;
+  QTreeWidget* IndexRubrique = nullptr;  // the topic tree
+  QLineEdit* InPlaceEdit = nullptr;
+  QLineEdit* InPlaceLink = nullptr;
+  QToolButton* btlinktopic = nullptr;
+  QToolButton* btCadena = nullptr;
+  QToolButton* btExclude = nullptr;
+  QListWidget* lstFiltre = nullptr;
+  QListWidget* lstfavorite = nullptr;
+  QListWidget* lstModified = nullptr;
+  QSpinBox* MaxModif = nullptr;
+  QLabel* titrecontenup = nullptr;
+  QListWidget* partage = nullptr;
+  QLabel* titredefinitions = nullptr;
+  QListWidget* Defs = nullptr;
+  QLabel* titreclef = nullptr;
+  QLineEdit* ekeyword = nullptr;
+  QTreeWidget* arbre_clefs = nullptr;
+  QTableWidget* grid_bibli = nullptr;  // the object libraries
+  QLabel* NomObjet = nullptr;
+  QLineEdit* ekeyimg = nullptr;
+  QFrame* pn_aide = nullptr;  // host of the help browser
+  QFrame* pn_lang = nullptr;
+  QLabel* RoundedProjet = nullptr;
+  QFrame* RoundedLang = nullptr;
+  QComboBox* activlang = nullptr;
+
+  // The editing area on the right.
+  QFrame* BoxRubrique = nullptr;
+  QFrame* pn_Editeur = nullptr;
+  QToolButton* RoundedTopic = nullptr;  // caption: the current topic's title
+  QTabWidget* Flatpage = nullptr;       // "Édition | A | Html | PDF" over `bookpage`
+  QStackedWidget* bookpage = nullptr;
+  QFrame* Panel6 = nullptr;
+  QFrame* Panel17 = nullptr;
+  QFrame* pnTitre = nullptr;
+  QLineEdit* etitre = nullptr;
+  QToolButton* version = nullptr;
+  QFrame* pnsignet = nullptr;
+  QComboBox* cbINtraJump = nullptr;
+  QFrame* pn_source_bar = nullptr;
+  QFrame* pn_bookmark = nullptr;
+  QComboBox* bookmark_list = nullptr;
+  QTabWidget* TabEdition = nullptr;  // "Visuelle | Source" over `BookEdition`
+  QStackedWidget* BookEdition = nullptr;
+  QFrame* Visuel = nullptr;          // host of the visual editor
+  QsciScintilla* Page = nullptr;     // the markup source editor
+  QFrame* pn_inspecteur = nullptr;
+  QLabel* tagname = nullptr;
+  TSplitter* rxsplit = nullptr;
+  QFrame* pNotes = nullptr;
+  QLabel* pcnotes = nullptr;
+  QTableWidget* gridNBas = nullptr;
+  TSplitter* SplitterNotes = nullptr;
+  QFrame* pcomposants = nullptr;
+  QLabel* TitreNoSource = nullptr;
+  QTabBar* TabNoSource = nullptr;
+  QToolBar* barre_nosource = nullptr;
+  TSplitter* Splittercomposants = nullptr;
+  QFrame* todopanel = nullptr;
+  QLabel* pnafaire = nullptr;
+  TSplitter* Splitter3 = nullptr;
+  QFrame* Panel30 = nullptr;
+  QFrame* pn_aide_traduction = nullptr;
+  QPlainTextEdit* memoTrad = nullptr;
+  QFrame* apercu = nullptr;  // the preview drawn from MainTopic
+  QFrame* Panel8 = nullptr;
+  QToolButton* BackHtmlVue = nullptr;
+  QFrame* pn_ListUrl = nullptr;
+  QComboBox* ListUrl = nullptr;
+  QLabel* StatusHtml = nullptr;
+  QLabel* label_moteur = nullptr;
+  QComboBox* moteur = nullptr;
+  QTabWidget* classHtml = nullptr;  // "vue Html", "source Html", "Tidy"
+  QFrame* pn_WebBrowser = nullptr;  // host of the preview browser
+  QsciScintilla* sourcehtml = nullptr;
+  QFrame* Roundedtidy = nullptr;
+  QPlainTextEdit* tidymemo = nullptr;
+  QFrame* pn_pdf = nullptr;
+
+  // The bars at the bottom.
+  QFrame* PanelRubriques = nullptr;
+  QStatusBar* BarreEtat = nullptr;
+  QLabel* RActuel = nullptr;
+  QFrame* pnLog = nullptr;  // host of the compile-log viewer
+
+  // Buttons of the last used components and hidden tool buttons.
+  std::array<QToolButton*, 5> compo{};
+  QToolButton* BoutonRemplacer = nullptr;
+  QToolButton* BoutonChercher = nullptr;
+  QToolButton* sbtcouper = nullptr;
+
+  // Not shown: the detached menu, the context menus, timers and hot keys.
+  QMenuBar* MainMenu = nullptr;
+  QMenu* menucomposant = nullptr;
+  QAction* tabulaire = nullptr;
+  QAction* expand = nullptr;
+  QAction* collerimg = nullptr;
+  QAction* mnRedo = nullptr;
+  QAction* carSP = nullptr;
+  QAction* cmdInfoBulles = nullptr;
+  QAction* AutoMenuObjet = nullptr;
+  QMenu* PopupEditeur = nullptr;
+  QAction* popredo = nullptr;
+  QMenu* PopupRubrique = nullptr;
+  QMenu* PopupEdit = nullptr;
+  QMenu* editnote = nullptr;
+  QTimer* Timer1 = nullptr;
+  QTimer* ApercuTimer = nullptr;
+  QShortcut* fisHotKey1 = nullptr;
+  QShortcut* HotF1 = nullptr;
+
+  // ================================================================ fields
+  std::unique_ptr<TVrn_Macro> Commands;
+  std::unique_ptr<TRibbon> Ribbon;
+  std::unique_ptr<TUniversalBrowser> HelpBrowser;
+  std::unique_ptr<TUniversalBrowser> PreviewBrowser;
+  bool PreviewBrowserFailed = false;
+  // The program's own help (a folder of pages) and the viewer that shows it.
+  std::string HelpFileName;
+  std::unique_ptr<THelpWindow> HelpHook;
+  std::unique_ptr<TkaskF1> HelpStack;
+  std::unique_ptr<TlastComposant> LastComponents;
+  // Alignment, preformatting, spacing, indent, keep-together and frame codes
+  // last chosen in the paragraph dialog (each at most 70 characters).
+  std::array<std::string, 6> ParagraphCodes{"<<ALIGNE:Gauche>>", "", "", "", "<<INTACT>>", ""};
+  int CurrentObjectCode = 0;
+  bool FirstActivation = true;
+  bool PreviewBusy = false;
+  std::uint32_t LastIdleTick = 0;
+  int MaxModified = 10;
+  TColor StartEditorColor = clWindow;
+  TStringList TitleMap;       // title = name of the project's topics
+  TStringList VisitedTopics;  // behind the back button
+  TStringList SortedTitles;   // sorted, without duplicates
+  TStringList WorkLists[3];
+  // The settings read at start, kept up to date by the window.
+  TMainSettings Settings;
+  // Tick count at which the current period of timed restore points began.
+  std::uint64_t RestorePeriodStart = 0;
+
+  // ================================================================ handlers
+  // Installed as the application's idle handler.
+  void MainIdle();
+  void FormActivate();
+  void FormDeactivate();
+  // The screen's active form changed.
+  void ActiveFormChanged();
+  // The help pane's link handler: hands an intercepted link to the program's
+  // help-link routine.
+  void HelpLinkClicked(TUniversalBrowser* sender);
+  // F1: the current page of the help-topic stack.
+  void ShowHelp();
+  void SetupPreviewBrowser();
+  void ApplyColorScheme();
+  void ApplyThemeColors(TColor selectionColor, TColor borderColor);
+  // The project object's callback after it changed the shown topic.
+  void TopicChanged();
+  // Places the tree's overlay buttons on the selected row.
+  void PlaceTreeOverlayButtons();
+
+  // The ribbon's full height for this window's dots per inch.
+  int RibbonFullHeight() const;
+  // Hands the main window's state to the parts that reach it through hooks,
+  // and takes it back.
+  void ConnectServices();
+  void DisconnectServices();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void FormCreate();
+  void CreateDataFolders();
+  void ApplySettings();
+  void DetachMenuBar();
+  void CloseWindow();
+
+  TMainFormStart start_;
+  QFont* dialogFont_ = nullptr;
+  TIniFile32* libraryIni_ = nullptr;
+  TIniFile32* modulesIni_ = nullptr;
+  bool closed_ = false;
+};
+
+// The main window of the program; nullptr while there is none.
+TMainForm* MainForm();

@@ -1,0 +1,69 @@
+#pragma once
+// The program's start: the single-instance guard and the run of the main
+// window. The main block (app/main.cpp) takes the guard before anything else,
+// makes the application, then runs the main window until its loop ends.
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QApplication;
+class QLockFile;
+class TMainForm;
+
+// The running program's file, read from the system (no application object needed).
+std::string RunningProgramFile();
+
+// The name of the single-instance lock: the program file's name without its
+// folder, in upper case, followed by ".exo7" ("VARNEL.exo7").
+std::string SingleInstanceName(const std::string& programFile);
+
+// The folder of per-session files such as the lock: $XDG_RUNTIME_DIR when it
+// names a folder, else a private folder under the system's temporary folder.
+std::string RuntimeFolder();
+
+// One running instance of the program per user session: a lock file in the
+// runtime folder, held for the whole run. A lock left by a program that
+// ended without releasing it (a crash) is taken over; a lock held by a
+// running instance never is, however old it is.
+class TSingleInstance {
+ public:
+  TSingleInstance(const std::string& folder, const std::string& name);
+  ~TSingleInstance();
+  TSingleInstance(const TSingleInstance&) = delete;
+  TSingleInstance& operator=(const TSingleInstance&) = delete;
+  // False when another instance holds the lock: the program must end at once.
+  bool Acquired() const { return acquired_; }
+  // Lets the lock go (before the program starts itself again).
+  void Release();
+  std::string LockFile() const { return file_; }
+
+ private:
+  std::string file_;
+  std::unique_ptr<QLockFile> lock_;
+  bool acquired_ = false;
+};
+
+// The guard of this run, so that a restart can let it go first; nullptr in
+// runs without one (tests).
+TSingleInstance* RunningInstance();
+void SetRunningInstance(TSingleInstance* instance);
+
+// What must happen before the application object is made: the browser's link
+// schemes and the sharing of graphic contexts that the web engine needs.
+void PrepareApplication();
+
+// Hooks of a run, for measurements: called once the main window has painted
+// itself for the first time.
+struct TRunHooks {
+  std::function<void(TMainForm*)> FirstPaint;
+};
+
+// Sets the application's title, lets pending events through twice, makes the
+// main window (with the command-line arguments after the program's name),
+// shows it maximised and runs the event loop; returns the loop's result.
+int RunMainWindow(QApplication& app, const TRunHooks& hooks = {});
+
+// Starts the program again with the same arguments and ends this run: the
+// guard is released first, so the new instance is not turned away.
+void RestartProgram();

@@ -1,0 +1,415 @@
+#include "mainwindow/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "common/test_support.h"
+#include "editor/net/universal_browser.h"
+#include "mainwindow/application_events.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/main_form_services.h"
+#include "mainwindow/main_state.h"
+#include "mainwindow/ribbon/ribbon.h"
+#include "platform/qscintilla.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/ini/ini_file.h"
+#include "services/text/encoding.h"
+#include "services/toolbox/help_topics.h"
+
+namespace {
+
+// A fresh user: a data folder of its own, a program folder, and the
+// application INI with whatever the test writes into it first.
+class MainFormFixture : public ::testing::Test {
+ protected:
+  MainFormFixture() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr) savedXdg_ = xdg;
+    hadXdg_ = xdg != nullptr;
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    programFolder_ = dir / "prog/";
+    ForceFolder(programFolder_);
+    workFolder_ = dir / "data/Varnel/";
+  }
+  ~MainFormFixture() override {
+    form_.reset();
+    SetAppIniProvider(nullptr);
+    ini_.reset();
+    if (hadXdg_) {
+      setenv("XDG_DATA_HOME", savedXdg_.c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+  }
+
+  // The application INI the form will read, made with `text` before the form exists.
+  void WriteAppIni(const std::string& text) { WriteBytes(workFolder_ + "varnel.ini", text); }
+
+  TMainForm& MakeForm(const QStringList& arguments = {}) {
+    const std::string folder = arguments.contains("-p") ? programFolder_ : workFolder_;
+    ini_ = std::make_unique<TIniFile32>(folder + "varnel.ini");
+    SetAppIniProvider([this] { return ini_.get(); });
+    TMainFormStart start;
+    start.Arguments = arguments;
+    start.ProgramFolder = programFolder_;
+    start.ProgramFile = programFolder_ + "varnel";
+    form_ = std::make_unique<TMainForm>(start);
+    return *form_;
+  }
+
+  // The INI as it is on disk now.
+  std::string DiskValue(const std::string& section, const std::string& key) {
+    TIniFile32 disk(ini_->FileName);
+    return disk.ReadString(section, key, "<absent>");
+  }
+
+  TempDir dir;
+  std::string programFolder_;
+  std::string workFolder_;
+  std::unique_ptr<TIniFile32> ini_;
+  std::unique_ptr<TMainForm> form_;
+
+ private:
+  std::string savedXdg_;
+  bool hadXdg_ = false;
+};
+
+template <class W>
+bool Has(QObject* form, const char* name) {
+  return form->findChild<W*>(QString::fromLatin1(name)) != nullptr;
+}
+
+TEST_F(MainFormFixture, PanelsViewsAndComponentsExistByTheirNames) {
+  TMainForm& form = MakeForm();
+  EXPECT_EQ(form.windowTitle(), "VARNEL");
+  EXPECT_EQ(form.objectName(), "MainForm");
+
+  // Every component other parts address by name, with the kind they rely on.
+  const char* frames[] = {"SuperPArent", "pnribbon", "pn_Edition", "pn_Vue_Globale", "pn_aide", "pn_lang",
+                          "RoundedLang", "BoxRubrique", "pn_Editeur", "Panel6", "Panel17", "pnTitre", "pnsignet",
+                          "pn_source_bar", "pn_bookmark", "Visuel", "pn_inspecteur", "pNotes", "pcomposants",
+                          "todopanel", "Panel30", "pn_aide_traduction", "apercu", "Panel8", "pn_ListUrl",
+                          "pn_WebBrowser", "Roundedtidy", "pn_pdf", "PanelRubriques", "pnLog", "pnumRub",
+                          "pn_sepa_vue"};
+  for (const char* name : frames) EXPECT_TRUE(Has<QFrame>(&form, name)) << name;
+  const char* tabs[] = {"classeur", "FlatNav", "Flatpage", "TabEdition", "classHtml"};
+  for (const char* name : tabs) EXPECT_TRUE(Has<QTabWidget>(&form, name)) << name;
+  const char* notebooks[] = {"book", "vgNotebook1", "bookpage", "BookEdition", "vue_rubriques"};
+  for (const char* name : notebooks) EXPECT_TRUE(Has<QStackedWidget>(&form, name)) << name;
+  const char* pages[] = {"navigateur", "bibliotheques", "Aide",    "Rubriques", "Arborescence", "Filtres",
+                         "Favoris",    "modifiees",     "source",  "html",      "Pdf",          "Source"};
+  for (const char* name : pages) EXPECT_TRUE(Has<QWidget>(&form, name)) << name;
+  const char* buttons[] = {"sbtViewHelp", "btscript",  "dbt",       "sepaVue",         "btlinktopic",
+                           "btCadena",    "btExclude", "version",   "RoundedTopic",    "BackHtmlVue",
+                           "compo_1",     "compo_5",   "sbtcouper", "BoutonRemplacer", "BoutonChercher"};
+  for (const char* name : buttons) EXPECT_TRUE(Has<QToolButton>(&form, name)) << name;
+  const char* edits[] = {"etitre", "InPlaceEdit", "InPlaceLink", "ekeyword", "ekeyimg", "edit_fast_search"};
+  for (const char* name : edits) EXPECT_TRUE(Has<QLineEdit>(&form, name)) << name;
+  const char* lists[] = {"lstFiltre", "lstfavorite", "lstModified", "partage", "Defs"};
+  for (const char* name : lists) EXPECT_TRUE(Has<QListWidget>(&form, name)) << name;
+  const char* combos[] = {"activlang", "cbINtraJump", "bookmark_list", "ListUrl", "moteur"};
+  for (const char* name : combos) EXPECT_TRUE(Has<QComboBox>(&form, name)) << name;
+  const char* menus[] = {"PopupEditeur", "PopupRubrique", "PopupEdit", "editnote", "menucomposant"};
+  for (const char* name : menus) EXPECT_TRUE(Has<QMenu>(&form, name)) << name;
+  const char* actions[] = {"tabulaire", "expand", "collerimg", "mnRedo", "popredo", "carSP", "cmdInfoBulles",
+                           "AutoMenuObjet"};
+  for (const char* name : actions) EXPECT_TRUE(Has<QAction>(&form, name)) << name;
+  EXPECT_TRUE(Has<QTreeWidget>(&form, "IndexRubrique"));
+  EXPECT_TRUE(Has<QsciScintilla>(&form, "Page"));
+  EXPECT_TRUE(Has<QsciScintilla>(&form, "sourcehtml"));
+  EXPECT_TRUE(Has<QTableWidget>(&form, "grid_bibli"));
+  EXPECT_TRUE(Has<QTableWidget>(&form, "gridNBas"));
+  EXPECT_TRUE(Has<QPlainTextEdit>(&form, "tidymemo"));
+  EXPECT_TRUE(Has<QPlainTextEdit>(&form, "memoTrad"));
+  EXPECT_TRUE(Has<QStatusBar>(&form, "BarreEtat"));
+  EXPECT_TRUE(Has<QLabel>(&form, "RActuel"));
+  EXPECT_TRUE(Has<QLabel>(&form, "RoundedProjet"));
+  EXPECT_TRUE(Has<QSpinBox>(&form, "MaxModif"));
+  EXPECT_TRUE(Has<QTabBar>(&form, "TabNoSource"));
+  EXPECT_TRUE(Has<QToolBar>(&form, "barre_nosource"));
+  EXPECT_TRUE(Has<QShortcut>(&form, "HotF1"));
+  EXPECT_TRUE(Has<QMenuBar>(&form, "MainMenu"));
+  EXPECT_TRUE(Has<QWidget>(&form, "FRibbon"));
+  EXPECT_TRUE(Has<QTabBar>(&form, "tabRibbon"));
+
+  // The state after creation: no project shown, so no topic views yet.
+  EXPECT_FALSE(form.Flatpage->isEnabled());
+  EXPECT_FALSE(form.Flatpage->isTabVisible(1));
+  EXPECT_EQ(form.Flatpage->tabText(1), "");
+  EXPECT_FALSE(form.classeur->isTabVisible(2));
+  EXPECT_EQ(form.classeur->currentIndex(), 0);
+  EXPECT_EQ(form.FlatNav->currentIndex(), 0);
+  EXPECT_TRUE(form.FirstActivation);
+  EXPECT_TRUE(form.tidymemo->isReadOnly());
+  EXPECT_EQ(form.gridNBas->horizontalHeaderItem(0)->text(), " Id");
+  EXPECT_EQ(form.gridNBas->horizontalHeaderItem(1)->text(), " Texte");
+  EXPECT_EQ(form.gridNBas->columnWidth(0), 50);
+  EXPECT_EQ(form.grid_bibli->columnCount(), form.screen()->geometry().width() < 801 ? 5 : 7);
+  EXPECT_EQ(CurrentMarkupEditor, form.Page);
+  EXPECT_EQ(MainFormControls().Page, form.Page);
+  EXPECT_EQ(form.ParagraphCodes[0], "<<ALIGNE:Gauche>>");
+  EXPECT_EQ(form.ParagraphCodes[4], "<<INTACT>>");
+  EXPECT_EQ(form.LastComponents->Count(), 5);
+  form.LastComponents->Add(form.compo[0]);
+  EXPECT_EQ(form.LastComponents->Count(), 5) << "a button already there is not added again";
+  EXPECT_EQ(TagOf(form.Panel30), form.screen()->geometry().height() / 3);
+  for (QWidget* hidden : std::initializer_list<QWidget*>{form.todopanel, form.pNotes, form.pcomposants,
+                                                          form.BoutonRemplacer, form.BoutonChercher, form.sbtcouper,
+                                                          form.label_moteur, form.moteur}) {
+    EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+  }
+  EXPECT_TRUE(HasIdleHandler());
+  EXPECT_EQ(HelpTopics(), form.HelpStack.get());
+  EXPECT_EQ(HelpTopics()->CurrentHelpTopic, kMainHelpPage);
+}
+
+TEST_F(MainFormFixture, WorkFolderIsTheDataFolderUnlessExactlyDashP) {
+  const struct {
+    QStringList arguments;
+    bool portable;
+  } cases[] = {
+      {{}, false},
+      {{"-P"}, false},
+      {{"--p"}, false},
+      {{"-p"}, true},
+      {{"projet.TBX", "-p"}, true},
+      {{"-x", "-p", "-y"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    TMainForm& form = MakeForm(c.arguments);
+    EXPECT_EQ(PortableMode, c.portable);
+    EXPECT_EQ(WorkFolder, c.portable ? programFolder_ : workFolder_);
+    for (const char* folder : {"ARCHIVES.VRN", "MODELES.VRN/PROJETS", "IMAGES.VRN", "DATABASE.VRN",
+                               "SYSTEM.VRN/SCRIPT", "SYSTEM.VRN/CSS", "NOTES.VRN"}) {
+      EXPECT_TRUE(DirectoryExists(WorkFolder + folder)) << folder;
+    }
+    EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder);
+    (void)form;
+    form_.reset();
+  }
+}
+
+TEST_F(MainFormFixture, WithoutConfigEveryDefaultAppliesAndIsWrittenBack) {
+  WriteAppIni("[Autre]\r\nx=1\r\n");
+  TMainForm& form = MakeForm();
+  const TMainSettings& s = form.Settings;
+  EXPECT_FALSE(s.GreyedOverlay());
+  EXPECT_TRUE(s.HelpContext);
+  EXPECT_EQ(KnownProjectCount, 0);
+  EXPECT_EQ(s.LastScript, "monscript.spr");
+  EXPECT_EQ(s.LastMenu, "menu.mnu");
+  EXPECT_EQ(s.LastList, "liste.lst");
+  EXPECT_EQ(s.LastTemplate, "template.tvr");
+  EXPECT_EQ(form.Page->tabWidth(), 4);
+  EXPECT_EQ(form.IndexRubrique->font().family(), "Tahoma");
+  EXPECT_EQ(form.IndexRubrique->font().pointSize(), 12);
+  EXPECT_EQ(s.TranslatorKey, "");
+  EXPECT_EQ(s.TitleSeparator(), '$');
+  EXPECT_EQ(form.MaxModified, 10);
+  EXPECT_EQ(form.MaxModif->value(), 10);
+  EXPECT_FALSE(s.AutoRestorePoints);
+  EXPECT_EQ(s.RestoreMinutes, 0);
+  EXPECT_EQ(s.MaxRestorePoints, 50);
+  ASSERT_NE(DialogFont, nullptr);
+  EXPECT_EQ(DialogFont->family(), "Arial");
+  EXPECT_EQ(DialogFont->pointSize(), 8);
+  EXPECT_TRUE(form.cmdInfoBulles->isChecked());
+  EXPECT_TRUE(form.AutoMenuObjet->isChecked());
+  EXPECT_EQ(s.GridX, 20);
+  EXPECT_EQ(s.GridY, 20);
+  EXPECT_EQ(s.GridColor, 0xE2E2E2);
+  EXPECT_TRUE(s.Syntax);
+  EXPECT_TRUE(s.AutoBackup);
+  EXPECT_FALSE(s.PasteRtf);
+  EXPECT_TRUE(s.Correction);
+  EXPECT_EQ(s.GlobalViewTag, 0);
+  EXPECT_EQ(form.Flatpage->currentIndex(), 0);
+  EXPECT_TRUE(form.Ribbon->HoverActivation());
+
+  // Written at start: the work folder, and the one engine of the preview.
+  EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder);
+  EXPECT_EQ(DiskValue("CONFIG", "HTML-ENGINE"), "IE");
+  EXPECT_EQ(DiskValue("Autre", "x"), "1");
+
+  // Written when the window closes.
+  form.close();
+  EXPECT_EQ(DiskValue("CONFIG", "SYNTAX"), "1");
+  EXPECT_EQ(DiskValue("CONFIG", "Auto backup"), "1");
+  EXPECT_EQ(DiskValue("CONFIG", "Coller Rtf"), "0");
+  EXPECT_EQ(DiskValue("CONFIG", "Auto clic"), "0");
+  EXPECT_EQ(DiskValue("CONFIG", "Masquer barres"), "0");
+  EXPECT_EQ(DiskValue("CONFIG", "lastspr"), "monscript.spr");
+  EXPECT_EQ(DiskValue("CONFIG", "lasttemp"), "template.tvr");
+  EXPECT_EQ(DiskValue("CONFIG", "HelpContext"), "1");
+  EXPECT_EQ(DiskValue("CONFIG", "Vue particulière"_a), "0");
+  EXPECT_EQ(DiskValue("CONFIG", "Vue globale"), std::to_string(form.pn_Vue_Globale->width()));
+  EXPECT_EQ(DiskValue("CONFIG", "HNotes"), std::to_string(form.pNotes->height()));
+}
+
+TEST_F(MainFormFixture, StoredSettingsReachTheWindow) {
+  WriteAppIni(
+      "[CONFIG]\r\nLTAB=8\r\nmaxmodif=25\r\nFont dlg name=Courier\r\nFont dlg size=11\r\nRRTitre=\r\n"
+      "INFOBULLE=0\r\nMenu objets automatique=0\r\nVue globale=333\r\nHNotes=77\r\n" +
+      "Vue particulière=1\r\n"_a + "RIBBON-HOVER=0\r\nChemin Tebrix=/ailleurs/\r\nCT. Navig.=16\r\n" +
+      "[Projets]\r\nNombre de Projets=3\r\n[Web Options]\r\nBING=clef\r\n");
+  TMainForm& form = MakeForm();
+  EXPECT_EQ(form.Page->tabWidth(), 8);
+  EXPECT_EQ(form.MaxModif->value(), 25);
+  EXPECT_EQ(DialogFont->family(), "Courier");
+  EXPECT_EQ(DialogFont->pointSize(), 11);
+  EXPECT_EQ(form.Settings.TitleSeparator(), '\0') << "an empty RRTitre leaves no separator";
+  EXPECT_FALSE(form.cmdInfoBulles->isChecked());
+  EXPECT_FALSE(form.AutoMenuObjet->isChecked());
+  EXPECT_EQ(form.pn_Vue_Globale->width(), 333);
+  EXPECT_EQ(form.pNotes->height(), 77);
+  EXPECT_EQ(form.Flatpage->currentIndex(), 1);
+  EXPECT_FALSE(form.Ribbon->HoverActivation());
+  EXPECT_EQ(KnownProjectCount, 3);
+  EXPECT_EQ(form.Settings.TranslatorKey, "clef");
+  EXPECT_EQ(form.IndexRubrique->palette().color(QPalette::Text), QColor(Qt::white));
+  EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder) << "a path that differs is replaced";
+}
+
+TEST_F(MainFormFixture, RibbonHeightFollowsThePinnedSetting) {
+  for (bool pinned : {false, true}) {
+    SCOPED_TRACE(pinned);
+    WriteAppIni(std::string("[CONFIG]\r\nRIBBON-FIXE=") + (pinned ? "1" : "0") + "\r\n");
+    TMainForm& form = MakeForm();
+    const int dpi = form.logicalDpiY();
+    EXPECT_EQ(form.Ribbon->FullHeight, (dpi * 120 + 48) / 96);
+    const int expected = pinned ? form.Ribbon->FullHeight : form.Ribbon->TabRowHeight();
+    EXPECT_EQ(form.Ribbon->Height(), expected);
+    EXPECT_EQ(form.pnribbon->height(), expected);
+    form_.reset();
+  }
+}
+
+TEST_F(MainFormFixture, DetachedMenuShortcutsNeverActButTheEditorsDoWithFocus) {
+  TMainForm& form = MakeForm();
+  form.Flatpage->setEnabled(true);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QSignalSpy paste(form.collerimg, &QAction::triggered);
+  QSignalSpy redoMenu(form.mnRedo, &QAction::triggered);
+  QSignalSpy redoPopup(form.popredo, &QAction::triggered);
+  form.IndexRubrique->setFocus();
+  QTest::keyClick(form.IndexRubrique, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(form.IndexRubrique, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(paste.count(), 0);
+  EXPECT_EQ(redoMenu.count(), 0);
+  EXPECT_EQ(redoPopup.count(), 0) << "the editor's menu acts only while the editor has the focus";
+  EXPECT_EQ(form.collerimg->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+  form.Page->setFocus();
+  QTest::keyClick(form.Page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(redoPopup.count(), 1);
+  EXPECT_EQ(redoMenu.count(), 0);
+  EXPECT_FALSE(form.MainMenu->isVisible());
+  EXPECT_EQ(form.menuWidget(), nullptr);
+}
+
+// A help viewer that notes the pages asked for.
+struct NotingViewer : THookHelpSystem {
+  std::vector<std::string> shown;
+  std::string HelpFile() const override { return ""; }
+  void ShowTopic(const std::string& page) override { shown.push_back(page); }
+  void ShowContext(int context) override { shown.push_back("#" + std::to_string(context)); }
+  void ShowSearch() override {}
+  void ShowContents() override {}
+  void ShowIndex() override {}
+};
+
+TEST_F(MainFormFixture, F1ShowsTheProgramsHelpPage) {
+  WriteBytes(programFolder_ + "aide/html/introduction.htm", "<html><body>Introduction</body></html>");
+  TMainForm& form = MakeForm();
+  EXPECT_EQ(form.HelpFileName, programFolder_ + "aide/");
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_F1);
+  ASSERT_NE(form.HelpHook->Window(), nullptr);
+  EXPECT_TRUE(form.HelpHook->Window()->isVisible());
+  EXPECT_EQ(form.HelpHook->Browser()->CurrentUrl,
+            "file://" + FsPath(programFolder_ + "aide/html/introduction.htm").string());
+
+  // A dialog's page on the stack is what F1 shows while it is there.
+  form.HelpStack->PushTopic("html/champ.htm");
+  form.ShowHelp();
+  EXPECT_NE(form.HelpHook->Browser()->CurrentUrl.find("data:text/html"), std::string::npos)
+      << "a missing page shows a notice";
+  form.HelpStack->PopTopic();
+  form.ShowHelp();
+  EXPECT_NE(form.HelpHook->Browser()->CurrentUrl.find("introduction.htm"), std::string::npos);
+  form.HelpHook->Window()->close();
+}
+
+TEST_F(MainFormFixture, HelpPaneActsOnInterceptedLinksOnly) {
+  TMainForm& form = MakeForm();
+  NotingViewer viewer;
+  form.HelpStack->HelpSystem = &viewer;
+  ASSERT_TRUE(form.HelpBrowser);
+  EXPECT_TRUE(form.HelpBrowser->RecordLinks);
+  EXPECT_TRUE(form.HelpBrowser->BeforeNavigate("vadude:KEY"));
+  QTest::qWait(50);
+  EXPECT_EQ(viewer.shown, std::vector<std::string>{"html/mots_clefs.htm"});
+  // An ordinary navigation afterwards does not show the last link's page again.
+  EXPECT_FALSE(form.HelpBrowser->BeforeNavigate("file:///tmp/page.htm"));
+  QTest::qWait(50);
+  EXPECT_EQ(viewer.shown.size(), 1u);
+  form.HelpStack->HelpSystem = form.HelpHook.get();
+}
+
+TEST_F(MainFormFixture, IdlePassHidesTheTopicButtonOnTheEditingTab) {
+  TMainForm& form = MakeForm();
+  form.RoundedTopic->show();
+  form.LastIdleTick = 0;
+  form.MainIdle();
+  EXPECT_TRUE(form.RoundedTopic->isHidden());
+  // Within 500 ms of the last pass nothing is done.
+  form.RoundedTopic->show();
+  form.MainIdle();
+  EXPECT_FALSE(form.RoundedTopic->isHidden());
+}
+
+TEST(MainSettingsTest, LibraryGridColumnsByScreenWidth) {
+  EXPECT_EQ(LibraryGridColumns(640), 5);
+  EXPECT_EQ(LibraryGridColumns(800), 5);
+  EXPECT_EQ(LibraryGridColumns(801), 7);
+  EXPECT_EQ(LibraryGridColumns(1920), 7);
+}
+
+TEST(MainSettingsTest, NoIniGivesTheDefaultsAndWritesNothing) {
+  const TMainSettings s = ReadMainSettings(nullptr, 1000, 90);
+  EXPECT_EQ(s.GlobalViewWidth, 500);
+  EXPECT_EQ(s.NotesHeight, 90);
+  EXPECT_EQ(s.TitleSeparator(), '$');
+  WriteMainSettings(nullptr, s);
+}
+
+}  // namespace
