@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Varnel and starts it, passing the arguments
+# through (for example "-p" for a portable run whose work folder is the
+# program's folder). Without a desktop (no DISPLAY nor WAYLAND_DISPLAY) the
+# program runs on a virtual X display (xvfb-run).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/build.sh" >&2
+program="$root/build/app/varnel"
+
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fi
+# The embedded web engine refuses to start its sandbox as root.
+if [[ $(id -u) -eq 0 && -z "${QTWEBENGINE_CHROMIUM_FLAGS:-}" ]]; then
+  export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"
+fi
+
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  exec "$program" "$@"
+else
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$program" "$@"
+fi

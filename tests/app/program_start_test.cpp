@@ -1,0 +1,147 @@
+// The program as a user starts it: a process of its own, headless.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "common/test_support.h"
+#include "mainwindow/program_entry.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+
+namespace {
+
+// One user session: its runtime folder (where the lock lives) and data folder.
+class Session {
+ public:
+  Session() {
+    run_ = dir / "run/";
+    data_ = dir / "data/";
+    ForceFolder(run_);
+    chmod(run_.c_str(), 0700);
+    ForceFolder(data_);
+  }
+  ~Session() {
+    for (auto& p : processes_) {
+      if (p->state() != QProcess::NotRunning) {
+        p->kill();
+        p->waitForFinished(5000);
+      }
+    }
+  }
+
+  // Starts the program file with the arguments; the process is stopped when the session ends.
+  QProcess* Start(const std::string& program, const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run_));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(data_));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(dir.Path()));
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QString::fromStdString(program), arguments);
+    process->waitForStarted(10000);
+    processes_.push_back(std::move(process));
+    return processes_.back().get();
+  }
+
+  // A copy of the program in a folder of its own (as on a removable drive).
+  std::string CopyOfProgram(const std::string& folderName) {
+    const std::string folder = dir / (folderName + "/");
+    ForceFolder(folder);
+    const std::string target = folder + "varnel";
+    QFile::copy(VARNEL_PROGRAM, QString::fromStdString(target));
+    QFile::setPermissions(QString::fromStdString(target), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return target;
+  }
+
+  std::string LockFile() const { return run_ + "VARNEL.exo7"; }
+  std::string DataWorkFolder() const { return data_ + "Varnel/"; }
+
+  // True once the program has made its data folders in the work folder.
+  static bool WaitStarted(const std::string& workFolder) {
+    return QTest::qWaitFor([&] { return DirectoryExists(workFolder + "NOTES.VRN"); }, 20000);
+  }
+
+  TempDir dir;
+
+ private:
+  std::string run_;
+  std::string data_;
+  std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+TEST(ProgramStartTest, LockIsNamedAfterTheProgramFile) {
+  EXPECT_EQ(SingleInstanceName("/usr/bin/varnel"), "VARNEL.exo7");
+  EXPECT_EQ(SingleInstanceName("/opt/x/Varnel-2"), "VARNEL-2.exo7");
+  EXPECT_EQ(ExtractFileName(RunningProgramFile()), "test_app");
+}
+
+TEST(ProgramStartTest, SecondStartEndsAtOnceWhateverItsArguments) {
+  Session session;
+  QProcess* first = session.Start(VARNEL_PROGRAM, {});
+  ASSERT_TRUE(Session::WaitStarted(session.DataWorkFolder()));
+  EXPECT_TRUE(FileExists(session.LockFile()));
+
+  const std::string copy = session.CopyOfProgram("prog");
+  const QStringList argumentSets[] = {{}, {"-p"}, {"projet.TBX"}, {"-P", "x"}};
+  for (const QStringList& arguments : argumentSets) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    QProcess* second = session.Start(copy, arguments);
+    ASSERT_TRUE(second->waitForFinished(5000)) << "the second start does not end";
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+  }
+  EXPECT_FALSE(DirectoryExists(ExtractFilePath(copy) + "SYSTEM.VRN")) << "no start-up work was done";
+  EXPECT_EQ(first->state(), QProcess::Running);
+
+  // However old the lock of a running program is, it holds.
+  struct utimbuf old {};
+  old.actime = old.modtime = std::time(nullptr) - 7200;
+  utime(FsPath(session.LockFile()).c_str(), &old);
+  QProcess* late = session.Start(VARNEL_PROGRAM, {});
+  ASSERT_TRUE(late->waitForFinished(5000));
+  EXPECT_EQ(late->exitCode(), 0);
+  EXPECT_EQ(first->state(), QProcess::Running);
+
+  // A program that died without letting its lock go does not lock the user out.
+  first->kill();
+  first->waitForFinished(5000);
+  ASSERT_TRUE(FileExists(session.LockFile()));
+  QProcess* next = session.Start(VARNEL_PROGRAM, {});
+  EXPECT_FALSE(next->waitForFinished(1500)) << "the next start runs";
+  EXPECT_EQ(next->state(), QProcess::Running);
+}
+
+TEST(ProgramStartTest, DashPMakesTheProgramFolderTheWorkFolder) {
+  const struct {
+    QStringList arguments;
+    bool portable;
+  } cases[] = {
+      {{"-p"}, true},
+      {{"projet.TBX", "-p"}, true},
+      {{"-P"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    Session session;
+    const std::string program = session.CopyOfProgram("usb");
+    QProcess* process = session.Start(program, c.arguments);
+    const std::string expected = c.portable ? ExtractFilePath(program) : session.DataWorkFolder();
+    const std::string other = c.portable ? session.DataWorkFolder() : ExtractFilePath(program);
+    ASSERT_TRUE(Session::WaitStarted(expected));
+    EXPECT_FALSE(DirectoryExists(other + "NOTES.VRN"));
+    EXPECT_EQ(process->state(), QProcess::Running);
+  }
+}
+
+}  // namespace
