@@ -23,17 +23,19 @@ TSingleInstance*& Running() {
   return instance;
 }
 
-// Tells the run's hook when the main window has first been painted.
+// Tells the run's hook when the main window has first been painted (the
+// paint of any of its widgets: the window itself may have nothing to draw).
 class TFirstPaintWatch : public QObject {
  public:
   TFirstPaintWatch(TMainForm* form, std::function<void(TMainForm*)> hook) : form_(form), hook_(std::move(hook)) {
-    form_->installEventFilter(this);
+    qApp->installEventFilter(this);
   }
+  ~TFirstPaintWatch() override { qApp->removeEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == form_ && event->type() == QEvent::Paint && hook_) {
+    if (event->type() == QEvent::Paint && hook_ && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == form_) {
       auto hook = std::move(hook_);
       hook_ = nullptr;
-      form_->removeEventFilter(this);
       // After the paint has been delivered, so the frame is complete.
       QTimer::singleShot(0, form_, [hook, form = form_] { hook(form); });
     }
@@ -101,7 +103,7 @@ int RunMainWindow(QApplication& app, const TRunHooks& hooks) {
   TMainFormStart start;
   const QStringList arguments = QCoreApplication::arguments();
   start.Arguments = arguments.mid(1);
-  start.ProgramFile = RunningProgramFile();
+  start.ProgramFile = hooks.ProgramFile.empty() ? RunningProgramFile() : hooks.ProgramFile;
   start.ProgramFolder = ExtractFilePath(start.ProgramFile);
   int result = 0;
   {

@@ -57,6 +57,9 @@ void PrepareApplication();
 // itself for the first time.
 struct TRunHooks {
   std::function<void(TMainForm*)> FirstPaint;
+  // The program file the run stands for (its folder holds the program's
+  // data and help); empty: the running program.
+  std::string ProgramFile;
 };
 
 // Sets the application's title, lets pending events through twice, makes the
