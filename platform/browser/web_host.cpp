@@ -37,6 +37,14 @@ const bool kSchemesRegistered = (RegisterBrowserSchemes(), true);
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+// The web engine's own code frees some of its objects with a size other than
+// the one they were allocated with (its allocator allows it); in a sanitizer
+// build that check would stop every program that closes a web view. This is
+// the only place a check is turned off, and only in sanitizer builds.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
+
 void RegisterBrowserSchemes() {
   static bool done = false;
   if (done) return;

@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QCursor>
+#include <QMouseEvent>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -36,6 +38,7 @@
 #include "mainwindow/main_form_services.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/ribbon/ribbon.h"
+#include "mainwindow/splitter.h"
 #include "platform/qscintilla.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -395,6 +398,50 @@ TEST_F(MainFormFixture, IdlePassHidesTheTopicButtonOnTheEditingTab) {
   form.RoundedTopic->show();
   form.MainIdle();
   EXPECT_FALSE(form.RoundedTopic->isHidden());
+}
+
+TEST_F(MainFormFixture, AnotherActiveFormGetsTheButtonColoursUnlessTagged) {
+  TMainForm& form = MakeForm();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (int tag : {0, 666}) {
+    SCOPED_TRACE(tag);
+    QWidget dialog;
+    SetTag(&dialog, tag);
+    auto* plain = new QToolButton(&dialog);
+    auto* own = new QToolButton(&dialog);
+    SetTag(own, -7);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    form.ActiveFormChanged();
+    EXPECT_EQ(plain->styleSheet().isEmpty(), tag == 666) << "a form tagged 666 is left alone";
+    EXPECT_TRUE(own->styleSheet().isEmpty()) << "a button tagged -7 keeps its colours";
+    EXPECT_TRUE(form.HotF1->isEnabled());
+  }
+}
+
+TEST_F(MainFormFixture, SplitterResizesItsPanelAndIdleFoldsAHoveringRibbon) {
+  TMainForm& form = MakeForm();
+  form.setGeometry(0, 0, 1000, 700);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const int before = form.pn_Vue_Globale->width();
+  const QPoint grip = form.Splitter1->rect().center();
+  QTest::mousePress(form.Splitter1, Qt::LeftButton, Qt::NoModifier, grip);
+  QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-40, 0)), form.Splitter1->mapToGlobal(QPointF(grip + QPoint(-40, 0))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.Splitter1, &move);
+  QTest::mouseRelease(form.Splitter1, Qt::LeftButton, Qt::NoModifier, grip + QPoint(-40, 0));
+  EXPECT_EQ(form.pn_Vue_Globale->width(), before - 40);
+
+  // The ribbon opened over the window by the pointer folds back once the pointer is elsewhere.
+  ASSERT_LT(form.pnribbon->height(), form.Ribbon->FullHeight);
+  form.Ribbon->Expand();
+  EXPECT_EQ(form.Ribbon->Height(), form.Ribbon->FullHeight);
+  QCursor::setPos(form.mapToGlobal(QPoint(500, 600)));
+  form.MainIdle();
+  EXPECT_EQ(form.Ribbon->Height(), form.Ribbon->TabRowHeight());
 }
 
 TEST(MainSettingsTest, LibraryGridColumnsByScreenWidth) {
