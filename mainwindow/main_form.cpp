@@ -196,8 +196,8 @@ void TMainForm::FormCreate() {
 
   // 5. The work folder.
   PortableMode = start_.Arguments.contains(QStringLiteral("-p"), Qt::CaseSensitive);
-  WorkFolder = UserDataFolder(PortableMode, start_.ProgramFolder);
-  ForceFolder(WorkFolder);
+  SetWorkFolder(UserDataFolder(PortableMode, start_.ProgramFolder));
+  ForceFolder(WorkFolder());
 
   // 6. Without a project there is no model help to show.
   classeur->setTabVisible(2, false);
@@ -244,7 +244,7 @@ void TMainForm::FormCreate() {
 
   // 12. Data folders (errors ignored), the object library's INI.
   CreateDataFolders();
-  LibraryIni = new TIniFile32(WorkFolder + "SYSTEM.VRN/Biblioth.ini");
+  LibraryIni = new TIniFile32(WorkFolder() + "SYSTEM.VRN/Biblioth.ini");
 
   // 13. The "A" tab has no caption and is hidden; the user's settings.
   Flatpage->setTabText(1, QString());
@@ -270,7 +270,7 @@ void TMainForm::FormCreate() {
     // The "Aide" page stays empty.
     HelpBrowser.reset();
   }
-  ModulesIni = new TIniFile32(WorkFolder + "modules.ini");
+  ModulesIni = new TIniFile32(WorkFolder() + "modules.ini");
 
   // 17. The dialog font; the first tab of the global view.
   classeur->setCurrentIndex(0);
@@ -279,8 +279,8 @@ void TMainForm::FormCreate() {
   SetIdleHandler([this] { MainIdle(); });
 
   // 19. Components, caption, colours.
-  MergeNewComponents(WorkFolder);
-  LoadComponentTabs(WorkFolder, menucomposant);
+  MergeNewComponents(WorkFolder());
+  LoadComponentTabs(WorkFolder(), menucomposant);
   setWindowTitle("VARNEL");
   ApplyColorScheme();
 
@@ -309,7 +309,7 @@ void TMainForm::CreateDataFolders() {
   for (const char* folder : {"ARCHIVES.VRN", "MODELES.VRN", "MODELES.VRN/PROJETS", "IMAGES.VRN", "DATABASE.VRN",
                              "SYSTEM.VRN", "SYSTEM.VRN/SCRIPT", "SYSTEM.VRN/CSS", "NOTES.VRN"}) {
     try {
-      if (!DirectoryExists(WorkFolder + folder)) CreateFolder(WorkFolder + folder);
+      if (!DirectoryExists(WorkFolder() + folder)) CreateFolder(WorkFolder() + folder);
     } catch (const std::exception&) {
       // A folder that cannot be made is looked for again when it is needed.
     }
@@ -331,9 +331,9 @@ void TMainForm::ApplySettings() {
   delete dialogFont_;
   dialogFont_ = new QFont(AnsiToQString(Settings.DialogFontName), Settings.DialogFontSize);
   DialogFont = dialogFont_;
-  if (ini != nullptr && Settings.WorkFolderPath != WorkFolder) {
-    ini->WriteString("CONFIG", "Chemin Tebrix", WorkFolder);
-    Settings.WorkFolderPath = WorkFolder;
+  if (ini != nullptr && Settings.WorkFolderPath != WorkFolder()) {
+    ini->WriteString("CONFIG", "Chemin Tebrix", WorkFolder());
+    Settings.WorkFolderPath = WorkFolder();
   }
   cmdInfoBulles->setChecked(Settings.Tooltips);
   AutoMenuObjet->setChecked(Settings.AutoObjectMenu);

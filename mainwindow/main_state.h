@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "mainwindow/work_folder.h"
 #include "platform/vcl/classes.h"
 
 class QFont;
@@ -14,9 +15,8 @@ class QsciScintilla;
 class TIniFile32;
 class TImageTopic;
 
-// The work folder, ending with '/': data folders, lists and settings live
-// under it.
-inline std::string WorkFolder;
+// The work folder, WorkFolder() (ending with '/'): data folders, lists and
+// settings live under it.
 // True when a command-line argument is exactly "-p".
 inline bool PortableMode = false;
 

@@ -64,7 +64,7 @@ bool HandleHelpLink(const std::string& link) {
     ShowVadudePage(rest);
   } else if (SameText(scheme, "VRSCRIPT")) {
     if (IsPlainScriptHelpName(rest)) {
-      const std::string file = WorkFolder + "SYSTEM.VRN/SCRIPT/" + rest + ".chm";
+      const std::string file = WorkFolder() + "SYSTEM.VRN/SCRIPT/" + rest + ".chm";
       if (FileExists(file)) {
         if (Opener()) {
           Opener()(file);

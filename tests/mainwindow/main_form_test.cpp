@@ -209,12 +209,12 @@ TEST_F(MainFormFixture, WorkFolderIsTheDataFolderUnlessExactlyDashP) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
     TMainForm& form = MakeForm(c.arguments);
     EXPECT_EQ(PortableMode, c.portable);
-    EXPECT_EQ(WorkFolder, c.portable ? programFolder_ : workFolder_);
+    EXPECT_EQ(WorkFolder(), c.portable ? programFolder_ : workFolder_);
     for (const char* folder : {"ARCHIVES.VRN", "MODELES.VRN/PROJETS", "IMAGES.VRN", "DATABASE.VRN",
                                "SYSTEM.VRN/SCRIPT", "SYSTEM.VRN/CSS", "NOTES.VRN"}) {
-      EXPECT_TRUE(DirectoryExists(WorkFolder + folder)) << folder;
+      EXPECT_TRUE(DirectoryExists(WorkFolder() + folder)) << folder;
     }
-    EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder);
+    EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder());
     (void)form;
     form_.reset();
   }
@@ -258,7 +258,7 @@ TEST_F(MainFormFixture, WithoutConfigEveryDefaultAppliesAndIsWrittenBack) {
   EXPECT_TRUE(form.Ribbon->HoverActivation());
 
   // Written at start: the work folder, and the one engine of the preview.
-  EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder);
+  EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder());
   EXPECT_EQ(DiskValue("CONFIG", "HTML-ENGINE"), "IE");
   EXPECT_EQ(DiskValue("Autre", "x"), "1");
 
@@ -298,7 +298,7 @@ TEST_F(MainFormFixture, StoredSettingsReachTheWindow) {
   EXPECT_EQ(KnownProjectCount, 3);
   EXPECT_EQ(form.Settings.TranslatorKey, "clef");
   EXPECT_EQ(form.IndexRubrique->palette().color(QPalette::Text), QColor(Qt::white));
-  EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder) << "a path that differs is replaced";
+  EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder()) << "a path that differs is replaced";
 }
 
 TEST_F(MainFormFixture, RibbonHeightFollowsThePinnedSetting) {

@@ -71,8 +71,8 @@ TEST(HelpTopicsTest, StackKeepsTheTopAsCurrentPage) {
 
 struct HelpLinkFixture : ::testing::Test {
   HelpLinkFixture() : stack(&viewer) {
-    savedWorkFolder = WorkFolder;
-    WorkFolder = dir.Path();
+    savedWorkFolder = WorkFolder();
+    SetWorkFolder(dir.Path());
     WriteBytes(dir / "SYSTEM.VRN/SCRIPT/demo.chm", "chm");
     WriteBytes(dir / "SYSTEM.VRN/SCRIPT/mon_script-2.1.chm", "chm");
     WriteBytes(dir / "SYSTEM.VRN/secret.chm", "chm");
@@ -83,7 +83,7 @@ struct HelpLinkFixture : ::testing::Test {
   ~HelpLinkFixture() override {
     SetHelpFileOpener(nullptr);
     SetHelpTopics(nullptr);
-    WorkFolder = savedWorkFolder;
+    SetWorkFolder(savedWorkFolder);
   }
   TempDir dir;
   RecordingViewer viewer;
