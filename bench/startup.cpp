@@ -27,7 +27,7 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/messages/translation.h"
-#include "services/toolbox/version_check.h"
+#include "services/toolbox/program_version.h"
 
 namespace {
 
@@ -137,7 +137,11 @@ int main(int argc, char** argv) {
     ForceFolder(session + "run");
     QFile::setPermissions(QString::fromStdString(session + "run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     WriteFileAtomic(session + "data/Varnel/varnel.ini", LargeAppIni(bytes));
-    Measure(self, session, 1);  // the first start makes the work folder's data
+    // An installed work folder: no first-start installation in the runs.
+    WriteFileAtomic(session + "data/Varnel/version.txt", ProgramFileVersion());
+    ForceFolder(session + "data/Varnel/SYSTEM.VRN/SCRIPT");
+    WriteFileAtomic(session + "data/Varnel/SYSTEM.VRN/SCRIPT/autotitre.spr", "");
+    Measure(self, session, 1);  // the first start makes the work folder's folders
     const Figures f = Measure(self, session, runs);
     std::printf("%s (%lld bytes), %zu runs, start to first painted main window:\n", label,
                 static_cast<long long>(FileSizeOf(session + "data/Varnel/varnel.ini")), f.fromExec.size());

@@ -34,11 +34,16 @@
 #include "mainwindow/main_form_services.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/palette.h"
+#include "mainwindow/program_entry.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/splitter.h"
 #include "platform/qscintilla.h"
 #include "platform/vcl/sysutils.h"
+#include "project/object/vr_project.h"
 #include "services/files/file_routines.h"
+#include "services/files/system_routines.h"
+#include "services/toolbox/output_styles.h"
+#include "topic/markup/image_topic.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/translation.h"
@@ -61,22 +66,6 @@ QColor ToQColor(TColor color) {
 }
 
 QString Css(TColor color) { return ToQColor(color).name(); }
-
-// The user's work folder: the program's folder in portable mode, otherwise
-// "$XDG_DATA_HOME/Varnel/" ("~/.local/share/Varnel/" when the variable is
-// unset or not an absolute path).
-std::string UserDataFolder(bool portable, const std::string& programFolder) {
-  if (portable) return IncludeTrailingPathDelimiter(programFolder);
-  std::string base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home != nullptr ? home : "") + "/.local/share";
-  }
-  return IncludeTrailingPathDelimiter(Utf8ToAnsi(base)) + "Varnel/";
-}
 
 void SetRowColours(QAbstractItemView* view, TColor even, TColor odd, TColor selected) {
   QPalette p = view->palette();
@@ -143,12 +132,16 @@ TMainForm::~TMainForm() {
   DisconnectServices();
   Ribbon.reset();
   HelpBrowser.reset();
+  Project.reset();
+  if (&ProjectWindow() == this) SetProjectWindow(nullptr);
   HelpStack.reset();
   HelpHook.reset();
   LastComponents.reset();
   PreviewBrowser.reset();
   delete dialogFont_;
   if (DialogFont == dialogFont_) DialogFont = nullptr;
+  if (MainTopic == OwnTopic.get()) MainTopic = nullptr;
+  OwnTopic.reset();
   Commands.reset();
   for (TIniFile32** ini : {&LibraryIni, &ComponentsIni, &ModulesIni}) {
     delete *ini;
@@ -194,13 +187,25 @@ void TMainForm::FormCreate() {
   // 4. The bookmark bar at the bottom of the source page (laid out so), an empty Tidy memo.
   tidymemo->clear();
 
-  // 5. The work folder.
+  // 5. The work folder: the program's folder with exactly "-p", else the user's data folder.
   PortableMode = start_.Arguments.contains(QStringLiteral("-p"), Qt::CaseSensitive);
-  SetWorkFolder(UserDataFolder(PortableMode, start_.ProgramFolder));
+  SetWorkFolder(PortableMode ? IncludeTrailingPathDelimiter(start_.ProgramFolder) : GetUserDataFolder(false));
   ForceFolder(WorkFolder());
 
-  // 6. Without a project there is no model help to show.
+  // 6. The project object; on a first start it installs the program's data
+  //    and has the program start again, and this window goes no further.
+  TProjectStartup startup;
+  startup.WorkFolder = WorkFolder();
+  startup.ProgramFolder = PortableMode ? WorkFolder()
+                          : !start_.DataFolder.empty() ? start_.DataFolder
+                                                       : DefaultProgramDataFolder();
+  startup.ProgramName = ChangeFileExt(ExtractFileName(start_.ProgramFile), "");
+  startup.Portable = PortableMode;
+  SetProjectWindow(this);
+  Project = std::make_unique<TkaskVrProject>(startup);
+  if (restartRequested_) return;
   classeur->setTabVisible(2, false);
+  Project->OnTopicShown = [this] { TopicChanged(); };
 
   // 7. Last used components, tree row colours, panels hidden at start.
   LastComponents = std::make_unique<TlastComposant>();
@@ -228,7 +233,10 @@ void TMainForm::FormCreate() {
   gridNBas->setHorizontalHeaderLabels({QStringLiteral(" Id"), QStringLiteral(" Texte")});
   gridNBas->setColumnWidth(0, 50);
 
-  // 10. The dispatcher; no topic views until a project is shown; library columns.
+  // 10. The main window's own topic, the dispatcher; no topic views until a
+  //     project is shown; library columns.
+  OwnTopic = std::make_unique<TImageTopic>();
+  MainTopic = OwnTopic.get();
   Commands = std::make_unique<TVrn_Macro>(this);
   Flatpage->setEnabled(false);
   grid_bibli->setColumnCount(LibraryGridColumns(screen.width()));
@@ -259,7 +267,8 @@ void TMainForm::FormCreate() {
   HelpStack->PushTopic(kMainHelpPage);
   QObject::connect(HotF1, &QShortcut::activated, this, [this] { ShowHelp(); });
 
-  // 16. The preview browser, the help pane's browser, the modules list.
+  // 16. Default styles, the preview browser, the help pane's browser, the modules list.
+  InitDefaultStyles();
   SetupPreviewBrowser();
   try {
     HelpBrowser = std::make_unique<TUniversalBrowser>();
@@ -289,9 +298,7 @@ void TMainForm::FormCreate() {
   DetachMenuBar();
   for (QToolButton* b : {BoutonRemplacer, BoutonChercher, sbtcouper}) b->hide();
   Ribbon->FullHeight = RibbonFullHeight();
-  TIniFile32* ini = GetAppIni();
-  const bool pinned = ini != nullptr && ini->ReadBool("CONFIG", "RIBBON-FIXE", false);
-  Ribbon->SetHeight(pinned ? Ribbon->FullHeight : Ribbon->TabRowHeight());
+  Ribbon->SetHeight(Project->RibbonFixed ? Ribbon->FullHeight : Ribbon->TabRowHeight());
   Ribbon->SetHoverActivation(Settings.RibbonHover);
   pnribbon->setFixedHeight(Ribbon->Height());
   FlatNav->setCurrentIndex(0);
@@ -478,6 +485,42 @@ void TMainForm::ActiveFormChanged() {
 }
 
 void TMainForm::TopicChanged() {}
+
+void TMainForm::ShowInfo(const std::string& text) {
+  TProjectWindow::ShowInfo(text);
+  RActuel->setText(AnsiToDisplayQString(text));
+}
+
+void TMainForm::HideMainWindow() { hide(); }
+
+void TMainForm::RestartProgram(const std::string& programFile) {
+  TProjectWindow::RestartProgram(programFile);
+  restartRequested_ = true;
+  // The running program starts again (the file named is the data's folder,
+  // which need not hold the program).
+  if (start_.Restart) {
+    start_.Restart();
+  } else {
+    ::RestartProgram();
+  }
+}
+
+void TMainForm::ShowModelHelp(const std::string& page) {
+  TProjectWindow::ShowModelHelp(page);
+  const bool none = page.empty() || page == "about:blank";
+  classeur->setTabVisible(2, !none);
+  if (HelpBrowser && !none) HelpBrowser->Navigate(page);
+}
+
+void TMainForm::ResetModelHelp() {
+  TProjectWindow::ResetModelHelp();
+  classeur->setTabVisible(2, true);
+  if (HelpBrowser) HelpBrowser->Navigate("about:blank");
+}
+
+void TMainForm::BlankPreview() {
+  if (PreviewBrowser) PreviewBrowser->Navigate("about:blank");
+}
 
 void TMainForm::PlaceTreeOverlayButtons() {}
 

@@ -13,11 +13,13 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "mainwindow/main_settings.h"
+#include "project/object/project_window.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
 
@@ -49,6 +51,8 @@ class TkaskF1;
 class THelpWindow;
 class TVrn_Macro;
 class TIniFile32;
+class TImageTopic;
+class TkaskVrProject;
 
 // The buttons of the last used components (`compo_1` to `compo_5`) in a
 // list whose objects are the buttons; adding a button already there does nothing.
@@ -67,6 +71,12 @@ struct TMainFormStart {
   std::string ProgramFolder;
   // The program's file; its folder's "aide/" holds the program's own help.
   std::string ProgramFile;
+  // Where the program's data is installed from on a first start; empty: the
+  // program's folder when it holds the data, else the build's copy.
+  std::string DataFolder;
+  // Starts the program again and ends this run (after a first start has
+  // installed the data); empty: RestartProgram of the program entry.
+  std::function<void()> Restart;
 };
 
 // The value a widget keeps in its "Tag" property (0 when none); forms and
@@ -76,7 +86,8 @@ struct TMainFormStart {
 int TagOf(const QObject* object);
 void SetTag(QObject* object, int tag);
 
-class TMainForm : public QMainWindow {
+// The main window is also the window the project object works with.
+class TMainForm : public QMainWindow, public TProjectWindow {
  public:
   explicit TMainForm(const TMainFormStart& start);
   ~TMainForm() override;
@@ -217,6 +228,12 @@ class TMainForm : public QMainWindow {
   QShortcut* HotF1 = nullptr;
 
   // ================================================================ fields
+  // The project object, made right after the work folder is known.
+  std::unique_ptr<TkaskVrProject> Project;
+  std::unique_ptr<TImageTopic> OwnTopic;  // what MainTopic points to
+  // A first start installed the program's data and the program starts
+  // again: this window is not shown.
+  bool RestartRequested() const { return restartRequested_; }
   std::unique_ptr<TVrn_Macro> Commands;
   std::unique_ptr<TRibbon> Ribbon;
   std::unique_ptr<TUniversalBrowser> HelpBrowser;
@@ -272,6 +289,16 @@ class TMainForm : public QMainWindow {
   void ConnectServices();
   void DisconnectServices();
 
+  // ================================================================ the project object's window
+  // A short notice in the status bar (the fading notification box comes with
+  // its own work).
+  void ShowInfo(const std::string& text) override;
+  void HideMainWindow() override;
+  void RestartProgram(const std::string& programFile) override;
+  void ShowModelHelp(const std::string& page) override;
+  void ResetModelHelp() override;
+  void BlankPreview() override;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -289,6 +316,7 @@ class TMainForm : public QMainWindow {
   TIniFile32* libraryIni_ = nullptr;
   TIniFile32* modulesIni_ = nullptr;
   bool closed_ = false;
+  bool restartRequested_ = false;
 };
 
 // The main window of the program; nullptr while there is none.

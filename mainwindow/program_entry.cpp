@@ -108,6 +108,8 @@ int RunMainWindow(QApplication& app, const TRunHooks& hooks) {
   int result = 0;
   {
     TMainForm form(start);
+    // A first start installed the data and started the program again.
+    if (form.RestartRequested()) return 0;
     std::unique_ptr<TFirstPaintWatch> watch;
     if (hooks.FirstPaint) watch = std::make_unique<TFirstPaintWatch>(&form, hooks.FirstPaint);
     form.showMaximized();
@@ -120,5 +122,6 @@ void RestartProgram() {
   if (TSingleInstance* guard = RunningInstance()) guard->Release();
   const QStringList arguments = QCoreApplication::arguments();
   QProcess::startDetached(QString::fromStdString(FsPath(RunningProgramFile()).string()), arguments.mid(1));
+  // Ends a running event loop; before the loop runs, the caller ends the run.
   QCoreApplication::exit(0);
 }

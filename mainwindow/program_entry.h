@@ -64,7 +64,8 @@ struct TRunHooks {
 
 // Sets the application's title, lets pending events through twice, makes the
 // main window (with the command-line arguments after the program's name),
-// shows it maximised and runs the event loop; returns the loop's result.
+// shows it maximised and runs the event loop; returns the loop's result, or
+// 0 at once when the main window's first start has started the program again.
 int RunMainWindow(QApplication& app, const TRunHooks& hooks = {});
 
 // Starts the program again with the same arguments and ends this run: the

@@ -1,12 +1,11 @@
 #include "services/toolbox/help_links.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 #include <utility>
 
 #include "mainwindow/main_state.h"
 #include "platform/vcl/sysutils.h"
 #include "services/files/paths.h"
+#include "services/files/system_routines.h"
 #include "services/toolbox/help_topics.h"
 
 namespace {
@@ -19,9 +18,6 @@ std::function<void(const std::string&)>& Opener() {
   return opener;
 }
 
-void OpenWithDesktop(const std::string& file) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(FsPath(file).string())));
-}
 
 void ShowVadudePage(const std::string& rest) {
   const std::string key = UpperCase(rest);
@@ -69,7 +65,7 @@ bool HandleHelpLink(const std::string& link) {
         if (Opener()) {
           Opener()(file);
         } else {
-          OpenWithDesktop(file);
+          ShellOpenProcess(file, "");
         }
       }
     }

@@ -20,7 +20,7 @@ bool HandleHelpLink(const std::string& link);
 // True for a name that "vrscript:" links may use.
 bool IsPlainScriptHelpName(const std::string& name);
 
-// How a script's help file is opened; the default starts it with the
-// desktop's program for it. Tests install their own; an empty function puts
+// How a script's help file is opened; the default starts it with its
+// program (ShellOpenProcess). Tests install their own; an empty function puts
 // the default back.
 void SetHelpFileOpener(std::function<void(const std::string& file)> opener);

@@ -2,18 +2,22 @@
 
 #include <vector>
 
+#include "mainwindow/main_form_services.h"
 #include "platform/vcl/sysutils.h"
+#include "services/ini/ini_file.h"
 
 namespace {
 
-// The defaults of the "STYLES" section.
+// The defaults of the "STYLES" section: the script editor's syntax colours,
+// then the text styles.
+const std::pair<const char*, const char*> kDefaultStyles[] = {
+    {"_KEYWORD_", "-,-,0,G"},         {"_COMMENT_", "-,-,68,-"},      {"_IDENT_", "-,-,0,-"},
+    {"_STRING_", "-,-,17,-"},         {"_NUMBER_", "-,-,146,-"},      {"Normal", "Arial,10,0,-"},
+    {"Normal Gras", "Arial,10,0,G"},  {"Normal Italique", "Arial,10,0,I"}, {"Important", "Arial,10,10,G"},
+    {"Titre 1", "Arial,18,0,G"},      {"Titre 2", "Arial,14,0,G"},    {"Titre 3", "Arial,12,0,G"}};
+
 std::string DefaultStyle(const std::string& name) {
-  static const std::pair<const char*, const char*> styles[] = {
-      {"_KEYWORD_", "-,-,0,G"},         {"_COMMENT_", "-,-,68,-"},      {"_IDENT_", "-,-,0,-"},
-      {"_STRING_", "-,-,17,-"},         {"_NUMBER_", "-,-,146,-"},      {"Normal", "Arial,10,0,-"},
-      {"Normal Gras", "Arial,10,0,G"},  {"Normal Italique", "Arial,10,0,I"}, {"Important", "Arial,10,10,G"},
-      {"Titre 1", "Arial,18,0,G"},      {"Titre 2", "Arial,14,0,G"},    {"Titre 3", "Arial,12,0,G"}};
-  for (const auto& [key, value] : styles)
+  for (const auto& [key, value] : kDefaultStyles)
     if (name == key) return value;
   return "-,-,-,-";
 }
@@ -40,6 +44,22 @@ std::vector<std::string> Split(const std::string& text) {
 }
 
 }  // namespace
+
+void InitDefaultStyles(TIniFile32* ini) {
+  if (ini == nullptr) return;
+  bool changed = false;
+  const bool autoSave = ini->AutoSave;
+  ini->AutoSave = false;
+  for (const auto& [key, value] : kDefaultStyles) {
+    if (ini->ValueExists("STYLES", key)) continue;
+    ini->WriteString("STYLES", key, value);
+    changed = true;
+  }
+  ini->AutoSave = autoSave;
+  if (changed && autoSave) ini->UpdateFile();
+}
+
+void InitDefaultStyles() { InitDefaultStyles(GetAppIni()); }
 
 std::string ResolveStyleReference(std::string_view text) {
   const std::size_t colon = text.find(':');

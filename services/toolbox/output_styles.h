@@ -5,6 +5,15 @@
 #include <string>
 #include <string_view>
 
+class TIniFile32;
+
+// Writes each default style ("_KEYWORD_" ... "Titre 3") that the "STYLES"
+// section lacks, leaving the others as they are; one rewrite of the file at
+// most. The main window calls it once when it starts. Nothing without an INI.
+void InitDefaultStyles(TIniFile32* ini);
+// The same on the application INI.
+void InitDefaultStyles();
+
 // "name:text" with a style name gives that style's specification, ":" and
 // the text; the input unchanged when the name part holds "," or ".". Unknown
 // names give "-,-,-,-".

@@ -5,28 +5,12 @@
 #include "platform/vcl/sysutils.h"
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
-
-void ReadVersionNumbers(const std::string& text, int numbers[4]) {
-  std::size_t start = 0;
-  for (int i = 0; i < 4; ++i) {
-    numbers[i] = 0;
-    if (start == std::string::npos || start > text.size()) continue;
-    const std::size_t dot = text.find('.', start);
-    const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    numbers[i] = StrToIntDef(Trim(part), 0);
-    start = dot == std::string::npos ? std::string::npos : dot + 1;
-  }
-}
+#include "services/toolbox/program_version.h"
 
 bool IsPublishedVersionNewer(const std::string& published, const std::string& program) {
-  int remote[4];
-  int local[4];
-  ReadVersionNumbers(published, remote);
-  ReadVersionNumbers(program, local);
-  for (int i = 0; i < 4; ++i) {
-    if (remote[i] != local[i]) return remote[i] > local[i];
-  }
-  return false;
+  // The same order as the first-use check, with the roles turned round.
+  std::string local = program;
+  return IsNewProgramVersion(local, published);
 }
 
 bool CheckForNewVersion(const std::string& url, const std::string& programVersion) {
@@ -40,7 +24,6 @@ bool CheckForNewVersion(const std::string& url, const std::string& programVersio
 bool CheckForNewVersion() {
   TIniFile32* ini = GetAppIni();
   if (ini == nullptr) return false;
-  return CheckForNewVersion(ini->ReadString("CONFIG", "VERSION-URL", ""), ProgramVersionText());
+  return CheckForNewVersion(ini->ReadString("CONFIG", "VERSION-URL", ""), ProgramFileVersion());
 }
 
-std::string ProgramVersionText() { return VARNEL_VERSION; }

@@ -6,13 +6,10 @@
 // address set no request is ever made.
 #include <string>
 
-// The four numbers of a version text: missing parts and parts that are not
-// numbers read as 0.
-void ReadVersionNumbers(const std::string& text, int numbers[4]);
-
 // True when `published` is a later version than `program`: the four numbers
 // compared in order, the first that differs deciding (2.0.0.0 is later than
-// 1.5.0.3; 7.9.0.35 than 7.9.0.34; equal versions are not).
+// 1.5.0.3; 7.9.0.35 than 7.9.0.34; equal versions are not). Missing parts and
+// parts that are not numbers read as 0.
 bool IsPublishedVersionNewer(const std::string& published, const std::string& program);
 
 // Fetches at most 1024 bytes from the address and compares them, lower-cased,
@@ -21,6 +18,3 @@ bool IsPublishedVersionNewer(const std::string& published, const std::string& pr
 bool CheckForNewVersion(const std::string& url, const std::string& programVersion);
 // The same with the address of the application INI and the program's own version.
 bool CheckForNewVersion();
-
-// The running program's version, four numbers separated by ".".
-std::string ProgramVersionText();

@@ -1,5 +1,6 @@
 // The program as a user starts it: a process of its own, headless.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -8,14 +9,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
 
 #include "common/test_support.h"
 #include "mainwindow/program_entry.h"
+#include "platform/vcl/sysutils.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/toolbox/program_version.h"
 
 namespace {
 
@@ -28,6 +32,9 @@ class Session {
     ForceFolder(run_);
     chmod(run_.c_str(), 0700);
     ForceFolder(data_);
+    // An installed work folder, so that the program does not install its data and start again.
+    WriteBytes(DataWorkFolder() + "version.txt", ProgramFileVersion());
+    WriteBytes(DataWorkFolder() + "SYSTEM.VRN/SCRIPT/autotitre.spr", "");
   }
   ~Session() {
     for (auto& p : processes_) {
@@ -142,6 +149,36 @@ TEST(ProgramStartTest, DashPMakesTheProgramFolderTheWorkFolder) {
     EXPECT_FALSE(DirectoryExists(other + "NOTES.VRN"));
     EXPECT_EQ(process->state(), QProcess::Running);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramStartTest, FirstStartInstallsTheDataAndStartsTheProgramAgain) {
+  Session session;
+  DeleteFile(session.DataWorkFolder() + "version.txt");
+  DeleteFile(session.DataWorkFolder() + "SYSTEM.VRN/SCRIPT/autotitre.spr");
+  QProcess* first = session.Start(VARNEL_PROGRAM, {});
+  ASSERT_TRUE(first->waitForFinished(20000)) << "the installing run gives way";
+  EXPECT_EQ(first->exitCode(), 0);
+  EXPECT_TRUE(FileExists(session.DataWorkFolder() + "SYSTEM.VRN/SCRIPT/autotitre.spr"));
+  EXPECT_EQ(Trim(ReadBytes(session.DataWorkFolder() + "version.txt")), ProgramFileVersion());
+  // The program started again holds the lock: its process is named in the lock file.
+  qint64 pid = 0;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const std::string lock = FileExists(session.LockFile()) ? ReadBytes(session.LockFile()) : "";
+        pid = std::atoll(lock.c_str());
+        return pid > 0 && pid != first->processId() && kill(static_cast<pid_t>(pid), 0) == 0;
+      },
+      20000));
+  // It does not install again; a further start ends at once.
+  QProcess* again = session.Start(VARNEL_PROGRAM, {});
+  ASSERT_TRUE(again->waitForFinished(5000));
+  EXPECT_EQ(again->exitCode(), 0);
+  EXPECT_EQ(kill(static_cast<pid_t>(pid), 0), 0);
+  kill(static_cast<pid_t>(pid), SIGKILL);
 }
 
 }  // namespace

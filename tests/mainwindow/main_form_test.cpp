@@ -45,6 +45,8 @@
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
 #include "services/toolbox/help_topics.h"
+#include "services/toolbox/program_version.h"
+#include "project/object/vr_project.h"
 
 namespace {
 
@@ -60,11 +62,14 @@ class MainFormFixture : public ::testing::Test {
     programFolder_ = dir / "prog/";
     ForceFolder(programFolder_);
     workFolder_ = dir / "data/Varnel/";
+    dataFolder_ = dir / "install/";
+    ForceFolder(dataFolder_);
+    // An installed work folder: the first-start installation is done.
+    WriteBytes(workFolder_ + "version.txt", ProgramFileVersion());
+    WriteBytes(workFolder_ + "SYSTEM.VRN/SCRIPT/autotitre.spr", "");
   }
   ~MainFormFixture() override {
     form_.reset();
-    SetAppIniProvider(nullptr);
-    ini_.reset();
     if (hadXdg_) {
       setenv("XDG_DATA_HOME", savedXdg_.c_str(), 1);
     } else {
@@ -76,27 +81,27 @@ class MainFormFixture : public ::testing::Test {
   void WriteAppIni(const std::string& text) { WriteBytes(workFolder_ + "varnel.ini", text); }
 
   TMainForm& MakeForm(const QStringList& arguments = {}) {
-    const std::string folder = arguments.contains("-p") ? programFolder_ : workFolder_;
-    ini_ = std::make_unique<TIniFile32>(folder + "varnel.ini");
-    SetAppIniProvider([this] { return ini_.get(); });
     TMainFormStart start;
     start.Arguments = arguments;
     start.ProgramFolder = programFolder_;
     start.ProgramFile = programFolder_ + "varnel";
+    start.DataFolder = dataFolder_;
+    start.Restart = [this] { ++restarts_; };
     form_ = std::make_unique<TMainForm>(start);
     return *form_;
   }
 
-  // The INI as it is on disk now.
+  // The application INI as it is on disk now.
   std::string DiskValue(const std::string& section, const std::string& key) {
-    TIniFile32 disk(ini_->FileName);
+    TIniFile32 disk(WorkFolder() + "varnel.ini");
     return disk.ReadString(section, key, "<absent>");
   }
 
   TempDir dir;
   std::string programFolder_;
   std::string workFolder_;
-  std::unique_ptr<TIniFile32> ini_;
+  std::string dataFolder_;
+  int restarts_ = 0;
   std::unique_ptr<TMainForm> form_;
 
  private:
@@ -220,6 +225,31 @@ TEST_F(MainFormFixture, WorkFolderIsTheDataFolderUnlessExactlyDashP) {
   }
 }
 
+TEST_F(MainFormFixture, FirstStartInstallsTheDataOnceAndStartsAgain) {
+  DeleteFile(workFolder_ + "version.txt");
+  DeleteFile(workFolder_ + "SYSTEM.VRN/SCRIPT/autotitre.spr");
+  WriteBytes(dataFolder_ + "SYSTEM.VRN/SCRIPT/autotitre.spr", "script");
+  WriteBytes(dataFolder_ + "varnel.ini.start", "[CONFIG]\r\nLTAB=6\r\n");
+  TMainForm& first = MakeForm();
+  EXPECT_EQ(restarts_, 1);
+  EXPECT_TRUE(first.RestartRequested());
+  EXPECT_EQ(ReadBytes(workFolder_ + "SYSTEM.VRN/SCRIPT/autotitre.spr"), "script");
+  EXPECT_EQ(DiskValue("CONFIG", "LTAB"), "6");
+  form_.reset();
+
+  TMainForm& second = MakeForm();
+  EXPECT_EQ(restarts_, 1) << "the data is installed once";
+  EXPECT_FALSE(second.RestartRequested());
+  EXPECT_EQ(second.Page->tabWidth(), 6);
+  ASSERT_NE(VrProject(), nullptr);
+  EXPECT_EQ(VrProject(), second.Project.get());
+  EXPECT_EQ(GetAppIni(), VrProject()->AppIni.get());
+  EXPECT_EQ(MainTopic, second.OwnTopic.get());
+  // The default styles are there.
+  EXPECT_EQ(DiskValue("STYLES", "Normal"), "Arial,10,0,-");
+  EXPECT_EQ(DiskValue("STYLES", "_NUMBER_"), "-,-,146,-");
+}
+
 TEST_F(MainFormFixture, WithoutConfigEveryDefaultAppliesAndIsWrittenBack) {
   WriteAppIni("[Autre]\r\nx=1\r\n");
   TMainForm& form = MakeForm();
@@ -282,7 +312,7 @@ TEST_F(MainFormFixture, StoredSettingsReachTheWindow) {
       "[CONFIG]\r\nLTAB=8\r\nmaxmodif=25\r\nFont dlg name=Courier\r\nFont dlg size=11\r\nRRTitre=\r\n"
       "INFOBULLE=0\r\nMenu objets automatique=0\r\nVue globale=333\r\nHNotes=77\r\n" +
       "Vue particulière=1\r\n"_a + "RIBBON-HOVER=0\r\nChemin Tebrix=/ailleurs/\r\nCT. Navig.=16\r\n" +
-      "[Projets]\r\nNombre de Projets=3\r\n[Web Options]\r\nBING=clef\r\n");
+      "[Projets]\r\nNombre de Projets=3\r\n[Web Options]\r\nBING=clef\r\n[STYLES]\r\nNormal=Verdana,9,0,-\r\n");
   TMainForm& form = MakeForm();
   EXPECT_EQ(form.Page->tabWidth(), 8);
   EXPECT_EQ(form.MaxModif->value(), 25);
@@ -299,6 +329,8 @@ TEST_F(MainFormFixture, StoredSettingsReachTheWindow) {
   EXPECT_EQ(form.Settings.TranslatorKey, "clef");
   EXPECT_EQ(form.IndexRubrique->palette().color(QPalette::Text), QColor(Qt::white));
   EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder()) << "a path that differs is replaced";
+  EXPECT_EQ(DiskValue("STYLES", "Normal"), "Verdana,9,0,-") << "a style already there stays";
+  EXPECT_EQ(DiskValue("STYLES", "Titre 1"), "Arial,18,0,G") << "a missing style is added";
 }
 
 TEST_F(MainFormFixture, RibbonHeightFollowsThePinnedSetting) {

@@ -183,9 +183,6 @@ TEST(VersionCheckTest, FourNumbersComparedInOrder) {
     SCOPED_TRACE(std::string(c.published) + " vs " + c.program);
     EXPECT_EQ(IsPublishedVersionNewer(c.published, c.program), c.newer);
   }
-  int n[4];
-  ReadVersionNumbers("3.x.5", n);
-  EXPECT_EQ(std::vector<int>(n, n + 4), (std::vector<int>{3, 0, 5, 0}));
 }
 
 // A one-thread HTTP server on 127.0.0.1 answering every request with one
