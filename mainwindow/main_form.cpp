@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
@@ -33,6 +35,9 @@
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form_services.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/commands/suggestion.h"
+#include "mainwindow/main_store_view.h"
+#include "mainwindow/message_box_form.h"
 #include "mainwindow/palette.h"
 #include "mainwindow/program_entry.h"
 #include "mainwindow/ribbon/ribbon.h"
@@ -52,6 +57,8 @@
 #include "services/toolbox/colour_routines.h"
 #include "services/toolbox/help_links.h"
 #include "services/toolbox/help_topics.h"
+#include "services/toolbox/message_box.h"
+#include "services/toolbox/version_check.h"
 
 namespace {
 
@@ -119,35 +126,19 @@ TMainForm* MainForm() { return Instance(); }
 
 TMainForm::TMainForm(const TMainFormStart& start) : start_(start) {
   Instance() = this;
+  AskUser = [](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+    return ShowMessageDlg(text, type, buttons);
+  };
+  NewVersionOffered = [] { return CheckForNewVersion(); };
+  OpenAddress = [](const std::string& url) {
+    if (!url.empty()) QDesktopServices::openUrl(QUrl(AnsiToQString(url)));
+  };
   BuildLayout();
   FormCreate();
 }
 
 TMainForm::~TMainForm() {
-  // Freed in this order: the ribbon, the help browser, the help stack and its
-  // viewer, the component buttons, the preview browser, the dialog font, the
-  // dispatcher, the INI files.
-  RemoveIdleHandler();
-  SetActivationHandlers(nullptr, nullptr);
-  DisconnectServices();
-  Ribbon.reset();
-  HelpBrowser.reset();
-  Project.reset();
-  if (&ProjectWindow() == this) SetProjectWindow(nullptr);
-  HelpStack.reset();
-  HelpHook.reset();
-  LastComponents.reset();
-  PreviewBrowser.reset();
-  delete dialogFont_;
-  if (DialogFont == dialogFont_) DialogFont = nullptr;
-  if (MainTopic == OwnTopic.get()) MainTopic = nullptr;
-  OwnTopic.reset();
-  Commands.reset();
-  for (TIniFile32** ini : {&LibraryIni, &ComponentsIni, &ModulesIni}) {
-    delete *ini;
-    *ini = nullptr;
-  }
-  if (CurrentMarkupEditor == Page) CurrentMarkupEditor = nullptr;
+  FormDestroy();
   if (Instance() == this) Instance() = nullptr;
 }
 
@@ -205,7 +196,6 @@ void TMainForm::FormCreate() {
   Project = std::make_unique<TkaskVrProject>(startup);
   if (restartRequested_) return;
   classeur->setTabVisible(2, false);
-  Project->OnTopicShown = [this] { TopicChanged(); };
 
   // 7. Last used components, tree row colours, panels hidden at start.
   LastComponents = std::make_unique<TlastComposant>();
@@ -239,6 +229,7 @@ void TMainForm::FormCreate() {
   MainTopic = OwnTopic.get();
   Commands = std::make_unique<TVrn_Macro>(this);
   Flatpage->setEnabled(false);
+  ConnectShowingProject();
   grid_bibli->setColumnCount(LibraryGridColumns(screen.width()));
 
   // 11. Insertions go to the source editor; the old WinHelp extension;
@@ -435,34 +426,6 @@ void TMainForm::HelpLinkClicked(TUniversalBrowser* sender) {
 
 void TMainForm::ShowHelp() { ShowCurrentHelp(); }
 
-void TMainForm::MainIdle() {
-  // Fold a hovering ribbon back when the pointer has left it (Alt keeps it open).
-  if (Ribbon && pnribbon->height() < Ribbon->FullHeight && Ribbon->Height() > Ribbon->TabRowHeight()) {
-    const QPoint at = Ribbon->Form()->mapFromGlobal(QCursor::pos());
-    const bool inside = at.x() >= 0 && at.y() >= 0 && at.x() <= Ribbon->Form()->width() && at.y() <= Ribbon->Height();
-    if (!inside && !(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) {
-      Ribbon->SetHeight(Ribbon->TabRowHeight());
-    }
-  }
-  const std::uint32_t now = static_cast<std::uint32_t>(GetTickCount());
-  if (now - LastIdleTick < 500) return;
-  LastIdleTick = now;
-  if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) RoundedTopic->hide();
-  if (Ribbon && !(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) Ribbon->ShowKeyTips(false);
-}
-
-void TMainForm::FormActivate() {
-  SetIdleHandler([this] { MainIdle(); });
-  fisHotKey1->setEnabled(false);
-  HotF1->setEnabled(true);
-  // The first activation opens a project; that comes with showing projects.
-  FirstActivation = false;
-}
-
-void TMainForm::FormDeactivate() {
-  if (Ribbon) Ribbon->ShowKeyTips(false);
-}
-
 void TMainForm::ActiveFormChanged() {
   try {
     HotF1->setEnabled(true);
@@ -484,11 +447,9 @@ void TMainForm::ActiveFormChanged() {
   }
 }
 
-void TMainForm::TopicChanged() {}
-
 void TMainForm::ShowInfo(const std::string& text) {
   TProjectWindow::ShowInfo(text);
-  RActuel->setText(AnsiToDisplayQString(text));
+  VrMessageBox().ShowInfo(text);
 }
 
 void TMainForm::HideMainWindow() { hide(); }
@@ -520,30 +481,6 @@ void TMainForm::ResetModelHelp() {
 
 void TMainForm::BlankPreview() {
   if (PreviewBrowser) PreviewBrowser->Navigate("about:blank");
-}
-
-void TMainForm::PlaceTreeOverlayButtons() {}
-
-void TMainForm::closeEvent(QCloseEvent* event) {
-  CloseWindow();
-  event->accept();
-}
-
-void TMainForm::CloseWindow() {
-  if (closed_ || TagOf(this) == 777) return;
-  SetTag(this, 777);
-  RemoveIdleHandler();
-  Settings.SpecialView = Flatpage->currentIndex();
-  Settings.GlobalViewWidth = pn_Vue_Globale->width();
-  Settings.GlobalViewTag = TagOf(sepaVue);
-  Settings.NotesHeight = pNotes->height();
-  try {
-    WriteMainSettings(GetAppIni(), Settings);
-  } catch (const std::exception&) {
-    // The settings keep their last saved state.
-  }
-  closed_ = true;
-  SetTag(this, 0);
 }
 
 void TMainForm::changeEvent(QEvent* event) {

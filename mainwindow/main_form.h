@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mainwindow/main_settings.h"
+#include "platform/vcl/dialogs.h"
 #include "project/object/project_window.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
@@ -53,6 +55,11 @@ class TVrn_Macro;
 class TIniFile32;
 class TImageTopic;
 class TkaskVrProject;
+class TMainStoreView;
+class TSuggestion;
+class TOutline;
+class TMarkupLexer;
+class QTreeWidgetItem;
 
 // The buttons of the last used components (`compo_1` to `compo_5`) in a
 // list whose objects are the buttons; adding a button already there does nothing.
@@ -207,6 +214,22 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QToolButton* BoutonChercher = nullptr;
   QToolButton* sbtcouper = nullptr;
 
+  // The tree bar above the topic tree: history, first and last topic, adding,
+  // deleting, saving as a template, the view buttons and the four marks.
+  QFrame* barre_rubriques = nullptr;
+  QToolButton* sbtback = nullptr;      // back to the last visited topic
+  QToolButton* sbtfirst = nullptr;     // first topic
+  QToolButton* sbtend = nullptr;       // last topic
+  QToolButton* sbtpage = nullptr;      // add topics at the current level
+  QToolButton* sbtChapitre = nullptr;  // add first-level topics
+  QToolButton* sbtkill = nullptr;      // delete the topic
+  QToolButton* sbtmodele = nullptr;    // save the topic as a template
+  QToolButton* sbtVisible = nullptr;   // show the selected topic in the tree
+  QToolButton* sbtfind = nullptr;      // find a topic by its title
+  QToolButton* findvisu = nullptr;     // find in the visible topics
+  std::array<QToolButton*, 4> btM{};   // the marks btM1 to btM4
+  QFrame* pn_bar_vues_rubriques = nullptr;  // the buttons of the tree's views
+
   // Not shown: the detached menu, the context menus, timers and hot keys.
   QMenuBar* MainMenu = nullptr;
   QMenu* menucomposant = nullptr;
@@ -217,6 +240,13 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QAction* carSP = nullptr;
   QAction* cmdInfoBulles = nullptr;
   QAction* AutoMenuObjet = nullptr;
+  QAction* cmdBack = nullptr;       // "Rubrique précédente"
+  QAction* cmdRecupere = nullptr;   // undo
+  QAction* mnProtege = nullptr;     // checked while the topic on show is protected
+  QAction* sbtMotCle = nullptr;     // the topic's keywords
+  QAction* ExcludeTopic = nullptr;  // exclude the topic from outputs
+  QAction* multiprop = nullptr;     // properties of several topics
+  QAction* popRecupere = nullptr;   // undo, in the editor's context menu
   QMenu* PopupEditeur = nullptr;
   QAction* popredo = nullptr;
   QMenu* PopupRubrique = nullptr;
@@ -259,14 +289,58 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   TStringList WorkLists[3];
   // The settings read at start, kept up to date by the window.
   TMainSettings Settings;
+
+  // ---- the topic on show and the navigation history
+  // The tree line of the topic shown last; 0 before the first.
+  int LastShownLine = 0;
+  // Set while the history's own step back selects a line.
+  bool GoingBack = false;
+  // Set while a click in the tree is handled.
+  bool SelectionInProgress = false;
+  // On while a selection waits for a link target.
+  bool LinkDrawingMode = false;
+  // Stops the list of last modified topics from being rebuilt.
+  bool SuspendModifiedList = false;
+  // The autocompletion of the source editor.
+  std::unique_ptr<TSuggestion> Suggestions;
+  // The colouring of the source editor.
+  TMarkupLexer* PageLexer = nullptr;
+
+  // ---- what the window asks the user and the world; tests answer in their place
+  // A message box: the modal result of the button that closed it.
+  std::function<TModalResult(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons)> AskUser;
+  // True when the maker offers a newer version of the program.
+  std::function<bool()> NewVersionOffered;
+  // Opens an address with the desktop's opener.
+  std::function<void(const std::string& url)> OpenAddress;
   // Tick count at which the current period of timed restore points began.
   std::uint64_t RestorePeriodStart = 0;
 
   // ================================================================ handlers
-  // Installed as the application's idle handler.
+  // Installed as the application's idle handler: folds a hovering ribbon at
+  // every call, and at most every 500 ms repairs the tree, hides an old
+  // notification, writes pending changes and lets the project flush its data;
+  // once per run it checks for a newer version.
   void MainIdle();
+  void CollapseRibbonOnLeave();
+  // The first activation opens the last project, or the project file given
+  // on the command line, or the new-project command when no project is known.
   void FormActivate();
   void FormDeactivate();
+  // Closing: the query (false keeps the window open), the close itself
+  // (settings written back, the project closed) and the last freeing.
+  bool FormCloseQuery();
+  void FormClose();
+  void FormDestroy();
+  // Asks whether to make a restore point before the project closes.
+  void AskCloseRestorePoint();
+  // The new-project command.
+  void cmdNouveauClick();
+  // Lets events through until at least that many milliseconds have passed.
+  void Wait(int milliseconds);
+  // The pause of the first activation between opening the last project and
+  // showing its topic (milliseconds).
+  int FirstActivationWait = 500;
   // The screen's active form changed.
   void ActiveFormChanged();
   // The help pane's link handler: hands an intercepted link to the program's
@@ -281,6 +355,78 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void TopicChanged();
   // Places the tree's overlay buttons on the selected row.
   void PlaceTreeOverlayButtons();
+
+  // ================================================================ showing a project
+  // The open core, called when the project object opens a project: the topic
+  // store opened, the tree filled, the project's ".vri" opened; false (the
+  // window left empty) when the store cannot be opened.
+  bool ShowProjectInMainWindow(const std::string& projectFile);
+  // Empties the window when a project closes.
+  void ResetViewAfterProjectClose();
+  // After the tree's selection changed: the topic shown and its panels filled.
+  void RefreshCurrentTopic();
+  void UpdateTopicCommands();
+  void UpdateFindCommands();
+  void UpdateTreeCommands();
+  // Rebuilds the list of the last modified topics, newest first.
+  void FillModifiedList();
+  // Handlers: a click in the tree, adding topics, deleting the selected
+  // topic, every change of the source editor, the project options.
+  void sbtSelectionRubriqueClick();
+  void sbtPageClick();
+  void cmdSPageClick();
+  void PageChange();
+  void ExecuteProjectOptions(int page);
+  void RefreshAfterOptions();
+  void cmdConfigPrjClick() { ExecuteProjectOptions(0); }
+  // The autocompletion lists of an editor once a project is open.
+  void SetupEditorSuggestions(QsciScintilla* editor);
+  // Writes the project's ".vri" file when it holds changes.
+  void FlushProjectCompileIni();
+  // Attaches and detaches PageChange as the source editor's change event.
+  void ConnectPageChange() { pageChangeAttached_ = true; }
+  void DisconnectPageChange() { pageChangeAttached_ = false; }
+  bool PageChangeAttached() const { return pageChangeAttached_; }
+
+  // ================================================================ topic selection and history
+  // Shows the topic of the tree's selected line and records the one shown before.
+  void ShowSelectedTopic();
+  // Back to the topic shown before the current one.
+  void GoBackInHistory();
+  // Applies the contents and compile flags (0 clear, 1 set, 2 leave) to every
+  // descendant of the topic of that title.
+  void ApplyFlagsToSubtree(int contents, int compile, const std::string& title);
+
+  // ================================================================ the topic tree
+  // The topic store's outline that the tree draws.
+  TOutline& Outline() const;
+  // The selected entry of the tree (its outline line; 0 when none).
+  int SelectedEntry() const;
+  // Selects the entry in the outline and the tree without running the click handler.
+  void SelectEntry(int line);
+  // Draws the outline again into the tree widget, keeping the selected entry.
+  void RebuildTree();
+  QTreeWidgetItem* TreeItemAt(int line) const;
+  int TreeLineOf(const QTreeWidgetItem* item) const;
+  // The number of outline lines the tree widget draws.
+  int TreeDrawnCount() const { return static_cast<int>(treeItems_.size()) - 1; }
+  // The look of a tree line (drawing hooks): a struck-out, bold or smaller
+  // font and a status colour; and the picture of the line.
+  void DrawTreeNode(int line, QFont& font, QColor& color) const;
+  int PickTreeNodeImage(int line, int image) const;
+
+  // ================================================================ pieces of later panels
+  // Leaves the link-drawing mode unless its state already equals `on`.
+  void SetLinkMode(bool on);
+  // Applies the topic's protection to the editor and the commands.
+  void SetTopicProtected(bool isProtected);
+  // The notice given when a protected topic is to be changed.
+  void ShowProtectedTopicNotice();
+  // The footnotes of the topic on show.
+  void SaveFootnotes();
+  void LoadFootnotes();
+  // The handler of a change of the topic views' tab.
+  void FlatpageChange();
 
   // The ribbon's full height for this window's dots per inch.
   int RibbonFullHeight() const;
@@ -298,6 +444,15 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void ShowModelHelp(const std::string& page) override;
   void ResetModelHelp() override;
   void BlankPreview() override;
+  bool OpenProjectStore(const std::string& projectFile) override;
+  void CloseProjectStore() override;
+  void SelectTreeLine(int line) override;
+  std::string FavouritesText() override;
+  void ResetPanelsForClose() override;
+  void RefreshTopicButtons() override { TopicChanged(); }
+  void RefreshCaption() override;
+  void RecolourTitle() override;
+  void SetBusy(bool busy) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -309,7 +464,13 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void CreateDataFolders();
   void ApplySettings();
   void DetachMenuBar();
-  void CloseWindow();
+  void BuildTreeBar(QWidget* treePage);
+  void ConnectShowingProject();
+  void ApplyDefaultStoreView();
+  // The first activation's opening of a project.
+  void OpenProjectAtFirstActivation();
+  bool OpenProjectFile(const std::string& file);
+  void RunNewProjectCommand();
 
   TMainFormStart start_;
   QFont* dialogFont_ = nullptr;
@@ -317,6 +478,15 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   TIniFile32* modulesIni_ = nullptr;
   bool closed_ = false;
   bool restartRequested_ = false;
+  bool destroyed_ = false;
+  bool versionChecked_ = false;
+  bool showingTopic_ = false;
+  bool treeClickAttached_ = true;
+  bool pageChangeAttached_ = false;
+  bool optionsRunning_ = false;
+  std::unique_ptr<TMainStoreView> storeView_;
+  std::vector<QTreeWidgetItem*> treeItems_;  // by outline line; [0] unused
+  std::uint64_t drawnOutlineChanges_ = ~0ull;
 };
 
 // The main window of the program; nullptr while there is none.

@@ -159,6 +159,8 @@ void TMainForm::BuildLayout() {
   numLayout->addWidget(numrub);
   pnumRub->hide();
   treeLayout->addWidget(pnumRub);
+  BuildTreeBar(treePage);
+  treeLayout->addWidget(barre_rubriques);
   IndexRubrique = Make<QTreeWidget>(treePage, "IndexRubrique");
   IndexRubrique->setHeaderHidden(true);
   IndexRubrique->setAlternatingRowColors(true);

@@ -33,6 +33,8 @@ inline std::string CurrentTopicTitle;
 inline std::int16_t TopicProtected = 0;
 // 1 when the current tree entry's record could not be loaded, else 0.
 inline int TopicIndexBad = 0;
+// False while a topic is being loaded into the editor, True otherwise.
+inline bool TopicLoadReady = true;
 inline std::string HomePageName;
 
 // The main window's own in-memory topic (preview page and editing grid).

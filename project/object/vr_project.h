@@ -331,6 +331,12 @@ class TkaskVrProject {
   // Selects the tree line of the title (which shows it) or, without one,
   // only remembers the title as the current topic.
   void SelectTopic(const std::string& title);
+  // Makes tree line `position` the topic on show: the store loads it, the
+  // source view gets its bookmarks and caret back from the topic's
+  // properties, and OnTopicShown runs. Nothing for the line already on show
+  // (the same line holding the same title) unless ForceShow is set; a
+  // negative position shows no topic.
+  void ShowTopicAt(int position);
   void CreateEditor() {}
   void FreeEditor() {}
   void ResizeEditor() {}

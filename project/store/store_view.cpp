@@ -9,6 +9,14 @@ bool TTopicStoreView::GetBookmark(int i, int& x, int& y) {
   return true;
 }
 
+void TTopicStoreView::SetBookmark(int i, int x, int y) {
+  if (i < 0 || i >= 10) return;
+  bookmarks_[static_cast<std::size_t>(i)] = {x, y};
+  bookmarkSet_[static_cast<std::size_t>(i)] = true;
+}
+
+void TTopicStoreView::ClearBookmarks() { bookmarkSet_.fill(false); }
+
 namespace {
 TTopicStoreView*& InstalledView() {
   static TTopicStoreView* view = nullptr;

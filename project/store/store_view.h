@@ -73,7 +73,12 @@ class TTopicStoreView {
   virtual void EndEditorUpdate() {}
   // Bookmark i (0..9): false when not set.
   virtual bool GetBookmark(int i, int& x, int& y);
+  // Sets bookmark i (0..9) at column x and line y (both from 1).
+  virtual void SetBookmark(int i, int x, int y);
+  virtual void ClearBookmarks();
+  // The caret as a character position in the source text (0 is the start).
   virtual int CaretPosition() { return caret_; }
+  virtual void SetCaretPosition(int position) { caret_ = position; }
   // The source page is the active page of the topic views.
   virtual bool SourcePageActive() { return true; }
   // The main window shows a topic (a project is on screen).

@@ -1,7 +1,11 @@
 #include "services/toolbox/project_routines.h"
 
 #include "mainwindow/main_form_services.h"
+#include <QWidget>
+
 #include "project/object/vr_project.h"
+#include "project/store/topic_store.h"
+#include "services/text/qtext.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
@@ -40,3 +44,24 @@ std::string GetProjectFilePath(const std::string& name) {
   if (project->PathCache) project->PathCache->SetValue(name, path);
   return path;
 }
+
+std::string MainCaption() {
+  TkaskVrProject* project = VrProject();
+  if (project == nullptr) return "VARNEL";
+  const std::string name = project->GetProjectName();
+  std::string caption = name.empty() ? std::string("VARNEL") : name + " version " + project->GetProjectVersion();
+  if (!project->CurrentTopic.empty()) {
+    caption += " - " + project->CurrentTopic;
+    if (project->DebugMode) caption += " - " + IntToStr(GetCurrentTopicIndex());
+  }
+  return caption;
+}
+
+void UpdateMainCaption() {
+  QWidget* form = MainFormControls().Form;
+  if (form != nullptr) form->setWindowTitle(AnsiToQString(MainCaption()));
+}
+
+void RefreshKeywordViews() {}
+
+void LoadMapIdCounter() {}

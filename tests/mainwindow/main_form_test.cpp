@@ -352,6 +352,9 @@ TEST_F(MainFormFixture, DetachedMenuShortcutsNeverActButTheEditorsDoWithFocus) {
   form.Flatpage->setEnabled(true);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  // Without a project the source editor is disabled; the shortcuts are what is tested here.
+  form.Flatpage->setEnabled(true);
+  form.Page->setEnabled(true);
   QSignalSpy paste(form.collerimg, &QAction::triggered);
   QSignalSpy redoMenu(form.mnRedo, &QAction::triggered);
   QSignalSpy redoPopup(form.popredo, &QAction::triggered);

@@ -41,6 +41,11 @@ class TImageTopic {
   // when the topic does not exist (the holder is then reset).
   bool LoadTopic(const std::string& name);
   void Parse();
+  // Fills Bookmarks with the bookmarks the topic of that title defines
+  // (bookmark codes, and components with a bookmark or title parameter),
+  // reading its text from the topic store; nothing for an empty name or the
+  // topic the holder last loaded or scanned.
+  void CollectBookmarks(const std::string& name);
   // Adds the items of a piece of markup at the insertion index, clearing nothing.
   void ParseFragment(std::string_view markup);
   // The items of one code (brackets included), or a text run for a text with

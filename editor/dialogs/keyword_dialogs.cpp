@@ -1,0 +1,3 @@
+#include "editor/dialogs/keyword_dialogs.h"
+
+std::string EditKeywords(QWidget*, const std::string&) { return {}; }

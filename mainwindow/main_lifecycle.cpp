@@ -1,0 +1,428 @@
+// The main window's activation (the first one opens a project), its idle
+// work and its shut-down.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "editor/net/universal_browser.h"
+#include "mainwindow/application_events.h"
+#include "mainwindow/commands/suggestion.h"
+#include "mainwindow/commands/vrn_macro.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_form_services.h"
+#include "mainwindow/main_state.h"
+#include "mainwindow/main_store_view.h"
+#include "mainwindow/message_box_form.h"
+#include "mainwindow/ribbon/ribbon.h"
+#include "mainwindow/splitter.h"
+#include "platform/qscintilla.h"
+#include "project/containers/restore_points.h"
+#include "project/object/vr_project.h"
+#include "project/store/outline.h"
+#include "project/store/topic_store.h"
+#include "services/files/paths.h"
+#include "services/ini/ini_file.h"
+#include "services/messages/message_table.h"
+#include "services/text/qtext.h"
+#include "services/text/string_routines.h"
+#include "services/toolbox/colour_routines.h"
+#include "services/toolbox/dates.h"
+#include "services/toolbox/help_topics.h"
+#include "services/toolbox/message_box.h"
+#include "services/toolbox/project_routines.h"
+#include "services/toolbox/version_check.h"
+#include "topic/markup/image_topic.h"
+
+namespace {
+
+// A stored path whose separators were doubled after its first character
+// reads with every run of separators made one.
+std::string CollapseRepeatedSeparators(const std::string& path) {
+  if (path.size() < 2 || (path.find("\\\\", 1) == std::string::npos && path.find("//", 1) == std::string::npos))
+    return path;
+  std::string out;
+  out.reserve(path.size());
+  for (const char c : path) {
+    const bool separator = c == '\\' || c == '/';
+    if (separator && !out.empty() && (out.back() == '\\' || out.back() == '/')) continue;
+    out += c;
+  }
+  return out;
+}
+
+QColor ToQColor(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+// The maker's download page: the folder of the published version file.
+std::string DownloadPage() {
+  TIniFile32* ini = GetAppIni();
+  const std::string url = ini != nullptr ? Trim(ini->ReadString("CONFIG", "VERSION-URL", "")) : std::string();
+  const std::size_t slash = url.rfind('/');
+  return slash == std::string::npos ? url : url.substr(0, slash + 1);
+}
+
+}  // namespace
+
+// ==================================================================== activation
+
+void TMainForm::FormActivate() {
+  if (closed_ || destroyed_ || TagOf(this) == 777) return;
+  SetIdleHandler([this] { MainIdle(); });
+  fisHotKey1->setEnabled(false);
+  HotF1->setEnabled(true);
+  update();
+  Defs->update();
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active != this && !FirstActivation) {
+    active->show();
+    active->setFocus();
+    return;
+  }
+  if (FirstActivation) {
+    FirstActivation = false;
+    OpenProjectAtFirstActivation();
+  }
+  // The visual editor, when it comes, is active exactly when its page and the
+  // "Édition" tab are shown.
+}
+
+bool TMainForm::OpenProjectFile(const std::string& file) {
+  if (!Project) return false;
+  try {
+    return Project->OpenProject(file);
+  } catch (const std::exception& e) {
+    AskUser(e.what(), mtError, mbOK);
+    return false;
+  }
+}
+
+void TMainForm::OpenProjectAtFirstActivation() {
+  Outline().SetSelectedItem(0);
+  // The first topic shown is not one to go back to.
+  GoingBack = true;
+  // The first argument that names something: "-p" only chooses the work folder.
+  std::string argument;
+  for (const QString& a : start_.Arguments) {
+    if (a == QStringLiteral("-p")) continue;
+    argument = QStringToAnsi(a);
+    break;
+  }
+  TIniFile32* ini = GetAppIni();
+
+  if (argument.empty() || !ProjectName.empty()) {
+    const std::string last = ini != nullptr ? CollapseRepeatedSeparators(ini->ReadString("CONFIG", "Projet ouvert", ""))
+                                            : std::string();
+    if (!last.empty() && FileExists(last) && ProjectName.empty()) {
+      IndexRubrique->setEnabled(false);
+      if (OpenProjectFile(last)) {
+        IndexRubrique->setEnabled(true);
+        if (FirstActivationWait > 0) Wait(FirstActivationWait);
+        ShowSelectedTopic();
+        if (Flatpage->currentIndex() == 1) {
+          Flatpage->setCurrentIndex(0);
+          Flatpage->setCurrentIndex(1);
+        }
+      } else {
+        Flatpage->setCurrentIndex(0);
+      }
+    } else {
+      Flatpage->setCurrentIndex(0);
+      if (KnownProjectCount == 0) {
+        if (Ribbon) Ribbon->RefreshEnabled = false;
+        cmdNouveauClick();
+        if (Ribbon) Ribbon->RefreshEnabled = true;
+      }
+    }
+    // After opening the remembered project (or not): the window's state.
+    PanelRubriques->setFixedHeight(BarreEtat->sizeHint().height());
+    UpdateTopicCommands();
+    UpdateTreeCommands();
+    UpdateFindCommands();
+    UpdateMainCaption();
+    IndexRubrique->setEnabled(Outline().ItemCount() > 1 || !ProjectIsOpen);
+    const QColor selection = IndexRubrique->palette().color(QPalette::Highlight);
+    const QString overlay = QStringLiteral("QToolButton { background: %1; border: 1px solid %2; }"
+                                           " QToolButton:hover { background: %3; }");
+    btlinktopic->setStyleSheet(overlay.arg(selection.name(), selection.darker(116).name(), selection.darker(132).name()));
+    btCadena->setStyleSheet(btlinktopic->styleSheet());
+    btExclude->setStyleSheet(overlay.arg(selection.name(), selection.name(), selection.darker(132).name()));
+    PlaceTreeOverlayButtons();
+  } else if (argument.find(".TBX") != std::string::npos || argument.find(".HDT") != std::string::npos) {
+    const std::string name = ChangeFileExt(ExtractFileName(argument), "").substr(0, 12);
+    if (ini != nullptr && !ini->ReadString(name, "Date de creation", "").empty()) {
+      Outline().SetSelectedItem(0);
+      const std::string file = CollapseRepeatedSeparators(ChangeFileExt(argument, ".TBX"));
+      OpenProjectFile(file);
+      LoadDefinitions();
+    } else {
+      Flatpage->setCurrentIndex(0);
+    }
+  } else {
+    Flatpage->setCurrentIndex(0);
+  }
+}
+
+// The new-project command (offering a new project, a project from a model, a
+// WinHelp import or an archive) comes with the project commands; until then
+// it tells the author so.
+void TMainForm::cmdNouveauClick() { VrMessageBox().ShowInfo(MsgNewProjectUnavailable()); }
+
+void TMainForm::FormDeactivate() {
+  if (Ribbon) Ribbon->ShowKeyTips(false);
+}
+
+// ==================================================================== idle work
+
+void TMainForm::CollapseRibbonOnLeave() {
+  if (!Ribbon || Ribbon->Form() == nullptr || pnribbon->height() >= Ribbon->FullHeight) return;
+  if (Ribbon->Height() <= Ribbon->TabRowHeight()) return;
+  const QPoint at = Ribbon->Form()->mapFromGlobal(QCursor::pos());
+  const bool inside = at.x() >= 0 && at.y() >= 0 && at.x() <= Ribbon->Form()->width() && at.y() <= Ribbon->Height();
+  if (!inside && !(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) {
+    Ribbon->SetHeight(Ribbon->TabRowHeight());
+  }
+}
+
+void TMainForm::MainIdle() {
+  if (closed_ || destroyed_) return;
+  CollapseRibbonOnLeave();
+  const std::uint32_t now = static_cast<std::uint32_t>(GetTickCount());
+  if (now - LastIdleTick < 500) return;
+
+  // Tree repair: a tree that no longer draws its outline (topics added,
+  // moved or deleted behind it) is drawn again, its selection kept.
+  if (Outline().ItemCount() > 1 && Outline().ChangeCount() != drawnOutlineChanges_) {
+    const bool attached = treeClickAttached_;
+    treeClickAttached_ = false;
+    const int selected = SelectedEntry();
+    RebuildTree();
+    SelectEntry(selected);
+    treeClickAttached_ = attached;
+  }
+  LastIdleTick = now;
+  if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) RoundedTopic->hide();
+  if (Ribbon) {
+    if (!(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) Ribbon->ShowKeyTips(false);
+    if (Ribbon->Tabs() != nullptr) Ribbon->Tabs()->update();
+  }
+  TVrMessageBox& box = VrMessageBox();
+  if (box.isVisible() && GetTickCount() - box.TimeStart > 3000) box.HideBox();
+  if (Project) {
+    try {
+      Project->FlushArchiveIfDue();
+    } catch (const std::exception&) {
+      // The next flush tries again.
+    }
+  }
+  FlushProjectCompileIni();
+
+  if (!versionChecked_) {
+    versionChecked_ = true;
+    if (TIniFile32* ini = GetAppIni()) {
+      const TDateTime next = ParseDate(ini->ReadString("CONFIG", "CheckVersion", DateToStr(Date() - 1)));
+      if (Date() > next) {
+        if (NewVersionOffered() && AskUser(MsgNewVersionAvailable(), mtConfirmation, mbYes | mbNo) == mrYes)
+          OpenAddress(DownloadPage());
+        ini->WriteString("CONFIG", "CheckVersion", DateToStr(Date() + 7));
+      }
+    }
+  }
+}
+
+// ==================================================================== closing
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+bool TMainForm::FormCloseQuery() {
+  if (TagOf(this) == 777) return false;
+  SetTag(this, 777);
+  struct TReset {
+    TMainForm* form;
+    ~TReset() { SetTag(form, 0); }
+  } reset{this};
+  try {
+    ::SaveCurrentTopic();
+  } catch (const std::exception& e) {
+    // A topic that cannot be written keeps the window open: closing would lose it.
+    AskUser(e.what(), mtError, mbOK);
+    return false;
+  }
+  if (Project) Project->EditorAllowed = false;
+  RemoveIdleHandler();
+  FlatNav->setCurrentIndex(0);
+  Flatpage->setCurrentIndex(0);
+  bookpage->setCurrentIndex(0);
+  FlatpageChange();
+  if (HelpHook && HelpHook->Window() != nullptr) HelpHook->Window()->hide();
+  classeur->setCurrentIndex(0);
+  return true;
+}
+
+void TMainForm::FormClose() {
+  if (closed_ || TagOf(this) == 777) return;
+  SetTag(this, 777);
+  RemoveIdleHandler();
+  Settings.SpecialView = Flatpage->currentIndex();
+  Settings.GlobalViewWidth = pn_Vue_Globale->width();
+  Settings.GlobalViewTag = TagOf(sepaVue);
+  Settings.NotesHeight = pNotes->height();
+  TIniFile32* ini = GetAppIni();
+  try {
+    WriteMainSettings(ini, Settings);
+  } catch (const std::exception&) {
+    // The settings keep their last saved state.
+  }
+  DisconnectPageChange();
+  classeur->setEnabled(false);
+  try {
+    if (ProjectIsOpen) {
+      if (ini != nullptr) {
+        ini->WriteString("CONFIG", "Projet ouvert", ProjectFile);
+        ini->WriteString("CONFIG", ProjectName + "@" + "Rubrique Ouverte", CurrentTopicTitle);
+      }
+      SaveDefinitions();
+      if (Project) Project->CloseProject();
+      ResetViewAfterProjectClose();
+    } else if (ini != nullptr) {
+      ini->WriteString("CONFIG", "Projet ouvert", "");
+      ini->WriteString("CONFIG", "Rubrique Ouverte", "");
+    }
+  } catch (const std::exception& e) {
+    AskUser(e.what(), mtError, mbOK);
+  }
+  closed_ = true;
+}
+
+void TMainForm::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  RemoveIdleHandler();
+  SetActivationHandlers(nullptr, nullptr);
+  // A window freed without being closed still closes its project, so that
+  // nothing typed is lost.
+  if (Project && !Project->ProjectFile.empty()) {
+    try {
+      Project->CloseProject();
+    } catch (const std::exception&) {
+    }
+  }
+  DisconnectServices();
+  Ribbon.reset();
+  HelpBrowser.reset();
+  NotesKeys.Clear();
+  NotesValues.Clear();
+  Suggestions.reset();
+  Project.reset();
+  if (&ProjectWindow() == this) SetProjectWindow(nullptr);
+  HelpStack.reset();
+  HelpHook.reset();
+  LastComponents.reset();
+  PreviewBrowser.reset();
+  delete dialogFont_;
+  dialogFont_ = nullptr;
+  if (DialogFont != nullptr && DialogFont != dialogFont_) DialogFont = nullptr;
+  if (MainTopic == OwnTopic.get()) MainTopic = nullptr;
+  OwnTopic.reset();
+  Commands.reset();
+  delete ProjectCompileIni;
+  ProjectCompileIni = nullptr;
+  for (TIniFile32** ini : {&LibraryIni, &ComponentsIni, &ModulesIni}) {
+    delete *ini;
+    *ini = nullptr;
+  }
+  if (CurrentMarkupEditor == Page) CurrentMarkupEditor = nullptr;
+  CloseTopicStore();
+  if (storeView_ && &StoreView() == storeView_.get()) SetTopicStoreView(nullptr);
+  TopicStoreHooks().ProjectOpened = [](bool) {};
+  ProjectIsOpen = false;
+  ProjectFile.clear();
+  ProjectFolder.clear();
+  ProjectName.clear();
+  CurrentTopicTitle.clear();
+}
+
+void TMainForm::AskCloseRestorePoint() {
+  TIniFile32* ini = GetAppIni();
+  if (ini == nullptr || !ini->ReadBool("CONFIG", "OnCloseBackup", true)) return;
+  if (AskUser(MsgCreateRestorePointQuery(), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  const std::string file = ProjectName.empty() ? ProjectFile : GetProjectFilePath(ProjectName);
+  MakeRestorePoint(file.empty() ? ProjectFile : file, MsgClosingProject());
+}
+
+// ==================================================================== pieces of later panels
+
+void TMainForm::SetLinkMode(bool on) {
+  if (on == LinkDrawingMode) return;
+  // Switching the mode off: the cursors back to normal, the in-place link editor hidden.
+  LinkDrawingMode = false;
+  IndexRubrique->unsetCursor();
+  sbtChapitre->unsetCursor();
+  sbtpage->unsetCursor();
+  InPlaceLink->hide();
+}
+
+void TMainForm::SetTopicProtected(bool isProtected) {
+  // The lock button, the colours and the protection commands come with the
+  // topic protection; what stands here keeps a protected topic from being typed in.
+  mnProtege->setChecked(isProtected);
+  Page->setReadOnly(isProtected || TopicIndexBad != 0);
+}
+
+void TMainForm::ShowProtectedTopicNotice() {
+  if (FlatNav->currentIndex() != 0) return;
+  if (TopicIndexBad == 0) {
+    RActuel->setText(AnsiToDisplayQString(MsgTopicProtectedHint()));
+    VrMessageBox().ShowInfo(MsgTopicProtectedHint());
+  } else {
+    RActuel->setText(AnsiToDisplayQString(MsgTopicIndexCorrupt()));
+  }
+}
+
+// The footnote grid comes with the footnote panel; until then the topic's
+// footnotes stay as they are stored.
+void TMainForm::SaveFootnotes() {}
+void TMainForm::LoadFootnotes() {}
+
+void TMainForm::FlatpageChange() {
+  // Each tab shows the page of the same number; the HTML and PDF views fill
+  // themselves when they come with their own work.
+  bookpage->setCurrentIndex(Flatpage->currentIndex());
+  if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) RoundedTopic->hide();
+}
+
+void TMainForm::Wait(int milliseconds) {
+  const std::uint64_t start = GetTickCount();
+  while (GetTickCount() - start < static_cast<std::uint64_t>(milliseconds)) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+}

@@ -1,0 +1,102 @@
+#include "mainwindow/main_store_view.h"
+
+#include <QTabWidget>
+
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_state.h"
+#include "platform/qscintilla.h"
+#include "project/store/topic_store.h"
+#include "services/text/qtext.h"
+
+namespace {
+// Bookmarks 0 to 9 of the source editor are its markers 0 to 9.
+constexpr int kBookmarkCount = 10;
+}  // namespace
+
+std::string TMainStoreView::EditorText() { return QStringToAnsi(form_->Page->text()); }
+
+void TMainStoreView::SetEditorText(const std::string& text) {
+  QsciScintilla* page = form_->Page;
+  page->setText(AnsiToQString(text));
+  // A new text is not one the author can undo back into another topic's.
+  page->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+}
+
+bool TMainStoreView::EditorModified() { return form_->Page->isModified(); }
+
+void TMainStoreView::SetEditorModified(bool modified) {
+  if (!modified) form_->Page->setModified(false);
+}
+
+void TMainStoreView::SetEditorChangeEvent(bool attached) {
+  if (attached) form_->ConnectPageChange();
+  else form_->DisconnectPageChange();
+}
+
+void TMainStoreView::BeginEditorUpdate() { form_->Page->setUpdatesEnabled(false); }
+
+void TMainStoreView::EndEditorUpdate() { form_->Page->setUpdatesEnabled(true); }
+
+bool TMainStoreView::GetBookmark(int i, int& x, int& y) {
+  if (i < 0 || i >= kBookmarkCount) return false;
+  const int line = static_cast<int>(form_->Page->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0, 1 << i));
+  if (line < 0) return false;
+  x = 1;
+  y = line + 1;
+  return true;
+}
+
+void TMainStoreView::SetBookmark(int i, int x, int y) {
+  if (i < 0 || i >= kBookmarkCount || y < 1) return;
+  form_->Page->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, i);
+  form_->Page->SendScintilla(QsciScintillaBase::SCI_MARKERADD, y - 1, i);
+  (void)x;
+}
+
+void TMainStoreView::ClearBookmarks() {
+  for (int i = 0; i < kBookmarkCount; ++i) form_->Page->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, i);
+}
+
+int TMainStoreView::CaretPosition() {
+  QsciScintilla* page = form_->Page;
+  const long bytes = page->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  return static_cast<int>(page->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0, bytes));
+}
+
+void TMainStoreView::SetCaretPosition(int position) {
+  QsciScintilla* page = form_->Page;
+  long bytes = page->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0, position < 0 ? 0 : position);
+  // Past the end the relative position is 0: the caret goes to the end.
+  if (bytes == 0 && position > 0) bytes = page->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  page->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, bytes);
+}
+
+bool TMainStoreView::SourcePageActive() { return form_->TabEdition->currentIndex() == 1; }
+
+bool TMainStoreView::ShowsTopic() { return ProjectIsOpen; }
+
+void TMainStoreView::FillModifiedList() { form_->FillModifiedList(); }
+
+void TMainStoreView::AskCloseRestorePoint() { form_->AskCloseRestorePoint(); }
+
+void TMainStoreView::SaveFootnotes() { form_->SaveFootnotes(); }
+
+void TMainStoreView::LoadFootnotes() { form_->LoadFootnotes(); }
+
+void TMainStoreView::RefreshCurrentTopic() { form_->RefreshCurrentTopic(); }
+
+void TMainStoreView::ReloadCurrentTopic() { ::LoadCurrentTopic(); }
+
+void TMainStoreView::ShowFirstNavigationTab() {
+  TTopicStoreView::ShowFirstNavigationTab();
+  form_->FlatNav->setCurrentIndex(0);
+}
+
+bool TMainStoreView::AskYesNo(const std::string& text) {
+  return form_->AskUser(text, mtConfirmation, mbYes | mbNo) == mrYes;
+}
+
+void TMainStoreView::ReportError(const std::string& text) {
+  TTopicStoreView::ReportError(text);
+  form_->AskUser(text, mtError, mbOK);
+}

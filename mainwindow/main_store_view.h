@@ -1,0 +1,40 @@
+#pragma once
+// The main window as the topic store sees it: the store's view model with its
+// editor members reaching the source editor `Page` and its actions reaching
+// the window. The outlines stay the view's models; the window draws them.
+#include "project/store/store_view.h"
+
+class TMainForm;
+
+class TMainStoreView : public TTopicStoreView {
+ public:
+  explicit TMainStoreView(TMainForm* form) : form_(form) {}
+
+  std::string EditorText() override;
+  void SetEditorText(const std::string& text) override;
+  bool EditorModified() override;
+  void SetEditorModified(bool modified) override;
+  void SetEditorChangeEvent(bool attached) override;
+  void BeginEditorUpdate() override;
+  void EndEditorUpdate() override;
+  bool GetBookmark(int i, int& x, int& y) override;
+  void SetBookmark(int i, int x, int y) override;
+  void ClearBookmarks() override;
+  int CaretPosition() override;
+  void SetCaretPosition(int position) override;
+  bool SourcePageActive() override;
+  bool ShowsTopic() override;
+
+  void FillModifiedList() override;
+  void AskCloseRestorePoint() override;
+  void SaveFootnotes() override;
+  void LoadFootnotes() override;
+  void RefreshCurrentTopic() override;
+  void ReloadCurrentTopic() override;
+  void ShowFirstNavigationTab() override;
+  bool AskYesNo(const std::string& text) override;
+  void ReportError(const std::string& text) override;
+
+ private:
+  TMainForm* form_;
+};

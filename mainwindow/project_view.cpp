@@ -1,0 +1,910 @@
+// Showing a project in the main window: the open and close cores that the
+// project object calls, the topic tree drawn from the store's outline, the
+// refresh after a topic was selected, the enabling of the topic commands, the
+// source editor's change handler and the project options.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+
+#include "mainwindow/commands/suggestion.h"
+#include "mainwindow/commands/vrn_macro.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_form_services.h"
+#include "mainwindow/main_state.h"
+#include "mainwindow/application_events.h"
+#include "mainwindow/main_store_view.h"
+#include "mainwindow/markup_lexer.h"
+#include "mainwindow/splitter.h"
+#include "platform/qscintilla.h"
+#include "project/object/vr_project.h"
+#include "project/store/outline.h"
+#include "project/store/project_file.h"
+#include "project/store/recovery_copies.h"
+#include "project/store/topic_creation.h"
+#include "project/store/topic_store.h"
+#include "publish/engine/compile_state_reset.h"
+#include "publish/engine/publish_state.h"
+#include "services/files/paths.h"
+#include "services/ini/ini_file.h"
+#include "services/messages/message_table.h"
+#include "services/text/encoding.h"
+#include "services/text/qtext.h"
+#include "services/text/string_routines.h"
+#include "services/text/text_conversions.h"
+#include "services/text/text_scramblers.h"
+#include "services/toolbox/dates.h"
+#include "services/toolbox/object_properties.h"
+#include "services/toolbox/output_formats.h"
+#include "services/toolbox/project_routines.h"
+#include "services/toolbox/topic_node_flags.h"
+#include "tools/options/config_project_dialog.h"
+#include "topic/markup/image_topic.h"
+
+namespace {
+
+QColor ToQColor(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+bool HasFlag(const TOutlineNode* node, int flag) { return (node->State & (1u << flag)) != 0; }
+
+// The pictures of the tree's lines, drawn here: 0 a page, 1 a book of
+// pages, 5 the project, 6 a page left out of the contents, 7 a page whose
+// date lies ahead, 8 a page of a later version, 9 a heading.
+QIcon TreeIcon(int image) {
+  static std::unordered_map<int, QIcon> icons;
+  const auto found = icons.find(image);
+  if (found != icons.end()) return found->second;
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  auto page = [&p](const QColor& fill, const QColor& lines) {
+    p.setPen(QColor(0x50, 0x50, 0x50));
+    p.setBrush(fill);
+    p.drawRect(QRectF(3.5, 1.5, 9, 13));
+    p.setPen(lines);
+    for (int y = 4; y <= 11; y += 2) p.drawLine(5, y, 11, y);
+  };
+  switch (image) {
+    case 1:
+      p.setPen(QColor(0x30, 0x50, 0x90));
+      p.setBrush(QColor(0x6A, 0x8F, 0xD8));
+      p.drawRect(QRectF(2.5, 2.5, 11, 11));
+      p.setPen(Qt::white);
+      p.drawLine(5, 2, 5, 13);
+      break;
+    case 5:
+      p.setPen(QColor(0x80, 0x40, 0x10));
+      p.setBrush(QColor(0xE8, 0xA0, 0x40));
+      p.drawPolygon(QPolygonF({QPointF(8, 1.5), QPointF(14.5, 7.5), QPointF(1.5, 7.5)}));
+      p.setBrush(QColor(0xF5, 0xE6, 0xC8));
+      p.drawRect(QRectF(3.5, 7.5, 9, 7));
+      break;
+    case 6: page(QColor(0xE0, 0xE0, 0xE0), QColor(0xA0, 0xA0, 0xA0)); break;
+    case 7:
+      page(Qt::white, QColor(0x90, 0x90, 0xC0));
+      p.setPen(QColor(0x20, 0x60, 0x20));
+      p.setBrush(QColor(0xC8, 0xF0, 0xC8));
+      p.drawEllipse(QRectF(7.5, 7.5, 7, 7));
+      p.drawLine(QPointF(11, 9), QPointF(11, 11));
+      break;
+    case 8:
+      page(Qt::white, QColor(0x90, 0x90, 0xC0));
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0xD0, 0x30, 0x30));
+      p.drawEllipse(QRectF(8.5, 8.5, 6, 6));
+      break;
+    case 9:
+      p.setPen(QColor(0x60, 0x40, 0x10));
+      p.setBrush(QColor(0xC8, 0x96, 0x3C));
+      p.drawRect(QRectF(2.5, 3.5, 11, 10));
+      p.drawLine(QPointF(2.5, 6.5), QPointF(13.5, 6.5));
+      break;
+    default: page(Qt::white, QColor(0x90, 0x90, 0xC0)); break;
+  }
+  p.end();
+  return icons[image] = QIcon(pixmap);
+}
+
+// The tree's lines drawn with the window's drawing hooks.
+class TTopicTreeDelegate : public QStyledItemDelegate {
+ public:
+  explicit TTopicTreeDelegate(TMainForm* form) : QStyledItemDelegate(form->IndexRubrique), form_(form) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int line = index.data(Qt::UserRole).toInt();
+    if (line < 1) return;
+    QFont font = option->font;
+    QColor color;
+    form_->DrawTreeNode(line, font, color);
+    option->font = font;
+    if (color.isValid()) option->palette.setColor(QPalette::Text, color);
+    const int image = form_->PickTreeNodeImage(line, line == 1 ? 5 : index.model()->hasChildren(index) ? 1 : 0);
+    option->icon = TreeIcon(image);
+    option->features |= QStyleOptionViewItem::HasDecoration;
+  }
+
+ private:
+  TMainForm* form_;
+};
+
+// The modification stamps of the records, read once per project and then
+// only for the topic just saved: the list of last modified topics is rebuilt
+// after every save.
+struct TModifiedStamps {
+  std::string base;
+  std::uint64_t outlineChanges = ~0ull;
+  std::unordered_map<int, std::string> byRecord;  // record -> sortable stamp
+};
+
+TModifiedStamps& Stamps() {
+  static TModifiedStamps stamps;
+  return stamps;
+}
+
+// "M:dd/mm/yyyy hh:nn:ss" as "yyyymmddhhnnss"; empty when it holds no date.
+std::string SortableStamp(const std::string& stamp) {
+  std::string text = stamp.compare(0, 2, "M:") == 0 ? stamp.substr(2) : stamp;
+  text = Trim(text);
+  if (text.empty()) return {};
+  return FormatDateTime("yyyymmddhhnnss", ParseDate(text));
+}
+
+std::string RecordStamp(int record) {
+  TTopicFile& file = StoreFile();
+  if (!file.IsOpen() || record < 0 || record >= file.Count()) return {};
+  TTopicRecord rec;
+  file.Read(record, rec);
+  return SortableStamp(rec.Modified.Get());
+}
+
+}  // namespace
+
+// ==================================================================== the topic tree
+
+TOutline& TMainForm::Outline() const { return StoreView().IndexRubrique; }
+
+int TMainForm::SelectedEntry() const { return Outline().SelectedItem(); }
+
+QTreeWidgetItem* TMainForm::TreeItemAt(int line) const {
+  return line >= 1 && line < static_cast<int>(treeItems_.size()) ? treeItems_[static_cast<std::size_t>(line)]
+                                                                 : nullptr;
+}
+
+int TMainForm::TreeLineOf(const QTreeWidgetItem* item) const {
+  return item != nullptr ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+void TMainForm::SelectEntry(int line) {
+  TOutline& outline = Outline();
+  outline.SetSelectedItem(line);
+  const bool attached = treeClickAttached_;
+  treeClickAttached_ = false;
+  if (QTreeWidgetItem* item = TreeItemAt(SelectedEntry())) {
+    IndexRubrique->setCurrentItem(item);
+    IndexRubrique->scrollToItem(item);
+  } else {
+    IndexRubrique->setCurrentItem(nullptr);
+  }
+  treeClickAttached_ = attached;
+}
+
+void TMainForm::RebuildTree() {
+  TOutline& outline = Outline();
+  const int selected = SelectedEntry();
+  const bool attached = treeClickAttached_;
+  treeClickAttached_ = false;
+  IndexRubrique->setUpdatesEnabled(false);
+  IndexRubrique->clear();
+  treeItems_.assign(1, nullptr);
+  const int count = outline.ItemCount();
+  treeItems_.reserve(static_cast<std::size_t>(count) + 1);
+  QList<QTreeWidgetItem*> top;
+  for (int i = 1; i <= count; ++i) {
+    const TOutlineNode* node = outline.Items(i);
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, AnsiToQString(node->Text()));
+    item->setData(0, Qt::UserRole, i);
+    const TOutlineNode* parent = node->Parent();
+    if (parent != nullptr) {
+      treeItems_[static_cast<std::size_t>(parent->Index())]->addChild(item);
+    } else {
+      top.append(item);
+    }
+    treeItems_.push_back(item);
+  }
+  IndexRubrique->addTopLevelItems(top);
+  for (int i = 1; i <= count; ++i) {
+    const TOutlineNode* node = outline.Items(i);
+    if (node->HasItems() && node->Expanded) treeItems_[static_cast<std::size_t>(i)]->setExpanded(true);
+  }
+  drawnOutlineChanges_ = outline.ChangeCount();
+  IndexRubrique->setUpdatesEnabled(true);
+  treeClickAttached_ = attached;
+  if (selected >= 1 && selected <= count) SelectEntry(selected);
+}
+
+void TMainForm::DrawTreeNode(int line, QFont& font, QColor& color) const {
+  TOutline& outline = Outline();
+  if (line <= 1 || line > outline.ItemCount()) return;
+  const TOutlineNode* node = outline.Items(line);
+  const int level = node->Level();
+  font.setStrikeOut(HasFlag(node, kNodeBitFuture) || HasFlag(node, kNodeBitVersion) || !HasFlag(node, kNodeBitCompile));
+  font.setBold(level == 2);
+  if (level != 2 && level != 3 && font.pointSize() > 1) font.setPointSize(font.pointSize() - 1);
+  TColor status = clNone;
+  if (TkaskVrProject* project = VrProject(); project != nullptr && !project->ProjectFile.empty() &&
+                                             project->GetTopicStatusColor(node->Text(), status)) {
+    color = ToQColor(status);
+    font.setBold(true);
+  }
+}
+
+int TMainForm::PickTreeNodeImage(int line, int image) const {
+  TOutline& outline = Outline();
+  if (line <= 1 || line > outline.ItemCount() || image == 5) return image;
+  const TOutlineNode* node = outline.Items(line);
+  if (HasFlag(node, kNodeBitFuture)) image = 7;
+  else if (!HasFlag(node, kNodeBitContents) || HasFlag(node, kNodeBitPopup)) image = 6;
+  if (HasFlag(node, kNodeBitHeading)) image = 9;
+  if (HasFlag(node, kNodeBitVersion)) image = 8;
+  return image;
+}
+
+void TMainForm::ConnectShowingProject() {
+  // The store and the project object see the window through its view.
+  storeView_ = std::make_unique<TMainStoreView>(this);
+  SetTopicStoreView(storeView_.get());
+  IndexRubrique->setItemDelegate(new TTopicTreeDelegate(this));
+  IndexRubrique->setUniformRowHeights(true);
+  Outline().OnRepaint = [this] {
+    if (Outline().ChangeCount() != drawnOutlineChanges_) RebuildTree();
+    else IndexRubrique->viewport()->update();
+  };
+  QObject::connect(IndexRubrique, &QTreeWidget::currentItemChanged, this,
+                   [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                     if (!treeClickAttached_ || current == nullptr) return;
+                     Outline().SetSelectedItem(TreeLineOf(current));
+                     sbtSelectionRubriqueClick();
+                   });
+  QObject::connect(IndexRubrique, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    const int line = TreeLineOf(item);
+    if (line >= 1 && line <= Outline().ItemCount()) Outline().Items(line)->Expanded = true;
+  });
+  QObject::connect(IndexRubrique, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+    const int line = TreeLineOf(item);
+    if (line >= 1 && line <= Outline().ItemCount()) Outline().Items(line)->Expanded = false;
+  });
+
+  // The menu items of the topic commands, in the detached menu, and undo in
+  // the editor's context menu.
+  QMenu* topicMenu = MainMenu->addMenu(QStringLiteral("Rubrique"));
+  topicMenu->setObjectName("mnRubrique");
+  for (QAction* a : {cmdBack, cmdRecupere, mnProtege, sbtMotCle, ExcludeTopic, multiprop}) topicMenu->addAction(a);
+  PopupEditeur->insertAction(popredo, popRecupere);
+  QObject::connect(cmdRecupere, &QAction::triggered, Page, [this] { Page->undo(); });
+  QObject::connect(popRecupere, &QAction::triggered, Page, [this] { Page->undo(); });
+  QObject::connect(mnRedo, &QAction::triggered, Page, [this] { Page->redo(); });
+  QObject::connect(popredo, &QAction::triggered, Page, [this] { Page->redo(); });
+
+  // The source editor: markup colouring, CR LF lines, its change event.
+  PageLexer = new TMarkupLexer(Page);
+  Page->setLexer(PageLexer);
+  Page->setEolMode(QsciScintilla::EolWindows);
+  for (int i = 0; i < 10; ++i) Page->markerDefine(QsciScintilla::Bookmark, i);
+  QObject::connect(Page, &QsciScintilla::textChanged, this, [this] {
+    if (pageChangeAttached_) PageChange();
+  });
+
+  // The project's open state follows the topic store.
+  TopicStoreHooks().ProjectOpened = [](bool open) {
+    ProjectIsOpen = open;
+    if (!open) {
+      ProjectFile.clear();
+      ProjectFolder.clear();
+      CurrentTopicTitle.clear();
+    }
+  };
+  Project->OnTopicShown = [this] {
+    TopicProtected = CurrentTopicRecord().Protected == 1 ? 1 : 0;
+    TopicChanged();
+  };
+}
+
+// ==================================================================== opening and closing
+
+bool TMainForm::OpenProjectStore(const std::string& projectFile) { return ShowProjectInMainWindow(projectFile); }
+
+bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
+  struct TReattach {
+    TMainForm* form;
+    ~TReattach() { form->ConnectPageChange(); }
+  } reattach{this};
+
+  if (!ProjectFile.empty() && AnsiLowerCase(projectFile) == AnsiLowerCase(ProjectFile)) return IsProjectOpen();
+
+  TIniFile32* ini = GetAppIni();
+  try {
+    if (ProjectIsOpen) ResetViewAfterProjectClose();
+    DisconnectPageChange();
+    ProjectFile = projectFile;
+    ProjectFolder = ExtractFilePath(projectFile);
+    ProjectName = AnsiUpperCase(ChangeFileExt(ExtractFileName(projectFile), ""));
+    if (ini != nullptr) ini->WriteInteger("hideproject", ProjectName, 1);
+    storeView_->SetEditorText(std::string());
+    if (!TProjectWindow::OpenProjectStore(projectFile)) throw EInOutError(MsgProjectCorrupt());
+    ProjectIsOpen = true;
+    // The store clears the file names when it closes; an open project keeps them.
+    ProjectFile = projectFile;
+    ProjectFolder = ExtractFilePath(projectFile);
+    UpdateTopicCommands();
+    UpdateTreeCommands();
+    UpdateMainCaption();
+    FlatpageChange();
+  } catch (const std::exception&) {
+    AskUser(MsgProjectCorrupt(), mtError, mbOK);
+    CloseTopicStore();
+    RebuildTree();
+    UpdateTopicCommands();
+    UpdateTreeCommands();
+    if (AskUser(MsgRestorePreviousVersion(), mtConfirmation, mbYes | mbNo) == mrYes) {
+      try {
+        QuarantineProjectFiles(ProjectFolder + ProjectName);
+        AskUser(MsgCanReopenProject() + "\r\n\r\n" + MsgBadFilesInErrorFolder(), mtInformation, mbOK);
+      } catch (const std::exception& e) {
+        AskUser(e.what(), mtError, mbOK);
+      }
+    }
+    // A project that failed to open is not the project shown: opening it
+    // again must try again.
+    ProjectIsOpen = false;
+    ProjectFile.clear();
+    ProjectFolder.clear();
+    ProjectName.clear();
+    UpdateMainCaption();
+    return false;
+  }
+
+  // The shared contents, without the global header and footer.
+  partage->clear();
+  const TStringList& pages = GlobalPages().Names;
+  for (int i = 0; i < pages.Count(); ++i) {
+    if (pages[i] == "GLOBALBASDEPAGE" || pages[i] == "GLOBALENTETE") continue;
+    partage->addItem(AnsiToQString(pages[i]));
+  }
+  HomePageName = ini != nullptr ? ini->ReadString(ProjectName, "Page acceuil", "index") : "index";
+  if (PublishState.OutputWebHelp) HomePageName = "index2";
+  if (ini != nullptr) ini->WriteInteger(ProjectName, "Auto sommaire", ProjectData().NoContents);
+  try {
+    MakeRecoveryCopies(ProjectFolder + ProjectName);
+  } catch (const std::exception&) {
+    // Recovery copies that cannot be made leave the project as it is.
+  }
+  const std::string vri = ProjectFolder + ProjectName + ".vri";
+  if (FileExists(vri)) {
+    std::error_code ec;
+    std::filesystem::permissions(FsPath(vri), std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+                                 ec);
+  }
+  delete ProjectCompileIni;
+  ProjectCompileIni = new TIniFile32(vri);
+  // Typing marks the topic for publication at every keystroke: the file is
+  // written when idle, when the topic changes and when the project closes.
+  ProjectCompileIni->AutoSave = false;
+  LoadMapIdCounter();
+  UpdateTopicCommands();
+  lstfavorite->clear();
+  TStringList favourites;
+  favourites.SetText(Project ? Project->GetProjectVariable("topic.favori") : std::string());
+  for (int i = 0; i < favourites.Count(); ++i) lstfavorite->addItem(AnsiToQString(favourites[i]));
+  RoundedProjet->setText(AnsiToQString(ProjectName));
+  if (Project) Project->ClearProjectCaches();
+  Stamps() = TModifiedStamps();
+  RebuildTree();
+  return true;
+}
+
+void TMainForm::CloseProjectStore() {
+  TProjectWindow::CloseProjectStore();
+  ResetViewAfterProjectClose();
+}
+
+void TMainForm::ResetPanelsForClose() {
+  pNotes->hide();
+  SplitterNotes->hide();
+  pcomposants->hide();
+  Splittercomposants->hide();
+  FlatNav->setCurrentIndex(0);
+  Flatpage->setCurrentIndex(0);
+  for (QToolButton* b : {btlinktopic, btCadena, btExclude}) b->hide();
+}
+
+void TMainForm::ResetViewAfterProjectClose() {
+  pNotes->hide();
+  SplitterNotes->hide();
+  pcomposants->hide();
+  Splittercomposants->hide();
+  rxsplit->setFixedWidth(0);
+  rxsplit->hide();
+  pn_inspecteur->hide();
+  if (ProjectIsOpen) SaveProject();
+  IndexRubrique->setHeaderHidden(true);
+  RoundedProjet->clear();
+  FlushProjectCompileIni();
+  delete ProjectCompileIni;
+  ProjectCompileIni = nullptr;
+  for (QToolButton* mark : btM) {
+    SetTag(mark, 0);
+    mark->setToolTip(QString());
+  }
+  classeur->setCurrentIndex(0);
+  Outline().SetSelectedItem(0);
+  TitleMap.Clear();
+  DisconnectPageChange();
+  storeView_->SetEditorText(std::string());
+  ConnectPageChange();
+  VisitedTopics.Clear();
+  LastShownLine = 0;
+  RebuildTree();
+  ProjectName.clear();
+  ProjectFile.clear();
+  ProjectFolder.clear();
+  CurrentTopicTitle.clear();
+  if (MainTopic != nullptr) MainTopic->Reset();
+  Defs->clear();
+  partage->clear();
+  lstModified->clear();
+  lstfavorite->clear();
+  UpdateTopicCommands();
+  UpdateTreeCommands();
+  UpdateFindCommands();
+  setWindowTitle("VARNEL");
+}
+
+void TMainForm::FlushProjectCompileIni() {
+  if (ProjectCompileIni == nullptr || !ProjectCompileIni->Modified) return;
+  try {
+    ProjectCompileIni->UpdateFile();
+  } catch (const std::exception&) {
+    // Kept in memory: the next flush tries again.
+  }
+}
+
+void TMainForm::SelectTreeLine(int line) {
+  if (line < 1 || line > Outline().ItemCount()) return;
+  if (Outline().ChangeCount() != drawnOutlineChanges_) RebuildTree();
+  SelectEntry(line);
+  ShowSelectedTopic();
+}
+
+std::string TMainForm::FavouritesText() {
+  std::string text;
+  for (int i = 0; i < lstfavorite->count(); ++i) text += QStringToAnsi(lstfavorite->item(i)->text()) + kCRLF;
+  return text;
+}
+
+void TMainForm::RefreshCaption() { UpdateMainCaption(); }
+
+void TMainForm::RecolourTitle() {
+  QColor color(Qt::black);
+  TColor status = clNone;
+  if (Project && !CurrentTopicTitle.empty() && Project->GetTopicStatusColor(CurrentTopicTitle, status))
+    color = ToQColor(status);
+  QPalette p = etitre->palette();
+  p.setColor(QPalette::Text, color);
+  etitre->setPalette(p);
+  IndexRubrique->viewport()->update();
+}
+
+void TMainForm::SetBusy(bool busy) {
+  TProjectWindow::SetBusy(busy);
+  SetTag(btCadena, busy ? 1 : 0);
+  treeClickAttached_ = !busy;
+}
+
+// ==================================================================== the topic on show
+
+void TMainForm::RefreshCurrentTopic() {
+  const int line = SelectedEntry();
+  if (FlatNav->currentIndex() != 1 && Flatpage->currentIndex() != 1 && Project) Project->ShowTopicAt(line);
+  TopicIndexBad = LoadFailed() ? 1 : 0;
+  if (TopicIndexBad != 0) {
+    Flatpage->setCurrentIndex(0);
+    return;
+  }
+  if (line < 1 || line > Outline().ItemCount()) return;
+  const std::string title = Outline().Items(line)->Text();
+  CurrentTopicTitle = title;
+  ResetCompileState();
+  if (MainTopic != nullptr) {
+    // The preview page shows components as they come out, with no design marks.
+    MainTopic->NoDesignMarks = Flatpage->currentIndex() == 1;
+    MainTopic->ObjectsShown = true;
+    MainTopic->PicturesShown = true;
+  }
+  NotesKeys.Clear();
+  NotesValues.Clear();
+  if (Project) {
+    std::string section;
+    TIniFile32* properties = Project->GetTopicPropertiesIni();
+    if (properties != nullptr && Project->GetFootnoteSection(title, section)) {
+      TStringList lines;
+      properties->ReadSectionValues(section, lines);
+      for (int i = 0; i < lines.Count(); ++i) {
+        std::string key, value;
+        SplitAtChar(lines[i], '=', key, value);
+        NotesKeys.Add(key);
+        NotesValues.Add(value);
+      }
+    }
+    const std::string css = Project->GetTopicCss(title, "screen");
+    LoadProjectStylesheets();
+    if (!css.empty() && css.compare(0, 7, "@topic:") != 0) ParseGlobalCss(css);
+  }
+  cbINtraJump->clear();
+  if (MainTopic != nullptr) {
+    MainTopic->CollectBookmarks(title);
+    for (int i = 0; i < MainTopic->Bookmarks.Count(); ++i) cbINtraJump->addItem(AnsiToQString(MainTopic->Bookmarks[i]));
+  }
+  pnsignet->setVisible(cbINtraJump->count() > 0 && TabEdition->currentIndex() == 1);
+  UpdateMainCaption();
+  UpdateFindCommands();
+  numrub->setToolTip(QStringLiteral("|") +
+                     AnsiToQString(Format(MsgInternalNameFmt().c_str(), MakeAnchorName(title).c_str())));
+  SetTopicProtected(TopicProtected > 0);
+  if (Flatpage->currentIndex() == 2 && FlatNav->currentIndex() != 1) TopicLoadReady = true;
+}
+
+void TMainForm::TopicChanged() {
+  if (!Project) return;
+  const std::string title = Project->CurrentTopic;
+  const bool seeAlso = !Trim(Project->GetSeeAlsoLinks()).empty();
+  btlinktopic->setProperty("ImageIndex", seeAlso ? 191 : 190);
+  btlinktopic->setText(seeAlso ? QStringLiteral("L+") : QStringLiteral("L"));
+  const std::string excluded = title.empty() ? std::string() : DescribeOutputFormats(ReadObjectProperty(title, "_NOCOMP_"));
+  if (!excluded.empty()) {
+    btExclude->setProperty("Picture", "page_exclude");
+    btExclude->setToolTip(AnsiToQString(MsgTopicExcludedIn() + " " + excluded));
+  } else {
+    btExclude->setProperty("Picture", "page_include");
+    btExclude->setToolTip(AnsiToQString(MsgTopicInAllFormats()));
+  }
+  const bool locked = TopicProtected == 1;
+  btCadena->setProperty("ImageIndex", locked ? 213 : 214);
+  btCadena->setToolTip(AnsiToQString(locked ? MsgTopicProtected() : MsgTopicNotProtected()));
+  numrub->setEnabled(!locked);
+  btlinktopic->setEnabled(!locked);
+  bookmark_list->clear();
+  for (int i = 0; i < 10; ++i) {
+    int x = 0, y = 0;
+    if (storeView_->GetBookmark(i, x, y)) bookmark_list->addItem(QString::number(i));
+  }
+  pn_bookmark->setVisible(bookmark_list->count() > 0);
+  Panel17->show();
+  etitre->setText(AnsiToQString(title));
+  RecolourTitle();
+  version->setToolTip(AnsiToQString(MsgVersionNumber() + " : " + GetTopicVersion(title)));
+  PlaceTreeOverlayButtons();
+}
+
+void TMainForm::PlaceTreeOverlayButtons() {
+  QTreeWidgetItem* item = TreeItemAt(SelectedEntry());
+  const QRect row = item != nullptr ? IndexRubrique->visualItemRect(item) : QRect();
+  const QRect viewport = IndexRubrique->viewport()->rect();
+  const bool visible = IndexRubrique->isEnabled() && TagOf(btCadena) == 0 && item != nullptr && row.isValid() &&
+                       row.top() >= viewport.top() && row.bottom() <= viewport.bottom();
+  if (!visible) {
+    for (QToolButton* b : {btlinktopic, btCadena, btExclude}) b->hide();
+    return;
+  }
+  const int margin = IndexRubrique->verticalScrollBar()->isVisible() ? 1 : 1;
+  const int height = row.height();
+  btlinktopic->setGeometry(0, row.top(), height, height);
+  btCadena->setGeometry(viewport.width() - height - margin, row.top(), height, height);
+  btExclude->setGeometry(btCadena->x() - height - 1, row.top(), height, height);
+  for (QToolButton* b : {btlinktopic, btCadena, btExclude}) b->show();
+}
+
+// ==================================================================== command states
+
+void TMainForm::UpdateTopicCommands() {
+  const bool p = ProjectIsOpen;
+  sbtmodele->setEnabled(p);
+  sbtpage->setEnabled(p);
+  sbtChapitre->setEnabled(sbtpage->isEnabled());
+  const bool topics = Outline().ItemCount() > 1;
+  Page->setEnabled(topics);
+  Flatpage->setEnabled(Page->isEnabled());
+  if (!SelectionInProgress) IndexRubrique->setEnabled(topics && TopicLoadReady);
+  sbtback->setEnabled(p && VisitedTopics.Count() > 0);
+  const int line = SelectedEntry();
+  const bool childless = !(line >= 1 && line <= Outline().ItemCount() && Outline().Items(line)->HasItems());
+  if (GetCurrentTopicStyle() == 3) sbtkill->setEnabled(p && childless);
+  else sbtkill->setEnabled(p && TopicProtected == 0 && childless);
+  sbtkill->setVisible(TopicProtected == 0);
+  sbtfirst->setEnabled(p && TopicLoadReady);
+  sbtend->setEnabled(p && TopicLoadReady);
+}
+
+void TMainForm::UpdateFindCommands() {
+  const bool p = ProjectIsOpen;
+  const bool topic = p && !CurrentTopicTitle.empty();
+  BoutonChercher->setEnabled(topic);
+  BoutonRemplacer->setEnabled(topic);
+  sbtMotCle->setEnabled(topic);
+  ExcludeTopic->setEnabled(p);
+  multiprop->setEnabled(p);
+}
+
+void TMainForm::UpdateTreeCommands() {
+  const bool p = ProjectIsOpen;
+  for (QWidget* w : std::initializer_list<QWidget*>{pn_bar_vues_rubriques, sbtpage, sbtChapitre, sbtVisible, sbtfind,
+                                                    findvisu})
+    w->setEnabled(p);
+}
+
+void TMainForm::FillModifiedList() {
+  if (SuspendModifiedList) return;
+  TOutline& outline = Outline();
+  TModifiedStamps& stamps = Stamps();
+  if (stamps.base != ProjectBase() || stamps.outlineChanges != outline.ChangeCount()) {
+    stamps = TModifiedStamps();
+    stamps.base = ProjectBase();
+    stamps.outlineChanges = outline.ChangeCount();
+    for (int i = 2; i <= outline.ItemCount(); ++i) {
+      const int record = static_cast<int>(outline.Items(i)->Data);
+      stamps.byRecord[record] = RecordStamp(record);
+    }
+  } else if (GetCurrentTopicIndex() >= 0) {
+    stamps.byRecord[GetCurrentTopicIndex()] = RecordStamp(GetCurrentTopicIndex());
+  }
+  std::vector<std::pair<std::string, int>> entries;
+  entries.reserve(static_cast<std::size_t>(outline.ItemCount()));
+  for (int i = 2; i <= outline.ItemCount(); ++i) {
+    const auto found = stamps.byRecord.find(static_cast<int>(outline.Items(i)->Data));
+    if (found != stamps.byRecord.end() && !found->second.empty()) entries.emplace_back(found->second, i);
+  }
+  // Newest first; of topics saved in the same second the later line first.
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a > b; });
+  if (entries.size() > static_cast<std::size_t>(std::max(MaxModified, 0)))
+    entries.resize(static_cast<std::size_t>(std::max(MaxModified, 0)));
+  lstModified->clear();
+  if (Project && Project->ModifiedTopics) Project->ModifiedTopics->Clear();
+  for (const auto& [stamp, line] : entries) {
+    const std::string& title = outline.Items(line)->Text();
+    auto* item = new QListWidgetItem(AnsiToQString(title), lstModified);
+    item->setData(Qt::UserRole, line);
+    if (Project && Project->ModifiedTopics) Project->ModifiedTopics->Add(title);
+  }
+  lstModified->setCurrentRow(-1);
+}
+
+// ==================================================================== handlers
+
+void TMainForm::sbtSelectionRubriqueClick() {
+  if (!IndexRubrique->isEnabled()) return;
+  const bool hadFocus = IndexRubrique->hasFocus();
+  IndexRubrique->setEnabled(false);
+  SelectionInProgress = true;
+  try {
+    if (SelectedEntry() > 1) InPlaceEdit->setProperty("Line", SelectedEntry());
+    Flatpage->setCurrentIndex(0);
+    ShowSelectedTopic();
+    PlaceTreeOverlayButtons();
+  } catch (const std::exception& e) {
+    AskUser(e.what(), mtError, mbOK);
+  }
+  SelectionInProgress = false;
+  IndexRubrique->setEnabled(true);
+  if (hadFocus) IndexRubrique->setFocus();
+  PlaceTreeOverlayButtons();
+}
+
+void TMainForm::sbtPageClick() {
+  RemoveIdleHandler();
+  struct TRestore {
+    TMainForm* form;
+    ~TRestore() { SetIdleHandler([f = form] { f->MainIdle(); }); }
+  } restore{this};
+  // Creating topics at the current level comes with the topic commands.
+}
+
+void TMainForm::cmdSPageClick() {
+  const int line = SelectedEntry();
+  if (line < 2 || line > Outline().ItemCount()) return;
+  if ((mnProtege->isChecked() || TopicIndexBad != 0) && GetCurrentTopicStyle() != 3) {
+    ShowProtectedTopicNotice();
+    return;
+  }
+  const std::string title = Outline().Items(line)->Text();
+  if (AskUser(MsgConfirmDelete() + "\r\n\r\n" + title, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  TOutline& outline = Outline();
+  outline.BeginUpdate();
+  try {
+    Commands->Execute(24, title);
+    QApplication::processEvents();
+    DeleteTopic(line);
+  } catch (...) {
+    outline.EndUpdate();
+    throw;
+  }
+  outline.EndUpdate();
+  if (Outline().ChangeCount() != drawnOutlineChanges_) RebuildTree();
+  if (SelectedEntry() < 1 || SelectedEntry() > Outline().ItemCount())
+    SelectEntry(std::min(line, Outline().ItemCount()));
+  RefreshCurrentTopic();
+}
+
+void TMainForm::PageChange() {
+  cmdRecupere->setEnabled(Page->isUndoAvailable());
+  popRecupere->setEnabled(Page->isUndoAvailable());
+  mnRedo->setEnabled(Page->isRedoAvailable());
+  popredo->setEnabled(Page->isRedoAvailable());
+  if (ProjectCompileIni != nullptr) {
+    ProjectCompileIni->WriteString("HTML Modified", "yes", "1");
+    if (!CurrentTopicTitle.empty()) ProjectCompileIni->WriteString(CurrentTopicTitle, "Date", DateTimeToStr(Now()));
+  }
+  IndexRubrique->unsetCursor();
+  // Not blank: a character other than blanks and line ends, found from the
+  // start (the whole text is not copied at every keystroke).
+  bool blank = true;
+  const long length = Page->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  for (long i = 0; i < length && blank; ++i) {
+    const int c = static_cast<int>(Page->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, i)) & 0xFF;
+    blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  }
+  SetLinkMode(TopicProtected == 0 && !blank);
+}
+
+void TMainForm::ExecuteProjectOptions(int page) {
+  if (optionsRunning_) return;
+  optionsRunning_ = true;
+  struct TDone {
+    TMainForm* form;
+    ~TDone() {
+      form->optionsRunning_ = false;
+      if (TIniFile32* app = GetAppIni()) {
+        try {
+          app->UpdateFile();
+        } catch (const std::exception&) {
+        }
+      }
+    }
+  } done{this};
+
+  TConfigPrjDlg dialog(this);
+  dialog.Page = page;
+  dialog.PageChanged();
+  if (page == 3) {
+    const std::string remembered = Project ? Project->GetMemoryValue("CSS_LAST_EDIT") : std::string();
+    if (!(dialog.StyleSheets.Count() != 1 && remembered.empty())) {
+      const int index = std::max(dialog.StyleSheets.IndexOf(remembered), 0);
+      dialog.EditStyleSheet(index);
+      return;
+    }
+  }
+  if (dialog.ShowModal() != mrOk) return;
+  TIniFile32* app = GetAppIni();
+  if (app == nullptr || ProjectName.empty()) return;
+  const std::string& section = ProjectName;
+  app->WriteString(section, "SEPARATEUR_URL", dialog.UrlSeparator);
+  app->WriteInteger(section, "Popup Color", static_cast<int>(dialog.PopupColor & 0xFFFFFF));
+  app->WriteString(section, "StartNote", dialog.NoteBefore);
+  app->WriteString(section, "TitreNote", dialog.TitreNote);
+  app->WriteString(section, "IdNote", dialog.IdNotes);
+  app->WriteString(section, "EndNote", dialog.NoteAfter);
+  app->WriteBool(section, "bullenote", dialog.BulleNote);
+  app->WriteBool(section, "romain", dialog.Romain);
+  app->WriteBool(section, "autonote", dialog.AutoNote);
+  SaveProject();
+  const bool compiler32 = TopicStoreHooks().SetWinHelpOutputPaths();
+  app->WriteString(section, "IProtection", dialog.Invitation);
+  app->WriteString(section, "htmlProtectiontype",
+                   dialog.ProtectionType == 0 ? "vr.js" : dialog.ProtectionType == 1 ? "vr1.js" : "");
+  app->WriteString(section, "htmlProtection", EncryptText(dialog.ProtectionPassword));
+  app->WriteString("CONFIG", "HHW", dialog.HtmlHelpCompiler);
+  app->WriteBool("CONFIG", "HHW-workshop", dialog.Workshop);
+  app->WriteString("CONFIG", compiler32 ? "Compilateur 32 bits" : "Compilateur 16 bits", dialog.WinHelpCompiler);
+  UpdateMainCaption();
+  RefreshAfterOptions();
+}
+
+void TMainForm::RefreshAfterOptions() {
+  // The HTML and PDF views reload themselves when they come with their pages.
+  if (Flatpage->currentIndex() == 3) FlatpageChange();
+}
+
+void TMainForm::SetupEditorSuggestions(QsciScintilla* editor) {
+  Suggestions = std::make_unique<TSuggestion>();
+  Suggestions->AttachEditor(editor);
+  Suggestions->HtmlMode = true;
+
+  TStringList items, values;
+  const std::string tagFile = Project ? Project->ProjectFolder + "SCRIPT/tags.lst" : std::string();
+  if (!tagFile.empty() && FileExists(tagFile)) {
+    TStringList lines;
+    lines.LoadFromFile(tagFile);
+    for (int i = 0; i < lines.Count(); ++i) {
+      const std::string& line = lines[i];
+      const std::size_t slash = line.find('/');
+      if (slash != std::string::npos) {
+        items.Add(line.substr(0, slash));
+        values.Add(line);
+      } else {
+        items.Add(line);
+        values.Add(line + ">" + "</" + line);
+      }
+    }
+  }
+  Suggestions->AddTrigger('<', ">", nullptr, "", QPixmap(), values, items, MsgHtmlTags());
+
+  items.Clear();
+  values.Clear();
+  TStringList names;
+  names.SetText(MsgComputedFieldNames());
+  for (int i = 0; i < names.Count(); ++i) {
+    items.Add(names[i]);
+    // The code of the field chooser's entry i, without its "[" and "]".
+    const std::string code = i == 9 ? "#-1" : i == 10 ? "#-2" : i == 11 ? "#+" : i >= 12 ? "#" + IntToStr(i) : "#" + IntToStr(i + 1);
+    values.Add(code);
+  }
+  for (int i = 0; Project && Project->Variables && i < Project->Variables->Count(); ++i) {
+    const std::string& entry = (*Project->Variables)[i];
+    const std::size_t at = entry.find('@');
+    if (at == std::string::npos) continue;
+    std::string name = entry.substr(at);
+    const std::size_t eq = name.find('=');
+    if (eq != std::string::npos) name = name.substr(0, eq);
+    if (items.IndexOf(name) >= 0) continue;
+    items.Add(name);
+    values.Add("#$" + name);
+  }
+  items.Add(MsgToday());
+  values.Add("");
+  Suggestions->AddTrigger('[', "]", nullptr, "", QPixmap(), values, items, MsgComputedField());
+
+  items.Clear();
+  values.Clear();
+  const struct {
+    const char* shown;
+    const char* value;
+  } kSigns[] = {{"€ Euro", "€"}, {"£ Pound", "£"}, {"¥ Yen", "¥"}, {"© Copyright", "©"},
+                {"™ Trademark", "™"}, {"® Registrered Trademark", "®"}};
+  for (const auto& sign : kSigns) {
+    items.Add(Utf8ToAnsi(sign.shown));
+    values.Add(Utf8ToAnsi(sign.value));
+  }
+  items.Add(Utf8ToAnsi("“ ") + MsgOpeningQuotes());
+  values.Add(Utf8ToAnsi("“"));
+  items.Add(Utf8ToAnsi("” ") + MsgClosingQuotes());
+  values.Add(Utf8ToAnsi("”"));
+  items.Add(Utf8ToAnsi("… ") + MsgEllipsis());
+  values.Add(Utf8ToAnsi("…"));
+  items.Add(Utf8ToAnsi("‰ ") + MsgPerMille());
+  values.Add(Utf8ToAnsi("‰"));
+  items.Add(std::string("\xA0") + MsgNonBreakingSpace());
+  values.Add("\xA0");
+  Suggestions->AddTrigger(static_cast<char>(0xA3), "-\xA3", [] {}, MsgOther() + "...", QPixmap(), values, items,
+                          MsgSpecialChars());
+}

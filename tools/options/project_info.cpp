@@ -1,0 +1,3 @@
+#include "tools/options/project_info.h"
+
+void ShowProjectInfo(QWidget*, const std::string&) {}
