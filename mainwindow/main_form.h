@@ -456,6 +456,9 @@ class TMainForm : public QMainWindow, public TProjectWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The first showing leads to the first activation even where the window
+  // manager never activates the window (a virtual display).
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -246,6 +247,14 @@ void TMainForm::MainIdle() {
       }
     }
   }
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!FirstActivation) return;
+  QTimer::singleShot(0, this, [this] {
+    if (FirstActivation) FormActivate();
+  });
 }
 
 // ==================================================================== closing

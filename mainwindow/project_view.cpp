@@ -635,7 +635,7 @@ void TMainForm::UpdateTopicCommands() {
   sbtChapitre->setEnabled(sbtpage->isEnabled());
   const bool topics = Outline().ItemCount() > 1;
   Page->setEnabled(topics);
-  Flatpage->setEnabled(Page->isEnabled());
+  Flatpage->setEnabled(topics);
   if (!SelectionInProgress) IndexRubrique->setEnabled(topics && TopicLoadReady);
   sbtback->setEnabled(p && VisitedTopics.Count() > 0);
   const int line = SelectedEntry();
