@@ -193,6 +193,9 @@ void TMainForm::FormCreate() {
   startup.ProgramName = ChangeFileExt(ExtractFileName(start_.ProgramFile), "");
   startup.Portable = PortableMode;
   SetProjectWindow(this);
+  // The store's view first: the project object keeps the view's outlines.
+  storeView_ = std::make_unique<TMainStoreView>(this);
+  SetTopicStoreView(storeView_.get());
   Project = std::make_unique<TkaskVrProject>(startup);
   if (restartRequested_) return;
   classeur->setTabVisible(2, false);

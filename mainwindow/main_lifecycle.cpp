@@ -37,6 +37,7 @@
 #include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
+#include "project/store/project_file.h"
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
@@ -86,7 +87,7 @@ std::string DownloadPage() {
 // ==================================================================== activation
 
 void TMainForm::FormActivate() {
-  if (closed_ || destroyed_ || TagOf(this) == 777) return;
+  if (closed_ || destroyed_ || restartRequested_ || TagOf(this) == 777) return;
   SetIdleHandler([this] { MainIdle(); });
   fisHotKey1->setEnabled(false);
   HotF1->setEnabled(true);
@@ -326,6 +327,7 @@ void TMainForm::FormClose() {
       ini->WriteString("CONFIG", "Projet ouvert", "");
       ini->WriteString("CONFIG", "Rubrique Ouverte", "");
     }
+    if (ini != nullptr) ini->UpdateFile();
   } catch (const std::exception& e) {
     AskUser(e.what(), mtError, mbOK);
   }
@@ -373,6 +375,7 @@ void TMainForm::FormDestroy() {
   CloseTopicStore();
   if (storeView_ && &StoreView() == storeView_.get()) SetTopicStoreView(nullptr);
   TopicStoreHooks().ProjectOpened = [](bool) {};
+  ResetProjectFileHooks();
   ProjectIsOpen = false;
   ProjectFile.clear();
   ProjectFolder.clear();

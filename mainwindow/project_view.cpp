@@ -273,9 +273,6 @@ int TMainForm::PickTreeNodeImage(int line, int image) const {
 }
 
 void TMainForm::ConnectShowingProject() {
-  // The store and the project object see the window through its view.
-  storeView_ = std::make_unique<TMainStoreView>(this);
-  SetTopicStoreView(storeView_.get());
   IndexRubrique->setItemDelegate(new TTopicTreeDelegate(this));
   IndexRubrique->setUniformRowHeights(true);
   Outline().OnRepaint = [this] {
@@ -326,6 +323,13 @@ void TMainForm::ConnectShowingProject() {
       CurrentTopicTitle.clear();
     }
   };
+  // No project yet: the commands that need one are off.
+  UpdateTopicCommands();
+  UpdateTreeCommands();
+  UpdateFindCommands();
+
+  // The project file's boxes go through the window's own.
+  ProjectFileHooks().ShowInformation = [this](const std::string& text) { AskUser(text, mtInformation, mbOK); };
   Project->OnTopicShown = [this] {
     TopicProtected = CurrentTopicRecord().Protected == 1 ? 1 : 0;
     TopicChanged();
@@ -363,6 +367,9 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
     UpdateMainCaption();
     FlatpageChange();
   } catch (const std::exception&) {
+    // Taken from the file: closing the store has emptied the project's names.
+    const std::string base =
+        ExtractFilePath(projectFile) + AnsiUpperCase(ChangeFileExt(ExtractFileName(projectFile), ""));
     AskUser(MsgProjectCorrupt(), mtError, mbOK);
     CloseTopicStore();
     RebuildTree();
@@ -370,7 +377,7 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
     UpdateTreeCommands();
     if (AskUser(MsgRestorePreviousVersion(), mtConfirmation, mbYes | mbNo) == mrYes) {
       try {
-        QuarantineProjectFiles(ProjectFolder + ProjectName);
+        QuarantineProjectFiles(base);
         AskUser(MsgCanReopenProject() + "\r\n\r\n" + MsgBadFilesInErrorFolder(), mtInformation, mbOK);
       } catch (const std::exception& e) {
         AskUser(e.what(), mtError, mbOK);
@@ -382,7 +389,7 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
     ProjectFile.clear();
     ProjectFolder.clear();
     ProjectName.clear();
-    UpdateMainCaption();
+    setWindowTitle("VARNEL");
     return false;
   }
 
@@ -422,6 +429,7 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
   if (Project) Project->ClearProjectCaches();
   Stamps() = TModifiedStamps();
   RebuildTree();
+  FillModifiedList();
   return true;
 }
 
@@ -718,6 +726,7 @@ void TMainForm::sbtSelectionRubriqueClick() {
   SelectionInProgress = false;
   IndexRubrique->setEnabled(true);
   if (hadFocus) IndexRubrique->setFocus();
+  UpdateTopicCommands();
   PlaceTreeOverlayButtons();
 }
 

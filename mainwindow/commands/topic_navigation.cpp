@@ -70,10 +70,14 @@ void TMainForm::ShowSelectedTopic() {
   }
   if (line < 1) return;
 
-  if (line != LastShownLine) {
+  // The line shown last counts as this one only while it still holds the
+  // topic shown: after topics were added, moved or deleted the same line
+  // number holds another topic, which must be shown.
+  const bool sameTopic = line == LastShownLine && Outline().Items(line)->Text() == CurrentTopicTitle;
+  if (!sameTopic) {
     // 5. The topic shown before goes into the history, unless the history's
     //    own step back is selecting this line.
-    if (!GoingBack && LastShownLine > 1 && LastShownLine <= Outline().ItemCount()) {
+    if (!GoingBack && LastShownLine > 1 && LastShownLine <= Outline().ItemCount() && LastShownLine != line) {
       VisitedTopics.Add(IntToStr(LastShownLine));
       sbtback->setEnabled(true);
       cmdBack->setEnabled(true);

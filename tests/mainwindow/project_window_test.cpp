@@ -1,0 +1,393 @@
+// Showing a project in the main window: opening the sample project, the tree
+// against its outline, browsing and editing topics, the history, a damaged
+// store, shut-down and the next start.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "mainwindow/commands/vrn_macro.h"
+#include "mainwindow/main_form_services.h"
+#include "mainwindow/main_state.h"
+#include "mainwindow/message_box_form.h"
+#include "platform/qscintilla.h"
+#include "project/object/vr_project.h"
+#include "project/store/outline.h"
+#include "project/store/store_view.h"
+#include "project/store/topic_creation.h"
+#include "project/store/topic_store.h"
+#include "project_window_fixture.h"
+#include "services/files/paths.h"
+#include "services/ini/ini_file.h"
+#include "services/messages/message_table.h"
+#include "services/text/encoding.h"
+#include "services/text/qtext.h"
+
+namespace {
+
+const char* const kSampleOutline[] = {"Exemple",
+                                      "Bienvenue",
+                                      "Premiers pas",
+                                      "Créer un projet",
+                                      "Écrire une rubrique",
+                                      "Référence",
+                                      "Codes de mise en forme",
+                                      "Liens entre rubriques",
+                                      "À propos"};
+
+using ProjectWindow = ProjectWindowFixture;
+
+TEST_F(ProjectWindow, TheSampleOpensIntoTheTreeAsItsOutline) {
+  TMainForm& f = Start(SampleArgument());
+  ASSERT_TRUE(ProjectIsOpen);
+  EXPECT_EQ(ProjectName, "EXEMPLE");
+  EXPECT_EQ(f.RoundedProjet->text(), "EXEMPLE");
+
+  // Every outline line is a tree item with the same text, under the item of its parent line.
+  TOutline& outline = StoreView().IndexRubrique;
+  ASSERT_EQ(outline.ItemCount(), 9);
+  ASSERT_EQ(f.TreeDrawnCount(), 9);
+  for (int line = 1; line <= outline.ItemCount(); ++line) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(outline.Items(line)->Text(), Utf8ToAnsi(kSampleOutline[line - 1]));
+    QTreeWidgetItem* item = f.TreeItemAt(line);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(QStringToAnsi(item->text(0)), outline.Items(line)->Text());
+    EXPECT_EQ(f.TreeLineOf(item->parent()), outline.Items(line)->ParentIndex());
+  }
+
+  // The first topic is shown, its title, text and bookmark with it.
+  EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+  EXPECT_EQ(f.SelectedEntry(), 2);
+  EXPECT_EQ(EditorText(), ReadTopicText("Bienvenue"));
+  EXPECT_NE(EditorText().find("<<BMP(C,schema.png)>>"), std::string::npos);
+  EXPECT_EQ(QStringToAnsi(f.etitre->text()), "Bienvenue");
+  EXPECT_EQ(f.cbINtraJump->count(), 1);
+  EXPECT_EQ(f.cbINtraJump->itemText(0), "haut");
+  EXPECT_EQ(f.windowTitle(), "EXEMPLE version 1.0.0 - Bienvenue");
+  EXPECT_TRUE(f.Page->isEnabled());
+  EXPECT_TRUE(f.Flatpage->isEnabled());
+  EXPECT_TRUE(f.IndexRubrique->isEnabled());
+  EXPECT_TRUE(f.sbtpage->isEnabled());
+  EXPECT_FALSE(f.sbtback->isEnabled()) << "nothing visited yet";
+}
+
+TEST_F(ProjectWindow, SelectingATopicShowsItsText) {
+  TMainForm& f = Start(SampleArgument());
+  for (const char* utf8 : {"Codes de mise en forme", "Premiers pas", "À propos", "Créer un projet", "Bienvenue"}) {
+    const std::string title = Utf8ToAnsi(utf8);
+    SCOPED_TRACE(utf8);
+    Click(title);
+    EXPECT_EQ(CurrentTopicTitle, title);
+    EXPECT_EQ(VrProject()->CurrentTopic, title);
+    EXPECT_EQ(EditorText(), ReadTopicText(title));
+    EXPECT_FALSE(f.Page->isModified());
+    EXPECT_TRUE(TopicLoadReady);
+  }
+  // The project line shows the first topic.
+  ClickLine(1);
+  EXPECT_EQ(f.SelectedEntry(), 2);
+  EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+}
+
+TEST_F(ProjectWindow, AnEditIsStoredInTheTopicItWasTypedIn) {
+  Start(SampleArgument());
+  const std::string codes = Utf8ToAnsi("Codes de mise en forme");
+  const std::string links = "Liens entre rubriques";
+  const std::string linksBefore = ReadTopicText(links);
+  Click(codes);
+  const std::string codesBefore = ReadTopicText(codes);
+  Type("NOUVEAU ");
+  EXPECT_EQ(ReadTopicText(codes), codesBefore) << "nothing written while typing";
+  Click(links);
+  EXPECT_EQ(ReadTopicText(codes), "NOUVEAU " + codesBefore);
+  EXPECT_EQ(ReadTopicText(links), linksBefore);
+  EXPECT_EQ(EditorText(), linksBefore);
+
+  // A topic deleted above the one shown moves the next topic onto its line:
+  // selecting that line shows the topic now there, and an edit goes to it.
+  Click(codes);
+  const int line = LineOf(codes);
+  Type("X");
+  DeleteTopic(LineOf(Utf8ToAnsi("Créer un projet")));
+  ASSERT_EQ(LineOf(links), line);
+  ClickLine(line);
+  EXPECT_EQ(CurrentTopicTitle, links);
+  EXPECT_EQ(EditorText(), linksBefore);
+  EXPECT_EQ(ReadTopicText(codes), "XNOUVEAU " + codesBefore);
+  Type("Y");
+  Click("Bienvenue");
+  EXPECT_EQ(ReadTopicText(links), "Y" + linksBefore);
+  EXPECT_EQ(ReadTopicText(codes), "XNOUVEAU " + codesBefore);
+  // The two topics saved head the list of last modified topics.
+  ASSERT_GE(form->lstModified->count(), 2);
+  EXPECT_EQ(QStringToAnsi(form->lstModified->item(0)->text()), links);
+  EXPECT_EQ(QStringToAnsi(form->lstModified->item(1)->text()), codes);
+}
+
+// Typing marks the topic for publication in the project's ".vri" file; the
+// file is written when idle, when the topic changes and when the project closes.
+TEST_F(ProjectWindow, TypingKeepsTheVriInMemoryUntilIdleTopicChangeOrClose) {
+  enum class TFlush { Idle, TopicChange, Close };
+  for (TFlush flush : {TFlush::Idle, TFlush::TopicChange, TFlush::Close}) {
+    SCOPED_TRACE(static_cast<int>(flush));
+    TMainForm& f = Start(SampleArgument());
+    const std::string vri = projectFolder + "EXEMPLE.vri";
+    DeleteFile(vri);
+    Type("abcdefghij");
+    EXPECT_FALSE(FileExists(vri)) << "written at a keystroke";
+    ASSERT_NE(ProjectCompileIni, nullptr);
+    EXPECT_EQ(ProjectCompileIni->ReadString("HTML Modified", "yes", ""), "1");
+    switch (flush) {
+      case TFlush::Idle:
+        f.LastIdleTick = 0;
+        f.MainIdle();
+        break;
+      case TFlush::TopicChange: Click("Premiers pas"); break;
+      case TFlush::Close: Stop(); break;
+    }
+    ASSERT_TRUE(FileExists(vri));
+    TIniFile32 disk(vri);
+    EXPECT_EQ(disk.ReadString("HTML Modified", "yes", ""), "1");
+    EXPECT_NE(disk.ReadString("Bienvenue", "Date", ""), "");
+    Stop();
+  }
+}
+
+TEST_F(ProjectWindow, BackWalksTheHistoryOfShownLines) {
+  TMainForm& f = Start(SampleArgument());
+  ASSERT_EQ(f.SelectedEntry(), 2);
+  for (int line : {5, 8, 3}) ClickLine(line);
+  auto history = [&f] {
+    std::vector<std::string> lines;
+    for (int i = 0; i < f.VisitedTopics.Count(); ++i) lines.push_back(f.VisitedTopics[i]);
+    return lines;
+  };
+  EXPECT_EQ(history(), (std::vector<std::string>{"2", "5", "8"}));
+  EXPECT_TRUE(f.sbtback->isEnabled());
+  EXPECT_TRUE(f.cmdBack->isEnabled());
+  EXPECT_EQ(QStringToAnsi(f.sbtback->toolTip()), "Liens entre rubriques");
+
+  ClickLine(3);
+  EXPECT_EQ(history().size(), 3u) << "re-selecting the topic shown records nothing";
+
+  const struct {
+    int shown;
+    std::vector<std::string> left;
+    bool backEnabled;
+  } steps[] = {{8, {"2", "5"}, true}, {5, {"2"}, true}, {2, {}, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.shown);
+    f.GoBackInHistory();
+    EXPECT_EQ(f.SelectedEntry(), step.shown);
+    EXPECT_EQ(CurrentTopicTitle, StoreView().IndexRubrique.Items(step.shown)->Text());
+    EXPECT_EQ(history(), step.left);
+    EXPECT_EQ(f.sbtback->isEnabled(), step.backEnabled);
+    EXPECT_EQ(f.cmdBack->isEnabled(), step.backEnabled);
+  }
+  f.GoBackInHistory();
+  EXPECT_EQ(f.SelectedEntry(), 2) << "an empty history goes nowhere";
+}
+
+TEST_F(ProjectWindow, ADamagedStoreIsReportedAndItsRecoveryCopiesPutBack) {
+  // A first opening makes the recovery copies.
+  Start(SampleArgument());
+  Stop();
+  const std::string tbx = projectFolder + "Exemple.TBX";
+  const std::string good = ReadBytes(AnsiPath(FsPath(tbx)));
+  WriteBytes(AnsiPath(FsPath(tbx)), "ce n'est pas un projet");
+  messages.clear();
+  answers = {mrYes};
+  TMainForm& f = Start(SampleArgument());
+  // The boxes in their order, whatever else the opening told.
+  const std::vector<std::pair<std::string, TMsgDlgType>> expected = {
+      {"Corruption - Projet non utilisable", mtError},
+      {Utf8ToAnsi("Voulez-vous restaurer la version précédente ?"), mtConfirmation},
+      {Utf8ToAnsi("Vous pouvez réouvrir votre projet\r\n\r\nLes fichiers erronés sont placés dans le répertoire ERROR"),
+       mtInformation}};
+  std::size_t next = 0;
+  for (const auto& m : messages)
+    if (next < expected.size() && m.text == expected[next].first && m.type == expected[next].second) ++next;
+  EXPECT_EQ(next, expected.size());
+  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_TRUE(ProjectName.empty());
+  EXPECT_EQ(f.TreeDrawnCount(), 0);
+  EXPECT_EQ(f.windowTitle(), "VARNEL");
+  EXPECT_EQ(ReadBytes(projectFolder + "ERROR/EXEMPLE.TBX"), "ce n'est pas un projet");
+  EXPECT_EQ(ReadBytes(AnsiPath(FsPath(tbx))), good);
+
+  // The project put back opens again.
+  ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
+  EXPECT_TRUE(ProjectIsOpen);
+  EXPECT_EQ(f.TreeDrawnCount(), 9);
+}
+
+TEST_F(ProjectWindow, ShutDownRemembersTheProjectAndTopicForTheNextStart) {
+  Start(SampleArgument());
+  const std::string title = Utf8ToAnsi("Écrire une rubrique");
+  Click(title);
+  Type("Relu. ");
+  Stop();
+  EXPECT_EQ(DiskValue("CONFIG", "Projet ouvert"), sampleFile);
+  EXPECT_EQ(DiskValue("CONFIG", "EXEMPLE@Rubrique Ouverte"), title);
+  EXPECT_FALSE(ProjectIsOpen);
+
+  // The next start without arguments opens the same project on the same topic, with the edit.
+  TMainForm& f = Start();
+  ASSERT_TRUE(ProjectIsOpen);
+  EXPECT_EQ(ProjectFile, sampleFile);
+  EXPECT_EQ(CurrentTopicTitle, title);
+  EXPECT_EQ(EditorText().rfind("Relu. ", 0), 0u);
+  EXPECT_EQ(QStringToAnsi(f.lstModified->item(0)->text()), title) << "the newest first";
+  Stop();
+  // With no project open at the close nothing is remembered.
+  Start({QStringLiteral("absent.txt")});
+  EXPECT_FALSE(ProjectIsOpen);
+  Stop();
+  TIniFile32 disk(workFolder + "varnel.ini");
+  EXPECT_TRUE(disk.ValueExists("CONFIG", "Projet ouvert"));
+  EXPECT_EQ(disk.ReadString("CONFIG", "Projet ouvert", ""), "");
+}
+
+TEST_F(ProjectWindow, FirstActivationOpensOnlyRegisteredProjectFilesInCapitals) {
+  const struct {
+    const char* argument;  // empty: the sample's file
+    bool opens;
+  } cases[] = {
+      {"", true},
+      {"lower", false},         // the sample's file with ".tbx" in lower case
+      {"unregistered", false},  // its name has no "Date de creation" (last: it unregisters)
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    std::string file = sampleFile;
+    const std::string kind = c.argument;
+    if (kind == "lower") file = ChangeFileExt(sampleFile, ".tbx");
+    if (kind == "unregistered") {
+      TIniFile32 ini(workFolder + "varnel.ini");
+      ini.DeleteKey("EXEMPLE", "Date de creation");
+    }
+    Start({AnsiToQString(file)});
+    EXPECT_EQ(ProjectIsOpen, c.opens);
+    EXPECT_EQ(form->Flatpage->currentIndex(), 0);
+    form.reset();
+  }
+}
+
+TEST_F(ProjectWindow, FirstStartWithoutAnyProjectOffersANewOne) {
+  // No project remembered, none given, none known.
+  TIniFile32 ini(workFolder + "varnel.ini");
+  ini.EraseSection("Projets");
+  Start();
+  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_TRUE(VrMessageBox().isVisible());
+  EXPECT_EQ(QStringToAnsi(VrMessageBox().info->text()), MsgNewProjectUnavailable());
+}
+
+TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
+  TMainForm& f = Start({QStringLiteral("absent.txt")});
+  ASSERT_FALSE(ProjectIsOpen);
+  for (QWidget* w : std::initializer_list<QWidget*>{f.sbtpage, f.sbtChapitre, f.sbtmodele, f.sbtkill, f.sbtfirst,
+                                                    f.sbtend, f.sbtback, f.pn_bar_vues_rubriques, f.sbtfind,
+                                                    f.Page, f.Flatpage}) {
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  }
+  EXPECT_FALSE(f.sbtMotCle->isEnabled());
+
+  ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
+  for (QWidget* w : std::initializer_list<QWidget*>{f.sbtpage, f.sbtChapitre, f.sbtmodele, f.sbtfirst, f.sbtend,
+                                                    f.pn_bar_vues_rubriques, f.sbtfind, f.Page, f.Flatpage}) {
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  }
+  EXPECT_TRUE(f.sbtMotCle->isEnabled());
+  // A topic with children cannot be deleted; one without can.
+  Click("Premiers pas");
+  EXPECT_FALSE(f.sbtkill->isEnabled());
+  Click(Utf8ToAnsi("À propos"));
+  f.UpdateTopicCommands();
+  EXPECT_TRUE(f.sbtkill->isEnabled());
+
+  // Deleting asks first; No keeps the topic.
+  answers = {};
+  f.cmdSPageClick();
+  EXPECT_GT(LineOf(Utf8ToAnsi("À propos")), 0);
+  answers = {mrYes};
+  f.cmdSPageClick();
+  EXPECT_EQ(LineOf(Utf8ToAnsi("À propos")), 0);
+  EXPECT_EQ(f.TreeDrawnCount(), 8);
+  EXPECT_EQ(CurrentTopicTitle, StoreView().IndexRubrique.Items(f.SelectedEntry())->Text());
+  EXPECT_EQ(EditorText(), ReadTopicText(CurrentTopicTitle));
+
+  // Closed: the window is empty again.
+  VrProject()->CloseProject();
+  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_EQ(f.TreeDrawnCount(), 0);
+  EXPECT_EQ(EditorText(), "");
+  EXPECT_EQ(f.RoundedProjet->text(), "");
+  EXPECT_EQ(f.windowTitle(), "VARNEL");
+  EXPECT_FALSE(f.Page->isEnabled());
+  EXPECT_EQ(ProjectCompileIni, nullptr);
+
+  // The same project opens again in the same run.
+  ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
+  EXPECT_EQ(f.TreeDrawnCount(), 8);
+}
+
+TEST_F(ProjectWindow, TheVersionCheckRunsOncePerRunAndThenWaitsAWeek) {
+  const struct {
+    int daysFromToday;  // the stored "CheckVersion"; 99: none stored
+    bool checks;
+  } cases[] = {{99, true}, {-3, true}, {0, false}, {5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.daysFromToday);
+    {
+      TIniFile32 ini(workFolder + "varnel.ini");
+      if (c.daysFromToday == 99) ini.DeleteKey("CONFIG", "CheckVersion");
+      else ini.WriteString("CONFIG", "CheckVersion", DateToStr(Date() + c.daysFromToday));
+    }
+    TMainForm& f = Start({QStringLiteral("absent.txt")});
+    int checks = 0;
+    f.NewVersionOffered = [&checks] {
+      ++checks;
+      return true;
+    };
+    for (int i = 0; i < 2; ++i) {
+      f.LastIdleTick = 0;
+      f.MainIdle();
+    }
+    EXPECT_EQ(checks, c.checks ? 1 : 0);
+    if (c.checks) {
+      EXPECT_EQ(DiskValue("CONFIG", "CheckVersion"), DateToStr(Date() + 7));
+      EXPECT_EQ(messages.back().text, MsgNewVersionAvailable());
+    }
+    form.reset();
+  }
+}
+
+TEST_F(ProjectWindow, TheIdleWorkHidesAnOldNotificationAndRedrawsAChangedTree) {
+  TMainForm& f = Start(SampleArgument());
+  VrMessageBox().ShowPersistent("Note");
+  f.LastIdleTick = 0;
+  f.MainIdle();
+  EXPECT_TRUE(VrMessageBox().isVisible()) << "shown just now";
+  VrMessageBox().TimeStart = GetTickCount() - 3001;
+  f.LastIdleTick = 0;
+  f.MainIdle();
+  EXPECT_FALSE(VrMessageBox().isVisible());
+
+  // A topic added behind the tree's back is drawn at the next idle pass.
+  TNewTopic t;
+  StoreView().IndexRubrique.BeginUpdate();
+  AddTopic("Nouvelle", 1, "nouvelle", t);
+  StoreView().IndexRubrique.EndUpdate();
+  f.LastIdleTick = 0;
+  f.MainIdle();
+  EXPECT_EQ(f.TreeDrawnCount(), 10);
+  EXPECT_EQ(f.SelectedEntry(), 2);
+}
+
+}  // namespace
