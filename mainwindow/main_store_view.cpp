@@ -11,12 +11,17 @@
 namespace {
 // Bookmarks 0 to 9 of the source editor are its markers 0 to 9.
 constexpr int kBookmarkCount = 10;
+// Topics longer than this are not wrapped in the source editor.
+constexpr std::size_t kLongestWrappedText = 64 * 1024;
 }  // namespace
 
 std::string TMainStoreView::EditorText() { return QStringToAnsi(form_->Page->text()); }
 
 void TMainStoreView::SetEditorText(const std::string& text) {
   QsciScintilla* page = form_->Page;
+  // Wrapping lays out the whole text before it can be shown: a second for
+  // half a megabyte. Long topics are shown unwrapped, at once.
+  page->setWrapMode(text.size() > kLongestWrappedText ? QsciScintilla::WrapNone : QsciScintilla::WrapWord);
   page->setText(AnsiToQString(text));
   // A new text is not one the author can undo back into another topic's.
   page->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);

@@ -309,6 +309,9 @@ void TMainForm::ConnectShowingProject() {
   PageLexer = new TMarkupLexer(Page);
   Page->setLexer(PageLexer);
   Page->setEolMode(QsciScintilla::EolWindows);
+  // The lines on screen keep their layout between keystrokes: only the line
+  // typed in is laid out again.
+  Page->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
   for (int i = 0; i < 10; ++i) Page->markerDefine(QsciScintilla::Bookmark, i);
   QObject::connect(Page, &QsciScintilla::textChanged, this, [this] {
     if (pageChangeAttached_) PageChange();
