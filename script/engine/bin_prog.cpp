@@ -10,12 +10,19 @@
 // The decoded form of an instruction: operands resolved (label indexes to
 // code addresses, constant indexes to values, native indexes to entries) and
 // checked once at load, so the run loop needs no range check.
-struct TBinProg::TOp {
+//
+// The run loop follows `follow` and `to` rather than indexes: the step from
+// one operation to the next is then a single load, which matters because
+// that chain of loads bounds how fast a loop can go. One operation fills a
+// cache line.
+struct alignas(64) TBinProg::TOp {
   std::int32_t code = 0;  // an operation of TOpCode, kTrap, or a fused operation
-  std::int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
+  std::int32_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
   std::int32_t next = 0;  // address of the next instruction (after operand words)
   const void* p = nullptr;
   const void* handler = nullptr;  // the run loop's entry for `code`, set on the first run
+  const TOp* follow = nullptr;    // the operation at `next`
+  const TOp* to = nullptr;        // the operation a jump, call, step or test goes to
 };
 
 namespace {
@@ -24,23 +31,30 @@ constexpr std::int32_t kTrap = 60;  // an address that is not an instruction sta
 
 // Fused operations: runs of instructions the compiler emits for the most
 // common statements, executed as one step. They write every register that the
-// run they stand for writes, in the same order, so the machine's state after
-// them is the same; they are only made where no jump lands inside the run.
+// run they stand for writes, with the same final values, so the machine's
+// state after them is the same; they are only made where no jump lands inside
+// the run, and only where the registers involved are distinct enough that the
+// order of the writes cannot matter.
 enum : std::int32_t {
-  fxMoveBinMove = 61,   // Move(t,x) Move(u,y) Bin(t,u) Move(v,t)   a=t b=x c=u d=y e=v, p=bin op
+  fxMoveBinMove = 61,   // Move(t,x) Move(u,y) Bin(t,u) Move(v,t)   a=t b=x c=u d=y e=v f=bin op
   fxConstBinMove = 62,  // Move(t,x) LoadConst(u,k) Bin(t,u) Move(v,t)  a=t b=x c=u d=v e=bin op, p=k
-  fxMoveCmpJump = 63,   // Move(t,x) Cmp(t,f) JumpFalse(t,X)   a=t b=x c=f d=X e=cmp op
+  // Tests: a comparison of x with u into t, then a jump to X when t is False;
+  // a=t b=x c=u d=X e=cmp op f=mask of the outcomes that go on (see CmpMask).
+  fxTest = 63,          // Move(t,x) Cmp(t,u) JumpFalse(t,X)
   fxIncJump = 64,       // Inc(v) Jump(T)   a=v b=T
   fxConstMove = 65,     // LoadConst(t,k) Move(v,t)   a=t b=v p=k
   fxMoveMove = 66,      // Move(t,x) Move(v,t)   a=t b=x c=v
   fxDecJump = 67,       // Dec(v) Jump(T)   a=v b=T
-  fxConstMoveCmpJump = 68,  // LoadConst(f,k) Move(t,x) Cmp(t,f) JumpFalse(t,X)   a=t b=x c=f d=X e=cmp, p=k
+  // The same test, u loaded first with a constant k (p=k): LoadConst(u,k)
+  // Move(t,x) Cmp(t,u) JumpFalse(t,X), or with the first two swapped.
+  fxConstTest = 68,
   // The step of a loop: Inc(v) or Dec(v), then Jump(T) where T holds one of
-  // the two fused tests above, entered without a dispatch.   a=v b=T c=+1/-1
+  // the three tests, run in the same step.   a=v b=T c=+1/-1 d=the test's code
   fxStep = 69,
-  fxMoveConstCmpJump = 70,  // Move(t,x) LoadConst(u,k) Cmp(t,u) JumpFalse(t,X)   a=t b=x c=u d=X e=cmp, p=k
-  fxMoveMoveCmpJump = 71,   // Move(t,x) Move(u,y) Cmp(t,u) JumpFalse(t,X)   a=t b=x c=u d=X e=cmp, p=y
-  fxOpCount = 72,
+  // The same test, u loaded first from register s (p=s): Move(u,s) Move(t,x)
+  // Cmp(t,u) JumpFalse(t,X), or with the two moves swapped.
+  fxRegTest = 70,
+  fxOpCount = 71,
 };
 
 [[noreturn]] void Corrupt() { throw ECompilerError("Corrupted program"); }
@@ -74,15 +88,23 @@ int& RunNesting() {
 
 bool IsComparison(std::int32_t op) { return op >= opGe && op <= opLt; }
 
-[[gnu::always_inline]] inline bool IntCompare(std::int32_t op, std::int32_t x, std::int32_t y) {
+// The outcomes of a comparison that hold, as bits: 1 = less, 2 = equal,
+// 4 = greater.
+constexpr std::int32_t CmpMask(std::int32_t op) {
   switch (op) {
-    case opEq: return x == y;
-    case opNe: return x != y;
-    case opGe: return x >= y;
-    case opLe: return x <= y;
-    case opGt: return x > y;
-    default: return x < y;
+    case opEq: return 2;
+    case opNe: return 5;
+    case opGe: return 6;
+    case opLe: return 3;
+    case opGt: return 4;
+    default: return 1;  // opLt
   }
+}
+
+// Whether x op y holds for the comparison of `mask`, without a branch.
+[[gnu::always_inline]] inline bool IntTest(std::int32_t mask, std::int32_t x, std::int32_t y) {
+  const int outcome = static_cast<int>(x > y) - static_cast<int>(x < y) + 1;  // 0 less, 1 equal, 2 greater
+  return ((mask >> outcome) & 1) != 0;
 }
 
 inline bool CompareResult(std::int32_t op, int c) {
@@ -360,77 +382,112 @@ void TBinProg::Fuse() {
   const int n = static_cast<int>(code_.size());
   // Addresses that a jump or call may reach: no fused run may contain one
   // past its first instruction.
-  std::vector<bool> target(static_cast<std::size_t>(n) + 1, false);
+  std::vector<unsigned char> target(static_cast<std::size_t>(n) + 1, 0);
   for (std::int32_t addr : labels_)
-    if (addr >= 0 && addr <= n) target[static_cast<std::size_t>(addr)] = true;
-  auto at = [&](int q) -> const TOp& { return ops_[static_cast<std::size_t>(q)]; };
-  // Instruction `k` of a run starting at p, following `next` links; -1 when
-  // the run leaves the code or meets a target.
-  auto follow = [&](int p, int k) {
-    int q = p;
-    for (int i = 0; i < k; ++i) {
-      q = at(q).next;
-      if (q >= n || target[static_cast<std::size_t>(q)]) return -1;
-    }
-    return q;
+    if (addr >= 0 && addr <= n) target[static_cast<std::size_t>(addr)] = 1;
+  // Fused in place: a fused operation is written over the first of its run
+  // only after the run is read, and the runs that start later (at addresses
+  // inside this one, which a run may start from) read only later slots.
+  TOp* const ops = ops_.data();
+  auto at = [&](int q) -> const TOp& { return ops[q]; };
+  // The instruction after `o` within a run; nullptr when the run
+  // leaves the code or meets a target.
+  auto after = [&](const TOp* o) -> const TOp* {
+    if (!o) return nullptr;
+    const std::int32_t q = o->next;
+    return q >= n || target[static_cast<std::size_t>(q)] ? nullptr : &at(q);
   };
-  std::vector<TOp> fused = ops_;
-  for (int p = 0; p < n; p = at(p).next) {
+  auto test = [](std::int32_t code, const TOp& move, const TOp& cmp, const TOp& jump, const void* source) {
+    TOp f;
+    f.code = code;
+    f.a = move.a;
+    f.b = move.b;
+    f.c = cmp.b;
+    f.d = jump.b;
+    f.e = cmp.code;
+    f.f = CmpMask(cmp.code);
+    f.next = jump.next;
+    f.p = source;
+    return f;
+  };
+  auto regAsPointer = [](std::int32_t r) { return reinterpret_cast<const void*>(static_cast<std::intptr_t>(r)); };
+  for (int p = 0; p < n; ++p) {
     const TOp& o0 = at(p);
-    if (o0.code == kTrap) break;
-    int p1 = follow(p, 1), p2 = follow(p, 2), p3 = follow(p, 3);
-    const TOp* o1 = p1 >= 0 ? &at(p1) : nullptr;
-    const TOp* o2 = p2 >= 0 ? &at(p2) : nullptr;
-    const TOp* o3 = p3 >= 0 ? &at(p3) : nullptr;
+    if (o0.code == kTrap) continue;  // an operand word
+    const TOp* o1 = after(&o0);
+    const TOp* o2 = after(o1);
+    const TOp* o3 = after(o2);
     TOp f;
     if (o0.code == opMove && o1 && o2 && o3 && IsBinary(o2->code) && o3->code == opMove &&
         o2->a == o0.a && o3->b == o0.a && o2->b == o1->a && o1->a != o0.a) {
       if (o1->code == opMove && o1->b != o0.a) {
-        f = TOp{fxMoveBinMove, o0.a, o0.b, o1->a, o1->b, o3->a, o3->next, reinterpret_cast<const void*>(static_cast<std::intptr_t>(o2->code))};
+        f.code = fxMoveBinMove;
+        f.a = o0.a;
+        f.b = o0.b;
+        f.c = o1->a;
+        f.d = o1->b;
+        f.e = o3->a;
+        f.f = o2->code;
+        f.next = o3->next;
       } else if (o1->code == opLoadConst) {
-        f = TOp{fxConstBinMove, o0.a, o0.b, o1->a, o3->a, o2->code, o3->next, o1->p};
+        f.code = fxConstBinMove;
+        f.a = o0.a;
+        f.b = o0.b;
+        f.c = o1->a;
+        f.d = o3->a;
+        f.e = o2->code;
+        f.next = o3->next;
+        f.p = o1->p;
       }
     }
-    // Tests: a comparison of two values into t, then a jump when t is False.
-    if (f.code == 0 && o0.code == opLoadConst && o1 && o2 && o3 && o1->code == opMove && o3->code == opJumpFalse &&
-        IsComparison(o2->code) && o2->a == o1->a && o2->b == o0.a && o3->a == o1->a && o1->a != o0.a) {
-      f = TOp{fxConstMoveCmpJump, o1->a, o1->b, o0.a, o3->b, o2->code, o3->next, o0.p};
-    }
-    if (f.code == 0 && o0.code == opMove && o1 && o2 && o3 && o3->code == opJumpFalse && IsComparison(o2->code) &&
-        o2->a == o0.a && o2->b == o1->a && o3->a == o0.a && o1->a != o0.a && o0.b != o1->a) {
-      if (o1->code == opLoadConst) {
-        f = TOp{fxMoveConstCmpJump, o0.a, o0.b, o1->a, o3->b, o2->code, o3->next, o1->p};
-      } else if (o1->code == opMove && o1->b != o0.a) {
-        f = TOp{fxMoveMoveCmpJump, o0.a, o0.b, o1->a, o3->b, o2->code, o3->next,
-                reinterpret_cast<const void*>(static_cast<std::intptr_t>(o1->b))};
+    // Tests with a loaded operand: two loads (t := x, u := k or r[s], in
+    // either order), a comparison of t with u, a jump when t is False. The
+    // registers t, u, x (and s) are such that either order gives the same.
+    if (f.code == 0 && o1 && o2 && o3 && o3->code == opJumpFalse && IsComparison(o2->code) &&
+        (o0.code == opMove || o0.code == opLoadConst) && (o1->code == opMove || o1->code == opLoadConst)) {
+      const TOp& move = o0.code == opMove && o0.a == o2->a ? o0 : *o1;  // the load of t
+      const TOp& load = &move == &o0 ? *o1 : o0;                         // the load of u
+      if (move.code == opMove && move.a == o2->a && o3->a == move.a && load.a == o2->b && load.a != move.a &&
+          move.b != load.a) {
+        if (load.code == opLoadConst) f = test(fxConstTest, move, *o2, *o3, load.p);
+        else if (load.b != move.a) f = test(fxRegTest, move, *o2, *o3, regAsPointer(load.b));
       }
     }
     if (f.code == 0 && o0.code == opMove && o1 && o2 && o2->code == opJumpFalse && IsComparison(o1->code) &&
         o1->a == o0.a && o2->a == o0.a && o1->b != o0.a) {
-      f = TOp{fxMoveCmpJump, o0.a, o0.b, o1->b, o2->b, o1->code, o2->next, nullptr};
+      f = test(fxTest, o0, *o1, *o2, nullptr);
     }
     if (f.code == 0 && (o0.code == opInc || o0.code == opDec) && o1 && o1->code == opJump) {
-      f = TOp{o0.code == opInc ? fxIncJump : fxDecJump, o0.a, o1->a, 0, 0, 0, o1->next, nullptr};
+      f.code = o0.code == opInc ? fxIncJump : fxDecJump;
+      f.a = o0.a;
+      f.b = o1->a;
+      f.next = o1->next;
     }
     if (f.code == 0 && o0.code == opLoadConst && o1 && o1->code == opMove && o1->b == o0.a) {
-      f = TOp{fxConstMove, o0.a, o1->a, 0, 0, 0, o1->next, o0.p};
+      f.code = fxConstMove;
+      f.a = o0.a;
+      f.b = o1->a;
+      f.next = o1->next;
+      f.p = o0.p;
     }
     if (f.code == 0 && o0.code == opMove && o1 && o1->code == opMove && o1->b == o0.a && o0.b != o0.a) {
-      f = TOp{fxMoveMove, o0.a, o0.b, o1->a, 0, 0, o1->next, nullptr};
+      f.code = fxMoveMove;
+      f.a = o0.a;
+      f.b = o0.b;
+      f.c = o1->a;
+      f.next = o1->next;
     }
-    if (f.code != 0) fused[static_cast<std::size_t>(p)] = f;
+    if (f.code != 0) ops[p] = f;
   }
-  for (int p = 0; p < n; p = at(p).next) {
-    TOp& f = fused[static_cast<std::size_t>(p)];
+  for (int p = 0; p < n; ++p) {
+    TOp& f = ops[p];
     if (f.code != fxIncJump && f.code != fxDecJump) continue;
-    std::int32_t test = fused[static_cast<std::size_t>(f.b)].code;
-    if (test != fxConstMoveCmpJump && test != fxMoveCmpJump && test != fxMoveConstCmpJump && test != fxMoveMoveCmpJump)
-      continue;
+    std::int32_t code = ops[f.b].code;
+    if (code != fxTest && code != fxConstTest && code != fxRegTest) continue;
     f.c = f.code == fxIncJump ? 1 : -1;
-    f.d = test;
+    f.d = code;
     f.code = fxStep;
   }
-  ops_ = std::move(fused);
 }
 
 // ---------------------------------------------------------------- running
@@ -512,26 +569,53 @@ void TBinProg::Exec(int start, const TScriptRunLimits& limits) {
     kDispatch[opArrayPut] = &&L_arrput;
     kDispatch[fxMoveBinMove] = &&L_f_movebin;
     kDispatch[fxConstBinMove] = &&L_f_constbin;
-    kDispatch[fxMoveCmpJump] = &&L_f_cmpjump;
+    kDispatch[fxTest] = &&L_t_plain;
     kDispatch[fxIncJump] = &&L_f_incjump;
     kDispatch[fxDecJump] = &&L_f_decjump;
     kDispatch[fxConstMove] = &&L_f_constmove;
     kDispatch[fxMoveMove] = &&L_f_movemove;
-    kDispatch[fxConstMoveCmpJump] = &&L_f_constcmpjump;
+    kDispatch[fxConstTest] = &&L_t_const;
     kDispatch[fxStep] = &&L_f_step;
-    kDispatch[fxMoveConstCmpJump] = &&L_f_moveconstcmpjump;
-    kDispatch[fxMoveMoveCmpJump] = &&L_f_movemovecmpjump;
+    kDispatch[fxRegTest] = &&L_t_reg;
     ready = true;
   }
   if (!threaded_) {
-    for (TOp& o : ops_) o.handler = kDispatch[o.code];
+    // Handlers and links are set on the first run. The commonest arithmetic
+    // gets a handler of its own, so that its integer case needs no second
+    // dispatch on the operation.
+    TOp* const base = ops_.data();
+    for (TOp& o : ops_) {
+      const void* h = kDispatch[o.code];
+      if (o.code != kTrap) o.follow = base + o.next;
+      switch (o.code) {
+        case opJump:
+        case opCall: o.to = base + o.a; break;
+        case opJumpFalse:
+        case fxIncJump:
+        case fxDecJump:
+        case fxStep: o.to = base + o.b; break;
+        case fxTest:
+        case fxConstTest:
+        case fxRegTest: o.to = base + o.d; break;
+        default: break;
+      }
+      if (o.code == fxMoveBinMove) {
+        if (o.f == opAdd) h = &&L_f_movebin_add;
+        else if (o.f == opSub) h = &&L_f_movebin_sub;
+        else if (o.f == opMul) h = &&L_f_movebin_mul;
+      } else if (o.code == fxConstBinMove) {
+        if (o.e == opAdd) h = &&L_f_constbin_add;
+        else if (o.e == opSub) h = &&L_f_constbin_sub;
+        else if (o.e == opMul) h = &&L_f_constbin_mul;
+      }
+      o.handler = h;
+    }
     threaded_ = true;
   }
   TVariant* const r = regs_.data();
   const TOp* const ops = ops_.data();
-  int pc = start;
-  int blockStart = start;
-  const TOp* op = nullptr;
+  const TOp* op = ops + start;
+  const TOp* blockStart = op;
   // The counters live in locals while the loop runs (register stores could
   // otherwise alias them); they are written back when the loop stops or
   // polls, so after an exception Executed() tells the count at the last poll.
@@ -539,27 +623,29 @@ void TBinProg::Exec(int start, const TScriptRunLimits& limits) {
   std::uint64_t nextPoll = nextPoll_;
 
   // Straight-line code runs whole once entered, so the instructions of a
-  // block are counted when control leaves it.
-#define DISPATCH()             \
-  do {                         \
-    op = &ops[pc];             \
-    goto* op->handler;         \
+  // block are counted when control leaves it (operations sit at their
+  // instruction's address, so pointer distances are instruction counts).
+#define DISPATCH() goto* op->handler
+#define BLOCK_DONE() (executed + static_cast<std::uint64_t>(op->follow - blockStart))
+#define LEAVE_BLOCK(target)       \
+  do {                            \
+    executed = BLOCK_DONE();      \
+    op = blockStart = (target);   \
+    if (executed >= nextPoll) {   \
+      executed_ = executed;       \
+      Poll(limits);               \
+      nextPoll = nextPoll_;       \
+    }                             \
   } while (0)
-#define TRANSFER(target)                                        \
-  do {                                                          \
-    executed += static_cast<std::uint64_t>(op->next - blockStart); \
-    pc = blockStart = (target);                                 \
-    if (executed >= nextPoll) {                                 \
-      executed_ = executed;                                     \
-      Poll(limits);                                             \
-      nextPoll = nextPoll_;                                     \
-    }                                                           \
-    DISPATCH();                                                 \
+#define TRANSFER(target)   \
+  do {                     \
+    LEAVE_BLOCK(target);   \
+    DISPATCH();            \
   } while (0)
-#define NEXT()       \
-  do {               \
-    pc = op->next;   \
-    DISPATCH();      \
+#define NEXT()           \
+  do {                   \
+    op = op->follow;     \
+    DISPATCH();          \
   } while (0)
 
   DISPATCH();
@@ -586,15 +672,15 @@ L_neg:
   r[op->a].Neg();
   NEXT();
 L_jump:
-  TRANSFER(op->a);
+  TRANSFER(op->to);
 L_jfalse:
-  if (JumpsOnFalse(r[op->a])) TRANSFER(op->b);
+  if (JumpsOnFalse(r[op->a])) TRANSFER(op->to);
   NEXT();
 L_const:
   r[op->a] = *static_cast<const TVariant*>(op->p);
   NEXT();
 L_halt:
-  executed_ = executed + static_cast<std::uint64_t>(op->next - blockStart);
+  executed_ = BLOCK_DONE();
   return;
 L_inc:
   if (r[op->a].IsInt()) r[op->a].SetRawInt(WrapAdd(r[op->a].RawInt(), 1));
@@ -625,13 +711,13 @@ L_move:
 L_call:
   if (depth_ >= kCallStackSize) throw EScriptError("Dépassement de la pile d'appels"_a);
   stack_[static_cast<std::size_t>(depth_++)] = op->next;
-  TRANSFER(op->a);
+  TRANSFER(op->to);
 L_return:
   if (depth_ == 0) {
-    executed_ = executed + static_cast<std::uint64_t>(op->next - blockStart);
+    executed_ = BLOCK_DONE();
     return;
   }
-  TRANSFER(stack_[static_cast<std::size_t>(--depth_)]);
+  TRANSFER(ops + stack_[static_cast<std::size_t>(--depth_)]);
 L_makearr:
   r[op->a] = TVariant::Array(static_cast<std::size_t>(op->b) + 1);
   NEXT();
@@ -641,26 +727,73 @@ L_arrput:
 L_trap:
   throw ECompilerError("Invalid opcode");
 
+  // t := x op y; u := y; v := t, with the integer case of one operation
+  // written out; any other kind goes the general way.
+#define MOVE_BIN(EXPR)                                     \
+  {                                                        \
+    const TVariant& x = r[op->b];                          \
+    const TVariant& y = r[op->d];                          \
+    if (x.IsInt() && y.IsInt()) {                          \
+      const std::int32_t xv = x.RawInt(), yv = y.RawInt(); \
+      const std::int32_t v = (EXPR);                       \
+      r[op->a].SetInt(v);                                  \
+      r[op->c].SetInt(yv);                                 \
+      r[op->e].SetInt(v);                                  \
+      NEXT();                                              \
+    }                                                      \
+    goto L_f_movebin_general;                              \
+  }
+L_f_movebin_add:
+  MOVE_BIN(WrapAdd(xv, yv))
+L_f_movebin_sub:
+  MOVE_BIN(WrapSub(xv, yv))
+L_f_movebin_mul:
+  MOVE_BIN(static_cast<std::int32_t>(static_cast<std::uint32_t>(xv) * static_cast<std::uint32_t>(yv)))
+#undef MOVE_BIN
 L_f_movebin: {
   const TVariant& x = r[op->b];
   const TVariant& y = r[op->d];
-  const auto bin = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p));
   if (x.IsInt() && y.IsInt()) {
     std::int32_t xv = x.RawInt(), yv = y.RawInt();
     TVariant& t = r[op->a];
-    if (IntBinary(bin, xv, yv, t)) {
+    if (IntBinary(op->f, xv, yv, t)) {
       r[op->c].SetInt(yv);
       if (op->e != op->a) r[op->e] = t;
       NEXT();
     }
   }
+}
+L_f_movebin_general: {
   TVariant& t = r[op->a];
   t = r[op->b];
   r[op->c] = r[op->d];
-  DoBinary(bin, t, r[op->c]);
+  DoBinary(op->f, t, r[op->c]);
   r[op->e] = t;
   NEXT();
 }
+
+  // t := x op k; u := k; v := t, the same with a constant.
+#define CONST_BIN(EXPR)                                    \
+  {                                                        \
+    const TVariant& x = r[op->b];                          \
+    const TVariant& k = *static_cast<const TVariant*>(op->p); \
+    if (x.IsInt() && k.IsInt()) {                          \
+      const std::int32_t xv = x.RawInt(), kv = k.RawInt(); \
+      const std::int32_t v = (EXPR);                       \
+      r[op->a].SetInt(v);                                  \
+      r[op->c].SetInt(kv);                                 \
+      r[op->d].SetInt(v);                                  \
+      NEXT();                                              \
+    }                                                      \
+    goto L_f_constbin_general;                             \
+  }
+L_f_constbin_add:
+  CONST_BIN(WrapAdd(xv, kv))
+L_f_constbin_sub:
+  CONST_BIN(WrapSub(xv, kv))
+L_f_constbin_mul:
+  CONST_BIN(static_cast<std::int32_t>(static_cast<std::uint32_t>(xv) * static_cast<std::uint32_t>(kv)))
+#undef CONST_BIN
 L_f_constbin: {
   const TVariant& x = r[op->b];
   const TVariant& k = *static_cast<const TVariant*>(op->p);
@@ -673,70 +806,85 @@ L_f_constbin: {
       NEXT();
     }
   }
+}
+L_f_constbin_general: {
   TVariant& t = r[op->a];
   t = r[op->b];
-  r[op->c] = k;
+  r[op->c] = *static_cast<const TVariant*>(op->p);
   DoBinary(op->e, t, r[op->c]);
   r[op->d] = t;
   NEXT();
 }
+
 L_f_step: {
-  // Inc or Dec, then the loop's test entered straight away.
+  // Inc or Dec, then the loop's test run in the same step.
   TVariant& v = r[op->a];
   if (v.IsInt()) v.SetRawInt(WrapAdd(v.RawInt(), op->c));
   else if (op->c > 0) v.Add(TVariant::Int(1));
   else v.Sub(TVariant::Int(1));
-  executed += static_cast<std::uint64_t>(op->next - blockStart);
-  pc = blockStart = op->b;
-  if (executed >= nextPoll) {
-    executed_ = executed;
-    Poll(limits);
-    nextPoll = nextPoll_;
-  }
   const std::int32_t test = op->d;
-  op = &ops[pc];
+  LEAVE_BLOCK(op->to);
   // Direct branches on the kind of test, which the predictor learns per loop.
-  if (test == fxConstMoveCmpJump) goto L_f_constcmpjump;
-  if (test == fxMoveConstCmpJump) goto L_f_moveconstcmpjump;
-  if (test == fxMoveMoveCmpJump) goto L_f_movemovecmpjump;
-  goto L_f_cmpjump;
+  if (test == fxConstTest) goto L_t_const;
+  if (test == fxRegTest) goto L_t_reg;
+  goto L_t_plain;
 }
-L_f_constcmpjump:
-  r[op->c] = *static_cast<const TVariant*>(op->p);
-  goto L_f_cmpjump;
-L_f_moveconstcmpjump:
-  r[op->c] = *static_cast<const TVariant*>(op->p);
-  goto L_f_cmpjump;
-L_f_movemovecmpjump:
-  r[op->c] = r[static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p))];
-  goto L_f_cmpjump;
-L_f_cmpjump: {
+  // The tests: u loaded (for the loaded forms), t := x cmp u, then a jump
+  // when t is False. Integers are compared here; every other kind goes the
+  // general way.
+#define INT_TEST(YV)                                      \
+  do {                                                    \
+    const bool go = IntTest(op->f, x.RawInt(), (YV));     \
+    r[op->a].SetBool(go);                                 \
+    if (!go) TRANSFER(op->to);                             \
+    NEXT();                                               \
+  } while (0)
+L_t_const: {
+  const TVariant& k = *static_cast<const TVariant*>(op->p);
   const TVariant& x = r[op->b];
-  const TVariant& lim = r[op->c];
-  bool go;
-  if (x.IsInt() && lim.IsInt()) {
-    go = IntCompare(op->e, x.RawInt(), lim.RawInt());
-    r[op->a].SetBool(go);
-  } else {
-    TVariant& t = r[op->a];
-    t = r[op->b];
-    DoBinary(op->e, t, r[op->c]);
-    go = t.RawBool();
+  if (x.IsInt() && k.IsInt()) {
+    const std::int32_t kv = k.RawInt();
+    r[op->c].SetInt(kv);
+    INT_TEST(kv);
   }
-  if (!go) TRANSFER(op->d);
+  r[op->c] = k;
+  goto L_t_general;
+}
+L_t_reg: {
+  const TVariant& y = r[static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p))];
+  const TVariant& x = r[op->b];
+  if (x.IsInt() && y.IsInt()) {
+    const std::int32_t yv = y.RawInt();
+    r[op->c].SetInt(yv);
+    INT_TEST(yv);
+  }
+  r[op->c] = y;
+  goto L_t_general;
+}
+L_t_plain: {
+  const TVariant& x = r[op->b];
+  const TVariant& y = r[op->c];
+  if (x.IsInt() && y.IsInt()) INT_TEST(y.RawInt());
+}
+L_t_general: {
+  TVariant& t = r[op->a];
+  t = r[op->b];
+  DoBinary(op->e, t, r[op->c]);
+  if (!t.RawBool()) TRANSFER(op->to);
   NEXT();
 }
+#undef INT_TEST
 L_f_incjump: {
   TVariant& v = r[op->a];
   if (v.IsInt()) v.SetRawInt(WrapAdd(v.RawInt(), 1));
   else v.Add(TVariant::Int(1));
-  TRANSFER(op->b);
+  TRANSFER(op->to);
 }
 L_f_decjump: {
   TVariant& v = r[op->a];
   if (v.IsInt()) v.SetRawInt(WrapSub(v.RawInt(), 1));
   else v.Sub(TVariant::Int(1));
-  TRANSFER(op->b);
+  TRANSFER(op->to);
 }
 L_f_constmove:
   r[op->a] = *static_cast<const TVariant*>(op->p);
@@ -748,6 +896,8 @@ L_f_movemove:
   NEXT();
 
 #undef DISPATCH
+#undef LEAVE_BLOCK
+#undef BLOCK_DONE
 #undef TRANSFER
 #undef NEXT
 }

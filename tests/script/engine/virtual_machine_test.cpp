@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "script/engine/bin_prog.h"
 #include "script/engine/script_objects.h"
@@ -214,6 +215,214 @@ TEST(VirtualMachine, NoFusedStepSpansAJumpTarget) {
   TBinProg straight{std::string_view(a.Bytes())};
   straight.Run();
   EXPECT_EQ(Describe(straight.Reg(6)), "Integer:11");
+}
+
+// ---------------------------------------------------------------- fused steps
+// The loader runs common instruction sequences as single steps. A label on an
+// address keeps any step from spanning it, so the same program with a label
+// on every instruction runs unfused: both must end in the same state.
+
+// The program's bytes with one more label per instruction (appended, so the
+// program's own label numbers stay as they were).
+std::string WithLabelEverywhere(const std::string& bytes) {
+  std::size_t used = 0;
+  TBinProg prog{std::string_view(bytes), &used};
+  const std::size_t labelCount = prog.Labels().size();
+  const std::size_t codeCount = prog.Code().size();
+  const std::size_t labelsAt = used - 12 * codeCount - 4 - 4 * labelCount - 4;
+  std::string out = bytes.substr(0, labelsAt);
+  auto put = [&](std::size_t v) {
+    auto w = static_cast<std::int32_t>(v);
+    out.append(reinterpret_cast<const char*>(&w), 4);
+  };
+  put(labelCount + codeCount);
+  out += bytes.substr(labelsAt + 4, 4 * labelCount);
+  for (std::size_t k = 0; k < codeCount; ++k) put(k);
+  out += bytes.substr(labelsAt + 4 + 4 * labelCount);
+  return out;
+}
+
+// What a run leaves: the error, the output, the count of instructions, the
+// host-bound Result and the registers.
+std::string RunState(const std::string& bytes, int start, const TScriptRunLimits& limits, int registers) {
+  TBinProg prog{std::string_view(bytes)};
+  InternalResult() = TVariant();
+  ScriptOutput.clear();
+  std::string s;
+  try {
+    prog.Run(start, limits);
+  } catch (const std::exception& e) {
+    s = std::string("error ") + e.what();
+  }
+  s += "\noutput " + ScriptOutput + "\nexecuted " + std::to_string(prog.Executed()) + "\nresult " +
+       Describe(InternalResult()) + "\ndepth " + std::to_string(prog.CallDepth());
+  for (int k = 0; k < registers; ++k) s += "\nr" + std::to_string(k) + " " + Describe(prog.Reg(k));
+  return s;
+}
+
+void ExpectSameFusedOrNot(const std::string& bytes, const TScriptRunLimits& limits, const std::string& what,
+                          int registers = kRegisterCount, int start = 0) {
+  const std::string plain = WithLabelEverywhere(bytes);
+  EXPECT_EQ(RunState(bytes, start, limits, registers), RunState(plain, start, limits, registers)) << what;
+}
+
+TEST(FusedSteps, ProgramsEndAsTheyWouldUnfused) {
+  RegisterTestNatives();
+  const char* kSources[] = {
+      // Counted loops: constant and variable limits, both directions.
+      "var i, s: integer; begin s := 0; for i := 1 to 100 do s := s + i; Result := s end.",
+      "var i, n, s: integer; begin n := 50; s := 1; for i := 1 to n do s := s * 3 - i; Result := s end.",
+      "var i, n, s: integer; begin n := 7; s := 0; for i := n downto 1 do s := s - i * 2; Result := s end.",
+      "var i, n, s: integer; begin n := 0; for i := 5 to n do s := 1; Result := i end.",
+      "var i, s: integer; begin s := 2147483000; for i := 1 to 1000 do s := s + i; Result := s end.",
+      "var i, s: integer; begin s := -2147483000; for i := 1 to 1000 do s := s - i; Result := s end.",
+      "var i: integer; begin for i := 2147483645 to 2147483647 do Write(i); Result := i end.",
+      // Loop variables and limits of other kinds.
+      "var i, s: integer; begin s := 0; for i := 0.5 to 5 do s := s + i; Result := s end.",
+      "var i, s: integer; begin s := 0; for i := 3.5 downto 1 do s := s + i; Result := s end.",
+      "var i, s: integer; begin s := 0; for i := 1 to '7' do s := s + i; Result := s end.",
+      "var i, s: integer; begin s := 0; for i := '1' to 4 do s := s + i; Result := s end.",
+      "var i, s: integer; begin s := ''; for i := 1 to 4 do s := s + 'ab'; Result := s end.",
+      "var i, s: integer; begin s := 0; for i := 1 to 9 do begin s := s + i; if i = 3 then i := 'x' end; Result := s end.",
+      "var i, s: integer; begin s := 0; for i := 1 to 9 do begin s := s + i; if i = 3 then i := 7.25 end; Result := s end.",
+      "var i, s: integer; begin s := 0; for i := 1 to 9 do begin s := s + i; if i = 3 then i := True end; Result := s end.",
+      "var i, s: integer; begin s := 'a'; for i := 1 to 3 do s := s + i; Result := s end.",
+      "var i, s: integer; begin s := 'a'; for i := 1 to 3 do s := s * i; Result := s end.",
+      "var i, x: integer; begin x := 1.5; for i := 1 to 4 do x := x * i; Result := x end.",
+      "var i, s: integer; begin s := 0; for i := -2 to 2 do s := s + 10 div i; Result := s end.",
+      "var i, s: integer; begin s := 0; for i := 1 to 20 do s := s + i mod 3; Result := s end.",
+      // Tests of while and repeat, on every kind.
+      "var x: integer; begin x := 0.0; while x < 2.5 do x := x + 0.5; Result := x end.",
+      "var s: integer; begin s := ''; while s <> 'aaaa' do s := s + 'a'; Result := s end.",
+      "var a, b: integer; begin a := 0; b := 10; while a < b do begin a := a + 1; b := b - 1 end; Result := a * 100 + b end.",
+      "var a, b: integer; begin a := 'abc'; b := 'abf'; while a <= b do a := a + 'z'; Result := a end.",
+      "var a, b: integer; begin a := 1; b := '3'; while a < b do a := a + 1; Result := a end.",
+      "var a, b: integer; begin a := 1; b := 'z'; while a < b do a := a + 1; Result := a end.",
+      "var b, n: integer; begin b := True; n := 0; while b do begin n := n + 1; b := n < 5 end; Result := n end.",
+      "var i: integer; begin i := 0; repeat i := i + 1 until i = 10; Result := i end.",
+      "var i: integer; begin i := 0; repeat i := i + 1 until i >= 10.5; Result := i end.",
+      "var i, j: integer; begin i := 0; j := 1; repeat i := i + 2 until i > j * 7; Result := i end.",
+      "var a, b, c: integer; begin a := 3; b := 4; c := 0; if a <> b then c := 1; if a = a then c := c + 2; "
+      "if a > b then c := c + 4; if a >= 3 then c := c + 8; Result := c end.",
+      "var a, b: integer; begin a := 1; b := 1.0; if a = b then Result := 1 else Result := 2 end.",
+      // Calls in loops: the step back to the test crosses returns.
+      "function Add(a, b: integer): integer; begin Result := a + b end; var i, s: integer; "
+      "begin s := 0; for i := 1 to 30 do s := Add(s, i); Result := s end.",
+      "procedure Bump(var x: integer); begin x := x + 1 end; var i, s: integer; "
+      "begin s := 0; for i := 1 to 10 do begin Bump(s); Bump(i) end; Result := s end.",
+      // Arithmetic of one kind with another, and its errors.
+      "var a, b, c: integer; begin a := 5; b := 2.5; c := a - b; Result := c * a end.",
+      "var a, b, c: integer; begin a := 'x'; b := 2; c := a - b; Result := c end.",
+      "var a, b: integer; begin a := 7; b := 0; Result := a mod b end.",
+      "var a, c: integer; begin a := 7; c := a + 'q'; Result := c end.",
+  };
+  for (const char* source : kSources) {
+    std::string bytes = Compiled(source);
+    ExpectSameFusedOrNot(bytes, TScriptRunLimits{100000, nullptr}, source);
+    // The budget ends a run at the same instruction count either way.
+    for (std::uint64_t budget : {1u, 37u, 300u}) ExpectSameFusedOrNot(bytes, TScriptRunLimits{budget, nullptr}, source);
+  }
+}
+
+TEST(FusedSteps, StartingInsideAFusedStepRunsFromThere) {
+  RegisterTestNatives();
+  std::string bytes = Compiled(
+      "var i, n, s: integer; begin n := 12; s := 1; for i := 1 to n do s := s * 3 - i; "
+      "while s > 100 do s := s div 2; Result := s end.");
+  const int n = static_cast<int>(TBinProg(std::string_view(bytes)).Code().size());
+  for (int start = 0; start < n; ++start)
+    ExpectSameFusedOrNot(bytes, TScriptRunLimits{5000, nullptr}, "start " + std::to_string(start), kRegisterCount, start);
+}
+
+// Random programs made of the sequences that get fused, on few registers (so
+// that they overlap in every way) holding values of every kind.
+TEST(FusedSteps, RandomProgramsEndAsTheyWouldUnfused) {
+  std::mt19937 rng(20240611);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const int kBinary[] = {opAdd, opSub, opMul, opDiv, opMod, opEq, opNe, opGe, opLe, opGt, opLt, opOr};
+  const int kCompare[] = {opEq, opNe, opGe, opLe, opGt, opLt};
+  for (int program = 0; program < 400; ++program) {
+    Asm a;
+    a.Int(0);
+    a.Int(3);
+    a.Int(2147483647);
+    a.Int(-5);
+    a.constants.push_back(std::string("\x02", 1) + std::string("\x00\x00\x00\x00\x00\x00\x04\x40", 8));  // 2.5
+    a.constants.push_back(std::string("\x03\x01" "7", 3));
+    a.constants.push_back(std::string("\x03\x01" "x", 3));
+    a.constants.push_back(std::string("\x04\x01", 2));
+    const int constants = static_cast<int>(a.constants.size());
+    auto reg = [&] { return pick(4); };
+    // Registers start with a mix of kinds.
+    for (int r = 0; r < 4; ++r) a.Op(opLoadConst, r, pick(constants));
+    std::vector<int> pendingForward;  // labels of forward jumps, placed later
+    const int pieces = 3 + pick(6);
+    for (int piece = 0; piece < pieces; ++piece) {
+      if (pick(3) == 0) {  // a label here, reached by a later backward jump
+        a.labels.push_back(static_cast<std::int32_t>(a.code.size()));
+      }
+      for (int label : pendingForward) a.labels[static_cast<std::size_t>(label)] = static_cast<std::int32_t>(a.code.size());
+      pendingForward.clear();
+      const int t = reg(), u = reg(), x = reg(), y = reg(), v = reg();
+      const int label = static_cast<int>(a.labels.size());
+      switch (pick(7)) {
+        case 0:  // Move Move Bin Move
+          a.Op(opMove, t, x);
+          a.Op(opMove, u, y);
+          a.Op(kBinary[pick(12)], t, u);
+          a.Op(opMove, v, t);
+          break;
+        case 1:  // Move LoadConst Bin Move
+          a.Op(opMove, t, x);
+          a.Op(opLoadConst, u, pick(constants));
+          a.Op(kBinary[pick(12)], t, u);
+          a.Op(opMove, v, t);
+          break;
+        case 2:  // a test with a loaded operand, forward or backward
+        case 3: {
+          const bool constant = pick(2) == 0;
+          const bool loadFirst = pick(2) == 0;
+          if (loadFirst) {
+            if (constant) a.Op(opLoadConst, u, pick(constants));
+            else a.Op(opMove, u, y);
+          }
+          a.Op(opMove, t, x);
+          if (!loadFirst) {
+            if (constant) a.Op(opLoadConst, u, pick(constants));
+            else a.Op(opMove, u, y);
+          }
+          a.Op(kCompare[pick(6)], t, u);
+          if (pick(2) == 0 || a.labels.empty()) {
+            a.labels.push_back(0);
+            pendingForward.push_back(label);
+            a.Op(opJumpFalse, t, label);
+          } else {
+            a.Op(opJumpFalse, t, pick(static_cast<int>(a.labels.size())));
+          }
+          break;
+        }
+        case 4:  // Move Cmp JumpFalse
+          a.Op(opMove, t, x);
+          a.Op(kCompare[pick(6)], t, u);
+          a.labels.push_back(0);
+          pendingForward.push_back(label);
+          a.Op(opJumpFalse, t, label);
+          break;
+        case 5:  // Inc or Dec, then a jump back
+          a.Op(pick(2) ? opInc : opDec, v);
+          if (!a.labels.empty()) a.Op(opJump, pick(static_cast<int>(a.labels.size())));
+          break;
+        default:  // LoadConst Move, Move Move
+          if (pick(2)) a.Op(opLoadConst, t, pick(constants));
+          else a.Op(opMove, t, x);
+          a.Op(opMove, v, t);
+          break;
+      }
+    }
+    for (int label : pendingForward) a.labels[static_cast<std::size_t>(label)] = static_cast<std::int32_t>(a.code.size());
+    a.Op(opHalt);
+    ExpectSameFusedOrNot(a.Bytes(), TScriptRunLimits{3000, nullptr}, "program " + std::to_string(program), 4);
+  }
 }
 
 // ---------------------------------------------------------------- bounds of a run
