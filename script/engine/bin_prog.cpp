@@ -49,7 +49,8 @@ enum : std::int32_t {
   // Move(t,x) Cmp(t,u) JumpFalse(t,X), or with the first two swapped.
   fxConstTest = 68,
   // The step of a loop: Inc(v) or Dec(v), then Jump(T) where T holds one of
-  // the three tests, run in the same step.   a=v b=T c=+1/-1 d=the test's code
+  // the three tests, run in the same step.   a=v b=T c=+1/-1 d=the test's code,
+  // p=the operation after the test (set with the links)
   fxStep = 69,
   // The same test, u loaded first from register s (p=s): Move(u,s) Move(t,x)
   // Cmp(t,u) JumpFalse(t,X), or with the two moves swapped.
@@ -592,8 +593,11 @@ void TBinProg::Exec(int start, const TScriptRunLimits& limits) {
         case opCall: o.to = base + o.a; break;
         case opJumpFalse:
         case fxIncJump:
-        case fxDecJump:
-        case fxStep: o.to = base + o.b; break;
+        case fxDecJump: o.to = base + o.b; break;
+        case fxStep:
+          o.to = base + o.b;
+          o.p = base + o.to->next;  // the loop's body, after the test
+          break;
         case fxTest:
         case fxConstTest:
         case fxRegTest: o.to = base + o.d; break;
@@ -817,17 +821,43 @@ L_f_constbin_general: {
 }
 
 L_f_step: {
-  // Inc or Dec, then the loop's test run in the same step.
+  // Inc or Dec, then the loop's test run in the same step; when it passes,
+  // the body is entered through the pointer kept here, which spares the
+  // machine a load of the test's own link on every turn.
   TVariant& v = r[op->a];
   if (v.IsInt()) v.SetRawInt(WrapAdd(v.RawInt(), op->c));
   else if (op->c > 0) v.Add(TVariant::Int(1));
   else v.Sub(TVariant::Int(1));
   const std::int32_t test = op->d;
+  const TOp* const body = static_cast<const TOp*>(op->p);
   LEAVE_BLOCK(op->to);
-  // Direct branches on the kind of test, which the predictor learns per loop.
-  if (test == fxConstTest) goto L_t_const;
-  if (test == fxRegTest) goto L_t_reg;
-  goto L_t_plain;
+  // From here `op` is the test. Direct branches on its kind, which the
+  // predictor learns per loop; anything but integers goes to the test itself.
+  const TVariant& x = r[op->b];
+  std::int32_t xv, yv;
+  if (test == fxConstTest) {
+    const TVariant& k = *static_cast<const TVariant*>(op->p);
+    if (!x.IsInt() || !k.IsInt()) goto L_t_const;
+    xv = x.RawInt();
+    yv = k.RawInt();
+    r[op->c].SetInt(yv);
+  } else if (test == fxRegTest) {
+    const TVariant& y = r[static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p))];
+    if (!x.IsInt() || !y.IsInt()) goto L_t_reg;
+    xv = x.RawInt();
+    yv = y.RawInt();
+    r[op->c].SetInt(yv);
+  } else {
+    const TVariant& y = r[op->c];
+    if (!x.IsInt() || !y.IsInt()) goto L_t_plain;
+    xv = x.RawInt();
+    yv = y.RawInt();
+  }
+  const bool go = IntTest(op->f, xv, yv);
+  r[op->a].SetBool(go);
+  if (!go) TRANSFER(op->to);
+  op = body;
+  DISPATCH();
 }
   // The tests: u loaded (for the loaded forms), t := x cmp u, then a jump
   // when t is False. Integers are compared here; every other kind goes the
