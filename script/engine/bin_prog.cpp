@@ -34,7 +34,8 @@ constexpr std::int32_t kTrap = 60;  // an address that is not an instruction sta
 // run they stand for writes, with the same final values, so the machine's
 // state after them is the same; they are only made where no jump lands inside
 // the run, and only where the registers involved are distinct enough that the
-// order of the writes cannot matter.
+// order of the writes cannot matter. The registers of the two arithmetic
+// forms, the tests and the step are turned into byte offsets on the first run.
 enum : std::int32_t {
   fxMoveBinMove = 61,   // Move(t,x) Move(u,y) Bin(t,u) Move(v,t)   a=t b=x c=u d=y e=v f=bin op
   fxConstBinMove = 62,  // Move(t,x) LoadConst(u,k) Bin(t,u) Move(v,t)  a=t b=x c=u d=v e=bin op, p=k
@@ -585,6 +586,9 @@ void TBinProg::Exec(int start, const TScriptRunLimits& limits) {
     // gets a handler of its own, so that its integer case needs no second
     // dispatch on the operation.
     TOp* const base = ops_.data();
+    // The registers of the hottest operations become byte offsets, which the
+    // machine adds to the register base without scaling.
+    auto scaled = [](std::int32_t& reg) { reg *= static_cast<std::int32_t>(sizeof(TVariant)); };
     for (TOp& o : ops_) {
       const void* h = kDispatch[o.code];
       if (o.code != kTrap) o.follow = base + o.next;
@@ -603,6 +607,23 @@ void TBinProg::Exec(int start, const TScriptRunLimits& limits) {
         case fxRegTest: o.to = base + o.d; break;
         default: break;
       }
+      switch (o.code) {
+        case fxMoveBinMove: scaled(o.e); [[fallthrough]];
+        case fxConstBinMove: scaled(o.d); [[fallthrough]];
+        case fxTest:
+        case fxConstTest:
+          scaled(o.c);
+          scaled(o.b);
+          [[fallthrough]];
+        case fxStep: scaled(o.a); break;
+        case fxRegTest:
+          scaled(o.a);
+          scaled(o.b);
+          scaled(o.c);
+          o.p = reinterpret_cast<const void*>(reinterpret_cast<std::intptr_t>(o.p) * static_cast<std::intptr_t>(sizeof(TVariant)));
+          break;
+        default: break;
+      }
       if (o.code == fxMoveBinMove) {
         if (o.f == opAdd) h = &&L_f_movebin_add;
         else if (o.f == opSub) h = &&L_f_movebin_sub;
@@ -617,6 +638,7 @@ void TBinProg::Exec(int start, const TScriptRunLimits& limits) {
     threaded_ = true;
   }
   TVariant* const r = regs_.data();
+#define R(offset) (*reinterpret_cast<TVariant*>(reinterpret_cast<char*>(r) + (offset)))
   const TOp* const ops = ops_.data();
   const TOp* op = ops + start;
   const TOp* blockStart = op;
@@ -735,14 +757,14 @@ L_trap:
   // written out; any other kind goes the general way.
 #define MOVE_BIN(EXPR)                                     \
   {                                                        \
-    const TVariant& x = r[op->b];                          \
-    const TVariant& y = r[op->d];                          \
+    const TVariant& x = R(op->b);                          \
+    const TVariant& y = R(op->d);                          \
     if (x.IsInt() && y.IsInt()) {                          \
       const std::int32_t xv = x.RawInt(), yv = y.RawInt(); \
       const std::int32_t v = (EXPR);                       \
-      r[op->a].SetInt(v);                                  \
-      r[op->c].SetInt(yv);                                 \
-      r[op->e].SetInt(v);                                  \
+      R(op->a).SetInt(v);                                  \
+      R(op->c).SetInt(yv);                                 \
+      R(op->e).SetInt(v);                                  \
       NEXT();                                              \
     }                                                      \
     goto L_f_movebin_general;                              \
@@ -755,38 +777,38 @@ L_f_movebin_mul:
   MOVE_BIN(static_cast<std::int32_t>(static_cast<std::uint32_t>(xv) * static_cast<std::uint32_t>(yv)))
 #undef MOVE_BIN
 L_f_movebin: {
-  const TVariant& x = r[op->b];
-  const TVariant& y = r[op->d];
+  const TVariant& x = R(op->b);
+  const TVariant& y = R(op->d);
   if (x.IsInt() && y.IsInt()) {
     std::int32_t xv = x.RawInt(), yv = y.RawInt();
-    TVariant& t = r[op->a];
+    TVariant& t = R(op->a);
     if (IntBinary(op->f, xv, yv, t)) {
-      r[op->c].SetInt(yv);
-      if (op->e != op->a) r[op->e] = t;
+      R(op->c).SetInt(yv);
+      if (op->e != op->a) R(op->e) = t;
       NEXT();
     }
   }
 }
 L_f_movebin_general: {
-  TVariant& t = r[op->a];
-  t = r[op->b];
-  r[op->c] = r[op->d];
-  DoBinary(op->f, t, r[op->c]);
-  r[op->e] = t;
+  TVariant& t = R(op->a);
+  t = R(op->b);
+  R(op->c) = R(op->d);
+  DoBinary(op->f, t, R(op->c));
+  R(op->e) = t;
   NEXT();
 }
 
   // t := x op k; u := k; v := t, the same with a constant.
 #define CONST_BIN(EXPR)                                    \
   {                                                        \
-    const TVariant& x = r[op->b];                          \
+    const TVariant& x = R(op->b);                          \
     const TVariant& k = *static_cast<const TVariant*>(op->p); \
     if (x.IsInt() && k.IsInt()) {                          \
       const std::int32_t xv = x.RawInt(), kv = k.RawInt(); \
       const std::int32_t v = (EXPR);                       \
-      r[op->a].SetInt(v);                                  \
-      r[op->c].SetInt(kv);                                 \
-      r[op->d].SetInt(v);                                  \
+      R(op->a).SetInt(v);                                  \
+      R(op->c).SetInt(kv);                                 \
+      R(op->d).SetInt(v);                                  \
       NEXT();                                              \
     }                                                      \
     goto L_f_constbin_general;                             \
@@ -799,24 +821,24 @@ L_f_constbin_mul:
   CONST_BIN(static_cast<std::int32_t>(static_cast<std::uint32_t>(xv) * static_cast<std::uint32_t>(kv)))
 #undef CONST_BIN
 L_f_constbin: {
-  const TVariant& x = r[op->b];
+  const TVariant& x = R(op->b);
   const TVariant& k = *static_cast<const TVariant*>(op->p);
   if (x.IsInt() && k.IsInt()) {
     std::int32_t xv = x.RawInt(), kv = k.RawInt();
-    TVariant& t = r[op->a];
+    TVariant& t = R(op->a);
     if (IntBinary(op->e, xv, kv, t)) {
-      r[op->c].SetInt(kv);
-      if (op->d != op->a) r[op->d] = t;
+      R(op->c).SetInt(kv);
+      if (op->d != op->a) R(op->d) = t;
       NEXT();
     }
   }
 }
 L_f_constbin_general: {
-  TVariant& t = r[op->a];
-  t = r[op->b];
-  r[op->c] = *static_cast<const TVariant*>(op->p);
-  DoBinary(op->e, t, r[op->c]);
-  r[op->d] = t;
+  TVariant& t = R(op->a);
+  t = R(op->b);
+  R(op->c) = *static_cast<const TVariant*>(op->p);
+  DoBinary(op->e, t, R(op->c));
+  R(op->d) = t;
   NEXT();
 }
 
@@ -824,7 +846,7 @@ L_f_step: {
   // Inc or Dec, then the loop's test run in the same step; when it passes,
   // the body is entered through the pointer kept here, which spares the
   // machine a load of the test's own link on every turn.
-  TVariant& v = r[op->a];
+  TVariant& v = R(op->a);
   if (v.IsInt()) v.SetRawInt(WrapAdd(v.RawInt(), op->c));
   else if (op->c > 0) v.Add(TVariant::Int(1));
   else v.Sub(TVariant::Int(1));
@@ -833,28 +855,28 @@ L_f_step: {
   LEAVE_BLOCK(op->to);
   // From here `op` is the test. Direct branches on its kind, which the
   // predictor learns per loop; anything but integers goes to the test itself.
-  const TVariant& x = r[op->b];
+  const TVariant& x = R(op->b);
   std::int32_t xv, yv;
   if (test == fxConstTest) {
     const TVariant& k = *static_cast<const TVariant*>(op->p);
     if (!x.IsInt() || !k.IsInt()) goto L_t_const;
     xv = x.RawInt();
     yv = k.RawInt();
-    r[op->c].SetInt(yv);
+    R(op->c).SetInt(yv);
   } else if (test == fxRegTest) {
-    const TVariant& y = r[static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p))];
+    const TVariant& y = R(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p)));
     if (!x.IsInt() || !y.IsInt()) goto L_t_reg;
     xv = x.RawInt();
     yv = y.RawInt();
-    r[op->c].SetInt(yv);
+    R(op->c).SetInt(yv);
   } else {
-    const TVariant& y = r[op->c];
+    const TVariant& y = R(op->c);
     if (!x.IsInt() || !y.IsInt()) goto L_t_plain;
     xv = x.RawInt();
     yv = y.RawInt();
   }
   const bool go = IntTest(op->f, xv, yv);
-  r[op->a].SetBool(go);
+  R(op->a).SetBool(go);
   if (!go) TRANSFER(op->to);
   op = body;
   DISPATCH();
@@ -865,41 +887,41 @@ L_f_step: {
 #define INT_TEST(YV)                                      \
   do {                                                    \
     const bool go = IntTest(op->f, x.RawInt(), (YV));     \
-    r[op->a].SetBool(go);                                 \
+    R(op->a).SetBool(go);                                 \
     if (!go) TRANSFER(op->to);                             \
     NEXT();                                               \
   } while (0)
 L_t_const: {
   const TVariant& k = *static_cast<const TVariant*>(op->p);
-  const TVariant& x = r[op->b];
+  const TVariant& x = R(op->b);
   if (x.IsInt() && k.IsInt()) {
     const std::int32_t kv = k.RawInt();
-    r[op->c].SetInt(kv);
+    R(op->c).SetInt(kv);
     INT_TEST(kv);
   }
-  r[op->c] = k;
+  R(op->c) = k;
   goto L_t_general;
 }
 L_t_reg: {
-  const TVariant& y = r[static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p))];
-  const TVariant& x = r[op->b];
+  const TVariant& y = R(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(op->p)));
+  const TVariant& x = R(op->b);
   if (x.IsInt() && y.IsInt()) {
     const std::int32_t yv = y.RawInt();
-    r[op->c].SetInt(yv);
+    R(op->c).SetInt(yv);
     INT_TEST(yv);
   }
-  r[op->c] = y;
+  R(op->c) = y;
   goto L_t_general;
 }
 L_t_plain: {
-  const TVariant& x = r[op->b];
-  const TVariant& y = r[op->c];
+  const TVariant& x = R(op->b);
+  const TVariant& y = R(op->c);
   if (x.IsInt() && y.IsInt()) INT_TEST(y.RawInt());
 }
 L_t_general: {
-  TVariant& t = r[op->a];
-  t = r[op->b];
-  DoBinary(op->e, t, r[op->c]);
+  TVariant& t = R(op->a);
+  t = R(op->b);
+  DoBinary(op->e, t, R(op->c));
   if (!t.RawBool()) TRANSFER(op->to);
   NEXT();
 }
@@ -925,6 +947,7 @@ L_f_movemove:
   r[op->c] = r[op->a];
   NEXT();
 
+#undef R
 #undef DISPATCH
 #undef LEAVE_BLOCK
 #undef BLOCK_DONE
