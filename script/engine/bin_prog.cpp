@@ -286,6 +286,8 @@ void TBinProg::Decode() {
     if (r < 0 || r >= kRegisterCount) Corrupt();
     return r;
   };
+  // The operations are made again: their handlers and links too.
+  threaded_ = false;
   // One extra slot after the code: running off the end traps.
   ops_.assign(static_cast<std::size_t>(n) + 1, TOp{kTrap});
   std::vector<bool> isStart(static_cast<std::size_t>(n), false);
