@@ -69,11 +69,6 @@ std::string CollapseRepeatedSeparators(const std::string& path) {
   return out;
 }
 
-QColor ToQColor(TColor color) {
-  const TColor rgb = ColorToRGB(color);
-  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 // The maker's download page: the folder of the published version file.
 std::string DownloadPage() {
   TIniFile32* ini = GetAppIni();

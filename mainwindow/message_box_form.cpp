@@ -10,6 +10,7 @@
 
 #include "mainwindow/main_form.h"
 #include "platform/vcl/sysutils.h"
+#include "services/messages/message_table.h"
 #include "services/text/qtext.h"
 #include "services/toolbox/window_routines.h"
 
@@ -129,3 +130,5 @@ TVrMessageBox& VrMessageBox() {
   }
   return *Instance();
 }
+
+void ShowCommandUnavailable() { VrMessageBox().ShowInfo(MsgCommandUnavailable()); }

@@ -50,3 +50,7 @@ class TVrMessageBox : public QWidget {
 // The one notification box of the run, made on first use and freed when the
 // application object goes.
 TVrMessageBox& VrMessageBox();
+
+// Tells the author that a command whose dialog is not built yet did nothing,
+// rather than leave the click without an answer.
+void ShowCommandUnavailable();

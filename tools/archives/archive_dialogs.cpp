@@ -1,9 +1,18 @@
 #include "tools/archives/archive_dialogs.h"
 
-void ExecuteArchiver(QWidget*, const std::string&) {}
+#include "mainwindow/message_box_form.h"
 
-void ExecuteExtractArchive(QWidget*) {}
+// Until these dialogs exist the author is told so, and the callers see a cancel.
+void ExecuteArchiver(QWidget*, const std::string&) { ShowCommandUnavailable(); }
 
-bool ExecuteCopyTopics(QWidget*) { return false; }
+void ExecuteExtractArchive(QWidget*) { ShowCommandUnavailable(); }
 
-bool ExecuteBadIndex(const std::string&) { return false; }
+bool ExecuteCopyTopics(QWidget*) {
+  ShowCommandUnavailable();
+  return false;
+}
+
+bool ExecuteBadIndex(const std::string&) {
+  ShowCommandUnavailable();
+  return false;
+}

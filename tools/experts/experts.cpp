@@ -1,11 +1,23 @@
 #include "tools/experts/experts.h"
 
-bool RunDialogHelpExpert(QWidget*) { return false; }
+#include "mainwindow/message_box_form.h"
 
-bool RunThumbnailExpert(QWidget*) { return false; }
+// Until these dialogs exist the author is told so, and the callers see a cancel.
+bool RunDialogHelpExpert(QWidget*) {
+  ShowCommandUnavailable();
+  return false;
+}
 
-bool RunQuizExpert(QWidget*) { return false; }
+bool RunThumbnailExpert(QWidget*) {
+  ShowCommandUnavailable();
+  return false;
+}
 
-void EditTopicsProperties(QWidget*) {}
+bool RunQuizExpert(QWidget*) {
+  ShowCommandUnavailable();
+  return false;
+}
 
-void EditBrowseSequences() {}
+void EditTopicsProperties(QWidget*) { ShowCommandUnavailable(); }
+
+void EditBrowseSequences() { ShowCommandUnavailable(); }

@@ -22,9 +22,10 @@ class TConfigPrjDlg {
   // The dialog's own reaction to a change of page.
   virtual void PageChanged() {}
   // Opens the style-sheet editor on entry `index` of StyleSheets.
-  virtual void EditStyleSheet(int index) {}
-  // Runs the dialog modally; mrOk when confirmed. Until the dialog is built: mrCancel.
-  virtual TModalResult ShowModal() { return mrCancel; }
+  virtual void EditStyleSheet(int index);
+  // Runs the dialog modally; mrOk when confirmed. Until the dialog is built it
+  // tells the author so and answers mrCancel.
+  virtual TModalResult ShowModal();
 
   // Values read back when the dialog is confirmed.
   std::string UrlSeparator;                     // urlsepa

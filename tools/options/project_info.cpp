@@ -1,3 +1,5 @@
 #include "tools/options/project_info.h"
 
-void ShowProjectInfo(QWidget*, const std::string&) {}
+#include "mainwindow/message_box_form.h"
+
+void ShowProjectInfo(QWidget*, const std::string&) { ShowCommandUnavailable(); }

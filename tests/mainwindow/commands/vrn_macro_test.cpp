@@ -1,11 +1,14 @@
 // The numbered command dispatcher on the sample project.
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "../project_window_fixture.h"
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/message_box_form.h"
+#include "services/messages/message_table.h"
 #include "platform/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
@@ -106,6 +109,27 @@ TEST_F(Dispatcher, BrowseSequenceGoesToThePropertiesFile) {
   TIniFile32* properties = VrProject()->GetTopicPropertiesIni();
   ASSERT_NE(properties, nullptr);
   EXPECT_EQ(properties->ReadString("BROWSE", "creer_un_projet", ""), "sequence:1");
+}
+
+// Commands whose dialog is not built yet answer the author instead of doing
+// nothing in silence, and change nothing in the project.
+TEST_F(Dispatcher, CommandsWithoutTheirDialogSaySo) {
+  TMainForm& f = Start(SampleArgument());
+  const struct {
+    int number;
+    const char* argument;
+  } cases[] = {{8, ""}, {9, ""}, {20, ""}, {22, ""}, {31, "0"}, {31, "4"}, {31, "5"}, {35, ""}, {38, ""}, {39, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    VrMessageBox().HideBox();
+    const std::string before = ReadTopicText("Bienvenue");
+    f.Commands->Execute(c.number, c.argument);
+    EXPECT_TRUE(VrMessageBox().isVisible());
+    EXPECT_EQ(QStringToAnsi(VrMessageBox().info->text()), MsgCommandUnavailable());
+    EXPECT_EQ(ReadTopicText("Bienvenue"), before);
+    EXPECT_TRUE(ProjectIsOpen);
+  }
+  EXPECT_TRUE(KeywordLines(sampleFile, "bienvenue").empty());
 }
 
 }  // namespace
