@@ -16,6 +16,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_form_services.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/message_box_form.h"
 #include "platform/qscintilla.h"
 #include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
@@ -258,12 +259,11 @@ void TVrn_Macro::CutSelection() { form_->Page->cut(); }
 void TVrn_Macro::PasteClipboard() { form_->Page->paste(); }
 void TVrn_Macro::CopySelection() { form_->Page->copy(); }
 
-// Importing a text, RTF or Word file into the topic comes with the text import.
-void TVrn_Macro::ImportTextFile() {}
-// Object insertion comes with the object commands.
-void TVrn_Macro::InsertObjectKind(int) {}
-void TVrn_Macro::InsertMacroLink() {}
-// The WinHelp import comes with its own work.
-void TVrn_Macro::ImportWinHelpProject(const std::string&) {}
-// Help-context numbers in form sources come with their own work.
-void TVrn_Macro::UpdateHelpContexts(const std::string&) {}
+// Importing a text, RTF or Word file into the topic comes with the text import,
+// object insertion with the object commands, the WinHelp import and help-context
+// numbers in form sources with their own work; until then the author is told.
+void TVrn_Macro::ImportTextFile() { ShowCommandUnavailable(); }
+void TVrn_Macro::InsertObjectKind(int) { ShowCommandUnavailable(); }
+void TVrn_Macro::InsertMacroLink() { ShowCommandUnavailable(); }
+void TVrn_Macro::ImportWinHelpProject(const std::string&) { ShowCommandUnavailable(); }
+void TVrn_Macro::UpdateHelpContexts(const std::string&) { ShowCommandUnavailable(); }
