@@ -69,8 +69,8 @@ std::string ResolveStyleReference(std::string_view text) {
   return DefaultStyle(name) + ":" + rest;
 }
 
-std::string CompleteFontSpec(std::string_view spec, const std::string& fontName, int fontSize) {
-  std::vector<std::string> fields = Split(std::string(spec.substr(0, spec.find(':'))));
+std::string CompleteFontSpec(std::string_view font, const std::string& fontName, int fontSize) {
+  std::vector<std::string> fields = Split(std::string(font.substr(0, font.find(':'))));
   while (fields.size() < 4) fields.emplace_back();
   if (Trim(fields[0]).empty() || Trim(fields[0]) == "-") fields[0] = fontName;
   if (Trim(fields[1]).empty() || Trim(fields[1]) == "-") fields[1] = std::to_string(fontSize);

@@ -14,14 +14,14 @@ void InitDefaultStyles(TIniFile32* ini);
 // The same on the application INI.
 void InitDefaultStyles();
 
-// "name:text" with a style name gives that style's specification, ":" and
+// "name:text" with a style name gives that style's font fields, ":" and
 // the text; the input unchanged when the name part holds "," or ".". Unknown
 // names give "-,-,-,-".
 std::string ResolveStyleReference(std::string_view text);
 
-// A specification (the part before ":") with an empty or "-" font name and
-// size taken from the given font, and an empty colour written "-".
-std::string CompleteFontSpec(std::string_view spec, const std::string& fontName, int fontSize);
+// The four font fields (face, size, colour, style: the part before ":") with an
+// empty or "-" face and size taken from the given font, and an empty colour written "-".
+std::string CompleteFontSpec(std::string_view font, const std::string& fontName, int fontSize);
 
 // The font of a tag in web output: the class (class="...") or the lower-cased
 // tag name, ".", then font, size, colour and "GI", "G", "I" or "-".

@@ -1,6 +1,7 @@
 #pragma once
-// Independent readers run from the tests: olefile for compound files, unzip for
-// zip archives. Header-only so that every test executable can use it.
+// Running outside programs from the tests: the independent readers (olefile
+// for compound files, unzip for zip archives, qpdf and poppler for PDF files).
+// Header-only so that every test executable can use it.
 #include <sys/wait.h>
 
 #include <cstdio>

@@ -113,7 +113,7 @@ TEST_F(PdfDocument, SmallDocumentHasTheExactBytes) {
 void ExpectSound(const std::string& file) {
   const std::string bytes = ReadBytes(file);
   EXPECT_EQ(CheckXrefOffsets(bytes), "");
-  const ToolResult check = QpdfCheck(file);
+  const TCommandResult check = QpdfCheck(file);
   EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 
@@ -320,7 +320,7 @@ TEST_F(PdfDocument, NumbersDoNotWrapBeyondSixteenBits) {
   EXPECT_NE(ObjectText(bytes, pdf.PagesObj()).find(std::to_string(last) + " 0 R ]"), std::string::npos);
   ExpectSound(File());
   EXPECT_EQ(PdfInfo(File())["Pages"], std::to_string(pages));
-  EXPECT_NE(RunTool("pdftotext -f " + std::to_string(pages) + " " + ShellQuote(File()) + " -").output.find("fin"),
+  EXPECT_NE(RunCapture("pdftotext -f " + std::to_string(pages) + " " + ShellQuote(File()) + " -").output.find("fin"),
             std::string::npos);
 }
 
@@ -351,7 +351,7 @@ TEST_F(PdfDocument, FileErrorsReachTheCaller) {
   ok.WriteHeader();
   ok.Save();
   EXPECT_TRUE(FileExists(dir_ / "new/deeper/out.pdf"));
-  EXPECT_EQ(RunTool("ls -A " + ShellQuote(dir_ / "new/deeper")).output, "out.pdf\n");
+  EXPECT_EQ(RunCapture("ls -A " + ShellQuote(dir_ / "new/deeper")).output, "out.pdf\n");
 }
 
 TEST_F(PdfDocument, InformationValuesAreEscaped) {

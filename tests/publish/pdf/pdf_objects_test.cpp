@@ -42,7 +42,7 @@ class PdfObjects : public ::testing::Test {
   }
   void ExpectSound(const std::string& file) {
     EXPECT_EQ(CheckXrefOffsets(ReadBytes(file)), "");
-    const ToolResult check = QpdfCheck(file);
+    const TCommandResult check = QpdfCheck(file);
     EXPECT_EQ(check.exitCode, 0) << check.output;
   }
   TempDir dir_;
@@ -167,7 +167,7 @@ TEST_F(PdfObjects, PicturesThatCannotBeReadStillGiveAValidImage) {
   EXPECT_NE(images[1].find("    1     1  rgb     3"), std::string::npos) << images[1];
   EXPECT_NE(images[2].find("    8     8  rgb     3"), std::string::npos) << images[2];
   // poppler renders the page without complaint.
-  const ToolResult render = RunTool("pdftoppm -r 10 -png " + ShellQuote(File()) + " " + ShellQuote(dir_ / "r"));
+  const TCommandResult render = RunCapture("pdftoppm -r 10 -png " + ShellQuote(File()) + " " + ShellQuote(dir_ / "r"));
   EXPECT_EQ(render.exitCode, 0);
   EXPECT_EQ(render.output, "");
 }

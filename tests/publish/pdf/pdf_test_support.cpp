@@ -3,37 +3,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
 #include <sstream>
 
-#include <sys/wait.h>
-
-std::string ShellQuote(const std::string& text) {
-  std::string r = "'";
-  for (char c : text) {
-    if (c == '\'') r += "'\\''";
-    else r += c;
-  }
-  return r + "'";
-}
-
-ToolResult RunTool(const std::string& commandLine) {
-  ToolResult r;
-  FILE* p = ::popen((commandLine + " 2>&1").c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int status = ::pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-ToolResult QpdfCheck(const std::string& pdf) { return RunTool("qpdf --check " + ShellQuote(pdf)); }
+TCommandResult QpdfCheck(const std::string& pdf) { return RunCapture("qpdf --check " + ShellQuote(pdf)); }
 
 std::map<std::string, std::string> PdfInfo(const std::string& pdf) {
   std::map<std::string, std::string> fields;
-  std::istringstream in(RunTool("pdfinfo " + ShellQuote(pdf)).output);
+  std::istringstream in(RunCapture("pdfinfo " + ShellQuote(pdf)).output);
   std::string line;
   while (std::getline(in, line)) {
     const std::size_t colon = line.find(':');
@@ -45,11 +21,11 @@ std::map<std::string, std::string> PdfInfo(const std::string& pdf) {
   return fields;
 }
 
-std::string PdfText(const std::string& pdf) { return RunTool("pdftotext -layout " + ShellQuote(pdf) + " -").output; }
+std::string PdfText(const std::string& pdf) { return RunCapture("pdftotext -layout " + ShellQuote(pdf) + " -").output; }
 
 std::vector<std::string> PdfImagesList(const std::string& pdf) {
   std::vector<std::string> lines;
-  std::istringstream in(RunTool("pdfimages -list " + ShellQuote(pdf)).output);
+  std::istringstream in(RunCapture("pdfimages -list " + ShellQuote(pdf)).output);
   std::string line;
   int k = 0;
   while (std::getline(in, line))
@@ -59,7 +35,7 @@ std::vector<std::string> PdfImagesList(const std::string& pdf) {
 
 std::vector<std::string> PdfFontNames(const std::string& pdf) {
   std::vector<std::string> names;
-  std::istringstream in(RunTool("pdffonts " + ShellQuote(pdf)).output);
+  std::istringstream in(RunCapture("pdffonts " + ShellQuote(pdf)).output);
   std::string line;
   int k = 0;
   while (std::getline(in, line)) {
@@ -120,7 +96,6 @@ std::string StreamData(const std::string& bytes, int k) {
   return obj.substr(s + 8, e - s - 8);
 }
 
-
 namespace {
 std::string OutlineEntries(const QJsonArray& entries) {
   std::string s;
@@ -137,7 +112,7 @@ std::string OutlineEntries(const QJsonArray& entries) {
 }  // namespace
 
 std::string QpdfOutline(const std::string& pdf) {
-  const ToolResult r = RunTool("qpdf --json --json-key=outlines " + ShellQuote(pdf));
+  const TCommandResult r = RunCapture("qpdf --json --json-key=outlines " + ShellQuote(pdf));
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.output));
   if (!doc.isObject()) return "unreadable: " + r.output;
   return OutlineEntries(doc.object()["outlines"].toArray());
@@ -145,7 +120,7 @@ std::string QpdfOutline(const std::string& pdf) {
 
 std::vector<std::string> PdfUrls(const std::string& pdf) {
   std::vector<std::string> urls;
-  std::istringstream in(RunTool("pdfinfo -url " + ShellQuote(pdf)).output);
+  std::istringstream in(RunCapture("pdfinfo -url " + ShellQuote(pdf)).output);
   std::string line;
   int k = 0;
   while (std::getline(in, line)) {

@@ -5,18 +5,10 @@
 #include <string>
 #include <vector>
 
-struct ToolResult {
-  int exitCode = -1;
-  std::string output;  // standard output and error together
-};
-
-// Runs a shell command line and collects what it prints.
-ToolResult RunTool(const std::string& commandLine);
-// Single quotes for the shell.
-std::string ShellQuote(const std::string& text);
+#include "platform/external_check.h"  // RunCapture, ShellQuote
 
 // "qpdf --check": exit code 0 means no error and no warning.
-ToolResult QpdfCheck(const std::string& pdf);
+TCommandResult QpdfCheck(const std::string& pdf);
 // "pdfinfo" fields by name ("Pages", "Page size", ...).
 std::map<std::string, std::string> PdfInfo(const std::string& pdf);
 // "pdftotext -layout" of the file, UTF-8.

@@ -82,9 +82,9 @@ TEST(TableModel, WriteSpecReadsBackTheSame) {
   };
   for (const char* content : contents) {
     const TTableau first(content);
-    const std::string spec = first.WriteSpec();
-    const TTableau again("TABLE" + spec);
-    EXPECT_EQ(again.WriteSpec(), spec) << content;
+    const std::string header = first.WriteSpec();
+    const TTableau again("TABLE" + header);
+    EXPECT_EQ(again.WriteSpec(), header) << content;
     EXPECT_EQ(again.GetClass(), first.GetClass()) << content;
     EXPECT_EQ(again.GetCaption(), first.GetCaption()) << content;
     EXPECT_EQ(again.GetCaptionPosition(), first.GetCaptionPosition()) << content;
