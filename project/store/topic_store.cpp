@@ -965,6 +965,17 @@ bool GetTopicDates(const std::string& title, std::string& created, std::string& 
   return true;
 }
 
+namespace {
+// Sets one state bit of the topic's tree line and redraws the tree.
+void SetTopicNodeBit(const std::string& title, int bit, bool on) {
+  const int i = TopicItemOf(title);
+  if (i <= 0) return;
+  TOutline& outline = V().IndexRubrique;
+  PutBit(outline.Items(i)->State, bit, on);
+  outline.Repaint();
+}
+}  // namespace
+
 void SetTopicDate(const std::string& title, const std::string& date, bool created) {
   bool written = false;
   ModifyByTitle(title, [&](TTopicRecord& r) {
@@ -979,13 +990,7 @@ void SetTopicDate(const std::string& title, const std::string& date, bool create
     written = true;
     return true;
   });
-  if (!written) return;
-  const int i = TopicItemOf(title);
-  if (i > 0) {
-    TOutline& outline = V().IndexRubrique;
-    PutBit(outline.Items(i)->State, kNodeBitFuture, !H().IsTopicDateReached(title));
-    outline.Repaint();
-  }
+  if (written) SetTopicNodeBit(title, kNodeBitFuture, !H().IsTopicDateReached(title));
 }
 
 std::string GetTopicVersion(const std::string& title) {
@@ -1000,13 +1005,7 @@ void SetTopicVersion(const std::string& title, const std::string& version) {
     written = true;
     return true;
   });
-  if (!written) return;
-  const int i = TopicItemOf(title);
-  if (i > 0) {
-    TOutline& outline = V().IndexRubrique;
-    PutBit(outline.Items(i)->State, kNodeBitVersion, !H().IsTopicVersionIncluded(title));
-    outline.Repaint();
-  }
+  if (written) SetTopicNodeBit(title, kNodeBitVersion, !H().IsTopicVersionIncluded(title));
 }
 
 std::string GetTopicTitleOfRecord(const std::string& number) {

@@ -72,6 +72,20 @@ bool SplitAtChar(std::string_view text, char c, std::string& left, std::string& 
   return true;
 }
 
+std::vector<std::string> NamedPairValues(std::string_view list, std::string_view name) {
+  std::vector<std::string> values;
+  const std::string wanted(name);
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    const std::string_view pair = list.substr(0, comma);
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    const std::size_t eq = pair.find('=');
+    if (eq != std::string_view::npos && SameText(Trim(std::string(pair.substr(0, eq))), wanted))
+      values.emplace_back(pair.substr(eq + 1));
+  }
+  return values;
+}
+
 bool SplitAtCharNoCase(std::string_view text, char c, std::string& left, std::string& right) {
   unsigned char want = AnsiUpperChar(static_cast<unsigned char>(c));
   for (std::size_t p = 0; p < text.size(); ++p) {

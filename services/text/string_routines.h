@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
@@ -26,6 +27,9 @@ void CutQuotedField(std::string& line, char sep, std::string& field);
 bool SplitAtChar(std::string_view text, char c, std::string& left, std::string& right);
 inline bool SplitFirst(std::string_view t, char c, std::string& l, std::string& r) { return SplitAtChar(t, c, l, r); }
 inline bool SplitOnChar(std::string_view t, char c, std::string& l, std::string& r) { return SplitAtChar(t, c, l, r); }
+// The values of the comma-separated "name=value" pairs of `list` whose name,
+// blanks trimmed, is `name` without regard to case; values as written.
+std::vector<std::string> NamedPairValues(std::string_view list, std::string_view name);
 bool SplitAtCharNoCase(std::string_view text, char c, std::string& left, std::string& right);
 bool SplitAtLastChar(std::string_view text, char c, std::string& left, std::string& right);
 inline bool SplitLast(std::string_view t, char c, std::string& l, std::string& r) { return SplitAtLastChar(t, c, l, r); }

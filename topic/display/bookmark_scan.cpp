@@ -14,14 +14,7 @@ constexpr std::size_t kLongestCode = 256;
 // The values of the comma-separated pairs named `name` (without regard to case).
 void AddPairValues(const std::string& parameters, const char* name, bool skipFalse, TTopicContext& context,
                    TStringList& list) {
-  std::string rest = parameters;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    const std::string pair = rest.substr(0, comma);
-    rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-    const std::size_t eq = pair.find('=');
-    if (eq == std::string::npos || !SameText(Trim(pair.substr(0, eq)), name)) continue;
-    const std::string value = pair.substr(eq + 1);
+  for (const std::string& value : NamedPairValues(parameters, name)) {
     if (skipFalse && SameText(Trim(value), "false")) continue;
     const std::string bookmark = TrimRight(context.SubstituteFields(value));
     if (!bookmark.empty()) list.Add(bookmark);

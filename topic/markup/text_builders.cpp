@@ -349,17 +349,9 @@ void TImageTopic::BuildComponentItem(const std::string& argument) {
   if (exists && !Holds(lower, ".lst") && NoDesignMarks)
     ParseFragment(Trim(context_->IncludeScriptOrSource(path, parameters)));
   if (Holds(LowerCase(parameters), "signet=true")) {
-    std::string rest = parameters;
-    while (!rest.empty()) {
-      const std::size_t comma = rest.find(',');
-      const std::string pair = rest.substr(0, comma);
-      rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-      const std::size_t eq = pair.find('=');
-      if (eq != std::string::npos && SameText(Trim(pair.substr(0, eq)), "titre")) {
-        const std::string title =
-            TrimRight(DecodeMarkupArgument(context_->SubstituteFields(pair.substr(eq + 1))));
-        if (!title.empty()) Bookmarks.Add(title);
-      }
+    for (const std::string& value : NamedPairValues(parameters, "titre")) {
+      const std::string title = TrimRight(DecodeMarkupArgument(context_->SubstituteFields(value)));
+      if (!title.empty()) Bookmarks.Add(title);
     }
   }
   AddItem(mk::ComponentEnd, 0, "c", argument, 0);

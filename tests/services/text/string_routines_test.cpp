@@ -91,6 +91,22 @@ TEST(StringRoutines, Splits) {
   EXPECT_EQ(CountSeparators("", ','), 0);
 }
 
+TEST(StringRoutines, NamedPairValues) {
+  using V = std::vector<std::string>;
+  const struct {
+    const char* list;
+    const char* name;
+    V values;
+  } cases[] = {
+      {"titre=Haut,signet=true", "titre", V{"Haut"}},
+      {" TITRE =A b ,x=1,titre=C", "titre", V{"A b ", "C"}},  // names trimmed and folded, values as written
+      {"titre,titre=,=x", "titre", V{""}},                    // a pair without "=" names nothing
+      {"a=b=c", "a", V{"b=c"}},
+      {"", "titre", V{}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NamedPairValues(c.list, c.name), c.values) << c.list;
+}
+
 TEST(StringRoutines, Lists) {
   TStringList l;
   SplitToList(" a ,,b ,", ',', l);
