@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "app/composition_root.h"
 #include "mainwindow/program_entry.h"
 #include "services/messages/translation.h"
 #include "services/text/qtext.h"
@@ -24,12 +25,14 @@ int main(int argc, char** argv) {
     QMessageBox::warning(nullptr, QStringLiteral("Varnel"), AnsiToQString(e.what()));
   }
   int result = 0;
+  WireLayers();
   try {
     result = RunMainWindow(app);
   } catch (const std::exception& e) {
     QMessageBox::critical(nullptr, QStringLiteral("Varnel"), AnsiToQString(e.what()));
     result = 1;
   }
+  UnwireLayers();
   DoneTranslation();
   SetRunningInstance(nullptr);
   return result;

@@ -20,7 +20,7 @@
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
 #include "project/store/store_view.h"

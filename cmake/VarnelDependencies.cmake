@@ -1,4 +1,7 @@
-# Every library the system calls, gathered on one interface target.
+# Every library the system calls, gathered on one interface target per layer:
+# the base and the engine see Qt Core and Gui and the C libraries they wrap;
+# only the user interface sees Widgets, WebEngine, Pdf and QScintilla, so a
+# widget header included below it does not compile.
 set(CMAKE_AUTOMOC ON)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network OpenGLWidgets
   Multimedia WebEngineWidgets WebChannel Pdf PdfWidgets Test)
@@ -18,12 +21,18 @@ find_package(OpenSSL REQUIRED)
 find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
 find_path(DTL_INCLUDE_DIR dtl/dtl.hpp REQUIRED)
 
-add_library(varnel_deps INTERFACE)
-target_include_directories(varnel_deps INTERFACE ${DTL_INCLUDE_DIR})
-target_link_libraries(varnel_deps INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::OpenGLWidgets
-  Qt6::Multimedia Qt6::WebEngineWidgets Qt6::WebChannel Qt6::Pdf Qt6::PdfWidgets
-  ${QSCINTILLA_LIBRARY}
+add_library(varnel_deps_base INTERFACE)
+target_include_directories(varnel_deps_base INTERFACE ${DTL_INCLUDE_DIR})
+target_link_libraries(varnel_deps_base INTERFACE
+  Qt6::Core Qt6::Gui
   PkgConfig::GSF PkgConfig::LIBZIP PkgConfig::TIDY PkgConfig::HUNSPELL PkgConfig::CURL
   PkgConfig::PUGIXML PkgConfig::WMF PkgConfig::GIF
   ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenSSL::Crypto)
+
+add_library(varnel_deps_engine INTERFACE)
+target_link_libraries(varnel_deps_engine INTERFACE varnel_deps_base Qt6::Network)
+
+add_library(varnel_deps_ui INTERFACE)
+target_link_libraries(varnel_deps_ui INTERFACE varnel_deps_engine
+  Qt6::Widgets Qt6::PrintSupport Qt6::OpenGLWidgets Qt6::Multimedia Qt6::WebEngineWidgets
+  Qt6::WebChannel Qt6::Pdf Qt6::PdfWidgets ${QSCINTILLA_LIBRARY})

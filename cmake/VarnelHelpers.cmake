@@ -10,21 +10,67 @@ function(varnel_add_subdirectories)
   endforeach()
 endfunction()
 
-# varnel_sources(file ...): add the files of the calling folder to varnel_core.
+# varnel_layer(base|engine LEVEL|ui): the layer of the calling folder, declared
+# once at the top of its CMakeLists.txt. Its sources join the library of that
+# layer, and scripts/check-layers.sh reads the same line to know which headers
+# the folder may include. Inside the engine, LEVEL orders the folders: styles,
+# script, topic, project, publish (each may include the ones before it).
+set(VARNEL_ENGINE_LEVELS styles script topic project publish)
+function(varnel_layer layer)
+  if(layer STREQUAL "engine")
+    if(NOT ARGC EQUAL 2 OR NOT ARGV1 IN_LIST VARNEL_ENGINE_LEVELS)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: varnel_layer(engine LEVEL), LEVEL one of ${VARNEL_ENGINE_LEVELS}")
+    endif()
+  elseif(NOT layer MATCHES "^(base|ui)$" OR NOT ARGC EQUAL 1)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: varnel_layer(base), varnel_layer(engine LEVEL) or varnel_layer(ui)")
+  endif()
+  set_property(DIRECTORY PROPERTY VARNEL_LAYER ${layer})
+endfunction()
+
+# varnel_sources(file ...): add the files of the calling folder to the library
+# of the folder's layer.
 function(varnel_sources)
+  get_property(layer DIRECTORY PROPERTY VARNEL_LAYER)
+  if(NOT layer)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: varnel_layer() must come before varnel_sources()")
+  endif()
   set(files)
   foreach(f ${ARGN})
     list(APPEND files ${CMAKE_CURRENT_SOURCE_DIR}/${f})
   endforeach()
-  target_sources(varnel_core PRIVATE ${files})
+  target_sources(varnel_${layer} PRIVATE ${files})
 endfunction()
 
-# varnel_test(name): one GoogleTest executable for a subsystem, made of every .cpp
-# file below the calling folder, registered with CTest.
+# varnel_test(name LAYER base|engine|ui [DIRS dir ...]): one GoogleTest
+# executable made of every .cpp file below the calling folder (or below the
+# DIRS named), linked with the library of LAYER and registered with CTest.
+# Tests of the base and the engine run with a QGuiApplication (no widget can be
+# made there); those of the user interface with a QApplication. The engine and
+# user-interface tests have their layers wired before the first test
+# (tests/common/test_main.cpp).
 function(varnel_test name)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(T "" "LAYER" "DIRS" ${ARGN})
+  if(NOT T_LAYER MATCHES "^(base|engine|ui)$")
+    message(FATAL_ERROR "varnel_test(${name}): LAYER base, engine or ui")
+  endif()
+  set(srcs)
+  if(T_DIRS)
+    foreach(d ${T_DIRS})
+      file(GLOB_RECURSE more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+      list(APPEND srcs ${more})
+    endforeach()
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${name} ${srcs} ${VARNEL_TEST_MAIN})
-  target_link_libraries(${name} PRIVATE varnel_core varnel_test_support GTest::gtest GTest::gmock Qt6::Test)
+  string(TOUPPER ${T_LAYER} layer_define)
+  target_compile_definitions(${name} PRIVATE VARNEL_TEST_${layer_define})
+  if(T_LAYER STREQUAL "ui")
+    target_link_libraries(${name} PRIVATE varnel_app)
+  elseif(T_LAYER STREQUAL "engine")
+    target_link_libraries(${name} PRIVATE varnel_test_engine_wiring)
+  endif()
+  target_link_libraries(${name} PRIVATE varnel_${T_LAYER} varnel_test_support GTest::gtest GTest::gmock Qt6::Test)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;QT_LOGGING_RULES=qt.webenginecontext.info=false;VARNEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"

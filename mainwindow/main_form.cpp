@@ -42,7 +42,7 @@
 #include "mainwindow/program_entry.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/splitter.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
 #include "services/files/file_routines.h"

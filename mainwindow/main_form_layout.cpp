@@ -26,7 +26,7 @@
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/splitter.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "mainwindow/message_box_form.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/splitter.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"

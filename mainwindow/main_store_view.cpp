@@ -4,7 +4,7 @@
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "project/store/topic_store.h"
 #include "services/text/qtext.h"
 

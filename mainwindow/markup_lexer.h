@@ -4,7 +4,7 @@
 // links in their own colour and paragraph marks in grey. Each line keeps the
 // depth of codes still open at its end, so a code that runs over several
 // lines is coloured as one and only the lines a change affects are coloured again.
-#include "platform/qscintilla_lexer.h"
+#include "platform/scintilla/qscintilla_lexer.h"
 
 class TMarkupLexer : public QsciLexerCustom {
  public:

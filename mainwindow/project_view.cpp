@@ -32,7 +32,7 @@
 #include "mainwindow/main_store_view.h"
 #include "mainwindow/markup_lexer.h"
 #include "mainwindow/splitter.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
 #include "project/store/project_file.h"

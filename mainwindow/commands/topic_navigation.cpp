@@ -12,7 +12,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/splitter.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "project/store/outline.h"
 #include "project/store/topic_store.h"
 #include "services/messages/message_table.h"

@@ -1,6 +1,6 @@
 #include "services/toolbox/window_routines.h"
 
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>

@@ -39,7 +39,7 @@
 #include "mainwindow/main_state.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/splitter.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"

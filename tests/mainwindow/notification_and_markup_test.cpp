@@ -7,7 +7,7 @@
 
 #include "mainwindow/markup_lexer.h"
 #include "mainwindow/message_box_form.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
 

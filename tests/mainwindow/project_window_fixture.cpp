@@ -7,7 +7,7 @@
 
 #include "mainwindow/main_form_services.h"
 #include "mainwindow/message_box_form.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "project/object/project_window.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"

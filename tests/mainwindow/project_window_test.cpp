@@ -14,7 +14,7 @@
 #include "mainwindow/main_form_services.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
 #include "project/store/store_view.h"

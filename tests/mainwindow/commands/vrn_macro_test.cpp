@@ -9,7 +9,7 @@
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
 #include "services/messages/message_table.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"

@@ -17,7 +17,7 @@
 #include "common/test_support.h"
 #include "mainwindow/main_form_services.h"
 #include "objects/dialogs/colour_dialog.h"
-#include "platform/qscintilla.h"
+#include "platform/scintilla/qscintilla.h"
 #include "services/ini/ini_file.h"
 
 namespace {

@@ -1,0 +1,5 @@
+#include "app/composition_root.h"
+
+void WireLayers() {}
+
+void UnwireLayers() {}

@@ -1,0 +1,5 @@
+#include "common/engine_wiring.h"
+
+void WireEngineForTests() {}
+
+void UnwireEngineForTests() {}
