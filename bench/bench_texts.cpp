@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "publish/engine/publish_state.h"
+#include "services/publication_state/publish_state.h"
 #include "services/messages/message_table.h"
 #include "services/messages/translation.h"
 #include "services/text/text_conversions.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "publish/engine/publish_state.h"
+#include "services/publication_state/publish_state.h"
 #include "platform/vcl/sysutils.h"
 #include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"

@@ -34,6 +34,7 @@
 #include "mainwindow/components/component_tabs.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form_services.h"
+#include "services/ini/app_ini.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/commands/suggestion.h"
 #include "mainwindow/main_store_view.h"
@@ -57,7 +58,7 @@
 #include "services/toolbox/colour_routines.h"
 #include "services/toolbox/help_links.h"
 #include "services/toolbox/help_topics.h"
-#include "services/toolbox/message_box.h"
+#include "services/windows/message_box.h"
 #include "services/toolbox/version_check.h"
 
 namespace {

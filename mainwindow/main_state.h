@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "mainwindow/work_folder.h"
+#include "services/files/work_folder.h"
 #include "platform/vcl/classes.h"
 
 class QFont;

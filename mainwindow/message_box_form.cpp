@@ -12,7 +12,7 @@
 #include "platform/vcl/sysutils.h"
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
-#include "services/toolbox/window_routines.h"
+#include "services/windows/window_routines.h"
 
 namespace {
 constexpr int kMarginPanelHeight = 15;

@@ -14,7 +14,7 @@
 
 #include "editor/dialogs/keyword_dialogs.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/main_form_services.h"
+#include "services/ini/app_ini.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
 #include "platform/scintilla/qscintilla.h"
@@ -30,7 +30,7 @@
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
 #include "services/text/string_routines.h"
-#include "services/toolbox/project_routines.h"
+#include "services/windows/project_views.h"
 #include "tools/archives/archive_dialogs.h"
 #include "tools/experts/experts.h"
 #include "tools/options/project_info.h"

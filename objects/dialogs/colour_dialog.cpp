@@ -1,7 +1,7 @@
 #include "objects/dialogs/colour_dialog.h"
 
 #include "platform/vcl/sysutils.h"
-#include "services/toolbox/message_box.h"
+#include "services/windows/message_box.h"
 
 namespace {
 QColor ToQColor(TColor color) {

@@ -2,12 +2,11 @@
 
 #include <memory>
 
-#include "mainwindow/main_form_services.h"
 #include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
 #include "project/store/store_hooks.h"
 #include "project/store/topic_store.h"
-#include "publish/engine/compile_variables.h"
+#include "services/publication_state/compile_variables.h"
 #include "publish/pdf/pdf_hooks.h"
 #include "script/engine/compile_log.h"
 #include "services/toolbox/object_properties.h"
@@ -45,7 +44,6 @@ std::vector<std::string> Lines(const std::string& text) {
 
 void ConnectProjectLinks(TkaskVrProject& project) {
   TkaskVrProject* p = &project;
-  SetAppIniProvider([p] { return p->AppIni.get(); });
 
   TObjectPropertyLinks& properties = ObjectPropertyLinks();
   properties.PropertiesFile = [p] { return p->GetTopicPropertiesIni(); };
@@ -112,7 +110,6 @@ void ConnectProjectLinks(TkaskVrProject& project) {
 }
 
 void DisconnectProjectLinks() {
-  SetAppIniProvider(nullptr);
   ResetObjectPropertyLinks();
   TTopicStoreHooks fresh;
   TTopicStoreHooks& store = TopicStoreHooks();

@@ -22,7 +22,7 @@
 #include "services/messages/message_table.h"
 #include "services/text/encoding.h"
 #include "services/text/string_routines.h"
-#include "services/toolbox/project_routines.h"
+#include "services/projects/project_routines.h"
 #include "services/toolbox/script_paths.h"
 
 namespace {

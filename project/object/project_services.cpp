@@ -8,7 +8,7 @@
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
 #include "project/store/topic_store.h"
-#include "publish/engine/publish_state.h"
+#include "services/publication_state/publish_state.h"
 #include "services/text/string_routines.h"
 #include "services/toolbox/object_values.h"
 

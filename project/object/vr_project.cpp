@@ -1,7 +1,7 @@
 #include "project/object/vr_project.h"
 
-#include "mainwindow/main_form_services.h"
-#include "mainwindow/work_folder.h"
+#include "services/ini/app_ini.h"
+#include "services/files/work_folder.h"
 #include "project/containers/kask_zip.h"
 #include "project/containers/keyword_store.h"
 #include "project/object/project_links.h"
@@ -102,6 +102,7 @@ TkaskVrProject::TkaskVrProject(const TProjectStartup& startup) : startup_(startu
   AppIni = std::make_unique<TIniFile32>(AppIniPath());
   RibbonFixed = AppIni->ReadBool("CONFIG", "RIBBON-FIXE", false);
   NoFreeMemory = AppIni->ReadBool("Config", "nofreememory", false);
+  SetAppIni(AppIni.get());
   // 7.
   TopicProperties.reset();
   KeywordIni.reset();
@@ -137,6 +138,7 @@ TkaskVrProject::~TkaskVrProject() {
       // Nothing can be told any more; the file keeps its last saved state.
     }
   }
+  if (GetAppIni() == AppIni.get()) SetAppIni(nullptr);
   if (Instance() == this) Instance() = nullptr;
 }
 

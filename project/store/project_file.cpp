@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "mainwindow/work_folder.h"
+#include "services/files/work_folder.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
@@ -16,9 +16,9 @@
 #include "services/messages/message_table.h"
 #include "services/text/encoding.h"
 #include "services/text/string_routines.h"
-#include "services/toolbox/message_box.h"
+#include "services/windows/message_box.h"
 #include "services/toolbox/text_cache.h"
-#include "services/toolbox/topic_node_flags.h"
+#include "services/projects/topic_node_flags.h"
 
 namespace {
 const char* const kHeader = "Varnel pro";

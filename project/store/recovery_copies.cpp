@@ -1,6 +1,6 @@
 #include "project/store/recovery_copies.h"
 
-#include "mainwindow/main_form_services.h"
+#include "services/ini/app_ini.h"
 #include "project/containers/restore_points.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"

@@ -13,7 +13,7 @@
 #include "services/text/encoding.h"
 #include "services/text/string_routines.h"
 #include "services/toolbox/object_values.h"
-#include "services/toolbox/topic_node_flags.h"
+#include "services/projects/topic_node_flags.h"
 
 namespace {
 TTopicStoreView& V() { return StoreView(); }

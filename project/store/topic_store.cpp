@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "mainwindow/main_form_services.h"
+#include "services/ini/app_ini.h"
 #include "project/store/link_list.h"
 #include "project/store/topic_chain.h"
 #include "publish/engine/end_of_body.h"
@@ -19,7 +19,7 @@
 #include "services/text/encoding.h"
 #include "services/text/string_routines.h"
 #include "services/toolbox/dates.h"
-#include "services/toolbox/topic_node_flags.h"
+#include "services/projects/topic_node_flags.h"
 
 namespace {
 constexpr const char* kNoFixedZone = "DEBUT ZONE FIXE";

@@ -24,43 +24,6 @@ std::string AfterFirstEquals(const std::string& line) {
   return eq == std::string::npos ? std::string() : line.substr(eq + 1);
 }
 
-// The value codec: every replacement runs over the whole text in turn, in
-// table order. The replacements cannot fail, but a failure would keep the
-// text made so far.
-struct Replacement {
-  const char* from;
-  const char* to;
-  bool noCase;
-  bool multiLine;  // left encoded by the one-line decoding
-};
-
-const Replacement kEncode[] = {
-    {"class=", "_lass=", true, false}, {"=", "%61", false, false},  {",", "%44", false, false},
-    {"\r", "%13", false, false},      {"\n", "%10", false, false}, {"<", "%60", false, false},
-    {">", "%62", false, false},        {"\"", "%34", false, false}, {"&lt;", "%lt;", false, false},
-    {"&gt;", "%gt;", false, false},
-};
-
-const Replacement kDecode[] = {
-    {"%61", "=", false, false},       {"_lass=", "class=", true, false}, {"%44", ",", false, false},
-    {"%lt;", "&lt;", false, true},    {"%gt;", "&gt;", false, true},     {"%13", "\r", false, true},
-    {"%10", "\n", false, true},       {"%60", "<", false, false},        {"%62", ">", false, false},
-    {"%34", "\"", false, false},
-};
-
-template <std::size_t N>
-std::string Apply(std::string_view value, const Replacement (&table)[N], bool oneLine) {
-  std::string s(value);
-  try {
-    for (const Replacement& r : table) {
-      if (oneLine && r.multiLine) continue;
-      s = r.noCase ? ReplaceAllNoCase(s, r.from, r.to) : ReplaceAll(s, r.from, r.to);
-    }
-  } catch (...) {
-  }
-  return s;
-}
-
 }  // namespace
 
 std::string ParamTypeName(std::uint8_t code) {
@@ -74,11 +37,6 @@ std::uint8_t ParamTypeCode(std::string_view name) {
     if (AnsiSameText(names[i], name)) return static_cast<std::uint8_t>(i);
   return kParamNoType;
 }
-
-std::string EncodeParamValue(std::string_view value) { return Apply(value, kEncode, false); }
-
-std::string DecodeParamValue(std::string_view value) { return Apply(value, kDecode, false); }
-std::string DecodeParamValueInline(std::string_view value) { return Apply(value, kDecode, true); }
 
 // ---------------------------------------------------------------- TParamItem
 void TParamItem::ParseHeaderLine(std::string_view text) {

@@ -2,13 +2,15 @@
 // The parameter header of a component script (".spr") or script template
 // (".tvr"): the lines at the top of the file holding "// @param=" (one
 // declared parameter each) or "// @hint=" (one line of the hint text); the
-// rest of the file is the body. Also the codec that makes parameter values
-// safe inside topic markup and parameter lists.
+// rest of the file is the body. Values are stored with the parameter-value
+// codec (services/text/param_codec.h).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "services/text/param_codec.h"
 
 // Type codes of parameters; 22 is "no type".
 inline constexpr std::uint8_t kParamNoType = 22;
@@ -16,13 +18,6 @@ inline constexpr std::uint8_t kParamNoType = 22;
 std::string ParamTypeName(std::uint8_t code);
 // The code of a type name (compared without regard to case); 22 when unknown.
 std::uint8_t ParamTypeCode(std::string_view name);
-
-// "class=" (any case) becomes "_lass=", then = , CR LF < > " &lt; &gt; become
-// %61 %44 %13 %10 %60 %62 %34 %lt; %gt;.
-std::string EncodeParamValue(std::string_view value);
-std::string DecodeParamValue(std::string_view value);
-// As DecodeParamValue, but keeps %13, %10, %lt; and %gt; encoded (one-line displays).
-std::string DecodeParamValueInline(std::string_view value);
 
 class TParamItem {
  public:

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/vcl/sysutils.h"
-#include "publish/engine/publish_state.h"
+#include "services/publication_state/publish_state.h"
 #include "services/text/string_routines.h"
 #include "services/toolbox/checksums.h"
 
@@ -99,8 +99,8 @@ bool IsAsciiAlnumOrUnderscore(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-std::function<std::string_view()>& CurrentTopicTextSource() {
-  static std::function<std::string_view()> source;
+TCurrentTopicTextSource*& CurrentTopicTextSource() {
+  static TCurrentTopicTextSource* source = nullptr;
   return source;
 }
 }  // namespace
@@ -260,13 +260,11 @@ std::string ReadMarkupElementOfText(std::string_view text, int& position) {
 }
 
 std::string ReadMarkupElement(int& position) {
-  const auto& source = CurrentTopicTextSource();
-  return ReadMarkupElementOfText(source ? source() : std::string_view(), position);
+  const TCurrentTopicTextSource* source = CurrentTopicTextSource();
+  return ReadMarkupElementOfText(source != nullptr ? source->CurrentTopicText() : std::string_view(), position);
 }
 
-void SetCurrentTopicTextSource(std::function<std::string_view()> source) {
-  CurrentTopicTextSource() = std::move(source);
-}
+void SetCurrentTopicTextSource(TCurrentTopicTextSource* source) { CurrentTopicTextSource() = source; }
 
 std::unique_ptr<TStringList> ParseTagAttributes(std::string_view tag) {
   if (tag.empty()) return nullptr;

@@ -7,13 +7,12 @@
 // A character beyond the code page travels as "<<&" + decimal code + ">>" in
 // topic markup and as a span with the id "vr-entity" in the editor's HTML.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/vcl/classes.h"
-#include "script/engine/param_header.h"
+#include "services/text/param_codec.h"
 
 // ---------------------------------------------------------------- character entities
 // Every "<<&" code ">>" written for the output being published: HTML output gives
@@ -52,10 +51,15 @@ std::string StripMarkup(std::string_view text);
 std::string ReadMarkupElementOfText(std::string_view text, int& position);
 // The same on the current topic's text (see SetCurrentTopicTextSource).
 std::string ReadMarkupElement(int& position);
-// Where ReadMarkupElement finds the current topic's text: the topic store gives
-// a function returning a view of its current text when it opens, and an empty
-// function when it closes. Without one the current text is empty.
-void SetCurrentTopicTextSource(std::function<std::string_view()> source);
+// Where ReadMarkupElement finds the current topic's text: the topic store
+// installs its answer when it opens and removes it (nullptr) when it closes.
+// Without one the current text is empty.
+class TCurrentTopicTextSource {
+ public:
+  virtual ~TCurrentTopicTextSource() = default;
+  virtual std::string_view CurrentTopicText() const = 0;
+};
+void SetCurrentTopicTextSource(TCurrentTopicTextSource* source);
 // An HTML tag's text as a name=value list: "tag" = the tag name (the text
 // before the first blank, lower case, without "<" and ">"), then each attribute
 // written name="value", with its name in lower case. Attributes without a

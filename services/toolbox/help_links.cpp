@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "mainwindow/main_state.h"
 #include "platform/vcl/sysutils.h"
 #include "services/files/paths.h"
 #include "services/files/system_routines.h"
+#include "services/files/work_folder.h"
 #include "services/toolbox/help_topics.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "services/toolbox/object_properties.h"
 
-#include "publish/engine/compile_variables.h"
 #include "services/ini/ini_file.h"
+#include "services/publication_state/compile_variables.h"
 #include "services/text/string_routines.h"
 #include "services/toolbox/value_cache.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "mainwindow/main_form_services.h"
 #include "platform/vcl/sysutils.h"
+#include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "services/toolbox/script_paths.h"
 
-#include "mainwindow/main_form_services.h"
 #include "services/files/paths.h"
+#include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 
 void FindScriptFile(const std::string& name, std::string& path, std::string& parameters) {

@@ -1,8 +1,8 @@
 #include "services/toolbox/version_check.h"
 
-#include "mainwindow/main_form_services.h"
 #include "platform/net/http_client.h"
 #include "platform/vcl/sysutils.h"
+#include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
 #include "services/toolbox/program_version.h"

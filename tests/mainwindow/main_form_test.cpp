@@ -36,6 +36,7 @@
 #include "mainwindow/application_events.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form_services.h"
+#include "services/ini/app_ini.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/splitter.h"

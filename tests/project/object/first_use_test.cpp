@@ -3,7 +3,7 @@
 // portable mode, and what a second start leaves alone.
 #include <gtest/gtest.h>
 
-#include "mainwindow/main_form_services.h"
+#include "services/ini/app_ini.h"
 #include "project_fixture.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"

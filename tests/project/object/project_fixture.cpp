@@ -1,6 +1,6 @@
 #include "project_fixture.h"
 
-#include "mainwindow/main_form_services.h"
+#include "services/ini/app_ini.h"
 #include "project/containers/kask_zip.h"
 #include "project/store/project_file.h"
 #include "project/store/store_hooks.h"
@@ -33,7 +33,7 @@ void ResetProjectState() {
   StoreView().editorText_.clear();
   ResetTopicStoreHooks();
   SetProjectWindow(nullptr);
-  SetAppIniProvider(nullptr);
+  SetAppIni(nullptr);
   ProjectFileHooks().ShowInformation = [](const std::string&) {};
 }
 

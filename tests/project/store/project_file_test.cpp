@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "common/test_support.h"
-#include "mainwindow/main_form_services.h"
-#include "mainwindow/work_folder.h"
+#include "services/ini/app_ini.h"
+#include "services/files/work_folder.h"
 #include "project/store/project_file.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
@@ -41,7 +41,7 @@ class ProjectFileTest : public ::testing::Test {
     SetTopicStoreView(nullptr);
     ResetTopicStoreHooks();
     ResetProjectFileHooks();
-    SetAppIniProvider(nullptr);
+    SetAppIni(nullptr);
     SetWorkFolder("");
     EndOfBodyMarking = false;
   }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/test_support.h"
-#include "mainwindow/main_form_services.h"
+#include "services/ini/app_ini.h"
 #include "publish/engine/end_of_body.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
@@ -81,7 +81,7 @@ class StoreFixture : public ::testing::Test {
     TextStack().Clear();
     SetTopicStoreView(nullptr);
     ResetTopicStoreHooks();
-    SetAppIniProvider(nullptr);
+    SetAppIni(nullptr);
     EndOfBodyMarking = false;
   }
 

@@ -6,10 +6,10 @@
 #include "services/ini/ini_file.h"
 
 #include "store_fixture.h"
-#include "mainwindow/main_form_services.h"
+#include "services/ini/app_ini.h"
 #include "project/store/topic_chain.h"
 #include "publish/engine/end_of_body.h"
-#include "services/toolbox/topic_node_flags.h"
+#include "services/projects/topic_node_flags.h"
 
 namespace {
 std::uint16_t Word(const std::string& b, std::size_t at) {
@@ -522,7 +522,7 @@ TEST_F(StoreFixture, OpeningAndClosingKeepTheProjectValues) {
   Add("A", "a");
   Add("B", "b");
   CloseProjectStore();
-  SetAppIniProvider([&] { return &app; });
+  SetAppIni(&app);
   app.WriteString("AIDE", "Tag2", "7,Relire");
   app.WriteString("AIDE", "Projets lies", "Autre");
   ASSERT_TRUE(OpenTopicStore(base));
@@ -544,7 +544,7 @@ TEST_F(StoreFixture, OpeningAndClosingKeepTheProjectValues) {
   EXPECT_EQ(app.ReadString("AIDE", "HTML séparation"_a, ""), "<<WEB(HR)>>");
   EXPECT_FALSE(app.ReadString("AIDE", "Temps de travail", "").empty());
   ASSERT_TRUE(OpenTopicStore(base));
-  SetAppIniProvider(nullptr);
+  SetAppIni(nullptr);
 }
 
 TEST_F(StoreFixture, ReadingAnotherProjectsStore) {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "publish/engine/publish_state.h"
+#include "services/publication_state/publish_state.h"
 #include "services/text/encoding.h"
 #include "services/toolbox/checksums.h"
 
@@ -154,8 +154,10 @@ TEST(Brackets, ReadMarkupElement) {
 
   int pos = 1;
   EXPECT_EQ(ReadMarkupElement(pos), "");  // no topic open
-  const std::string topic = "T<<FNT(x)>>U";
-  SetCurrentTopicTextSource([&topic] { return std::string_view(topic); });
+  struct OpenTopic : TCurrentTopicTextSource {
+    std::string_view CurrentTopicText() const override { return "T<<FNT(x)>>U"; }
+  } topic;
+  SetCurrentTopicTextSource(&topic);
   pos = 2;
   EXPECT_EQ(ReadMarkupElement(pos), "<<FNT(x)>>");
   EXPECT_EQ(pos, 11);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "mainwindow/main_state.h"
+#include "services/files/work_folder.h"
 #include "services/toolbox/help_links.h"
 #include "services/toolbox/help_topics.h"
 #include "services/toolbox/version_check.h"

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "common/test_support.h"
-#include "publish/engine/compile_variables.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
+#include "services/publication_state/compile_variables.h"
 #include "services/toolbox/object_properties.h"
 #include "services/toolbox/object_values.h"
 #include "services/toolbox/text_cache.h"

@@ -1,4 +1,4 @@
-#include "publish/engine/publish_state.h"
+#include "services/publication_state/publish_state.h"
 
 TPublishState PublishState;
 bool PublicationRunning = false;

@@ -1,4 +1,4 @@
-#include "services/toolbox/window_routines.h"
+#include "services/windows/window_routines.h"
 
 #include "platform/scintilla/qscintilla.h"
 
@@ -18,6 +18,7 @@
 #include "mainwindow/main_form_services.h"
 #include "objects/dialogs/colour_dialog.h"
 #include "services/files/paths.h"
+#include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "services/text/qtext.h"
 

@@ -19,18 +19,11 @@ std::string ReadProjectTopicTextByName(const std::string& project, const std::st
 // exists or the name is empty.
 std::string GetProjectFilePath(const std::string& name);
 
-// The main window's caption: the open project's name, " version " and its
-// version (else "VARNEL"), then " - " and the title of the topic on show when
-// there is one, and in debug mode " - " and that topic's record number.
-// Without a project object or a main window: "VARNEL" alone.
-void UpdateMainCaption();
-// The caption UpdateMainCaption gives the main window.
+// The main window's caption (UpdateMainCaption shows it): the open project's
+// name, " version " and its version (else "VARNEL"), then " - " and the title
+// of the topic on show when there is one, and in debug mode " - " and that
+// topic's record number. Without a project object: "VARNEL" alone.
 std::string MainCaption();
-
-// Brings the main window's keyword views up to date after keywords changed.
-// The keyword page, its list and the topic's keyword grid come with the
-// keyword panels; until then there is nothing to refresh.
-void RefreshKeywordViews();
 
 // Reads the project's counter of context numbers when a project opens, giving
 // numbers to the topics when there is none. Least behaviour until the context

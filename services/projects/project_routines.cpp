@@ -1,12 +1,9 @@
-#include "services/toolbox/project_routines.h"
-
-#include "mainwindow/main_form_services.h"
-#include <QWidget>
+#include "services/projects/project_routines.h"
 
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
-#include "services/text/qtext.h"
 #include "services/files/paths.h"
+#include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
 
@@ -56,12 +53,5 @@ std::string MainCaption() {
   }
   return caption;
 }
-
-void UpdateMainCaption() {
-  QWidget* form = MainFormControls().Form;
-  if (form != nullptr) form->setWindowTitle(AnsiToQString(MainCaption()));
-}
-
-void RefreshKeywordViews() {}
 
 void LoadMapIdCounter() {}

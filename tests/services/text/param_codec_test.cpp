@@ -1,4 +1,4 @@
-#include "script/engine/param_header.h"
+#include "services/text/param_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/work_folder.h"
+#include "services/files/work_folder.h"
 
 namespace {
 std::string& Folder() {

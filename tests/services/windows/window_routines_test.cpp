@@ -1,4 +1,4 @@
-#include "services/toolbox/window_routines.h"
+#include "services/windows/window_routines.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "mainwindow/main_form_services.h"
 #include "objects/dialogs/colour_dialog.h"
 #include "platform/scintilla/qscintilla.h"
+#include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 
 namespace {
@@ -36,9 +37,9 @@ class WithAppIni {
  public:
   explicit WithAppIni(const std::string& text) {
     ini.SetText(text);
-    SetAppIniProvider([this] { return &ini; });
+    SetAppIni(&ini);
   }
-  ~WithAppIni() { SetAppIniProvider(nullptr); }
+  ~WithAppIni() { SetAppIni(nullptr); }
   TIniFile32 ini{""};
 };
 }  // namespace

@@ -1,4 +1,4 @@
-#include "services/toolbox/message_box.h"
+#include "services/windows/message_box.h"
 
 #include <QAbstractButton>
 #include <QCursor>

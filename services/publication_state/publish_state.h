@@ -1,7 +1,9 @@
 #pragma once
 // The run-wide state of a publication that the shared services read: which
 // output is being written, the options of the run, and the flags that the
-// topic scanner sets while it works.
+// topic scanner sets while it works. They are plain values, so they live
+// in the base, below every reader: the publication writes them; the text
+// conversions, the topic model and the project object read them.
 //
 // The publish command fills PublishState before each output and language; the
 // driver, the scanner and the renderers read it. Until the publication engine

@@ -1,4 +1,4 @@
-#include "services/toolbox/topic_node_flags.h"
+#include "services/projects/topic_node_flags.h"
 
 #include "project/store/store_hooks.h"
 #include "project/store/store_view.h"

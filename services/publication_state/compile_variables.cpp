@@ -1,4 +1,4 @@
-#include "publish/engine/compile_variables.h"
+#include "services/publication_state/compile_variables.h"
 
 TFastStringList& CompileVariables() {
   static TFastStringList list;

@@ -1,0 +1,50 @@
+#include "services/text/param_codec.h"
+
+#include "services/text/string_routines.h"
+
+namespace {
+
+// Every replacement runs over the whole text in turn, in table order.
+struct Replacement {
+  const char* from;
+  const char* to;
+  bool noCase;
+  bool multiLine;  // left encoded by the one-line decoding
+};
+
+const Replacement kEncode[] = {
+    {"class=", "_lass=", true, false}, {"=", "%61", false, false},  {",", "%44", false, false},
+    {"\r", "%13", false, false},      {"\n", "%10", false, false}, {"<", "%60", false, false},
+    {">", "%62", false, false},        {"\"", "%34", false, false}, {"&lt;", "%lt;", false, false},
+    {"&gt;", "%gt;", false, false},
+};
+
+const Replacement kDecode[] = {
+    {"%61", "=", false, false},       {"_lass=", "class=", true, false}, {"%44", ",", false, false},
+    {"%lt;", "&lt;", false, true},    {"%gt;", "&gt;", false, true},     {"%13", "\r", false, true},
+    {"%10", "\n", false, true},       {"%60", "<", false, false},        {"%62", ">", false, false},
+    {"%34", "\"", false, false},
+};
+
+template <std::size_t N>
+std::string Apply(std::string_view value, const Replacement (&table)[N], bool oneLine) {
+  std::string s(value);
+  try {
+    for (const Replacement& r : table) {
+      if (oneLine && r.multiLine) continue;
+      s = r.noCase ? ReplaceAllNoCase(s, r.from, r.to) : ReplaceAll(s, r.from, r.to);
+    }
+  } catch (...) {
+    // Only a lack of memory can throw here. The codec never fails: its answer
+    // is then the text as far as the replacements got, whole replacements
+    // only, so no character is lost or half-replaced.
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string EncodeParamValue(std::string_view value) { return Apply(value, kEncode, false); }
+
+std::string DecodeParamValue(std::string_view value) { return Apply(value, kDecode, false); }
+std::string DecodeParamValueInline(std::string_view value) { return Apply(value, kDecode, true); }
