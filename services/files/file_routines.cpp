@@ -269,11 +269,13 @@ std::string CantOpen(std::string_view path) { return "Impossible d'ouvrir " + st
 std::string CantCreate(std::string_view path) { return "Impossible de créer "_a + std::string(path); }
 
 // Copies the bytes of `source` to a temporary file beside `target`, then
-// renames it over the target, so a failed copy never leaves half a file.
-// Returns an empty string, or the error to raise.
+// renames it over the target, so a failed copy never leaves half a file;
+// `flush` makes the copy reach the disk before the rename, so that not even a
+// crash just after it can cost the old target. Returns the error to raise.
 enum class CopyError { None, Open, Create };
 
-CopyError CopyBytes(const std::string& source, const std::string& target, std::size_t chunk, bool keepDate) {
+CopyError CopyBytes(const std::string& source, const std::string& target, std::size_t chunk, bool keepDate,
+                    bool flush = false) {
   fs::path src = FsPath(source);
   int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return CopyError::Open;
@@ -317,6 +319,7 @@ CopyError CopyBytes(const std::string& source, const std::string& target, std::s
   }
   ::close(in);
   ::fchmod(out, st.st_mode & 0777);
+  if (ok && flush) ok = ::fsync(out) == 0;
   if (::close(out) != 0) ok = false;
   if (ok) ok = ::rename(name.data(), dst.c_str()) == 0;
   if (!ok) {
@@ -364,6 +367,10 @@ bool CopyFileForced(std::string_view source, std::string_view target) {
   CopyError e = CopyBytes(std::string(source), t, 65536, true);
   if (e == CopyError::Open) throw EFOpenError(CantOpen(source));
   return e == CopyError::None;
+}
+
+void CopyFileAtomic(std::string_view source, std::string_view target) {
+  RaiseCopyError(CopyBytes(std::string(source), std::string(target), 1 << 20, true, true), source, target);
 }
 
 void CopyFileDate(std::string_view file, std::string_view reference) {

@@ -76,6 +76,11 @@ void CopyFileKeepDate(std::string_view source, std::string_view target);
 void CopyFileToName(std::string_view source, std::string_view target);
 // True when copied; a target that cannot be created is reported by False.
 bool CopyFileForced(std::string_view source, std::string_view target);
+// The copy is written beside the target, flushed to the disk and renamed over
+// it, as WriteFileAtomic writes a file: until the new copy is whole the old
+// target stays as it was. The source's date is kept. EFOpenError when the
+// source cannot be read, EFCreateError when the copy cannot be made.
+void CopyFileAtomic(std::string_view source, std::string_view target);
 void CopyFileDate(std::string_view file, std::string_view reference);
 // 1 no source, 2 target exists, 3 empty source (nothing created), 0 copied.
 int CopyFileBlocks(std::string_view source, std::string_view target);

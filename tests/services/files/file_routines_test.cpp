@@ -176,6 +176,24 @@ TEST(FileRoutines, CopyKeepsDatesAndRefusesSelfCopies) {
   EXPECT_FALSE(FileDatesDiffer(dir / "missing1", dir / "missing2"));
 }
 
+// CopyFileAtomic replaces the target by a new file: whatever holds the old
+// one keeps its bytes, never cut or overwritten in place.
+TEST(FileRoutines, AnAtomicCopyReplacesTheTargetWhole) {
+  TempDir dir;
+  Touch(dir / "src.bin", std::string(3 << 20, 'n'));
+  const TDateTime old = EncodeDate(2001, 2, 3) + EncodeTime(4, 5, 6, 0);
+  ASSERT_TRUE(SetFileAge(dir / "src.bin", old));
+  Touch(dir / "copie.bin", "ancienne copie");
+  ASSERT_EQ(link((dir / "copie.bin").c_str(), (dir / "tenue.bin").c_str()), 0);
+  CopyFileAtomic(dir / "src.bin", dir / "copie.bin");
+  EXPECT_TRUE(ReadBytes(dir / "copie.bin") == std::string(3 << 20, 'n'));
+  EXPECT_NEAR(GetFileDateTime(dir / "copie.bin"), old, 1.0 / 86400);
+  EXPECT_EQ(ReadBytes(dir / "tenue.bin"), "ancienne copie");
+
+  EXPECT_THROW(CopyFileAtomic(dir / "absent.bin", dir / "copie.bin"), EFOpenError);
+  EXPECT_THROW(CopyFileAtomic(dir / "src.bin", dir / "pas/de/dossier.bin"), EFCreateError);
+}
+
 TEST(FileRoutines, CopyFileBlocksCodes) {
   TempDir dir;
   Touch(dir / "s.bin", std::string(100000, 'q'));
