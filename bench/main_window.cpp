@@ -1,6 +1,7 @@
 // The main window on a large project: opening a project of 5,000 topics until
-// its tree is drawn and its first topic shown; the time from a click on a
-// topic of 500 KB to its text in the source editor; and the cost of one
+// its tree is drawn and its first topic shown, the check of its files that
+// opening begins with and the recovery copies it makes; the time from a click
+// on a topic of 500 KB to its text in the source editor; and the cost of one
 // keystroke typed into that topic (1,000 keystrokes per round), and the
 // window's own share of it.
 //
@@ -19,10 +20,12 @@
 #include <random>
 
 #include "mainwindow/main_form.h"
+#include "mainwindow/main_form_services.h"
 #include "mainwindow/main_state.h"
 #include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
+#include "project/store/recovery_copies.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
@@ -142,6 +145,32 @@ void BM_OpenProjectToFilledTree(benchmark::State& state) {
   state.counters["topics"] = kTopics;
 }
 BENCHMARK(BM_OpenProjectToFilledTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The opening's share that checks the project's files before it counts as
+// open (and again before the recovery copies): the project file's structure,
+// the store's size and the chain fields of the records named.
+void BM_CheckProjectFilesBeforeOpening(benchmark::State& state) {
+  TBenchWindow& w = Window();
+  const std::string base = ChangeFileExt(w.file, "");
+  for (auto _ : state)
+    if (!ProjectFilesSound(base)) state.SkipWithError("project refused");
+  state.counters["topics"] = kTopics;
+}
+BENCHMARK(BM_CheckProjectFilesBeforeOpening)->Unit(benchmark::kMillisecond);
+
+// What "Auto backup" adds to an opening: the recovery copies of the project's
+// files (a store of 44 MB here), each written whole and renamed over the last.
+void BM_MakeRecoveryCopies(benchmark::State& state) {
+  TBenchWindow& w = Window();
+  TIniFile32* ini = GetAppIni();
+  ini->WriteBool("CONFIG", "Auto backup", true);
+  const std::string base = ChangeFileExt(w.file, "");
+  for (auto _ : state) MakeRecoveryCopies(base);
+  ini->WriteBool("CONFIG", "Auto backup", false);
+  if (FileSizeOf(base + ".HD~") != FileSizeOf(base + ".HDT")) state.SkipWithError("no copy made");
+  state.counters["store_MB"] = static_cast<double>(FileSizeOf(base + ".HDT")) / 1e6;
+}
+BENCHMARK(BM_MakeRecoveryCopies)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ClickToText500KB(benchmark::State& state) {
   TBenchWindow& w = Window();

@@ -1,11 +1,13 @@
-// Any bytes as a project file (".TBX"): reading it, writing it back and
-// reading it as another project's file never crash, hang or allocate what
-// the file only claims.
+// Any bytes as a project file (".TBX"): checking its structure, reading it,
+// writing it back and reading it as another project's file never crash, hang
+// or allocate what the file only claims; and a file that passes the check is
+// written back as one that passes it too.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "project/store/project_file.h"
 #include "project/store/topic_store.h"
@@ -22,7 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   const std::string file = dir + "Projet.TBX";
   WriteFileAtomic(file, std::string_view(reinterpret_cast<const char*>(data), size));
-  if (ReadProjectFile(file)) WriteProjectFile(dir + "Copie.TBX");
+  std::vector<int> records;
+  const bool sound = CheckProjectFile(file, records);
+  if (ReadProjectFile(file)) {
+    WriteProjectFile(dir + "Copie.TBX");
+    if (sound && !CheckProjectFile(dir + "Copie.TBX", records)) __builtin_trap();
+  }
   TStringList names;
   ReadProjectTopicNames(names, file);
   return 0;

@@ -36,6 +36,9 @@ class TLineReader {
   explicit TLineReader(std::string bytes) : bytes_(std::move(bytes)) {}
 
   bool AtEnd() const { return pos_ >= bytes_.size(); }
+  // The writer ends every line, the last one too: a file that ends otherwise
+  // was cut inside its last line.
+  bool EndsWithLineEnd() const { return !bytes_.empty() && (bytes_.back() == '\n' || bytes_.back() == '\r'); }
 
   std::string Line() {
     if (AtEnd()) throw EProjectLine();
@@ -546,10 +549,9 @@ bool OpenOther(const std::string& fileName, std::unique_ptr<TLineReader>& in) {
   return true;
 }
 
-// Skips sections 2 to 19 by their shapes; false for an old file (no section 20).
-bool SkipToSection20(TLineReader& in) {
-  in.Skip(in.Count());  // outline
-  in.Skip(in.Count());  // index
+// Skips the link, picture and extra-file lists that end section 2, then
+// sections 3 to 19 by their shapes; false for an old file (no section 5 on).
+bool SkipListsToSection20(TLineReader& in) {
   in.Skip(in.Count());  // links
   in.Skip(in.Count());  // pictures
   in.Skip(in.Count());  // extra files
@@ -567,6 +569,13 @@ bool SkipToSection20(TLineReader& in) {
   in.Skip(in.Count());       // 12
   in.Skip(1 + 1 + 4 + 1 + 1 + 1 + 7);  // 13 to 19
   return true;
+}
+
+// Skips sections 2 to 19 by their shapes; false for an old file (no section 20).
+bool SkipToSection20(TLineReader& in) {
+  in.Skip(in.Count());  // outline
+  in.Skip(in.Count());  // index
+  return SkipListsToSection20(in);
 }
 }  // namespace
 
@@ -817,6 +826,54 @@ void WriteProjectFile(const std::string& fileName) {
     WriteFileAtomic(fileName, out.Text());
   } catch (const Exception& e) {
     throw EInOutError(e.what());
+  }
+}
+
+bool CheckProjectFile(const std::string& fileName, std::vector<int>& records) {
+  records.clear();
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(fileName);
+  } catch (const Exception&) {
+    return false;
+  }
+  // A text file holds no NUL byte: a run of them is what a crash leaves in
+  // place of the data that was lost.
+  if (bytes.find('\0') != std::string::npos) return false;
+  TLineReader in(std::move(bytes));
+  try {
+    const std::string first = in.Line();
+    if (first != kHeader && first != kOldHeader) return false;
+    in.Line();  // the format number
+    // The outline: the project's root first, then no line more than one level
+    // below the line before it (the writer can write nothing else).
+    const int topics = in.Count();
+    std::size_t depth = 0;
+    for (int i = 0; i < topics; ++i) {
+      const std::size_t tabs = Indent(in.Line()).size();
+      if (i == 0 ? tabs != 0 : tabs > depth + 1) return false;
+      depth = tabs;
+    }
+    // The record numbers: each a number; those of topic lines name records.
+    const int numbers = in.Count();
+    for (int i = 0; i < numbers; ++i) {
+      int record;
+      if (!TryStrToInt(Trim(in.Line()), record)) return false;
+      if (i >= 1 && i < topics && record >= 0) records.push_back(record);
+    }
+    if (SkipListsToSection20(in)) {
+      in.Skip(in.Count());  // 20
+      in.Skip(in.Count());  // 21
+      const int pages = in.Count();  // 22
+      for (int i = 0; i < pages; ++i) {
+        in.Line();
+        const int record = RecordNumberFromText(Trim(in.Line()));
+        if (record >= 0) records.push_back(record);
+      }
+    }
+    return in.EndsWithLineEnd();
+  } catch (const EProjectLine&) {
+    return false;
   }
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
@@ -97,6 +98,15 @@ void SetProjectDefaults(const std::string& title, const std::string& copyright, 
 // as a project file. A missing file is told to the user (false); other
 // failures to open it raise.
 bool ReadProjectFile(const std::string& fileName);
+// Whether the file is whole, checked before a project opens, without reading
+// it into the project: the header; every counted list and every section up to
+// the last, each complete; the outline lines in a shape the writer makes (the
+// root first, no line deeper than the one before by more than one level); a
+// number on each record-number line; a line end at the end of the file; no
+// NUL byte. `records` receives the record numbers the file names for its
+// topics and global pages. A file of the old format (window count 0) ends its
+// structure with the window count.
+bool CheckProjectFile(const std::string& fileName, std::vector<int>& records);
 // Writes the whole file (and the ".RUB" and ".RIX" outline dumps); raises
 // EInOutError when it cannot be written, leaving the old file.
 void WriteProjectFile(const std::string& fileName);

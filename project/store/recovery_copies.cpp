@@ -2,6 +2,7 @@
 
 #include "services/ini/app_ini.h"
 #include "project/containers/restore_points.h"
+#include "project/store/topic_store.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
@@ -18,9 +19,14 @@ constexpr TCopyPair kCopies[] = {{".HDT", ".HD~"}, {".TBX", ".TB~"}, {".INI", ".
 void MakeRecoveryCopies(const std::string& base) {
   TIniFile32* ini = GetAppIni();
   if (ini != nullptr && !ini->ReadBool("CONFIG", "Auto backup", true)) return;
+  // The copies are what a failed opening puts back: damaged files never
+  // replace them, and the four stay copies of one state of the project.
+  if (!ProjectFilesSound(base)) return;
   MakeRestorePoint(base + ".TBX", MsgOpeningProject());
   for (const TCopyPair& pair : kCopies) {
-    if (FileExists(base + pair.file)) CopyFileForced(base + pair.file, base + pair.copy);
+    // Written whole beside the old copy and renamed over it: a crash or a
+    // full disk meanwhile leaves the old copy.
+    if (FileExists(base + pair.file)) CopyFileAtomic(base + pair.file, base + pair.copy);
   }
 }
 

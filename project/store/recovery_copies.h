@@ -4,9 +4,12 @@
 // name without extension.
 #include <string>
 
-// When "Auto backup" of "CONFIG" is set (the default): a restore point
-// "Ouverture du projet", then ".HDT", ".TBX", ".INI" and ".KEY" (those that
-// exist) copied over ".HD~", ".TB~", ".IN~" and ".KE~".
+// When "Auto backup" of "CONFIG" is set (the default) and the project's files
+// are sound (ProjectFilesSound): a restore point "Ouverture du projet", then
+// ".HDT", ".TBX", ".INI" and ".KEY" (those that exist) copied over ".HD~",
+// ".TB~", ".IN~" and ".KE~", each copy replaced whole, never cut first.
+// Damaged files leave every copy as it was. Errors of the copies reach the
+// caller.
 void MakeRecoveryCopies(const std::string& base);
 
 // After a failed opening: the four files moved into the project folder's

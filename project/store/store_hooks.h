@@ -65,6 +65,10 @@ struct TTopicStoreHooks {
   // data; false when it is not a project file.
   std::function<bool(const std::string& fileName)> ReadProjectFile = [](const std::string& f) { return ::ReadProjectFile(f); };
   std::function<void(const std::string& fileName)> WriteProjectFile = [](const std::string& f) { ::WriteProjectFile(f); };
+  // Checks the project file's structure before it is read: false for a file
+  // that is damaged; `records` receives the record numbers it names.
+  std::function<bool(const std::string& fileName, std::vector<int>& records)> CheckProjectFile =
+      [](const std::string& f, std::vector<int>& records) { return ::CheckProjectFile(f, records); };
   std::function<void(const std::string& title, const std::string& copyright, const std::string& icon)> SetProjectDefaults =
       [](const std::string& t, const std::string& c, const std::string& i) { ::SetProjectDefaults(t, c, i); };
   // The names of the project's windows, in slot order, and the colours of the

@@ -281,3 +281,23 @@ bool WriteRecordChain(TTopicFile& file, TTopicRecord& head, int n, std::string_v
   if (error != nullptr) *error = reason;
   return false;
 }
+
+bool ChainsStayInFile(TTopicFile& file, const std::vector<int>& records) {
+  const int count = file.Count();
+  // A record is followed once, whichever chain reaches it first.
+  std::vector<bool> followed(static_cast<std::size_t>(count));
+  TTopicRecord rec;
+  for (int n : records) {
+    if (n < 0 || n >= count) return false;
+    while (!followed[static_cast<std::size_t>(n)]) {
+      followed[static_cast<std::size_t>(n)] = true;
+      file.ReadChainFields(n, rec);
+      if ((rec.StorageFlags & kFlagContinued) == 0) break;
+      const int next = RecordNumberFromText(rec.NextChunk.Get());
+      if (next <= 0) break;
+      if (next >= count) return false;
+      n = next;
+    }
+  }
+  return true;
+}

@@ -48,3 +48,10 @@ bool WriteRecordChain(TTopicFile& file, TTopicRecord& head, int n, std::string_v
 // The continuation records of record n's current chain, in order, as the
 // writer would reuse them (valid links only).
 std::vector<int> ContinuationRecordsOf(TTopicFile& file, int n);
+
+// Whether every record of `records` lies inside the file, and so does every
+// chain of continuation records that starts there: each `NextChunk` followed
+// while flag 4 is set names a record of the file. Only the chain fields are
+// read, never a text. A chain that loops or enters another topic stays the
+// reader's to cut.
+bool ChainsStayInFile(TTopicFile& file, const std::vector<int>& records);

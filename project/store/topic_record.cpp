@@ -26,12 +26,16 @@ bool IsContinuationRecord(const TTopicRecord& record, int* head) {
 TTopicFile::~TTopicFile() = default;
 
 bool TTopicFile::Transfer(bool write, int n, TTopicRecord* record, int count) {
+  return Positioned(write, reinterpret_cast<char*>(record),
+                    static_cast<std::size_t>(kTopicRecordSize) * static_cast<std::size_t>(count),
+                    static_cast<std::int64_t>(n) * kTopicRecordSize);
+}
+
+bool TTopicFile::Positioned(bool write, char* p, std::size_t left, std::int64_t at) {
   // Positioned calls: a chain of records costs no seeks.
-  auto* p = reinterpret_cast<char*>(record);
-  off_t at = static_cast<off_t>(n) * kTopicRecordSize;
-  std::size_t left = static_cast<std::size_t>(kTopicRecordSize) * static_cast<std::size_t>(count);
   while (left > 0) {
-    const ssize_t done = write ? ::pwrite(stream_->Handle(), p, left, at) : ::pread(stream_->Handle(), p, left, at);
+    const ssize_t done = write ? ::pwrite(stream_->Handle(), p, left, static_cast<off_t>(at))
+                               : ::pread(stream_->Handle(), p, left, static_cast<off_t>(at));
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return false;
     p += done;
@@ -94,6 +98,16 @@ void TTopicFile::Read(int n, TTopicRecord& record) {
     return;
   }
   if (!Transfer(false, n, &record)) throw EInOutError("Erreur de lecture dans le fichier "_a + path_);
+}
+
+void TTopicFile::ReadChainFields(int n, TTopicRecord& record) {
+  if (stream_ == nullptr) throw EInOutError("Fichier non ouvert"_a);
+  if (n < 0 || n >= count_) throw EInOutError("Lecture au-delà de la fin du fichier "_a + path_);
+  constexpr std::size_t from = offsetof(TTopicRecord, NextChunk);
+  constexpr std::size_t to = offsetof(TTopicRecord, StorageFlags) + sizeof(TTopicRecord::StorageFlags);
+  if (!Positioned(false, reinterpret_cast<char*>(&record) + from, to - from,
+                  static_cast<std::int64_t>(n) * kTopicRecordSize + from))
+    throw EInOutError("Erreur de lecture dans le fichier "_a + path_);
 }
 
 void TTopicFile::Write(int n, const TTopicRecord& record) {

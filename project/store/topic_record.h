@@ -96,6 +96,10 @@ class TTopicFile {
   // Whole records in the file (a cut last record is not counted).
   int Count() const { return count_; }
   void Read(int n, TTopicRecord& record);
+  // Only the fields that link record n to the next one of its chain
+  // (`NextChunk` to `StorageFlags`) into the same fields of `record`: the
+  // chain is followed without reading the texts.
+  void ReadChainFields(int n, TTopicRecord& record);
   // n may be Count() to append; anything further raises.
   void Write(int n, const TTopicRecord& record);
   // Drops the records from n on (used to take back appended records after a
@@ -108,6 +112,7 @@ class TTopicFile {
 
  private:
   bool Transfer(bool write, int n, TTopicRecord* record, int count = 1);
+  bool Positioned(bool write, char* bytes, std::size_t length, std::int64_t at);
   std::string path_;
   std::unique_ptr<TFileStream> stream_;
   int count_ = 0;

@@ -284,12 +284,14 @@ bool OpenTopicStore(const std::string& base) {
   s.base = base;
   const std::string storeName = base + ".HDT";
   const std::string projectName = base + ".TBX";
-  ClearReadOnly(storeName);
-  ClearReadOnly(projectName);
   // A project file whose store has gone is not a new project: opening it would
   // make an empty store and save an empty outline over the project file when
-  // it closes. It stays closed, and both files as they are, for a restore.
-  if (FileExists(projectName) && !FileExists(storeName)) return false;
+  // it closes. Damaged files likewise: the outline lost in a cut project file,
+  // or topics past the end of a cut store, would be saved over what remains.
+  // They stay closed, and as they are, for a restore.
+  if (!ProjectFilesSound(base)) return false;
+  ClearReadOnly(storeName);
+  ClearReadOnly(projectName);
   try {
     s.projectOpen = true;
     H().ProjectOpened(true);
@@ -345,6 +347,24 @@ bool OpenTopicStore(const std::string& base) {
     return true;
   } catch (const std::exception&) {
     CloseTopicStore();
+    return false;
+  }
+}
+
+bool ProjectFilesSound(const std::string& base) {
+  const std::string storeName = base + ".HDT";
+  const std::string projectName = base + ".TBX";
+  if (!FileExists(storeName)) return !FileExists(projectName);
+  const std::int64_t size = FileSizeOf(storeName);
+  if (size < 0 || size % kTopicRecordSize != 0) return false;
+  if (!FileExists(projectName)) return true;
+  std::vector<int> records;
+  if (!H().CheckProjectFile(projectName, records)) return false;
+  try {
+    TTopicFile store;
+    store.Open(storeName, true);
+    return ChainsStayInFile(store, records);
+  } catch (const std::exception&) {
     return false;
   }
 }

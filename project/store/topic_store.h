@@ -43,8 +43,18 @@ void FreeTopicStore();
 // Opens the store of the project whose path and name without extension is
 // `base` (creating an empty store for a new project). False when opening
 // failed, a project file that is not read as one included; the store is then
-// closed again and no file of the project is changed beyond its ".INI".
+// closed again and no file of the project is changed beyond its ".INI". Files
+// that are not sound (ProjectFilesSound) are refused before anything is
+// written, the ".INI" included.
 bool OpenTopicStore(const std::string& base);
+// Whether the files of the project `base` are whole enough to open and to be
+// kept as its recovery copies: the store holds whole records; the project file
+// passes its structure check; every record it names, and every chain of
+// continuation records from them, lies inside the store. Costs the project
+// file, the store's size and the chain fields of the records named, not the
+// topics' texts. True for a new project (neither file), false for a project
+// file whose store is missing.
+bool ProjectFilesSound(const std::string& base);
 void SaveProject();
 void CloseProjectStore();
 void CloseTopicStore();

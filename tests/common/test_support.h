@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the tests: a temporary folder removed at the end of a test,
 // and the folder of the fixtures.
+#include <map>
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with its contents
 // when the object goes. Path() ends with '/'.
@@ -25,3 +27,9 @@ std::string TestDataDir();
 // Writes raw bytes to a file (folders created); reads a whole file's bytes.
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+
+// Every file below the folder (hidden ones too), by path, with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder);
+// The paths added, removed or changed from one such state to the other.
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after);

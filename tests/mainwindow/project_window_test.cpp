@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
+#include <map>
 
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_form_services.h"
@@ -224,6 +226,100 @@ TEST_F(ProjectWindow, ADamagedStoreIsReportedAndItsRecoveryCopiesPutBack) {
   ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
   EXPECT_TRUE(ProjectIsOpen);
   EXPECT_EQ(f.TreeDrawnCount(), 9);
+}
+
+// A store or project file cut short or damaged is refused when the project
+// opens: the author is told and asked, nothing of the project is written, the
+// recovery copies stay as they were, and putting them back gives the whole
+// project again.
+TEST_F(ProjectWindow, DamagedFilesAreRefusedAndTheirGoodRecoveryCopiesKept) {
+  // The last topic's text runs over three records (7, then 8 and 9).
+  const std::string last = Utf8ToAnsi("À propos");
+  std::string longText;
+  for (int i = 0; longText.size() < 40000; ++i) longText += "Ligne " + IntToStr(i * 7919 % 100003) + " du texte\r\n";
+  Start(SampleArgument());
+  ASSERT_TRUE(WriteTopicText(last, longText));
+  Stop();
+  // The second opening makes the recovery copies of that state.
+  Start(SampleArgument());
+  std::map<std::string, std::string> texts;
+  for (int line = 2; line <= StoreView().IndexRubrique.ItemCount(); ++line) {
+    const std::string title = StoreView().IndexRubrique.Items(line)->Text();
+    texts[title] = ReadTopicText(title);
+  }
+  ASSERT_EQ(texts.size(), 8u);
+  ASSERT_EQ(texts[last], longText);
+  Stop();
+
+  const std::string hdt = projectFolder + "Exemple.HDT", tbx = projectFolder + "Exemple.TBX";
+  const std::size_t record = 8853;
+  ASSERT_EQ(ReadFileBytes(hdt).size(), 10 * record);
+  const struct {
+    const char* what;
+    const std::string* file;
+    std::function<std::string(const std::string&)> damage;
+  } cases[] = {
+      {"store cut inside its first record", &hdt, [](const std::string& b) { return b.substr(0, 1000); }},
+      {"store cut inside a later record", &hdt, [&](const std::string& b) { return b.substr(0, 4 * record + 17); }},
+      {"store cut before the records of the last topics", &hdt,
+       [&](const std::string& b) { return b.substr(0, 5 * record); }},
+      {"store cut inside the last topic's chain", &hdt, [&](const std::string& b) { return b.substr(0, 9 * record); }},
+      {"store of zero bytes", &hdt, [](const std::string&) { return std::string(); }},
+      {"project file cut inside an outline line", &tbx, [](const std::string& b) { return b.substr(0, 100); }},
+      {"project file cut inside the record numbers", &tbx,
+       [](const std::string& b) { return b.substr(0, b.find("\t\t5\r\n") + 2); }},
+      {"project file cut before its last section", &tbx, [](const std::string& b) { return b.substr(0, b.size() - 3); }},
+      {"project file cut inside its last line", &tbx, [](const std::string& b) { return b.substr(0, b.size() - 2); }},
+      {"project file with a count past its end", &tbx,
+       [](const std::string& b) {
+         std::string d = b;
+         return d.replace(d.find("8\r\nBienvenue="), 1, "80");
+       }},
+      {"project file naming a record past the store's end", &tbx,
+       [](const std::string& b) {
+         std::string d = b;
+         return d.replace(d.find("\t\t6\r\n"), 3, "\t\t60");
+       }},
+      {"project file of zero bytes", &tbx, [](const std::string&) { return std::string(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Found without regard to case: putting the copies back names the files in capitals.
+    const std::string good = ReadFileBytes(*c.file);
+    const std::string damaged = c.damage(good);
+    ASSERT_TRUE(damaged != good);
+    WriteFileAtomic(*c.file, damaged);
+    const std::map<std::string, std::string> before = FolderBytes(projectFolder);
+    const std::string copy = before.at(projectFolder + "EXEMPLE" + (c.file == &hdt ? ".HD~" : ".TB~"));
+
+    // Refused, and left as it is when the author does not restore.
+    messages.clear();
+    answers = {mrNo};
+    Start(SampleArgument());
+    EXPECT_FALSE(ProjectIsOpen);
+    std::vector<std::pair<std::string, TMsgDlgType>> boxes;
+    for (const auto& m : messages) boxes.emplace_back(m.text, m.type);
+    EXPECT_EQ(boxes, (std::vector<std::pair<std::string, TMsgDlgType>>{
+                         {"Corruption - Projet non utilisable", mtError},
+                         {Utf8ToAnsi("Voulez-vous restaurer la version précédente ?"), mtConfirmation}}));
+    Stop();
+    EXPECT_EQ(ChangedFiles(before, FolderBytes(projectFolder)), std::vector<std::string>());
+
+    // Restored from the recovery copies, the project opens whole.
+    messages.clear();
+    answers = {mrYes};
+    Start(SampleArgument());
+    EXPECT_FALSE(ProjectIsOpen);
+    Stop();
+    EXPECT_TRUE(ReadFileBytes(*c.file) == copy);
+    ASSERT_TRUE(FileExists(projectFolder + "ERROR/EXEMPLE" + ExtractFileExt(*c.file)));
+    EXPECT_TRUE(ReadFileBytes(projectFolder + "ERROR/EXEMPLE" + ExtractFileExt(*c.file)) == damaged);
+    Start(SampleArgument());
+    ASSERT_TRUE(ProjectIsOpen);
+    EXPECT_EQ(form->TreeDrawnCount(), 9);
+    for (const auto& [title, text] : texts) EXPECT_TRUE(ReadTopicText(title) == text) << title;
+    Stop();
+  }
 }
 
 TEST_F(ProjectWindow, ShutDownRemembersTheProjectAndTopicForTheNextStart) {

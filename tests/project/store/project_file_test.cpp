@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <vector>
+
 #include "common/test_support.h"
 #include "services/ini/app_ini.h"
 #include "services/files/work_folder.h"
@@ -400,6 +403,7 @@ TEST_F(ProjectFileTest, IndexListsOfAnotherLength) {
   CloseProjectStore();
   Tbx tbx;
   tbx.s[2] = {"4", "Aide", "\tUn", "\tDeux", "\tTrois", "2", "-1", "\t0", "0", "0", "0"};
+  tbx.s[22] = {"0"};  // this store holds no global page
   WriteBytes(base + ".TBX", tbx.Text());
   ASSERT_TRUE(OpenTopicStore(base));
   EXPECT_EQ(view.IndexRubrique.Items(2)->Data, 0);
@@ -505,6 +509,80 @@ TEST_F(ProjectFileTest, OtherProjectsAreReadInPart) {
   EXPECT_EQ(told.size(), 3u);
   tbx.s[1] = {"Pas un projet"};
   EXPECT_FALSE(ReadProjectRecordList(none, Write("Faux.TBX", tbx.Text())));
+}
+
+// The check made before a project opens: a whole file passes and gives the
+// records it names; a file cut anywhere, or damaged in its structure, fails.
+TEST_F(ProjectFileTest, TheStructureCheckRefusesCutAndDamagedFiles) {
+  std::vector<int> records;
+  const std::string sound = Tbx().Text();
+  ASSERT_TRUE(CheckProjectFile(Write("P.TBX", sound), records));
+  EXPECT_EQ(records, (std::vector<int>{0, 1, 5}));  // the two topics, then the global page
+
+  // Cut after any byte: inside a line, or at a line end before the last
+  // section. Only the final LF may go, the last line being whole.
+  for (std::size_t size = 0; size + 1 < sound.size(); ++size)
+    ASSERT_FALSE(CheckProjectFile(Write("P.TBX", sound.substr(0, size)), records)) << size;
+  EXPECT_TRUE(CheckProjectFile(Write("P.TBX", sound.substr(0, sound.size() - 1)), records));
+
+  const struct {
+    const char* what;
+    std::function<void(Tbx&)> change;
+    std::function<void(std::string&)> damage;
+  } damaged[] = {
+      {"another header", [](Tbx& t) { t.s[1][0] = "Varnel"; }, nullptr},
+      {"an outline count past the end", [](Tbx& t) { t.s[2][0] = "30"; }, nullptr},
+      {"a link count past the end", [](Tbx& t) { t.s[2][8] = "2147483647"; }, nullptr},
+      {"a count that is no number", [](Tbx& t) { t.s[6][0] = "x"; }, nullptr},
+      {"a negative count", [](Tbx& t) { t.s[12][0] = "-1"; }, nullptr},
+      {"the root line indented", [](Tbx& t) { t.s[2][1] = "\tProjet"; }, nullptr},
+      {"an outline line two levels below the one before", [](Tbx& t) { t.s[2][3] = "\t\t\tDeux"; }, nullptr},
+      {"a record number that is no number", [](Tbx& t) { t.s[2][7] = "\tx1"; }, nullptr},
+      {"a block of lines left out from inside one outline line to inside the next", nullptr,
+       [](std::string& b) { b.erase(b.find("\tUn") + 2, b.find("\tDeux") + 3 - b.find("\tUn") - 2); }},
+      {"NUL bytes in place of a block", nullptr, [](std::string& b) { b.replace(200, 30, std::string(30, '\0')); }},
+      {"NUL bytes only", nullptr, [](std::string& b) { b.assign(b.size(), '\0'); }},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.what);
+    Tbx tbx;
+    if (c.change) c.change(tbx);
+    std::string text = tbx.Text();
+    if (c.damage) c.damage(text);
+    EXPECT_FALSE(CheckProjectFile(Write("P.TBX", text), records));
+  }
+  EXPECT_FALSE(CheckProjectFile(dir / "Absent.TBX", records));
+
+  const struct {
+    const char* what;
+    std::function<void(Tbx&)> change;
+    std::vector<int> records;
+  } accepted[] = {
+      {"an old file, whose structure ends with its window count", [](Tbx& t) {
+         t.s[4] = {"0"};
+         for (int i = 5; i <= 22; ++i) t.s[static_cast<std::size_t>(i)].clear();
+       }, {0, 1}},
+      {"an index list shorter than the outline", [](Tbx& t) {
+         t.s[2] = {"3", "Projet", "\tUn", "\tDeux", "2", "-1", "\t4", "0", "0", "0"};
+       }, {4, 5}},
+      {"an index list longer than the outline", [](Tbx& t) {
+         t.s[2] = {"2", "Projet", "\tUn", "4", "-1", "\t3", "\t7", "\t8", "0", "0", "0"};
+       }, {3, 5}},
+      {"a second top-level line and a line going back up", [](Tbx& t) {
+         t.s[2] = {"4", "Projet", "\tUn", "\t\tSous", "Autre", "4", "-1", "\t0", "\t\t2", "3", "0", "0", "0"};
+       }, {0, 2, 3, 5}},
+  };
+  for (const auto& c : accepted) {
+    SCOPED_TRACE(c.what);
+    Tbx tbx;
+    c.change(tbx);
+    EXPECT_TRUE(CheckProjectFile(Write("P.TBX", tbx.Text()), records));
+    EXPECT_EQ(records, c.records);
+  }
+  // Lines ended by LF alone.
+  std::string lf = sound;
+  for (std::size_t at = lf.find('\r'); at != std::string::npos; at = lf.find('\r', at)) lf.erase(at, 1);
+  EXPECT_TRUE(CheckProjectFile(Write("P.TBX", lf), records));
 }
 
 // The store finds the project's windows by name and takes their colours.

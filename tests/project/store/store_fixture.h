@@ -72,6 +72,20 @@ class StoreFixture : public ::testing::Test {
       }
       return true;
     };
+    // The records the stand-in file names: its topics' and global pages'.
+    h.CheckProjectFile = [](const std::string& file, std::vector<int>& records) {
+      TStringList lines;
+      lines.LoadFromFile(file);
+      records.clear();
+      for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || line[0] == '#') continue;
+        const int n = line[0] == '@' ? StrToIntDef(line.substr(line.find('=') + 1), -1)
+                                     : StrToIntDef(line.substr(0, line.find('\t')), -1);
+        if (n >= 0) records.push_back(n);
+      }
+      return true;
+    };
     ASSERT_TRUE(OpenTopicStore(base));
   }
 
