@@ -31,6 +31,7 @@
 #include "project/store/topic_store.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "services/toolbox/program_version.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "mainwindow/work_folder.h"
+#include "services/files/work_folder.h"
 #include "project/store/recovery_copies.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
