@@ -5,9 +5,22 @@
 namespace {
 bool IsNewline(char c) { return c == '\n' || c == '\r' || c == '\f'; }
 
+// How many characters the escape whose backslash is at `i` takes inside a
+// string: before a line end it is a line continuation, and CR LF is one line
+// end (sheets read from files have CR LF everywhere), so the string goes on
+// on the next line; before any other character it escapes that character;
+// at the text's end it stands alone.
+std::size_t StringEscapeLength(std::string_view t, std::size_t i) {
+  if (i + 1 >= t.size()) return 1;
+  if (t[i + 1] == '\r' && i + 2 < t.size() && t[i + 2] == '\n') return 3;
+  return 2;
+}
+
 // Walks the text once, calling `visit(i)` for each character that is neither
-// in a comment nor in a string. Strings end at their quote or before a line
-// end; "\" escapes the next character inside them.
+// in a comment nor in a string nor escaped. Strings end at their quote or
+// before a line end that no backslash continues. Outside strings a backslash
+// escapes the next character unless that is a line end (as in a selector
+// such as ".w-1\/2" or ".x\'"): neither is structure.
 template <typename Visit>
 void Walk(std::string_view t, Visit&& visit) {
   const std::size_t n = t.size();
@@ -18,8 +31,10 @@ void Walk(std::string_view t, Visit&& visit) {
       i = e == std::string_view::npos ? n : e + 2;
     } else if (c == '"' || c == '\'') {
       std::size_t j = i + 1;
-      while (j < n && t[j] != c && !IsNewline(t[j])) j += (t[j] == '\\' && j + 1 < n) ? 2 : 1;
+      while (j < n && t[j] != c && !IsNewline(t[j])) j += t[j] == '\\' ? StringEscapeLength(t, j) : 1;
       i = (j < n && t[j] == c) ? j + 1 : j;
+    } else if (c == '\\' && i + 1 < n && !IsNewline(t[i + 1])) {
+      i += 2;
     } else {
       visit(i);
       ++i;

@@ -86,6 +86,8 @@ TEST(HtmlCssParse, WrittenTextTable) {
       {"@page with a pseudo-class", "@page :first {margin: 1in}", Load::Append, "@page :first {margin: 1in}", 1},
       {"alternatives inside strings are one value", "a:before {content:\" | \"}", Load::Append,
        "a:before {content:\" | \"}", 1},
+      {"escaped quote, comma and brace in selectors", ".x\\' {a:b}\n.a\\,b, .c\\}d {e:f}\nh1 {g:h}", Load::Append,
+       ".x\\' {a:b}\n.a\\,b {e:f}\n.c\\}d {e:f}\nh1 {g:h}", 4},
   };
   for (const ParseCase& c : cases) {
     THtmlCss css;
@@ -157,6 +159,59 @@ TEST(HtmlCssParse, FilesAreReadAndMissingOnesAddNothing) {
   EXPECT_EQ(css.GetText(), "p {color:red; margin:0}");
   css.ReparseWithFile(dir / "a.css");
   EXPECT_EQ(css.GetText(), "p {color:red; margin:0}");
+}
+
+// The sheet's entries with their declarations; every line end (CR LF, CR, LF
+// or FF) shows as "/".
+std::string Rules(const THtmlCss& css) {
+  std::string out;
+  TStringList names, values;
+  std::string selector;
+  for (int i = 0; i < css.GetCount(); ++i) {
+    css.GetEntryLists(i, names, selector, values);
+    out += selector + "{";
+    for (int k = 0; k < names.Count(); ++k) out += names[k] + ":" + values[k] + ";";
+    out += "}";
+  }
+  for (const char* end : {"\r\n", "\r", "\n", "\f"}) out = ReplaceAll(out, end, "/");
+  return out;
+}
+
+TEST(HtmlCssParse, BackslashBeforeALineEndContinuesTheString) {
+  // Files are read with CR LF line ends: a backslash that escaped only the CR
+  // left the LF to end the string, and the rest of the sheet was misread.
+  const struct {
+    const char* name;
+    const char* end;
+  } kinds[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}, {"FF", "\f"}};
+  const std::string rules = "a{b:url('x \\/y');c:d;}e{f:g;}h{i:j;}";
+  TempDir dir;
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string end = kind.end;
+    const std::string sheet = "a{b:url('x \\" + end + "y');c:d}" + end + "e{f:g}" + end + "h{i:j}" + end;
+    THtmlCss fromText;
+    fromText.AddText(sheet);
+    EXPECT_EQ(Rules(fromText), rules);
+    THtmlCss again;
+    again.AddText(fromText.GetText());
+    EXPECT_EQ(again.GetText(), fromText.GetText());
+
+    WriteBytes(dir / "sheet.css", sheet);
+    THtmlCss fromFile;
+    fromFile.LoadFromFile(dir / "sheet.css");
+    EXPECT_EQ(Rules(fromFile), rules);
+    // Saved and loaded again, twice: the same text each time (a "}" was added at each round).
+    const std::string written = fromFile.GetText();
+    fromFile.SaveToFile(dir / "saved.css", false);
+    for (int round = 0; round < 2; ++round) {
+      THtmlCss reloaded;
+      reloaded.LoadFromFile(dir / "saved.css");
+      EXPECT_EQ(reloaded.GetText(), written) << "round " << round;
+      EXPECT_EQ(Rules(reloaded), rules);
+      reloaded.SaveToFile(dir / "saved.css", false);
+    }
+  }
 }
 
 TEST(HtmlCssParse, LargeAndHostileTextsEnd) {
