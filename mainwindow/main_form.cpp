@@ -185,7 +185,9 @@ void TMainForm::FormCreate() {
   ForceFolder(WorkFolder());
 
   // 6. The project object; on a first start it installs the program's data
-  //    and has the program start again, and this window goes no further.
+  //    and asks for the program to start again, and this window goes no
+  //    further than making the data folders: the work folder is complete
+  //    before anything can end this run.
   TProjectStartup startup;
   startup.WorkFolder = WorkFolder();
   startup.ProgramFolder = PortableMode ? WorkFolder()
@@ -198,7 +200,10 @@ void TMainForm::FormCreate() {
   storeView_ = std::make_unique<TMainStoreView>(this);
   SetTopicStoreView(storeView_.get());
   Project = std::make_unique<TkaskVrProject>(startup);
-  if (restartRequested_) return;
+  if (restartRequested_) {
+    CreateDataFolders();
+    return;
+  }
   classeur->setTabVisible(2, false);
 
   // 7. Last used components, tree row colours, panels hidden at start.
@@ -462,11 +467,11 @@ void TMainForm::RestartProgram(const std::string& programFile) {
   TProjectWindow::RestartProgram(programFile);
   restartRequested_ = true;
   // The running program starts again (the file named is the data's folder,
-  // which need not hold the program).
+  // which need not hold the program), once this run has ended.
   if (start_.Restart) {
     start_.Restart();
   } else {
-    ::RestartProgram();
+    RequestRestart();
   }
 }
 

@@ -81,8 +81,9 @@ struct TMainFormStart {
   // Where the program's data is installed from on a first start; empty: the
   // program's folder when it holds the data, else the build's copy.
   std::string DataFolder;
-  // Starts the program again and ends this run (after a first start has
-  // installed the data); empty: RestartProgram of the program entry.
+  // Asks for the program to start again once this run has ended (after a
+  // first start has installed the data); empty: RequestRestart of the
+  // program entry.
   std::function<void()> Restart;
 };
 
@@ -261,8 +262,9 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // The project object, made right after the work folder is known.
   std::unique_ptr<TkaskVrProject> Project;
   std::unique_ptr<TImageTopic> OwnTopic;  // what MainTopic points to
-  // A first start installed the program's data and the program starts
-  // again: this window is not shown.
+  // A first start installed the program's data and made the work folder's
+  // data folders; the program starts again once this run has ended: this
+  // window is not shown.
   bool RestartRequested() const { return restartRequested_; }
   std::unique_ptr<TVrn_Macro> Commands;
   std::unique_ptr<TRibbon> Ribbon;
@@ -279,6 +281,8 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   std::array<std::string, 6> ParagraphCodes{"<<ALIGNE:Gauche>>", "", "", "", "<<INTACT>>", ""};
   int CurrentObjectCode = 0;
   bool FirstActivation = true;
+  // True once the first activation has done its work (the project it opens is shown).
+  bool FirstActivationDone = false;
   bool PreviewBusy = false;
   std::uint32_t LastIdleTick = 0;
   int MaxModified = 10;

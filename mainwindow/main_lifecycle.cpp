@@ -98,6 +98,7 @@ void TMainForm::FormActivate() {
   if (FirstActivation) {
     FirstActivation = false;
     OpenProjectAtFirstActivation();
+    FirstActivationDone = true;
   }
   // The visual editor, when it comes, is active exactly when its page and the
   // "Édition" tab are shown.

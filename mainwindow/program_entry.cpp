@@ -5,11 +5,14 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QProcess>
 #include <QTimer>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "mainwindow/main_form.h"
 #include "platform/browser/web_host.h"
@@ -21,6 +24,27 @@ namespace {
 TSingleInstance*& Running() {
   static TSingleInstance* instance = nullptr;
   return instance;
+}
+
+bool& Restart() {
+  static bool pending = false;
+  return pending;
+}
+
+bool QuitWhenShown() {
+  const char* value = std::getenv(kQuitWhenShownVariable);
+  return value != nullptr && value[0] != '\0' && std::string_view(value) != "0";
+}
+
+// Closes the main window once its start is over: the first activation may
+// wait and let events through while it opens the project, and closing then
+// would cut the opening short.
+void CloseWhenStarted(TMainForm* form) {
+  if (!form->FirstActivationDone) {
+    QTimer::singleShot(20, form, [form] { CloseWhenStarted(form); });
+    return;
+  }
+  QCoreApplication::exit(form->close() ? 0 : 1);
 }
 
 // Tells the run's hook when the main window has first been painted (the
@@ -106,22 +130,46 @@ int RunMainWindow(QApplication& app, const TRunHooks& hooks) {
   start.ProgramFile = hooks.ProgramFile.empty() ? RunningProgramFile() : hooks.ProgramFile;
   start.ProgramFolder = ExtractFilePath(start.ProgramFile);
   int result = 0;
+  // Outlives the window, which may still ask while it is destroyed.
+  bool errorShown = false;
   {
     TMainForm form(start);
-    // A first start installed the data and started the program again.
+    // A first start installed the data: the program starts again once this run has ended.
     if (form.RestartRequested()) return 0;
+    std::function<void(TMainForm*)> firstPaint = hooks.FirstPaint;
+    const bool quitWhenShown = !firstPaint && QuitWhenShown();
+    if (quitWhenShown) {
+      firstPaint = CloseWhenStarted;
+      // No one is there to answer: each message goes to the error output and
+      // is answered No (else Cancel, else OK), as a user who declines every
+      // offer (a restore point on closing); an error message fails the run.
+      form.AskUser = [&errorShown](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+        std::fprintf(stderr, "varnel: %s\n", AnsiToUtf8(text).c_str());
+        if (type == mtError) errorShown = true;
+        return TModalResult((buttons & mbNo) != 0 ? mrNo : (buttons & mbCancel) != 0 ? mrCancel : mrOk);
+      };
+    }
     std::unique_ptr<TFirstPaintWatch> watch;
-    if (hooks.FirstPaint) watch = std::make_unique<TFirstPaintWatch>(&form, hooks.FirstPaint);
+    if (firstPaint) watch = std::make_unique<TFirstPaintWatch>(&form, std::move(firstPaint));
     form.showMaximized();
     result = app.exec();
+    if (quitWhenShown && errorShown && result == 0) result = 1;
   }
   return result;
 }
 
-void RestartProgram() {
+void RequestRestart() { Restart() = true; }
+
+bool RestartPending() { return Restart(); }
+
+std::string RestartInPlace(const std::vector<std::string>& arguments) {
   if (TSingleInstance* guard = RunningInstance()) guard->Release();
-  const QStringList arguments = QCoreApplication::arguments();
-  QProcess::startDetached(QString::fromStdString(FsPath(RunningProgramFile()).string()), arguments.mid(1));
-  // Ends a running event loop; before the loop runs, the caller ends the run.
-  QCoreApplication::exit(0);
+  const std::string program = FsPath(RunningProgramFile()).string();
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  if (argv.empty()) argv.push_back(const_cast<char*>(program.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  execv(program.c_str(), argv.data());
+  return program + ": " + std::strerror(errno);
 }

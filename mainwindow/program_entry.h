@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QApplication;
 class QLockFile;
@@ -62,12 +63,29 @@ struct TRunHooks {
   std::string ProgramFile;
 };
 
+// The environment variable that makes a run end once its main window has
+// been shown: with any value but "" or "0", the window is closed as the user
+// closes it as soon as it has painted itself and its first activation (which
+// opens the project) is over, and the program ends with 0; with 1 when the
+// window would not close or an error message came up. Messages are written
+// to the error output and answered No (else Cancel, else OK). Checks start
+// the program as a user would with it.
+inline constexpr const char* kQuitWhenShownVariable = "VARNEL_QUIT_WHEN_SHOWN";
+
 // Sets the application's title, lets pending events through twice, makes the
 // main window (with the command-line arguments after the program's name),
 // shows it maximised and runs the event loop; returns the loop's result, or
-// 0 at once when the main window's first start has started the program again.
+// 0 at once when the main window's first start has asked for a restart.
 int RunMainWindow(QApplication& app, const TRunHooks& hooks = {});
 
-// Starts the program again with the same arguments and ends this run: the
-// guard is released first, so the new instance is not turned away.
-void RestartProgram();
+// A first start has installed the program's data: the program is to start
+// again once this run has ended and written what it holds.
+void RequestRestart();
+bool RestartPending();
+
+// Replaces this process by a new run of the running program with the given
+// arguments (the program's name first), once the caller has ended its run and
+// let its guard go. The new run keeps the process, so whoever started the
+// program (a terminal, a desktop, xvfb-run with its display) goes on waiting
+// for it. Returns only when that fails, with the reason.
+std::string RestartInPlace(const std::vector<std::string>& arguments);

@@ -1,6 +1,5 @@
 // The program as a user starts it: a process of its own, headless.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -46,13 +45,16 @@ class Session {
   }
 
   // Starts the program file with the arguments; the process is stopped when the session ends.
-  QProcess* Start(const std::string& program, const QStringList& arguments) {
+  // With `quitWhenShown` the program ends once its main window has been shown.
+  QProcess* Start(const std::string& program, const QStringList& arguments, bool quitWhenShown = false) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run_));
     env.insert("XDG_DATA_HOME", QString::fromStdString(data_));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", QString::fromStdString(dir.Path()));
+    env.remove(kQuitWhenShownVariable);
+    if (quitWhenShown) env.insert(kQuitWhenShownVariable, "1");
     process->setProcessEnvironment(env);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(QString::fromStdString(program), arguments);
@@ -155,30 +157,44 @@ TEST(ProgramStartTest, DashPMakesTheProgramFolderTheWorkFolder) {
 
 namespace {
 
-TEST(ProgramStartTest, FirstStartInstallsTheDataAndStartsTheProgramAgain) {
-  Session session;
-  DeleteFile(session.DataWorkFolder() + "version.txt");
-  DeleteFile(session.DataWorkFolder() + "SYSTEM.VRN/SCRIPT/autotitre.spr");
-  QProcess* first = session.Start(VARNEL_PROGRAM, {});
-  ASSERT_TRUE(first->waitForFinished(20000)) << "the installing run gives way";
-  EXPECT_EQ(first->exitCode(), 0);
-  EXPECT_TRUE(FileExists(session.DataWorkFolder() + "SYSTEM.VRN/SCRIPT/autotitre.spr"));
-  EXPECT_EQ(Trim(ReadBytes(session.DataWorkFolder() + "version.txt")), ProgramFileVersion());
-  // The program started again holds the lock: its process is named in the lock file.
-  qint64 pid = 0;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        const std::string lock = FileExists(session.LockFile()) ? ReadBytes(session.LockFile()) : "";
-        pid = std::atoll(lock.c_str());
-        return pid > 0 && pid != first->processId() && kill(static_cast<pid_t>(pid), 0) == 0;
-      },
-      20000));
-  // It does not install again; a further start ends at once.
-  QProcess* again = session.Start(VARNEL_PROGRAM, {});
-  ASSERT_TRUE(again->waitForFinished(5000));
-  EXPECT_EQ(again->exitCode(), 0);
-  EXPECT_EQ(kill(static_cast<pid_t>(pid), 0), 0);
-  kill(static_cast<pid_t>(pid), SIGKILL);
+TEST(ProgramStartTest, FirstStartInstallsTheDataAndRunsAgainInTheSameProcess) {
+  // Ended by its first start, the process would leave whoever started it
+  // (xvfb-run and its display, a terminal) before the restarted program shows
+  // its window. The same process runs again: the one started ends only when
+  // the restarted program does.
+  for (const bool quitWhenShown : {false, true}) {
+    SCOPED_TRACE(quitWhenShown ? "quit when shown" : "left running");
+    Session session;
+    DeleteFile(session.DataWorkFolder() + "version.txt");
+    DeleteFile(session.DataWorkFolder() + "SYSTEM.VRN/SCRIPT/autotitre.spr");
+    QProcess* first = session.Start(VARNEL_PROGRAM, {}, quitWhenShown);
+    if (quitWhenShown) {
+      ASSERT_TRUE(first->waitForFinished(60000)) << "the window is shown, then closed";
+      EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(first->exitCode(), 0);
+      // Closed as the user closes it: the restarted program's settings are written.
+      EXPECT_NE(ReadBytes(session.DataWorkFolder() + "varnel.ini").find("Projet ouvert="), std::string::npos);
+    } else {
+      // The restarted program has come as far as its settings (the installing
+      // run goes no further than the data), in the same process, which holds the lock.
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return ReadBytes(session.DataWorkFolder() + "varnel.ini").find("Chemin Tebrix=") != std::string::npos; },
+          60000));
+      EXPECT_EQ(first->state(), QProcess::Running);
+      EXPECT_EQ(std::atoll(ReadBytes(session.LockFile()).c_str()), first->processId());
+      // It does not install again; a further start ends at once.
+      QProcess* again = session.Start(VARNEL_PROGRAM, {});
+      ASSERT_TRUE(again->waitForFinished(5000));
+      EXPECT_EQ(again->exitCode(), 0);
+      EXPECT_FALSE(first->waitForFinished(1000)) << "the restarted program runs on";
+    }
+    EXPECT_TRUE(FileExists(session.DataWorkFolder() + "SYSTEM.VRN/SCRIPT/autotitre.spr"));
+    EXPECT_EQ(Trim(ReadBytes(session.DataWorkFolder() + "version.txt")), ProgramFileVersion());
+    for (const char* folder : {"ARCHIVES.VRN", "DATABASE.VRN", "NOTES.VRN", "IMAGES.VRN", "MODELES.VRN/PROJETS",
+                               "SYSTEM.VRN/SCRIPT", "SYSTEM.VRN/CSS"}) {
+      EXPECT_TRUE(DirectoryExists(session.DataWorkFolder() + folder)) << folder;
+    }
+  }
 }
 
 }  // namespace

@@ -199,6 +199,14 @@ TEST_F(MainFormFixture, PanelsViewsAndComponentsExistByTheirNames) {
   EXPECT_EQ(HelpTopics()->CurrentHelpTopic, kMainHelpPage);
 }
 
+// Every data folder that the main window makes in the work folder.
+void ExpectDataFolders(const std::string& workFolder) {
+  for (const char* folder : {"ARCHIVES.VRN", "MODELES.VRN/PROJETS", "IMAGES.VRN", "DATABASE.VRN", "SYSTEM.VRN/SCRIPT",
+                             "SYSTEM.VRN/CSS", "NOTES.VRN"}) {
+    EXPECT_TRUE(DirectoryExists(workFolder + folder)) << folder;
+  }
+}
+
 TEST_F(MainFormFixture, WorkFolderIsTheDataFolderUnlessExactlyDashP) {
   const struct {
     QStringList arguments;
@@ -216,10 +224,7 @@ TEST_F(MainFormFixture, WorkFolderIsTheDataFolderUnlessExactlyDashP) {
     TMainForm& form = MakeForm(c.arguments);
     EXPECT_EQ(PortableMode, c.portable);
     EXPECT_EQ(WorkFolder(), c.portable ? programFolder_ : workFolder_);
-    for (const char* folder : {"ARCHIVES.VRN", "MODELES.VRN/PROJETS", "IMAGES.VRN", "DATABASE.VRN",
-                               "SYSTEM.VRN/SCRIPT", "SYSTEM.VRN/CSS", "NOTES.VRN"}) {
-      EXPECT_TRUE(DirectoryExists(WorkFolder() + folder)) << folder;
-    }
+    ExpectDataFolders(WorkFolder());
     EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder());
     (void)form;
     form_.reset();
@@ -236,6 +241,9 @@ TEST_F(MainFormFixture, FirstStartInstallsTheDataOnceAndStartsAgain) {
   EXPECT_TRUE(first.RestartRequested());
   EXPECT_EQ(ReadBytes(workFolder_ + "SYSTEM.VRN/SCRIPT/autotitre.spr"), "script");
   EXPECT_EQ(DiskValue("CONFIG", "LTAB"), "6");
+  // The work folder is complete before the run that installed it ends,
+  // whatever becomes of the next one.
+  ExpectDataFolders(workFolder_);
   form_.reset();
 
   TMainForm& second = MakeForm();
