@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
+#include "platform/vcl/atomic_file.h"
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
 
@@ -465,27 +465,15 @@ TFileStream::~TFileStream() {
 }
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
-  std::int64_t done = 0;
-  char* p = static_cast<char*>(buffer);
-  while (done < count) {
-    ssize_t n = ::read(fd_, p + done, static_cast<std::size_t>(count - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
+  std::size_t done = 0;
+  if (count > 0) ReadFully(fd_, buffer, static_cast<std::size_t>(count), done);
+  return static_cast<std::int64_t>(done);
 }
 
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
-  std::int64_t done = 0;
-  const char* p = static_cast<const char*>(buffer);
-  while (done < count) {
-    ssize_t n = ::write(fd_, p + done, static_cast<std::size_t>(count - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
+  std::size_t done = 0;
+  if (count > 0) WriteFully(fd_, buffer, static_cast<std::size_t>(count), done);
+  return static_cast<std::int64_t>(done);
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {

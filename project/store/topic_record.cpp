@@ -1,11 +1,9 @@
 #include "project/store/topic_record.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <algorithm>
 #include <cstring>
 
+#include "platform/vcl/atomic_file.h"
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
 
@@ -33,17 +31,9 @@ bool TTopicFile::Transfer(bool write, int n, TTopicRecord* record, int count) {
 
 bool TTopicFile::Positioned(bool write, char* p, std::size_t left, std::int64_t at) {
   // Positioned calls: a chain of records costs no seeks.
-  while (left > 0) {
-    const ssize_t done = write ? ::pwrite(stream_->Handle(), p, left, static_cast<off_t>(at))
-                               : ::pread(stream_->Handle(), p, left, static_cast<off_t>(at));
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    p += done;
-    at += done;
-    left -= static_cast<std::size_t>(done);
-  }
-  return true;
-}
+  std::size_t done = 0;
+  const bool ok = write ? WriteFully(stream_->Handle(), p, left, done, at) : ReadFully(stream_->Handle(), p, left, done, at);
+  return ok && done == left;}
 
 void TTopicFile::Open(const std::string& path, bool readOnly) {
   Close();

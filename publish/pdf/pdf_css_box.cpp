@@ -9,6 +9,7 @@
 #include "publish/pdf/pdf_writer.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/files/system_routines.h"
 
 // The style-sheet values below are read with small parsers of their own: the
 // colour and length routines of the style tools (CSS colour to colour, item
@@ -181,7 +182,7 @@ void TPdf::DrawCssBackgroundImage(int x, int y, TPdfBoxItem& item, int h, int w,
     path = PdfProjectImagePath(name);
     const std::string folder = ExtractFilePath(path);
     if (!folder.empty()) ForceFolder(folder);
-    if (!bitmap.save(QString::fromStdString(FsPath(path).string()), "BMP")) return;
+    if (!SaveImageFile(path, bitmap, "BMP")) return;
     cssPictures_.push_back({key, path});
   }
   if (!FileExists(path)) return;

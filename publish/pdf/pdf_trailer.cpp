@@ -1,13 +1,8 @@
 // TPdf: what Save writes after the last page (images, resources, link
 // annotations, the outline, the page tree and the cross-reference table), and
 // the file it writes them to.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QImage>
-#include <cerrno>
 #include <cstdlib>
 
 #include "platform/vcl/sysutils.h"
@@ -24,71 +19,38 @@ constexpr char CR = '\r';
 
 std::string I(long long v) { return std::to_string(v); }
 
-bool WriteAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-
 }  // namespace
 
 // ---------------------------------------------------------------- the file
 
 void TPdf::OpenSink() {
-  if (sink_ >= 0) return;
+  if (sink_.IsOpen()) return;
   const std::string folder = ExtractFilePath(FileName);
   if (!folder.empty()) ForceFolder(folder);
-  const std::filesystem::path target = FsPath(FileName);
-  const std::filesystem::path dir = target.parent_path();
-  std::string tmpl = (dir.empty() ? std::string() : dir.string() + "/") + "." + target.filename().string() + ".tmp-XXXXXX";
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) throw EFCreateError(FileCreateErrorText(FileName));
-  sink_ = fd;
-  sinkName_ = tmpl;
+  // A document is new each time: it gets a new file's rights, not the old one's.
+  if (!sink_.Open(FsPath(FileName), {.KeepTargetMode = false, .Sync = false}))
+    throw EFCreateError(FileCreateErrorText(FileName));
   SpillBody(true);
 }
 
 void TPdf::SpillBody(bool force) {
-  if (sink_ < 0 || body_.empty()) return;
+  if (!sink_.IsOpen() || body_.empty()) return;
   if (!force && body_.size() < (1u << 20)) return;
-  if (!WriteAll(sink_, body_.data(), body_.size())) throw EFCreateError(FileCreateErrorText(FileName));
+  if (!sink_.Write(body_)) throw EFCreateError(FileCreateErrorText(FileName));
   flushed_ += static_cast<std::int64_t>(body_.size());
   body_.clear();
 }
 
 void TPdf::CloseSink(bool commit) {
-  if (sink_ < 0) return;
-  const int fd = sink_;
-  const std::string tmp = sinkName_;
-  sink_ = -1;
-  sinkName_.clear();
-  bool ok = commit;
+  if (!sink_.IsOpen()) return;
+  bool ok = commit && sink_.Write(body_);
   if (ok) {
-    ok = WriteAll(fd, body_.data(), body_.size());
-    if (ok) {
-      flushed_ += static_cast<std::int64_t>(body_.size());
-      body_.clear();
-    }
+    flushed_ += static_cast<std::int64_t>(body_.size());
+    body_.clear();
+    ok = sink_.Commit();
   }
-  if (ok) {
-    const mode_t um = ::umask(0);
-    ::umask(um);
-    ::fchmod(fd, 0666 & ~um);
-  }
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(tmp.c_str(), FsPath(FileName).c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    if (commit) throw EFCreateError(FileCreateErrorText(FileName));
-  }
+  sink_.Discard();
+  if (!ok && commit) throw EFCreateError(FileCreateErrorText(FileName));
 }
 
 void TPdf::Save() {

@@ -87,7 +87,7 @@ void TPdf::BeginDocument(const std::string& fileName) {
 
 void TPdf::Out(std::string_view bytes) {
   body_.append(bytes);
-  if (sink_ >= 0 && body_.size() >= (1u << 20)) SpillBody(false);
+  if (sink_.IsOpen() && body_.size() >= (1u << 20)) SpillBody(false);
 }
 
 int TPdf::NewObject() {

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/vcl/atomic_file.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
 #include "publish/pdf/pdf_fonts.h"
@@ -262,8 +263,7 @@ class TPdf {
 
   std::string body_;           // bytes not yet in the file
   std::int64_t flushed_ = 0;   // bytes already in the file while saving
-  int sink_ = -1;              // the temporary file while saving
-  std::string sinkName_;       // its system path
+  TAtomicFile sink_;           // the temporary file while saving
 
   std::vector<std::int64_t> offsets_;  // offsets_[k]: offset of object k+1
   int lastObject_ = 0;

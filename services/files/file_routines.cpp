@@ -9,9 +9,9 @@
 #include <QString>
 #include <algorithm>
 #include <bitset>
-#include <cerrno>
 #include <vector>
 
+#include "platform/vcl/atomic_file.h"
 #include "services/files/external_programs.h"
 #include "services/text/encoding.h"
 
@@ -286,47 +286,21 @@ CopyError CopyBytes(const std::string& source, const std::string& target, std::s
     return CopyError::Open;
   }
   fs::path dst = FsPath(target);
-  std::string tmpl = (dst.parent_path().empty() ? std::string() : dst.parent_path().string() + "/") + "." +
-                     dst.filename().string() + ".tmp-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int out = ::mkstemp(name.data());
-  if (out < 0) {
+  TAtomicFile out;
+  if (!out.Open(dst, {.Sync = flush})) {
     ::close(in);
     return CopyError::Create;
   }
   std::vector<char> buf(chunk);
   bool ok = true;
   for (;;) {
-    ssize_t n = ::read(in, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    ssize_t off = 0;
-    while (off < n) {
-      ssize_t w = ::write(out, buf.data() + off, static_cast<std::size_t>(n - off));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        ok = false;
-        break;
-      }
-      off += w;
-    }
-    if (!ok) break;
+    std::size_t n = 0;
+    ok = ReadFully(in, buf.data(), buf.size(), n) && out.Write(std::string_view(buf.data(), n));
+    if (!ok || n < buf.size()) break;
   }
   ::close(in);
-  ::fchmod(out, st.st_mode & 0777);
-  if (ok && flush) ok = ::fsync(out) == 0;
-  if (::close(out) != 0) ok = false;
-  if (ok) ok = ::rename(name.data(), dst.c_str()) == 0;
-  if (!ok) {
-    ::unlink(name.data());
-    return CopyError::Create;
-  }
-  if (keepDate) {
+  out.SetMode(st.st_mode & 0777);
+  if (!ok || !out.Commit()) return CopyError::Create;  // an uncommitted copy is removed  if (keepDate) {
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::utimensat(AT_FDCWD, dst.c_str(), times, 0);
   }

@@ -4,11 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "platform/vcl/atomic_file.h"
 #include "services/text/encoding.h"
 
 namespace fs = std::filesystem;
@@ -220,64 +219,21 @@ std::string ReadFileBytes(std::string_view path) {
   data.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    std::size_t n = 0;
+    if (!ReadFully(fd, buf, sizeof buf, n)) {
       ::close(fd);
       throw EInOutError("Erreur de lecture du fichier "_a + std::string(path));
     }
-    if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
+    data.append(buf, n);
+    if (n < sizeof buf) break;
   }
   ::close(fd);
   return data;
 }
 
 void WriteFileAtomic(std::string_view path, std::string_view bytes) {
-  fs::path target = FsPath(path);
-  std::error_code ec;
-  // Write through a symbolic link to the file it names, so the link survives.
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  fs::path dir = target.parent_path();
-  std::string tmpl = (dir.empty() ? std::string() : dir.string() + "/") + "." + target.filename().string() + ".tmp-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) throw EFCreateError(FileCreateErrorText(path));
-  bool ok = true;
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (ok) {
-    struct stat st {};
-    mode_t mode = 0644;
-    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    else {
-      mode_t um = ::umask(0);
-      ::umask(um);
-      mode = 0666 & ~um;
-    }
-    ::fchmod(fd, mode);
-    ok = ::fsync(fd) == 0;
-  }
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(name.data(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(name.data());
-    throw EFCreateError(FileCreateErrorText(path));
-  }
+  TAtomicFile file;
+  if (!file.Open(FsPath(path)) || !file.Write(bytes) || !file.Commit()) throw EFCreateError(FileCreateErrorText(path));
 }
 
 std::int64_t FileSizeOf(std::string_view path) {

@@ -51,8 +51,10 @@ std::string IncludeTrailingPathDelimiter(std::string_view path);
 // Whole-file bytes. ReadFileBytes raises EFOpenError ("Ne peut ouvrir le fichier %s").
 std::string ReadFileBytes(std::string_view path);
 // Writes the bytes to a temporary file in the same folder, flushes it and
-// renames it over the target, so a crash or a full disk never leaves half a
-// file; raises EFCreateError ("Ne peut créer le fichier %s") with the old file intact.
+// renames it over the target (TAtomicFile), so a crash or a full disk never
+// leaves half a file; a replaced file keeps its permission bits, a new one gets
+// those of a plain open. Raises EFCreateError ("Ne peut créer le fichier %s")
+// with the old file intact.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
 
 std::int64_t FileSizeOf(std::string_view path);  // -1 when missing

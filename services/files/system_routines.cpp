@@ -1,5 +1,7 @@
 #include "services/files/system_routines.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QProcess>
 #include <QStringList>
@@ -11,12 +13,6 @@
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
-
-namespace {
-
-QString SystemPath(const std::string& path) { return QString::fromStdString(FsPath(path).string()); }
-
-}  // namespace
 
 std::string ProgramFilePath() {
   std::error_code ec;
@@ -75,7 +71,19 @@ bool SaveBitmapAsPng(const std::string& file, const QImage& bitmap, TColor trans
     }
   }
   // Quality 0 is the PNG writer's highest compression.
-  return image.save(SystemPath(file), "PNG", 0);
+  return SaveImageFile(file, image, "PNG", 0);
+}
+
+bool SaveImageFile(const std::string& file, const QImage& image, const char* format, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality)) return false;
+  try {
+    WriteFileAtomic(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  } catch (const Exception&) {
+    return false;  // the caller is told by the answer
+  }
+  return true;
 }
 
 void TACFileLog::SetFileName(const std::string& name) {

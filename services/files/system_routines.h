@@ -30,6 +30,10 @@ std::int64_t ShellOpenProcess(const std::string& file, const std::string& parame
 // made first; a picture smaller than 64 pixels both ways gets `transparent`
 // as its transparent colour (clNone: none). False when it cannot be written.
 bool SaveBitmapAsPng(const std::string& file, const QImage& bitmap, TColor transparent);
+// Writes the picture whole in `format` (a Qt image format name, "PNG", "BMP")
+// with the quality given (-1: the format's default), through the one atomic
+// writer. False when it cannot be encoded or written.
+bool SaveImageFile(const std::string& file, const QImage& image, const char* format, int quality = -1);
 
 // A text file that receives one line per LogText set.
 class TACFileLog {
