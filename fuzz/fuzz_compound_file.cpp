@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     storage.ReadText("ini");
   } catch (const Exception&) {
+    // A refused input is a right answer; only crashes count.
   }
   return 0;
 }

@@ -75,12 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     script.CompileAndRun();
   } catch (const std::exception&) {
+    // A refused input is a right answer; only crashes count.
   }
 
   try {
     TBinProg prog{std::string_view(bytes)};
     prog.Run(0, TScriptRunLimits{20000, nullptr});
   } catch (const std::exception&) {
+    // A refused input is a right answer; only crashes count.
   }
   return 0;
 }

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       if (TxdataNode* n = doc.SelectPath(path)) n->GetAttribute("id");
     } catch (const Exception&) {
+      // A refused input is a right answer; only crashes count.
     }
   }
   return 0;

@@ -425,7 +425,7 @@ void TMainForm::SetupPreviewBrowser() {
   } else {
     PreviewBrowser->CreateMozillaBrowser(pn_WebBrowser);
   }
-  // The preview's own handling of a finished page comes with the HTML view.
+  // The preview does nothing of its own when a page is finished.
   PreviewBrowser->OnDocumentComplete = nullptr;
 }
 

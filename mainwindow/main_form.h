@@ -419,7 +419,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void DrawTreeNode(int line, QFont& font, QColor& color) const;
   int PickTreeNodeImage(int line, int image) const;
 
-  // ================================================================ pieces of later panels
+  // ================================================================ link mode, protection, footnotes, view tabs
   // Leaves the link-drawing mode unless its state already equals `on`.
   void SetLinkMode(bool on);
   // Applies the topic's protection to the editor and the commands.
@@ -440,8 +440,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void DisconnectServices();
 
   // ================================================================ the project object's window
-  // A short notice in the status bar (the fading notification box comes with
-  // its own work).
+  // A short notice in the fading notification box (and kept as LastInfo).
   void ShowInfo(const std::string& text) override;
   void HideMainWindow() override;
   void RestartProgram(const std::string& programFile) override;

@@ -100,8 +100,8 @@ void TMainForm::FormActivate() {
     OpenProjectAtFirstActivation();
     FirstActivationDone = true;
   }
-  // The visual editor, when it comes, is active exactly when its page and the
-  // "Édition" tab are shown.
+  // No visual editor is made, so none is activated with its page and the
+  // "Édition" tab.
 }
 
 bool TMainForm::OpenProjectFile(const std::string& file) {
@@ -180,9 +180,8 @@ void TMainForm::OpenProjectAtFirstActivation() {
   }
 }
 
-// The new-project command (offering a new project, a project from a model, a
-// WinHelp import or an archive) comes with the project commands; until then
-// it tells the author so.
+// Stand-in: the new-project command tells the author it is not available; no
+// new project, project from a model, WinHelp import or archive is offered.
 void TMainForm::cmdNouveauClick() { VrMessageBox().ShowInfo(MsgNewProjectUnavailable()); }
 
 void TMainForm::FormDeactivate() {
@@ -341,7 +340,8 @@ void TMainForm::FormDestroy() {
   if (Project && !Project->ProjectFile.empty()) {
     try {
       Project->CloseProject();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      AskUser(e.what(), mtError, mbOK);
     }
   }
   DisconnectServices();
@@ -388,7 +388,7 @@ void TMainForm::AskCloseRestorePoint() {
   MakeRestorePoint(file.empty() ? ProjectFile : file, MsgClosingProject());
 }
 
-// ==================================================================== pieces of later panels
+// ==================================================================== link mode, protection, footnotes, view tabs
 
 void TMainForm::SetLinkMode(bool on) {
   if (on == LinkDrawingMode) return;
@@ -401,8 +401,8 @@ void TMainForm::SetLinkMode(bool on) {
 }
 
 void TMainForm::SetTopicProtected(bool isProtected) {
-  // The lock button, the colours and the protection commands come with the
-  // topic protection; what stands here keeps a protected topic from being typed in.
+  // Stand-in: keeps a protected topic from being typed in; the lock button,
+  // the colours and the protection commands do not follow it.
   mnProtege->setChecked(isProtected);
   Page->setReadOnly(isProtected || TopicIndexBad != 0);
 }
@@ -417,14 +417,14 @@ void TMainForm::ShowProtectedTopicNotice() {
   }
 }
 
-// The footnote grid comes with the footnote panel; until then the topic's
-// footnotes stay as they are stored.
+// Stand-in: nothing; there is no footnote grid, so the topic's footnotes stay
+// as they are stored.
 void TMainForm::SaveFootnotes() {}
 void TMainForm::LoadFootnotes() {}
 
 void TMainForm::FlatpageChange() {
-  // Each tab shows the page of the same number; the HTML and PDF views fill
-  // themselves when they come with their own work.
+  // Each tab shows the page of the same number; nothing fills the HTML and
+  // PDF views.
   bookpage->setCurrentIndex(Flatpage->currentIndex());
   if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) RoundedTopic->hide();
 }

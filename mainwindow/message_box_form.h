@@ -51,6 +51,6 @@ class TVrMessageBox : public QWidget {
 // application object goes.
 TVrMessageBox& VrMessageBox();
 
-// Tells the author that a command whose dialog is not built yet did nothing,
+// Tells the author that a stand-in command did nothing,
 // rather than leave the click without an answer.
 void ShowCommandUnavailable();

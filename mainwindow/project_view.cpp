@@ -740,7 +740,7 @@ void TMainForm::sbtPageClick() {
     TMainForm* form;
     ~TRestore() { SetIdleHandler([f = form] { f->MainIdle(); }); }
   } restore{this};
-  // Creating topics at the current level comes with the topic commands.
+  // Stand-in: no topic is created at the current level.
 }
 
 void TMainForm::cmdSPageClick() {
@@ -800,7 +800,8 @@ void TMainForm::ExecuteProjectOptions(int page) {
       if (TIniFile32* app = GetAppIni()) {
         try {
           app->UpdateFile();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+          form->AskUser(e.what(), mtError, mbOK);
         }
       }
     }
@@ -844,7 +845,7 @@ void TMainForm::ExecuteProjectOptions(int page) {
 }
 
 void TMainForm::RefreshAfterOptions() {
-  // The HTML and PDF views reload themselves when they come with their pages.
+  // The tab's page is shown again; the HTML and PDF views are not reloaded.
   if (Flatpage->currentIndex() == 3) FlatpageChange();
 }
 

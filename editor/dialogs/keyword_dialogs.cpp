@@ -2,7 +2,7 @@
 
 #include "mainwindow/message_box_form.h"
 
-// Until the keyword dialog exists the author is told so; no keyword is given.
+// Stand-in: the author is told the dialog is not available; no keyword is given.
 std::string EditKeywords(QWidget*, const std::string&) {
   ShowCommandUnavailable();
   return {};

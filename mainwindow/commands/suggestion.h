@@ -1,10 +1,9 @@
 #pragma once
 // TSuggestion: the completion lists of a source editor, one per trigger
-// character. What stands here is the registry the editors fill (the trigger,
-// its closing text, its shown items and the values they insert, its title and
-// icon, an action button); the popup that opens at the caret when a trigger
-// is typed, narrows the list as the author types and inserts the choice comes
-// with the autocompletion's own work.
+// character.
+// Stand-in: the registry the editors fill (the trigger, its closing text, its
+// shown items and the values they insert, its title and icon, an action
+// button); no popup opens at the caret when a trigger is typed.
 #include <QPixmap>
 #include <functional>
 #include <string>

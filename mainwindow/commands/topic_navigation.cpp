@@ -98,8 +98,8 @@ void TMainForm::ShowSelectedTopic() {
     RefreshCurrentTopic();
     Page->setModified(false);
   } else if (!redirected) {
-    // 6. A second click on the topic shown: renaming the tree line in place
-    //    comes with the tree's own commands.
+    // 6. A second click on the topic shown.
+    // Stand-in: nothing; the tree line is not renamed in place.
   }
   FlushProjectCompileIni();
 }

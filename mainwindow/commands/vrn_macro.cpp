@@ -250,18 +250,17 @@ void TVrn_Macro::PrintTopicSource() {
   painter.end();
 }
 
-// ---------------------------------------------------------------- commands of later parts
+// ---------------------------------------------------------------- stand-in commands
 
-// The clipboard commands with their conversions (rich text, HTML, pictures)
-// come with the clipboard's own work; until then they are the editor's plain
-// text operations.
+// Stand-in: the clipboard commands are the editor's plain text operations,
+// without conversions of rich text, HTML or pictures.
 void TVrn_Macro::CutSelection() { form_->Page->cut(); }
 void TVrn_Macro::PasteClipboard() { form_->Page->paste(); }
 void TVrn_Macro::CopySelection() { form_->Page->copy(); }
 
-// Importing a text, RTF or Word file into the topic comes with the text import,
-// object insertion with the object commands, the WinHelp import and help-context
-// numbers in form sources with their own work; until then the author is told.
+// Stand-in: importing a text, RTF or Word file into the topic, inserting an
+// object or a macro link, the WinHelp import and help-context numbers in form
+// sources tell the author they are not available.
 void TVrn_Macro::ImportTextFile() { ShowCommandUnavailable(); }
 void TVrn_Macro::InsertObjectKind(int) { ShowCommandUnavailable(); }
 void TVrn_Macro::InsertMacroLink() { ShowCommandUnavailable(); }

@@ -35,8 +35,7 @@ class TVrn_Macro {
   // script editor (6).
   void RunTool(int tool);
 
-  // Commands whose work comes with later parts of the main window; until
-  // then each does the least noted in its definition.
+  // Stand-in: each of these does the least noted in its definition.
   void CutSelection();
   void PasteClipboard();
   void CopySelection();

@@ -18,9 +18,10 @@ void MergeNewComponents(const std::string& workFolder);
 void LoadComponentTabs(const std::string& workFolder, QMenu* componentMenu);
 
 // Rebuilds the component menu from the catalogue. The menu is reached from
-// the ribbon's insert page, which comes with its own work; until then the
-// menu is left empty.
+// the ribbon's insert page.
+// Stand-in: the menu and the shortcut list are emptied; the ribbon has no
+// insert page to fill them for.
 void FillComponentMenu(QMenu* componentMenu);
-// Refills the script bar of the floating formatting toolbar, which does not
-// exist yet: nothing to do.
+// Refills the script bar of the floating formatting toolbar.
+// Stand-in: nothing; there is no floating formatting toolbar.
 void FillToolScriptBar();

@@ -2,11 +2,11 @@
 // TRibbon: the row of tabs that takes the place of the main window's menu
 // bar, with the page of grouped buttons of the active tab under it.
 //
-// What stands here is what the main window's start needs: the ribbon form
-// embedded in its host panel, the tab row with the product tab, the full
-// height and the tab-row height, and hover activation. The pages, the key
-// tips, the key hook and the project tabs come with the ribbon's own work;
-// until then the entries the main window calls do nothing more than noted.
+// Stand-in: what the main window's start needs: the ribbon form embedded in
+// its host panel, the tab row with the product tab, the full height and the
+// tab-row height, and hover activation. There are no pages, key tips, key
+// hook or project tabs; the entries the main window calls do nothing more
+// than noted.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -46,9 +46,9 @@ class TRibbon : public QObject {
 
   // Page updates allowed.
   bool RefreshEnabled = true;
-  // Brings the shown page up to date; there are no pages yet.
+  // Brings the shown page up to date; there are no pages.
   void RefreshPage() {}
-  // Shows or hides the key letters over the tabs; there are none yet.
+  // Shows or hides the key letters over the tabs; there are none.
   void ShowKeyTips(bool show) { keyTipsShown_ = show; }
   bool KeyTipsShown() const { return keyTipsShown_; }
 

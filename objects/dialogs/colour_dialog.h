@@ -5,10 +5,9 @@
 // hexadecimal digits in the order blue, green, red) and the swatch of the
 // previous colour.
 //
-// For now this stands on the platform's colour dialog: it shows the colour and
-// the personal colours and gives the choice back. The picker of its own (web
-// colours, preset and personal swatches, lighter and darker variants, channel
-// boxes) will replace it behind the same operations.
+// Stand-in: the platform's colour dialog, which shows the colour and the
+// personal colours and gives the choice back; it has no web colours, preset
+// and personal swatches, lighter and darker variants or channel boxes.
 #include <QColorDialog>
 
 #include "platform/vcl/classes.h"

@@ -4,6 +4,5 @@
 
 // Removes every "|" + title from the nine-line tab-set groups, moving the
 // following lines of the group up and ending the group with "|".
-// Least behaviour for now: nothing, since nothing fills the tab-set table yet;
-// the tab sets' own code completes it.
+// Stand-in: nothing; no tab-set table is kept, so no title is removed.
 void RemoveTopicReferences(const std::string& title);

@@ -58,6 +58,8 @@ TZipArchive::~TZipArchive() {
   try {
     Close();
   } catch (...) {
+    // A destructor cannot raise. The archive on disk is the old one, whole
+    // (it is only ever replaced whole); owners that must know call Close first.
   }
 }
 

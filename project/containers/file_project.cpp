@@ -66,11 +66,14 @@ TFileProject::~TFileProject() {
   try {
     Save();
   } catch (...) {
+    // A destructor cannot raise. The file on disk is the old one, whole (it is
+    // only ever replaced whole); owners that must know call Save first.
   }
   ini_.reset();
   try {
     storage_->SetFileName("");
   } catch (...) {
+    // The same: what could not be written leaves the old file whole.
   }
 }
 

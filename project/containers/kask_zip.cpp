@@ -7,6 +7,8 @@ TkaskZIP::~TkaskZIP() {
   try {
     Close();
   } catch (...) {
+    // A destructor cannot raise. The archive on disk is the old one, whole
+    // (it is only ever replaced whole); owners that must know call Save first.
   }
 }
 

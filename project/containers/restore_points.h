@@ -2,11 +2,8 @@
 // Restore points: snapshots of a project's files in one compound file of the
 // project's "RESTAURATION.VRN" folder, made before risky operations.
 //
-// Declared here with the least their callers need: no point is written yet,
-// so making one answers an empty path and pruning has nothing to delete.
-// They will store the project's files ("PRJ\" streams, "Liste",
-// "LongListe", "commentaires") as a compound file named after the time of
-// creation, and prune the oldest unprotected points beyond the maximum.
+// Stand-in: no point is written, so making one answers an empty path and
+// pruning has nothing to delete.
 #include <string>
 
 // A new point without the data archive; its path.

@@ -209,7 +209,9 @@ bool InflateZlibBounded(const std::uint8_t* data, std::size_t inputLimit, std::s
       out.resize(start + room);
     }
   } catch (const std::bad_alloc&) {
+    // Reported by the false answer below, the output as it was.
   } catch (const EDecompressionError&) {
+    // The same.
   }
   out.resize(start);
   return false;

@@ -2,11 +2,8 @@
 // The compile log (an HTML page per project, written topic by topic during a
 // publication in debug mode) and the error log of the validation.
 //
-// Declared here with the least that opening a project and the script
-// compiler need: the log keeps its extra style rules and drops entries, as
-// no section is ever open yet. It will write the page of "LOG.VRN" with one
-// section per topic, the components' times and the scripts' messages, and
-// show it in the main window's log panel.
+// Stand-in: the log keeps its extra style rules and drops entries, as no
+// section is ever open; no page of "LOG.VRN" is written or shown.
 #include <string>
 #include <vector>
 

@@ -28,8 +28,7 @@ class TVrCompilation {
 
 // The sizes of the pictures looked up so far, by file name.
 //
-// Declared with the least the caches need: emptying. The picture services
-// will read a picture's size once and answer it from here afterwards.
+// Stand-in: it is only emptied; nothing reads picture sizes into it.
 class TImageInfo {
  public:
   struct TImageData {

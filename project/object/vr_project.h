@@ -317,7 +317,7 @@ class TkaskVrProject {
   void BeginPropertiesRunCopy();
   void EndPropertiesRunCopy();
 
-  // ================================================================ services of later themes
+  // ================================================================ topic ids, known projects, version, topic on show
   // The title's record number in decimal, cached; "-1" for a title the store does not hold.
   std::string GetTopicId(const std::string& title);
   // A cached id of the title, valid for the tree as it is now; false when none.
@@ -337,6 +337,8 @@ class TkaskVrProject {
   // (the same line holding the same title) unless ForceShow is set; a
   // negative position shows no topic.
   void ShowTopicAt(int position);
+  // Stand-in: nothing; the project object makes, frees and sizes no editor and
+  // fills no bookmark panel.
   void CreateEditor() {}
   void FreeEditor() {}
   void ResizeEditor() {}

@@ -404,6 +404,7 @@ void ReadSections5To22(TLineReader& in) {
   try {  // 8
     in.Lines(in.Count(), lists.AccompanyingFiles);
   } catch (const EProjectLine&) {
+    // A shorter file: the lines read so far stay, the later sections keep their defaults.
   }
 
   try {  // 9
@@ -438,6 +439,7 @@ void ReadSections5To22(TLineReader& in) {
   try {  // 12
     in.Lines(in.Count(), lists.Definitions);
   } catch (const EProjectLine&) {
+    // A shorter file: the lines read so far stay, the later sections keep their defaults.
   }
 
   try {  // 13
@@ -493,6 +495,7 @@ void ReadSections5To22(TLineReader& in) {
       d.Section19[i] = line;
     }
   } catch (const EProjectLine&) {
+    // A shorter file or a bad number: the values read so far stay, the rest keep their defaults.
   }
 
   TStringList& map = StoreView().TitleMap;
@@ -526,6 +529,7 @@ void ReadSections5To22(TLineReader& in) {
       GlobalPages().Numbers.Add(number);
     }
   } catch (const EProjectLine&) {
+    // A file written before the global pages: the pages read so far stay.
   }
 }
 
@@ -884,6 +888,7 @@ bool ReadProjectRecordList(TStringList& list, const std::string& fileName) {
     in->Skip(in->Count());
     in->Lines(in->Count(), list);
   } catch (const EProjectLine&) {
+    // A shorter file: the lines it has.
   }
   return true;
 }
@@ -900,6 +905,7 @@ bool ReadProjectTopicList(TStringList& list, const std::string& fileName) {
   try {
     in->Lines(in->Count(), list);
   } catch (const EProjectLine&) {
+    // A shorter file: the lines it has.
   }
   PutCachedText(key, list.Text());
   return true;

@@ -277,6 +277,8 @@ bool WriteRecordChain(TTopicFile& file, TTopicRecord& head, int n, std::string_v
   try {
     file.Truncate(oldCount);
   } catch (const std::exception&) {
+    // The failure that led here is reported below; records left past the old
+    // end belong to no chain.
   }
   if (error != nullptr) *error = reason;
   return false;

@@ -113,6 +113,8 @@ void TTopicFile::Write(int n, const TTopicRecord& record) {
       try {
         stream_->SetSize(static_cast<std::int64_t>(count_) * kTopicRecordSize);
       } catch (const Exception&) {
+        // The write error below is raised either way, and a cut record is
+        // never counted as one.
       }
     }
     throw EInOutError(failure);

@@ -400,7 +400,8 @@ void LoadProjectStylesheets() {
     }
     sheet.SetVariablesText(H().GetProjectVariable("VARS_CSS"));
     H().RefreshMergedStyles();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    V().ReportError(e.what());  // a style sheet that cannot be read
   }
 }
 
@@ -607,7 +608,8 @@ void SelectTopicNode(int i) {
     }
     view.SetEditorText(std::string());
     view.SetEditorModified(false);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    V().ReportError(e.what());  // the editor keeps what it shows
   }
 }
 

@@ -3,9 +3,6 @@
 // conditions, the fixed-zone and global-block flags and what component files
 // contribute to a topic. ResetCompileState (compile_state_reset.h) clears the
 // flags.
-//
-// The publication engine completes these; until then they answer as when no
-// publication runs and no project symbols are defined.
 #include <string>
 
 // Set by "DEBUT ZONE FIXE" / "FIN ZONE FIXE" and by "GBL()" / "GBL(END)" while
@@ -18,11 +15,13 @@ extern bool GlobalBlockFlag;
 extern int ShownTopicKind;
 
 // One compile-time condition: a symbol, "!" and a symbol, or a symbol, an
-// operator and a value. Will evaluate the output, version, window, project,
-// profile, status and language symbols; with none defined, a symbol does not
-// hold, its negation does, and a comparison does not.
+// operator and a value.
+// Stand-in: no output, version, window, project, profile, status or language
+// symbol is defined: a symbol does not hold, its negation does, and a
+// comparison does not.
 bool EvalCondition(const std::string& condition);
 
-// The text a component file contributes to a topic: will run ".spr" scripts
-// with their parameters and format source files; for now the file's plain text.
+// The text a component file contributes to a topic.
+// Stand-in: the file's plain text (empty when it is missing); ".spr" scripts
+// are not run and source files are not formatted.
 std::string IncludeScriptOrSource(const std::string& file, const std::string& parameters);

@@ -3,8 +3,8 @@
 // publication, of each preview rendering, of each rendering of a topic to the
 // editor or to a picture, and around the pass over generated topics.
 //
-// For now it saves the tables that scripts changed and frees every table they
-// opened. The publication will complete it: it also empties the per-run lists
-// (PHP includes, script run counters, bookmarks, keyword results, pictures
-// made by scripts) and switches the fixed-zone flag off.
+// Stand-in: saves the tables that scripts changed, frees every table they
+// opened and switches the fixed-zone and global-block flags off; no per-run
+// list (PHP includes, script run counters, bookmarks, keyword results,
+// pictures made by scripts) is kept to empty.
 void ResetCompileState();

@@ -11,9 +11,8 @@
 #include "services/files/paths.h"
 #include "services/files/system_routines.h"
 
-// The style-sheet values below are read with small parsers of their own: the
-// colour and length routines of the style tools (CSS colour to colour, item
-// lengths, background positions) are to replace them once they exist.
+// The style-sheet values below (colours, item lengths, background positions)
+// are read with small parsers of their own.
 namespace {
 
 std::string Css(const std::string& cls, const char* property) {

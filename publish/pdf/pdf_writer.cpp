@@ -82,6 +82,7 @@ void TPdf::BeginDocument(const std::string& fileName) {
   try {
     OpenSink();
   } catch (const Exception&) {
+    // Save tries again and reports it.
   }
 }
 

@@ -154,6 +154,7 @@ void TRScript::LoadOrCompileScript(const std::string& fileName) {
       try {
         file = ReadFileBytes(cachePath);
       } catch (const EStreamError&) {
+        // An unreadable cache is no cache: the script is compiled again.
       }
       std::string_view program;
       if (CheckScriptCache(file, text, program)) {

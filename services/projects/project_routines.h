@@ -1,7 +1,6 @@
 #pragma once
 // Files of the open project and other projects' topics, as the topic model
-// includes them. The project object completes these; until then no project
-// is open and nothing is found.
+// includes them. Without a project object nothing is found.
 #include <string>
 
 // The shared-content file of a model reference (the part after "@", trimmed)
@@ -9,6 +8,7 @@
 // work folder's; empty when neither exists.
 std::string GetModelFilePath(const std::string& reference);
 // The text of a topic of another registered project; empty when not found.
+// Stand-in: always empty; other projects' stores are not read.
 std::string ReadProjectTopicTextByName(const std::string& project, const std::string& title);
 
 // The project file of a registered project: the folder is "Répertoire du
@@ -26,6 +26,6 @@ std::string GetProjectFilePath(const std::string& name);
 std::string MainCaption();
 
 // Reads the project's counter of context numbers when a project opens, giving
-// numbers to the topics when there is none. Least behaviour until the context
-// numbers are built: nothing (topics keep the numbers they have).
+// numbers to the topics when there is none.
+// Stand-in: nothing; topics keep the numbers they have.
 void LoadMapIdCounter();

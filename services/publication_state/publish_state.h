@@ -6,9 +6,9 @@
 // conversions, the topic model and the project object read them.
 //
 // The publish command fills PublishState before each output and language; the
-// driver, the scanner and the renderers read it. Until the publication engine
-// exists nothing sets these values and they keep their defaults (no output
-// chosen, no run), which is what every caller outside a publication sees.
+// driver, the scanner and the renderers read it. Nothing in the program sets
+// these values: they keep their defaults (no output chosen, no run), which is
+// what every caller outside a publication sees.
 #include <string>
 
 struct TPublishState {
@@ -52,5 +52,5 @@ extern bool PublicationRunning;
 
 // True while the text being published lies inside a raw-HTML block of the topic
 // ("<<WEB($html:+)>>" ... "<<WEB($html:-)>>"): HTML special characters then pass
-// unchanged. The topic scanner will set and clear it.
+// unchanged. Nothing in the program sets it: it stays false.
 extern bool InRawHtml;

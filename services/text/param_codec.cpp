@@ -29,15 +29,11 @@ const Replacement kDecode[] = {
 template <std::size_t N>
 std::string Apply(std::string_view value, const Replacement (&table)[N], bool oneLine) {
   std::string s(value);
-  try {
-    for (const Replacement& r : table) {
-      if (oneLine && r.multiLine) continue;
-      s = r.noCase ? ReplaceAllNoCase(s, r.from, r.to) : ReplaceAll(s, r.from, r.to);
-    }
-  } catch (...) {
-    // Only a lack of memory can throw here. The codec never fails: its answer
-    // is then the text as far as the replacements got, whole replacements
-    // only, so no character is lost or half-replaced.
+  // Only a lack of memory can stop a replacement: it reaches the caller rather
+  // than a value coded half-way.
+  for (const Replacement& r : table) {
+    if (oneLine && r.multiLine) continue;
+    s = r.noCase ? ReplaceAllNoCase(s, r.from, r.to) : ReplaceAll(s, r.from, r.to);
   }
   return s;
 }

@@ -11,7 +11,6 @@
 void InsertDateTimeSeparators(std::string& text);
 // A date-time text read as a date-time value; never fails: an unreadable text
 // gives the current date and time.
-// Least behaviour for now: the platform's reader, after the other separators
-// "-" and "." were made "/". The rebuilding of year-first and month-first texts
-// comes with the other date routines.
+// Stand-in: the platform's reader, after the other separators "-" and "."
+// were made "/"; year-first and month-first texts are not rebuilt first.
 TDateTime ParseDate(const std::string& text);

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// The text with every field replaced by its value. The field service will
-// give the numbered, variable, file and database fields their values; until
-// then fields stay as written.
+// The text with every field replaced by its value.
+// Stand-in: the text as given; numbered, variable, file and database fields
+// stay as written.
 std::string SubstituteFields(std::string_view text);

@@ -3,9 +3,9 @@
 #include <string>
 
 // Splits "file:parameters" into the file, resolved, and the parameters. A file
-// that exists under its very name is returned whole with no parameters. Will
-// search the project's and the work folder's script folders; for now a file
-// that does not exist as named gives an empty path.
+// that exists under its very name is returned whole with no parameters.
+// Stand-in: the project's and the work folder's script folders are not
+// searched; a file that does not exist as named gives an empty path.
 void FindScriptFile(const std::string& name, std::string& path, std::string& parameters);
 
 // The "Protection" flag of a project's section of the application INI; false

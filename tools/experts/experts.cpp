@@ -2,7 +2,7 @@
 
 #include "mainwindow/message_box_form.h"
 
-// Until these dialogs exist the author is told so, and the callers see a cancel.
+// Stand-in: the author is told each dialog is not available, and the callers see a cancel.
 bool RunDialogHelpExpert(QWidget*) {
   ShowCommandUnavailable();
   return false;

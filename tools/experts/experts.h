@@ -1,18 +1,22 @@
 #pragma once
 // The experts and batch dialogs of the project tools that the main window's
-// numbered commands run. Each is declared here with the least it must do
-// until its dialog is built, which is to answer as when the user cancelled;
-// the comment of each says what it will do.
+// numbered commands run. Each is a stand-in: it tells the author the dialog
+// is not available and answers as when the user cancelled.
 class QWidget;
 
-// The dialog-help expert, modal; true when it ended with OK. Until it exists: false.
+// The dialog-help expert, modal; true when it ended with OK.
+// Stand-in: false.
 bool RunDialogHelpExpert(QWidget* owner);
-// The thumbnail expert, modal; true when it ended with OK. Until it exists: false.
+// The thumbnail expert, modal; true when it ended with OK.
+// Stand-in: false.
 bool RunThumbnailExpert(QWidget* owner);
-// The multiple-choice quiz expert, modal; true when it ended with OK. Until it exists: false.
+// The multiple-choice quiz expert, modal; true when it ended with OK.
+// Stand-in: false.
 bool RunQuizExpert(QWidget* owner);
-// The batch topic-properties dialog over the project's topics. Until it exists: nothing.
+// The batch topic-properties dialog over the project's topics.
+// Stand-in: nothing changes.
 void EditTopicsProperties(QWidget* owner);
 // The browse-sequence organiser over the project's topics and their "BROWSE"
-// values. Until it exists: nothing.
+// values.
+// Stand-in: nothing changes.
 void EditBrowseSequences();

@@ -1,9 +1,8 @@
 #pragma once
 // TConfigPrjDlg: the project options dialog, as the main window drives it:
 // it chooses the notebook page shown first, runs the dialog and reads back the
-// values the author confirmed. The dialog itself comes with the project
-// options; until then it is declared here with the least its callers need: it
-// keeps the values it is given and ends as cancelled.
+// values the author confirmed.
+// Stand-in: it keeps the values it is given and ends as cancelled.
 #include <string>
 
 #include "platform/vcl/classes.h"
@@ -23,8 +22,8 @@ class TConfigPrjDlg {
   virtual void PageChanged() {}
   // Opens the style-sheet editor on entry `index` of StyleSheets.
   virtual void EditStyleSheet(int index);
-  // Runs the dialog modally; mrOk when confirmed. Until the dialog is built it
-  // tells the author so and answers mrCancel.
+  // Runs the dialog modally; mrOk when confirmed.
+  // Stand-in: tells the author the dialog is not available and answers mrCancel.
   virtual TModalResult ShowModal();
 
   // Values read back when the dialog is confirmed.

@@ -1,7 +1,7 @@
 #pragma once
 // The project-information dialog (creation date, description and the other
-// information of a project). Declared here with the least its callers need
-// until the dialog is built: nothing is shown.
+// information of a project).
+// Stand-in: tells the author the dialog is not available; nothing is shown.
 #include <string>
 
 class QWidget;

@@ -2,9 +2,8 @@
 // The program-wide table of loaded pictures that the picture loader consults
 // before it reads a file. The project object empties it with its caches.
 //
-// Declared here with the least the project object needs: the picture loader
-// does not fill the table yet, so it is always empty. The loader will keep
-// its pictures here by file name and free them when the table is emptied.
+// Stand-in: the picture loader does not fill the table, so it is always
+// empty and emptying it frees nothing.
 
 class TCachePicture {
  public:

@@ -1,4 +1,6 @@
 // The store's operations by title, by record number and on the current topic.
+#include <unistd.h>
+
 #include <cstring>
 #include <functional>
 #include <map>
@@ -417,6 +419,20 @@ TEST_F(StoreFixture, AFailedSaveIsReportedAndKeepsTheEdit) {
   // The next save tries again and succeeds.
   SaveCurrentTopic();
   EXPECT_EQ(ReadTopicText("T"), Markup(60000, 4));
+}
+
+TEST_F(StoreFixture, AFailedTopicChangeIsReportedAndKeepsTheEdit) {
+  const int first = Add("T", "ancien");
+  const int second = Add("U", "autre");
+  SelectTopicNode(first);
+  view.SetEditorText("nouveau");
+  view.SetEditorModified(true);
+  // The file cut short behind the store's back: reading it fails.
+  ASSERT_EQ(::truncate((base + ".HDT").c_str(), 0), 0);
+  SelectTopicNode(second);
+  EXPECT_NE(view.LastError.find("Erreur de lecture"), std::string::npos) << view.LastError;
+  EXPECT_EQ(view.EditorText(), "nouveau");
+  EXPECT_TRUE(view.EditorModified());
 }
 
 TEST_F(StoreFixture, DamagedChainsAreReportedAndCut) {
