@@ -1,6 +1,7 @@
 #pragma once
 // The fourteen standard Type 1 fonts of the PDF writer, their built-in width
-// tables, and the text and colour pieces that go into page contents.
+// tables, and the text and colour pieces that go into page contents (the
+// colour operands come from pdf_operands.h, which the table model shares).
 //
 // The fonts are never embedded, so a page is laid out with these widths rather
 // than with the screen's fonts: the topic layout measures every run with
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "platform/vcl/graphics.h"
+#include "topic/markup/pdf_operands.h"
 
 // The font a measuring canvas holds. Only what measurement reads.
 struct TPdfCanvasFont {
@@ -54,12 +56,6 @@ int GetPdfTextWidth(const TPdfCanvas& canvas, std::string_view text);
 // apostrophe, the other codes from 128 and the control codes below 32 as "\"
 // and three octal digits.
 std::string EscapePdfString(std::string_view text);
-// ".5" for "0.5": a text starting with "0." loses its first character.
-std::string StripLeadingZero(std::string_view number);
-
-// Colour operators: the components as fractions of 255, one grey operand when
-// all three are equal. `fill` chooses " g " / " rg ", else " G " / " RG ".
-std::string PdfColorOperator(TColor color, bool fill);
 
 // Nearest integer, halves to the even neighbour, as every rounding of the
 // PDF writer and its layout does.

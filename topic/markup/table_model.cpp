@@ -4,7 +4,7 @@
 #include <QPen>
 #include <QRect>
 
-#include "publish/pdf/pdf_fonts.h"
+#include "topic/markup/pdf_operands.h"
 #include "topic/markup/markup_grammar.h"
 #include "services/text/string_routines.h"
 #include "topic/markup/topic_context.h"

@@ -1,7 +1,7 @@
 #include "topic/markup/topic_context.h"
 
 #include "editor/dialogs/alias_lookup.h"
-#include "mainwindow/palette.h"
+#include "services/toolbox/palette.h"
 #include "editor/html/css_values.h"
 #include "objects/tab_sets/tab_set_lookup.h"
 #include "platform/vcl/sysutils.h"

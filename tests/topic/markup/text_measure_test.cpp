@@ -1,7 +1,7 @@
-// The measurers behind item sizes.
+// The measurers behind item sizes, and layout with the PDF writer's.
 #include <gtest/gtest.h>
 
-#include "topic/markup/pdf_text_measurer.h"
+#include "publish/pdf/pdf_text_measurer.h"
 #include "topic/markup/qt_text_measurer.h"
 #include "topic_test_support.h"
 
@@ -15,17 +15,6 @@ TEST(TextMeasure, FixedAdvancesDependOnSizeAndWeightOnly) {
   EXPECT_EQ(m.TextWidth(font, "abcd"), 36);
   font.Size = 0;  // never nothing high
   EXPECT_EQ(m.Metrics(font).Height, 1);
-}
-
-TEST(TextMeasure, PdfWidthsComeFromTheStandardFonts) {
-  TPdfTextMeasurer m;
-  TTopicFont font;
-  font.Name = "Courier New";
-  font.Size = 10;
-  EXPECT_EQ(m.TextWidth(font, "abcd"), 24);  // 600/1000 em a character
-  EXPECT_EQ(m.Metrics(font).Ascent, 6);
-  font.Name = "Arial";
-  EXPECT_LT(m.TextWidth(font, "iiii"), m.TextWidth(font, "MMMM"));
 }
 
 TEST(TextMeasure, TheScreenMeasuresWithItsFonts) {

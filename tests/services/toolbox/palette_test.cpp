@@ -1,4 +1,4 @@
-#include "mainwindow/palette.h"
+#include "services/toolbox/palette.h"
 
 #include <gtest/gtest.h>
 

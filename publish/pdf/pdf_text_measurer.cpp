@@ -1,4 +1,4 @@
-#include "topic/markup/pdf_text_measurer.h"
+#include "publish/pdf/pdf_text_measurer.h"
 
 #include "publish/pdf/pdf_fonts.h"
 
