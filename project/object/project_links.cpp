@@ -1,7 +1,5 @@
 #include "project/object/project_links.h"
 
-#include <memory>
-
 #include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
 #include "project/store/store_hooks.h"
@@ -11,25 +9,8 @@
 #include "script/engine/compile_log.h"
 #include "services/toolbox/object_properties.h"
 #include "styles/model/css_variables.h"
-#include "topic/markup/topic_context.h"
 
 namespace {
-
-// The topic model's context with the project's answers where they are the
-// project object's; everything else as the default context answers.
-class TProjectTopicContext : public TTopicContext {
- public:
-  explicit TProjectTopicContext(TkaskVrProject& project) : project_(project) {}
-  std::string GetGlobalPageText(const std::string& page) override { return project_.GetGlobalPageText(page); }
-
- private:
-  TkaskVrProject& project_;
-};
-
-std::unique_ptr<TProjectTopicContext>& TopicContext() {
-  static std::unique_ptr<TProjectTopicContext> context;
-  return context;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   TStringList list;
@@ -104,9 +85,6 @@ void ConnectProjectLinks(TkaskVrProject& project) {
   log.AddScriptError = [p](const std::string& text, int line) {
     if (p->Log) p->Log->AddScriptError(text, line);
   };
-
-  TopicContext() = std::make_unique<TProjectTopicContext>(project);
-  SetDefaultTopicContext(TopicContext().get());
 }
 
 void DisconnectProjectLinks() {
@@ -139,7 +117,4 @@ void DisconnectProjectLinks() {
   pdf.CompileVariable = nullptr;
 
   ScriptCompileLog() = TScriptCompileLogHooks();
-
-  SetDefaultTopicContext(nullptr);
-  TopicContext().reset();
 }

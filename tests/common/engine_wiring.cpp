@@ -1,5 +1,15 @@
 #include "common/engine_wiring.h"
 
-void WireEngineForTests() {}
+#include "publish/engine/publish_topic_context.h"
+#include "topic/markup/topic_context.h"
 
-void UnwireEngineForTests() {}
+namespace {
+TPublishTopicContext& EngineTopicContext() {
+  static TPublishTopicContext context;
+  return context;
+}
+}  // namespace
+
+void WireEngineForTests() { SetDefaultTopicContext(&EngineTopicContext()); }
+
+void UnwireEngineForTests() { SetDefaultTopicContext(nullptr); }

@@ -2,7 +2,6 @@
 // building items, for the link dialogs, the anchor boxes and the publishers.
 #include <string>
 
-#include "project/store/topic_store.h"
 #include "services/text/string_routines.h"
 #include "topic/markup/image_topic.h"
 #include "topic/markup/markup_grammar.h"
@@ -26,7 +25,7 @@ void TImageTopic::CollectBookmarks(const std::string& name) {
   if (name.empty() || name == TopicName) return;
   Reset();
   std::string text;
-  ReadTopicTextByTitle(name, text);
+  context_->ReadTopicText(name, text);
   TopicName = name;
   if (text.empty()) return;
   Bookmarks.Clear();

@@ -1,7 +1,7 @@
 #include "topic/markup/markup_grammar.h"
 
-#include "editor/dialogs/alias_lookup.h"
 #include "services/text/text_conversions.h"
+#include "topic/markup/topic_context.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ std::uint16_t GetMarkupCode(std::string_view content, const TAliasTest& isAlias)
   if (Holds(content, "DEBUT CELLULE")) return mk::CellStart;
   const std::string name = TrimText(content);
   if (!name.empty()) {
-    const bool alias = isAlias ? isAlias(name) : !GetAliasMarkup(name).empty();
+    const bool alias = isAlias ? isAlias(name) : !DefaultTopicContext().GetAliasMarkup(name).empty();
     if (alias) return mk::Alias;
   }
   return mk::NotKnown;

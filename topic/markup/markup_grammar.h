@@ -84,8 +84,8 @@ constexpr int Verbatim = 9999;       // a code kept as written
 using TAliasTest = std::function<bool(std::string_view name)>;
 
 // The kind of a code from its content (brackets removed). Names of the alias
-// list are recognised through `isAlias`; without one, the global alias list of
-// the editor (GetAliasMarkup) is asked.
+// list are recognised through `isAlias`; without one, the project's alias list
+// is asked through the installed topic context (GetAliasMarkup).
 std::uint16_t GetMarkupCode(std::string_view content, const TAliasTest& isAlias = {});
 
 // The code reader. `start` (0-based) is on the first "<" of a "<<"; returns the

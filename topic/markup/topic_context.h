@@ -3,17 +3,23 @@
 // topics, pictures, notes, settings), the style sheet, the publication's
 // parse-steering state, fields, aliases, scripts, the palette and the error
 // box. A topic reaches them through one TTopicContext so that it can be built
-// and tested without an open project: every answer of the default context is
-// what the system answers when no project is open, and each one forwards to
-// the routine of the subsystem that owns it.
+// and tested without an open project: every answer of this base class is what
+// the system answers when no project is open and no publication runs, from
+// the routines of the levels below the topic model.
 //
-// The project object connects itself by installing a context derived from this
-// one (SetDefaultTopicContext) when a project opens; tests pass their own.
+// The levels above answer for themselves by deriving from it: the project
+// level (project/object/project_topic_context.h) reads the topic store and
+// the project object, the publication level
+// (publish/engine/publish_topic_context.h) adds the compile state. The
+// composition root installs the most complete one for the whole run
+// (SetDefaultTopicContext); tests pass their own.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/vcl/graphics.h"
+
+class THtmlCss;
 
 // What the topic store gives for a topic that a holder loads by name.
 struct TLoadedTopic {
@@ -126,8 +132,14 @@ class TTopicContext {
   virtual std::string ConvertMacroToLink(const std::string& macro, const std::string& holdingTitle);
 
   // ---- messages
-  // Shows an error message in the error box.
+  // Shows an error message in the error box; with no window to show it in,
+  // the message goes to the program's warning output.
   virtual void ShowError(const std::string& message);
+
+ protected:
+  // The style sheet the style-sheet answers above read: an empty one, as no
+  // project gives any.
+  virtual THtmlCss& StyleSheet();
 };
 
 // The context holders use when none is given: the one the program installed,

@@ -2,8 +2,8 @@
 // Object aliases: a short name that a topic writes as a code ("<<" name ">>")
 // in place of a whole piece of markup. The project's aliases are the entries
 // "name|markup" of the store's list of object aliases (the "bullets" of the
-// project file); the topic model, the publication and the main window look a
-// name up here.
+// project file); the publication and the main window look a name up here, the
+// topic model through its context (project/object/project_topic_context.h).
 #include <string>
 #include <string_view>
 

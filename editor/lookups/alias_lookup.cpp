@@ -1,4 +1,4 @@
-#include "editor/dialogs/alias_lookup.h"
+#include "editor/lookups/alias_lookup.h"
 
 #include "project/store/topic_store.h"
 #include "services/text/text_conversions.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/dialogs/alias_lookup.h"
+#include "editor/lookups/alias_lookup.h"
 #include "project/store/topic_store.h"
 
 class AliasLookup : public ::testing::Test {

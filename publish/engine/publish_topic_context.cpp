@@ -1,0 +1,18 @@
+#include "publish/engine/publish_topic_context.h"
+
+#include "publish/engine/compile_state.h"
+#include "publish/engine/compile_state_reset.h"
+#include "publish/engine/publish_state.h"
+#include "publish/pdf/pdf_fonts.h"
+
+bool TPublishTopicContext::EvalCondition(const std::string& condition) { return ::EvalCondition(condition); }
+void TPublishTopicContext::ResetCompileState() { ::ResetCompileState(); }
+bool TPublishTopicContext::PlainTextMode() { return PublishState.OutputText; }
+void TPublishTopicContext::SetFixedZoneFlag(bool on) { FixedZoneFlag = on; }
+void TPublishTopicContext::SetGlobalBlockFlag(bool on) { GlobalBlockFlag = on; }
+void TPublishTopicContext::SetShownTopicKind(int kind) { ShownTopicKind = kind; }
+std::string TPublishTopicContext::MapPdfFontName(const std::string& family) { return ::MapPdfFontName(family); }
+
+std::string TPublishTopicContext::IncludeScriptOrSource(const std::string& path, const std::string& parameters) {
+  return ::IncludeScriptOrSource(path, parameters);
+}
