@@ -39,7 +39,7 @@
 #include "mainwindow/commands/suggestion.h"
 #include "mainwindow/main_store_view.h"
 #include "mainwindow/message_box_form.h"
-#include "services/toolbox/palette.h"
+#include "mainwindow/palette/palette.h"
 #include "mainwindow/program_entry.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/splitter.h"

@@ -7,7 +7,7 @@
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
 #include "services/ini/ini_file.h"
-#include "services/toolbox/project_routines.h"
+#include "services/projects/project_routines.h"
 
 // ---- the style sheet: the project's sheets merged in the store's model.
 THtmlCss& TProjectTopicContext::StyleSheet() { return GlobalStyleSheet(); }

@@ -2,7 +2,7 @@
 
 #include "publish/engine/compile_state.h"
 #include "publish/engine/compile_state_reset.h"
-#include "publish/engine/publish_state.h"
+#include "services/publication_state/publish_state.h"
 #include "publish/pdf/pdf_fonts.h"
 
 bool TPublishTopicContext::EvalCondition(const std::string& condition) { return ::EvalCondition(condition); }

@@ -300,7 +300,8 @@ CopyError CopyBytes(const std::string& source, const std::string& target, std::s
   }
   ::close(in);
   out.SetMode(st.st_mode & 0777);
-  if (!ok || !out.Commit()) return CopyError::Create;  // an uncommitted copy is removed  if (keepDate) {
+  if (!ok || !out.Commit()) return CopyError::Create;  // an uncommitted copy is removed
+  if (keepDate) {
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::utimensat(AT_FDCWD, dst.c_str(), times, 0);
   }

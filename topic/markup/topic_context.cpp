@@ -9,7 +9,7 @@
 #include "services/text/qtext.h"
 #include "services/toolbox/field_codes.h"
 #include "services/toolbox/output_styles.h"
-#include "services/toolbox/palette.h"
+#include "mainwindow/palette/palette.h"
 #include "services/toolbox/script_paths.h"
 #include "services/toolbox/winhelp_macros.h"
 #include "styles/model/html_css.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "publish/engine/compile_state.h"
-#include "publish/engine/publish_state.h"
+#include "services/publication_state/publish_state.h"
 #include "publish/engine/publish_topic_context.h"
 
 TEST(PublishTopicContext, TheParserReachesThePublicationState) {

@@ -1,4 +1,4 @@
-#include "services/toolbox/palette.h"
+#include "mainwindow/palette/palette.h"
 
 #include <gtest/gtest.h>
 
