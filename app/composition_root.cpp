@@ -1,17 +1,16 @@
 #include "app/composition_root.h"
 
-#include "publish/engine/publish_topic_context.h"
-#include "topic/markup/topic_context.h"
+#include "project/dialogs/project_dialogs.h"
+#include "project/object/project_questions.h"
 
-namespace {
-// Forwards to the project and publication of the moment, so one serves the
-// whole run; topics made before or after a project keep a valid context.
-TPublishTopicContext& ProgramTopicContext() {
-  static TPublishTopicContext context;
-  return context;
+void WireLayers() {
+  WireEngine();
+  // The dialogs that answer the project object's questions to the author.
+  static TProjectDialogs projectDialogs;
+  SetProjectQuestions(&projectDialogs);
 }
-}  // namespace
 
-void WireLayers() { SetDefaultTopicContext(&ProgramTopicContext()); }
-
-void UnwireLayers() { SetDefaultTopicContext(nullptr); }
+void UnwireLayers() {
+  SetProjectQuestions(nullptr);
+  UnwireEngine();
+}

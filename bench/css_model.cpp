@@ -114,12 +114,18 @@ print(best)
   return seconds;
 }
 
+// A project whose theme "sombre" is active and overrides three variables.
+class TThemedProject : public TCssProjectLink {
+ public:
+  std::string GetActiveTheme() override { return "sombre"; }
+  std::string GetProjectVariable(const std::string& name) override {
+    return name == "THEME_sombre" ? "v0=#00ff00\r\nv1=14px\r\nv4=Georgia, serif" : std::string();
+  }
+};
+
 void Theme() {
-  static std::string overrides = "v0=#00ff00\r\nv1=14px\r\nv4=Georgia, serif";
-  CssProjectLink().GetActiveTheme = [] { return std::string("sombre"); };
-  CssProjectLink().GetProjectVariable = [](const std::string& name) {
-    return name == "THEME_sombre" ? overrides : std::string();
-  };
+  static TThemedProject project;
+  SetCssProjectLink(&project);
 }
 
 void ReportAgainstTinycss2(benchmark::State& state, double secondsPerIteration) {

@@ -15,16 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     variables = input.substr(0, nul);
     text = input.substr(nul + 1);
   }
-  static bool hooked = false;
-  static std::string theme;
-  if (!hooked) {
-    CssProjectLink().GetActiveTheme = [] { return std::string("t"); };
-    CssProjectLink().GetProjectVariable = [](const std::string& name) {
+  // A project whose theme "t" is active and overrides with the first half of the variables.
+  static struct TThemedProject : TCssProjectLink {
+    std::string theme;
+    std::string GetActiveTheme() override { return "t"; }
+    std::string GetProjectVariable(const std::string& name) override {
       return name == "THEME_t" ? theme : std::string();
-    };
-    hooked = true;
-  }
-  theme = variables.substr(0, variables.size() / 2);
+    }
+  } project;
+  SetCssProjectLink(&project);
+  project.theme = variables.substr(0, variables.size() / 2);
 
   THtmlCss css;
   css.SetVariablesText(variables);

@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string d = "/tmp/varnel-fuzz-project-" + std::to_string(::getpid()) + "/";
     ForceFolder(d);
     InitTopicStore();
-    ProjectFileHooks().ShowInformation = [](const std::string&) {};
     return d;
   }();
   const std::string file = dir + "Projet.TBX";

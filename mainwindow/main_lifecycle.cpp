@@ -371,8 +371,6 @@ void TMainForm::FormDestroy() {
   if (CurrentMarkupEditor == Page) CurrentMarkupEditor = nullptr;
   CloseTopicStore();
   if (storeView_ && &StoreView() == storeView_.get()) SetTopicStoreView(nullptr);
-  TopicStoreHooks().ProjectOpened = [](bool) {};
-  ResetProjectFileHooks();
   ProjectIsOpen = false;
   ProjectFile.clear();
   ProjectFolder.clear();

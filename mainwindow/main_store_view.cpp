@@ -80,6 +80,16 @@ bool TMainStoreView::SourcePageActive() { return form_->TabEdition->currentIndex
 
 bool TMainStoreView::ShowsTopic() { return ProjectIsOpen; }
 
+// The window's own state of the project follows the topic store.
+void TMainStoreView::ProjectOpened(bool open) {
+  ProjectIsOpen = open;
+  if (!open) {
+    ProjectFile.clear();
+    ProjectFolder.clear();
+    CurrentTopicTitle.clear();
+  }
+}
+
 void TMainStoreView::FillModifiedList() { form_->FillModifiedList(); }
 
 void TMainStoreView::AskCloseRestorePoint() { form_->AskCloseRestorePoint(); }
@@ -99,6 +109,11 @@ void TMainStoreView::ShowFirstNavigationTab() {
 
 bool TMainStoreView::AskYesNo(const std::string& text) {
   return form_->AskUser(text, mtConfirmation, mbYes | mbNo) == mrYes;
+}
+
+void TMainStoreView::ShowInformation(const std::string& text) {
+  TTopicStoreView::ShowInformation(text);
+  form_->AskUser(text, mtInformation, mbOK);
 }
 
 void TMainStoreView::ReportError(const std::string& text) {

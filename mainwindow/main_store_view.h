@@ -25,6 +25,7 @@ class TMainStoreView : public TTopicStoreView {
   bool SourcePageActive() override;
   bool ShowsTopic() override;
 
+  void ProjectOpened(bool open) override;
   void FillModifiedList() override;
   void AskCloseRestorePoint() override;
   void SaveFootnotes() override;
@@ -34,6 +35,7 @@ class TMainStoreView : public TTopicStoreView {
   void ShowFirstNavigationTab() override;
   bool AskYesNo(const std::string& text) override;
   void ReportError(const std::string& text) override;
+  void ShowInformation(const std::string& text) override;
 
  private:
   TMainForm* form_;

@@ -318,22 +318,11 @@ void TMainForm::ConnectShowingProject() {
     if (pageChangeAttached_) PageChange();
   });
 
-  // The project's open state follows the topic store.
-  TopicStoreHooks().ProjectOpened = [](bool open) {
-    ProjectIsOpen = open;
-    if (!open) {
-      ProjectFile.clear();
-      ProjectFolder.clear();
-      CurrentTopicTitle.clear();
-    }
-  };
   // No project yet: the commands that need one are off.
   UpdateTopicCommands();
   UpdateTreeCommands();
   UpdateFindCommands();
 
-  // The project file's boxes go through the window's own.
-  ProjectFileHooks().ShowInformation = [this](const std::string& text) { AskUser(text, mtInformation, mbOK); };
   Project->OnTopicShown = [this] {
     TopicProtected = CurrentTopicRecord().Protected == 1 ? 1 : 0;
     TopicChanged();
@@ -832,7 +821,7 @@ void TMainForm::ExecuteProjectOptions(int page) {
   app->WriteBool(section, "romain", dialog.Romain);
   app->WriteBool(section, "autonote", dialog.AutoNote);
   SaveProject();
-  const bool compiler32 = TopicStoreHooks().SetWinHelpOutputPaths();
+  const bool compiler32 = TopicStoreHost().SetWinHelpOutputPaths();
   app->WriteString(section, "IProtection", dialog.Invitation);
   app->WriteString(section, "htmlProtectiontype",
                    dialog.ProtectionType == 0 ? "vr.js" : dialog.ProtectionType == 1 ? "vr1.js" : "");

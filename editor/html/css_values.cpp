@@ -6,10 +6,20 @@
 #include "platform/vcl/sysutils.h"
 #include "services/text/encoding.h"
 
-TCssRegionColours& CssRegionColours() {
-  static TCssRegionColours hooks{[] { return clWhite; }, [] { return clWhite; }};
-  return hooks;
+namespace {
+TCssRegionColours*& InstalledColours() {
+  static TCssRegionColours* colours = nullptr;
+  return colours;
 }
+}  // namespace
+
+TCssRegionColours& CssRegionColours() {
+  static TCssRegionColours fallback;
+  TCssRegionColours* colours = InstalledColours();
+  return colours != nullptr ? *colours : fallback;
+}
+
+void SetCssRegionColours(TCssRegionColours* colours) { InstalledColours() = colours; }
 
 namespace {
 int HexDigit(char c) {
@@ -70,11 +80,11 @@ bool TryCssColorToColor(const std::string& text, TColor& colour) {
     return false;
   }
   if (SameText(text, "vrScroll")) {
-    colour = CssRegionColours().ScrollColour ? CssRegionColours().ScrollColour() : clWhite;
+    colour = CssRegionColours().ScrollColour();
     return true;
   }
   if (SameText(text, "vrFixe")) {
-    colour = CssRegionColours().FixedColour ? CssRegionColours().FixedColour() : clWhite;
+    colour = CssRegionColours().FixedColour();
     return true;
   }
   for (const SystemName& s : kSystemColours)

@@ -3,20 +3,24 @@
 // written "#RGB" / "#RRGGBB", the sixteen HTML colour names, the CSS2 system
 // colour names and the two region colours of the topic window, and lengths cut
 // into a number and the unit names of the style dialogs' unit lists.
-#include <functional>
 #include <string>
 
 #include "platform/vcl/graphics.h"
 
 // The current colours of the scrolling and fixed (non-scrolling) regions of the
 // project's first window definition, which "vrScroll" and "vrFixe" name. The
-// project connects these when it opens; until then both answer white, the
-// colour of a new project's main window.
-struct TCssRegionColours {
-  std::function<TColor()> ScrollColour;
-  std::function<TColor()> FixedColour;
+// project level implements it; until one is installed (SetCssRegionColours)
+// both answer white, the colour of a new project's main window.
+class TCssRegionColours {
+ public:
+  virtual ~TCssRegionColours() = default;
+  virtual TColor ScrollColour() { return clWhite; }
+  virtual TColor FixedColour() { return clWhite; }
 };
+// The installed colours, else white.
 TCssRegionColours& CssRegionColours();
+// Installs the colours (nullptr puts the default back); not owned.
+void SetCssRegionColours(TCssRegionColours* colours);
 
 // "#RGB" (each digit doubled) or "#RRGGBB" as a colour value (red in the low
 // byte); 0 for any other length or without the "#". A text of the right length

@@ -2,7 +2,7 @@
 // statuses and their colours, compile filters, picture keywords, profiles.
 #include "project/containers/kask_zip.h"
 #include "project/containers/keyword_store.h"
-#include "project/dialogs/status_colors_dialog.h"
+#include "project/object/project_questions.h"
 #include "project/object/project_window.h"
 #include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
@@ -234,7 +234,7 @@ bool TkaskVrProject::GetStatusColorByNumber(const std::string& status, TColor& c
   return true;
 }
 
-bool TkaskVrProject::EditStatusColors() { return ChooseStatusColors(*StatusColors); }
+bool TkaskVrProject::EditStatusColors() { return ProjectQuestions().ChooseStatusColors(*StatusColors); }
 
 void TkaskVrProject::LoadTopicStatuses() {
   TStringList lines;

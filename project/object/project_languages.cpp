@@ -2,7 +2,7 @@
 // data file, and the switch of the active language.
 #include "project/containers/kask_zip.h"
 #include "project/containers/keyword_store.h"
-#include "project/dialogs/toc_translation_dialog.h"
+#include "project/object/project_questions.h"
 #include "project/object/project_window.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
@@ -281,7 +281,7 @@ void TkaskVrProject::RefreshLanguageCombo() {
   window.TranslateTitlesMenuVisible = true;
 }
 
-void TkaskVrProject::ShowTocTranslationDialog() { ShowTocTranslation(); }
+void TkaskVrProject::ShowTocTranslationDialog() { ProjectQuestions().ShowTocTranslation(); }
 
 std::string TkaskVrProject::GetCurrentTopicHtmlPath() {
   HtmlPathCache->Clear();

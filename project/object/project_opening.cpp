@@ -8,14 +8,13 @@
 #include "project/containers/kask_zip.h"
 #include "project/containers/keyword_store.h"
 #include "project/containers/restore_points.h"
-#include "project/dialogs/move_project_dialog.h"
+#include "project/object/project_publication.h"
+#include "project/object/project_questions.h"
 #include "project/object/project_window.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
-#include "publish/engine/publication_root.h"
-#include "publish/engine/run_caches.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/files/system_routines.h"
@@ -110,10 +109,10 @@ bool TkaskVrProject::OpenProject(const std::string& path) {
   }
 
   ReadProjectSection();
-  SetPublicationRoot(ProjectFolder);
+  ProjectPublication().SetPublicationRoot(ProjectFolder);
 
   RunMode = 0;
-  ClearPublishedTopicCache();
+  ProjectPublication().ClearPublishedTopicCache();
   RunTitles->Clear();
   RunTopics->clear();
   ScreenStyleSheets->Clear();
@@ -255,7 +254,7 @@ void TkaskVrProject::CloseProject() {
   SetProjectVariable("_LAST_TOPIC_", CurrentTopic);
   ProjectVersionCache.clear();
   step([&] { window.ResetPanelsForClose(); });
-  step([&] { ScriptCache().Clear(); });
+  step([&] { ProjectPublication().ClearScriptCache(); });
   step([&] { CloseProjectData(); });
   step([&] { window.RemoveRibbonProjectPages(); });
   SelectTopic("");
@@ -267,7 +266,7 @@ void TkaskVrProject::CloseProject() {
   });
   const std::string folder = ProjectFolder;
   ProjectFile.clear();
-  SetPublicationRoot("");
+  ProjectPublication().SetPublicationRoot("");
   Log->SetViewerVisible(false);
   step([&] { window.ResetRootPicture(); });
   DeleteFile(folder + "html/WYSIWYG-editeur.css");
@@ -379,6 +378,6 @@ bool TkaskVrProject::MoveProjectTo(const std::string& name, const std::string& t
 bool TkaskVrProject::MoveProject() {
   std::string name = GetProjectName();
   std::string target;
-  if (!ChooseMoveProject(name, target)) return false;
+  if (!ProjectQuestions().ChooseMoveProject(name, target)) return false;
   return MoveProjectTo(name, target);
 }

@@ -4,11 +4,10 @@
 #include "services/files/work_folder.h"
 #include "project/containers/kask_zip.h"
 #include "project/containers/keyword_store.h"
-#include "project/object/project_links.h"
+#include "project/object/project_publication.h"
 #include "project/object/project_window.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
-#include "publish/engine/run_caches.h"
 #include "services/files/external_programs.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -122,13 +121,10 @@ TkaskVrProject::TkaskVrProject(const TProjectStartup& startup) : startup_(startu
   TextLog = std::make_unique<TACFileLog>();
   TextLog->SetFileName(WorkFolder() + "log.txt");
   DeleteFile(TextLog->FileName());
-
-  ConnectProjectLinks(*this);
 }
 
 TkaskVrProject::~TkaskVrProject() {
   FreeOwnedObjects();
-  DisconnectProjectLinks();
   // The properties file is the one file written here; everything else was
   // saved when the project closed.
   if (TopicProperties) {
@@ -254,7 +250,7 @@ void TkaskVrProject::ClearProjectCaches() {
   if (ImageSizes) ImageSizes->Clear();
   ClearTitleCache();
   if (EditTopic) EditTopic->Reset();
-  ClearPublishedTopicCache();
+  ProjectPublication().ClearPublishedTopicCache();
   if (Errors) Errors->Clear();
   if (InclusionCache) InclusionCache->Clear();
   if (HtmlPathCache) HtmlPathCache->Clear();

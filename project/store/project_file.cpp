@@ -10,13 +10,12 @@
 #include "project/store/store_view.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
-#include "publish/engine/help_project_options.h"
+#include "project/store/help_project_options.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/message_table.h"
 #include "services/text/encoding.h"
 #include "services/text/string_routines.h"
-#include "services/windows/message_box.h"
 #include "services/toolbox/text_cache.h"
 #include "services/projects/topic_node_flags.h"
 
@@ -125,17 +124,11 @@ TProjectData& Data() {
   return data;
 }
 
-TProjectFileHooks DefaultHooks() {
-  TProjectFileHooks h;
-  h.ShowInformation = [](const std::string& text) { ShowMessageDlg(text, mtInformation, mbOK); };
-  return h;
-}
-
 TOutline& Topics() { return StoreView().IndexRubrique; }
 TOutline& Index() { return StoreView().tslindex; }
 
 void ReportMissing(const std::string& fileName) {
-  ProjectFileHooks().ShowInformation(MsgCannotReadFile() + "\r\n" + fileName);
+  StoreView().ShowInformation(MsgCannotReadFile() + "\r\n" + fileName);
 }
 
 // The outline's own text format, one line per item: one tab per level below
@@ -586,12 +579,33 @@ bool SkipToSection20(TLineReader& in) {
 // ---------------------------------------------------------------- interface
 TProjectData& ProjectData() { return Data(); }
 
-TProjectFileHooks& ProjectFileHooks() {
-  static TProjectFileHooks hooks = DefaultHooks();
-  return hooks;
+std::vector<std::string> TProjectFileAccess::WindowNames() {
+  const TProjectData& d = Data();
+  const int count = d.WindowCount < 1 ? 1 : d.WindowCount > kWindowSlots ? kWindowSlots : d.WindowCount;
+  return std::vector<std::string>(d.Windows.Names.begin(), d.Windows.Names.begin() + count);
 }
 
-void ResetProjectFileHooks() { ProjectFileHooks() = DefaultHooks(); }
+void TProjectFileAccess::WindowColours(int index, TColor& fixedZone, TColor& scrollingZone) {
+  const TRecordFenetres& w = Data().Windows;
+  const std::size_t i = index < 0 || index >= kWindowSlots ? 0 : static_cast<std::size_t>(index);
+  fixedZone = w.FixedZoneColour[i];
+  scrollingZone = w.ScrollingZoneColour[i];
+}
+
+namespace {
+TProjectFileAccess*& InstalledAccess() {
+  static TProjectFileAccess* access = nullptr;
+  return access;
+}
+}  // namespace
+
+TProjectFileAccess& ProjectFileAccess() {
+  static TProjectFileAccess fallback;
+  TProjectFileAccess* access = InstalledAccess();
+  return access != nullptr ? *access : fallback;
+}
+
+void SetProjectFileAccess(TProjectFileAccess* access) { InstalledAccess() = access; }
 
 void SetProjectDefaults(const std::string& title, const std::string& copyright, const std::string& iconFile) {
   ResetProjectValues(title, copyright, iconFile);

@@ -17,7 +17,6 @@
 // The file is written whole through a temporary file renamed over the old one.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,8 +94,8 @@ void SetProjectDefaults(const std::string& title, const std::string& copyright, 
 
 // Reads the project file into the project data, the store's lists and the
 // outlines, and opens the project's ".cfg" INI; true when the file was read
-// as a project file. A missing file is told to the user (false); other
-// failures to open it raise.
+// as a project file. A missing file is told to the user through the store's
+// view (false); other failures to open it raise.
 bool ReadProjectFile(const std::string& fileName);
 // Whether the file is whole, checked before a project opens, without reading
 // it into the project: the header; every counted list and every section up to
@@ -134,10 +133,24 @@ bool ReadProjectTopicList(TStringList& list, const std::string& fileName);
 // (a title without one is its own name), through the text cache.
 bool ReadProjectTopicNames(TStringList& list, const std::string& fileName);
 
-// What the project file asks of the user interface; the default shows an
-// information box. Tests and headless callers put their own routine.
-struct TProjectFileHooks {
-  std::function<void(const std::string& text)> ShowInformation;
+// The project file as the topic store checks, reads and writes it, and the
+// window definitions the store takes from the project data. Each member calls
+// the routine of this folder; tests install stand-ins (SetProjectFileAccess).
+class TProjectFileAccess {
+ public:
+  virtual ~TProjectFileAccess() = default;
+  virtual bool ReadProjectFile(const std::string& fileName) { return ::ReadProjectFile(fileName); }
+  virtual void WriteProjectFile(const std::string& fileName) { ::WriteProjectFile(fileName); }
+  virtual bool CheckProjectFile(const std::string& fileName, std::vector<int>& records) {
+    return ::CheckProjectFile(fileName, records);
+  }
+  // The names of the project's windows, in slot order.
+  virtual std::vector<std::string> WindowNames();
+  // The colours of the fixed and scrolling zones of window slot `index` (0 to
+  // 10; any other index is slot 0).
+  virtual void WindowColours(int index, TColor& fixedZone, TColor& scrollingZone);
 };
-TProjectFileHooks& ProjectFileHooks();
-void ResetProjectFileHooks();
+// The installed access, else the one that calls the routines above.
+TProjectFileAccess& ProjectFileAccess();
+// Installs an access (nullptr puts the default back); not owned.
+void SetProjectFileAccess(TProjectFileAccess* access);

@@ -85,6 +85,8 @@ class TTopicStoreView {
   virtual bool ShowsTopic() { return showsTopic_; }
 
   // ---- actions
+  // The store opened (true) or closed (false) a project.
+  virtual void ProjectOpened(bool open) {}
   virtual void FillModifiedList() {}
   virtual void AskCloseRestorePoint() {}
   virtual void SaveFootnotes() {}
@@ -99,6 +101,9 @@ class TTopicStoreView {
   // damaged chain of records).
   virtual void ReportError(const std::string& text) { LastError = text; }
   std::string LastError;
+  // Something the user is told (a project file that cannot be read).
+  virtual void ShowInformation(const std::string& text) { LastInformation = text; }
+  std::string LastInformation;
 
   // Headless editor state, public so that tests and the default behaviour can set it.
   std::string editorText_;

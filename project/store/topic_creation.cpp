@@ -17,7 +17,7 @@
 
 namespace {
 TTopicStoreView& V() { return StoreView(); }
-TTopicStoreHooks& H() { return TopicStoreHooks(); }
+TTopicStoreHost& H() { return TopicStoreHost(); }
 
 // A fresh record with the properties of a new topic.
 TTopicRecord NewRecord(const std::string& name, const std::string& macros, int style, int window, int margin,

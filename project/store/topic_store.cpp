@@ -8,9 +8,10 @@
 #include <memory>
 
 #include "services/ini/app_ini.h"
+#include "project/store/end_of_body.h"
 #include "project/store/link_list.h"
+#include "project/store/project_file.h"
 #include "project/store/topic_chain.h"
-#include "publish/engine/end_of_body.h"
 #include "services/messages/message_table.h"
 #include "project/store/topic_creation.h"
 #include "services/files/file_routines.h"
@@ -73,7 +74,7 @@ TStoreState& S() {
 }
 
 TTopicStoreView& V() { return StoreView(); }
-TTopicStoreHooks& H() { return TopicStoreHooks(); }
+TTopicStoreHost& H() { return TopicStoreHost(); }
 
 std::string NowStamp() { return DateTimeToStr(Now()); }
 
@@ -294,7 +295,7 @@ bool OpenTopicStore(const std::string& base) {
   ClearReadOnly(projectName);
   try {
     s.projectOpen = true;
-    H().ProjectOpened(true);
+    V().ProjectOpened(true);
     const std::string iniName = base + ".INI";
     ClearReadOnly(iniName);
     s.projectIni = std::make_unique<TIniFile32>(iniName);
@@ -305,7 +306,7 @@ bool OpenTopicStore(const std::string& base) {
       s.file.Open(storeName);
       // A project file that cannot be read is no project: going on would save
       // an empty outline over it when the project closes.
-      if (!H().ReadProjectFile(projectName)) throw EInOutError(projectName);
+      if (!ProjectFileAccess().ReadProjectFile(projectName)) throw EInOutError(projectName);
       DeleteFile(base + ".RUB");
       DeleteFile(base + ".RIX");
       H().CopyStyleSheetLists();
@@ -317,7 +318,7 @@ bool OpenTopicStore(const std::string& base) {
         s.file.Open(storeName);
       else
         s.file.Create(storeName);
-      if (!FileExists(projectName)) H().SetProjectDefaults("Sans Titre", "", "");
+      if (!FileExists(projectName)) SetProjectDefaults("Sans Titre", "", "");
       view.IndexRubrique.Clear();
       view.tslindex.Clear();
       view.TitleMap.Clear();
@@ -359,7 +360,7 @@ bool ProjectFilesSound(const std::string& base) {
   if (size < 0 || size % kTopicRecordSize != 0) return false;
   if (!FileExists(projectName)) return true;
   std::vector<int> records;
-  if (!H().CheckProjectFile(projectName, records)) return false;
+  if (!ProjectFileAccess().CheckProjectFile(projectName, records)) return false;
   try {
     TTopicFile store;
     store.Open(storeName, true);
@@ -413,7 +414,7 @@ void SaveProject() {
   if (s.cfgIni != nullptr) s.cfgIni->UpdateFile();
   if (s.projectOpen) {
     SaveCurrentTopic();
-    H().WriteProjectFile(s.base + ".TBX");
+    ProjectFileAccess().WriteProjectFile(s.base + ".TBX");
   }
   V().SaveFootnotes();
 }
@@ -442,7 +443,7 @@ void CloseTopicStore() {
   TTopicStoreView& view = V();
   s.file.Close();
   s.current = -1;
-  if (s.projectOpen) H().ProjectOpened(false);
+  if (s.projectOpen) V().ProjectOpened(false);
   s.projectOpen = false;
   s.projectIni.reset();
   s.base.clear();
@@ -787,7 +788,7 @@ bool ReadTopicWithProperties(const std::string& title, std::string& text, TColor
   TTopicRecord rec;
   text = ReadTopicChain(S().file, rec, n);
   const int window = rec.WindowIndex > 10 ? 0 : rec.WindowIndex;
-  H().WindowColours(window, fixedZone, scrollingZone);
+  ProjectFileAccess().WindowColours(window, fixedZone, scrollingZone);
   inContents = rec.InContents != 0 ? 1 : 0;
   style = rec.Style;
   margin = rec.Margin & 0xFF;
@@ -929,11 +930,11 @@ int GetTopicWindowIndex(const std::string& title) {
 }
 
 void GetTopicWindowInfo(const std::string& title, TColor& fixedZone, TColor& scrollingZone) {
-  H().WindowColours(GetTopicWindowIndex(title), fixedZone, scrollingZone);
+  ProjectFileAccess().WindowColours(GetTopicWindowIndex(title), fixedZone, scrollingZone);
 }
 
 void SetTopicWindow(const std::string& title, const std::string& windowName) {
-  const std::vector<std::string> names = H().WindowNames();
+  const std::vector<std::string> names = ProjectFileAccess().WindowNames();
   int index = -1;
   for (std::size_t i = 0; i < names.size() && i < 11; ++i)
     if (names[i] == windowName) {

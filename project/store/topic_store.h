@@ -16,7 +16,7 @@
 
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
-#include "project/store/store_hooks.h"
+#include "project/store/store_host.h"
 #include "project/store/store_view.h"
 #include "project/store/text_stack.h"
 #include "project/store/topic_record.h"

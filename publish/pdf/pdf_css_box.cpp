@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/vcl/sysutils.h"
-#include "publish/pdf/pdf_hooks.h"
+#include "publish/pdf/pdf_context.h"
 #include "publish/pdf/pdf_writer.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"

@@ -1,6 +1,16 @@
 #include "script/engine/compile_log.h"
 
-TScriptCompileLogHooks& ScriptCompileLog() {
-  static TScriptCompileLogHooks hooks;
-  return hooks;
+namespace {
+TScriptCompileLog*& Installed() {
+  static TScriptCompileLog* log = nullptr;
+  return log;
 }
+}  // namespace
+
+TScriptCompileLog& ScriptCompileLog() {
+  static TScriptCompileLog fallback;
+  TScriptCompileLog* log = Installed();
+  return log != nullptr ? *log : fallback;
+}
+
+void SetScriptCompileLog(TScriptCompileLog* log) { Installed() = log; }

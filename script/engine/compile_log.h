@@ -1,20 +1,22 @@
 #pragma once
 // What the script compiler asks of the project: its compile-logging flag and
-// two entries of its compile log. The project object connects these when it
-// opens a project; until then they answer as with no project open (logging
-// off, entries dropped).
-#include <functional>
+// two entries of its compile log. The project level implements it; until one
+// is installed (SetScriptCompileLog) the answers are those of no project open:
+// logging off, entries dropped.
 #include <string>
 
-struct TScriptCompileLogHooks {
+class TScriptCompileLog {
+ public:
+  virtual ~TScriptCompileLog() = default;
   // The project's compile-logging flag.
-  std::function<bool()> LoggingEnabled = [] { return false; };
+  virtual bool LoggingEnabled() { return false; }
   // A component entry with its duration in the current topic's section.
-  std::function<void(const std::string& text, int milliseconds)> AddComponentEntry =
-      [](const std::string&, int) {};
+  virtual void AddComponentEntry(const std::string& text, int milliseconds) {}
   // A script-error entry (HTML text) with its line.
-  std::function<void(const std::string& text, int line)> AddScriptError = [](const std::string&, int) {};
+  virtual void AddScriptError(const std::string& text, int line) {}
 };
 
-// The program-wide hooks; assign members to connect them.
-TScriptCompileLogHooks& ScriptCompileLog();
+// The installed log, else the one of no project.
+TScriptCompileLog& ScriptCompileLog();
+// Installs a log (nullptr puts the default back); not owned.
+void SetScriptCompileLog(TScriptCompileLog* log);

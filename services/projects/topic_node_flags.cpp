@@ -1,6 +1,6 @@
 #include "services/projects/topic_node_flags.h"
 
-#include "project/store/store_hooks.h"
+#include "project/store/store_host.h"
 #include "project/store/store_view.h"
 
 namespace {
@@ -19,8 +19,8 @@ void SetTopicNodeFlags(int index, bool first, bool popup, bool style3, bool repa
   std::uint8_t state = node->State;
   Put(state, kNodeBitContents, first);
   Put(state, kNodeBitPopup, popup);
-  Put(state, kNodeBitFuture, !TopicStoreHooks().IsTopicDateReached(node->Text()));
-  Put(state, kNodeBitVersion, !TopicStoreHooks().IsTopicVersionIncluded(node->Text()));
+  Put(state, kNodeBitFuture, !TopicStoreHost().IsTopicDateReached(node->Text()));
+  Put(state, kNodeBitVersion, !TopicStoreHost().IsTopicVersionIncluded(node->Text()));
   Put(state, kNodeBitCompile, second);
   Put(state, kNodeBitHeading, style3);
   node->State = state;

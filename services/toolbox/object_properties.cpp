@@ -38,14 +38,20 @@ bool PutProperty(TIniFile32& ini, const std::string& title, const std::string& n
   return true;
 }
 
-}  // namespace
-
-TObjectPropertyLinks& ObjectPropertyLinks() {
-  static TObjectPropertyLinks links;
+TObjectPropertyLinks*& InstalledLinks() {
+  static TObjectPropertyLinks* links = nullptr;
   return links;
 }
 
-void ResetObjectPropertyLinks() { ObjectPropertyLinks() = TObjectPropertyLinks(); }
+}  // namespace
+
+TObjectPropertyLinks& ObjectPropertyLinks() {
+  static TObjectPropertyLinks fallback;
+  TObjectPropertyLinks* links = InstalledLinks();
+  return links != nullptr ? *links : fallback;
+}
+
+void SetObjectPropertyLinks(TObjectPropertyLinks* links) { InstalledLinks() = links; }
 
 std::string EncodePropertyValue(const std::string& text) { return ReplaceAll(ReplaceAll(text, "\r\n", "%13%10"), "=", "%$%"); }
 

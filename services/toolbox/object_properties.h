@@ -19,7 +19,6 @@
 // A title that the topic store does not hold has no section: its reads give
 // the defaults and its writes are refused, so that no shared section collects
 // the properties of unknown titles.
-#include <functional>
 #include <string>
 
 #include "platform/vcl/classes.h"
@@ -28,19 +27,23 @@ class TIniFile32;
 class TValueCache;
 
 // How the store reaches the project object and the topic store. The project
-// object connects these when it is made and resets them when it goes; until
-// then there is no properties file, no topic is known and nothing is cached.
-struct TObjectPropertyLinks {
+// level implements it; until one is installed (SetObjectPropertyLinks) there
+// is no properties file, no topic is known and nothing is cached.
+class TObjectPropertyLinks {
+ public:
+  virtual ~TObjectPropertyLinks() = default;
   // The project's properties file (the object that GetTopicPropertiesIni
   // returns); nullptr without a project object.
-  std::function<TIniFile32*()> PropertiesFile = [] { return static_cast<TIniFile32*>(nullptr); };
+  virtual TIniFile32* PropertiesFile() { return nullptr; }
   // The record number of a topic title; -1 when the store does not hold it.
-  std::function<int(const std::string& title)> TopicRecord = [](const std::string&) { return -1; };
+  virtual int TopicRecord(const std::string& title) { return -1; }
   // The project object's property cache; nullptr: nothing is cached.
-  std::function<TValueCache*()> Cache = [] { return static_cast<TValueCache*>(nullptr); };
+  virtual TValueCache* Cache() { return nullptr; }
 };
+// The installed links, else those of no project object.
 TObjectPropertyLinks& ObjectPropertyLinks();
-void ResetObjectPropertyLinks();
+// Installs the links (nullptr puts the default back); not owned.
+void SetObjectPropertyLinks(TObjectPropertyLinks* links);
 
 // The property's value by the look-up above; empty when it has none. An empty
 // title reads the project default.

@@ -12,25 +12,29 @@
 #include "services/text/string_routines.h"
 #include "services/toolbox/colour_routines.h"
 
-TCssProjectLink& CssProjectLink() {
-  static TCssProjectLink link{[](const std::string&) { return std::string(); }, [] { return std::string(); }};
+namespace {
+TCssProjectLink*& InstalledLink() {
+  static TCssProjectLink* link = nullptr;
   return link;
 }
+}  // namespace
+
+TCssProjectLink& CssProjectLink() {
+  static TCssProjectLink fallback;
+  TCssProjectLink* link = InstalledLink();
+  return link != nullptr ? *link : fallback;
+}
+
+void SetCssProjectLink(TCssProjectLink* link) { InstalledLink() = link; }
 
 namespace {
 // A reference expands to at most this much text; a value that would grow past
 // it (variables that refer to each other many times over) is left unexpanded.
 constexpr std::size_t kMaxExpansion = 1u << 20;
 
-std::string ActiveTheme() {
-  const TCssProjectLink& link = CssProjectLink();
-  return link.GetActiveTheme ? link.GetActiveTheme() : std::string();
-}
+std::string ActiveTheme() { return CssProjectLink().GetActiveTheme(); }
 
-std::string ProjectVariable(const std::string& name) {
-  const TCssProjectLink& link = CssProjectLink();
-  return link.GetProjectVariable ? link.GetProjectVariable(name) : std::string();
-}
+std::string ProjectVariable(const std::string& name) { return CssProjectLink().GetProjectVariable(name); }
 
 // The effective variables: names in order, looked up without regard to case,
 // and, once asked for, each variable's replacement text with the references of
@@ -242,9 +246,8 @@ std::string CurrentCssThemeState() {
   bool active = !state.empty();
   state += '\0';
   if (active) state += ProjectVariable(kThemePrefix + state.substr(0, state.size() - 1));
-  const TCssRegionColours& regions = CssRegionColours();
-  TColor colours[2] = {regions.ScrollColour ? regions.ScrollColour() : clWhite,
-                       regions.FixedColour ? regions.FixedColour() : clWhite};
+  TCssRegionColours& regions = CssRegionColours();
+  TColor colours[2] = {regions.ScrollColour(), regions.FixedColour()};
   state += '\0';
   state.append(reinterpret_cast<const char*>(colours), sizeof colours);
   return state;

@@ -11,7 +11,6 @@
 // ":name*1.5", ":2*name" (operators + - * /); a derived colour
 // ":name>kind,step" (kinds 1-3 lighter, 4-6 darker, step 0-64); anything else
 // is used as written.
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,16 +25,21 @@ inline constexpr const char* kThemePrefix = "THEME_";             // + theme nam
 inline constexpr const char* kCssVariablesPathName = "PATH_VARS_CSS";  // last import/export folder
 inline constexpr const char* kThemePathName = "PATH_THEME";
 
-// How the variables code reaches the open project. The project object connects
-// these when it is made; until then they answer as when no project is open
-// (no variable, no active theme).
-struct TCssProjectLink {
+// How the variables code reaches the open project. The project level
+// implements it; until one is installed (SetCssProjectLink) the answers are
+// those of no project open: no variable, no active theme.
+class TCssProjectLink {
+ public:
+  virtual ~TCssProjectLink() = default;
   // The project variable of that name, unescaped; "" when absent.
-  std::function<std::string(const std::string& name)> GetProjectVariable;
+  virtual std::string GetProjectVariable(const std::string& name) { return std::string(); }
   // The active theme's name; "" when none is active.
-  std::function<std::string()> GetActiveTheme;
+  virtual std::string GetActiveTheme() { return std::string(); }
 };
+// The installed link, else the one of no project.
 TCssProjectLink& CssProjectLink();
+// Installs a link (nullptr puts the default back); not owned.
+void SetCssProjectLink(TCssProjectLink* link);
 
 // The variables text with the active theme applied: each theme line sets the
 // variable of its name (appended when new, removed by an empty value). Lines

@@ -14,10 +14,20 @@
 #include "styles/model/css_scanner.h"
 #include "styles/model/css_variables.h"
 
-TCssAskText& CssAskClassName() {
-  static TCssAskText ask = [](const std::string&, const std::string&, std::string&) { return false; };
-  return ask;
+namespace {
+TCssQuestions*& InstalledQuestions() {
+  static TCssQuestions* questions = nullptr;
+  return questions;
 }
+}  // namespace
+
+TCssQuestions& CssQuestions() {
+  static TCssQuestions fallback;
+  TCssQuestions* questions = InstalledQuestions();
+  return questions != nullptr ? *questions : fallback;
+}
+
+void SetCssQuestions(TCssQuestions* questions) { InstalledQuestions() = questions; }
 
 namespace {
 constexpr char kNbsp = '\xA0';
@@ -886,8 +896,8 @@ void THtmlCss::FindOrAddClass(TStringList* declarations, bool sameCount, std::st
     while (Find(".style" + IntToStr(n)) >= 0) ++n;
     name = "style" + IntToStr(n);
     std::string answer = name;
-    const TCssAskText& ask = CssAskClassName();
-    if (ask && ask(MsgCssStyle(), MsgCssClassNoSpace(), answer) && !Trim(answer).empty()) name = Trim(answer);
+    if (CssQuestions().AskClassName(MsgCssStyle(), MsgCssClassNoSpace(), answer) && !Trim(answer).empty())
+      name = Trim(answer);
   }
   for (char& c : name)
     if (c == ' ') c = '_';

@@ -17,7 +17,6 @@
 // ones winning). Queries substitute the CSS variables ("@name@") into a copy of
 // what they read: the references stay in the model and in a plain save.
 // Entry lookups compare the whole text without regard to case (ASCII).
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,11 +26,20 @@
 #include "platform/vcl/classes.h"
 #include "platform/vcl/font.h"
 
-// How the model asks the author for a class name when it has to make one
-// (caption, prompt, in: the proposal, out: the answer); false when cancelled.
-// The forms connect it; until then it answers "cancelled", which keeps the proposal.
-using TCssAskText = std::function<bool(const std::string& caption, const std::string& prompt, std::string& text)>;
-TCssAskText& CssAskClassName();
+// The questions the model asks the author. The user interface implements
+// them; until one is installed (SetCssQuestions) every question answers
+// "cancelled".
+class TCssQuestions {
+ public:
+  virtual ~TCssQuestions() = default;
+  // A class name, when the model has to make one (caption, prompt, in: the
+  // proposal, out: the answer); false when cancelled, which keeps the proposal.
+  virtual bool AskClassName(const std::string& caption, const std::string& prompt, std::string& text) { return false; }
+};
+// The installed questions, else the ones that answer "cancelled".
+TCssQuestions& CssQuestions();
+// Installs the questions (nullptr puts the default back); not owned.
+void SetCssQuestions(TCssQuestions* questions);
 
 class THtmlCss {
  public:

@@ -1,15 +1,9 @@
 #include "common/engine_wiring.h"
 
-#include "publish/engine/publish_topic_context.h"
-#include "topic/markup/topic_context.h"
+#include "app/composition_root.h"
 
-namespace {
-TPublishTopicContext& EngineTopicContext() {
-  static TPublishTopicContext context;
-  return context;
-}
-}  // namespace
+// The engine's part of the program's own wiring; what the user interface
+// answers (the questions to the author) keeps its "cancelled" defaults.
+void WireEngineForTests() { WireEngine(); }
 
-void WireEngineForTests() { SetDefaultTopicContext(&EngineTopicContext()); }
-
-void UnwireEngineForTests() { SetDefaultTopicContext(nullptr); }
+void UnwireEngineForTests() { UnwireEngine(); }

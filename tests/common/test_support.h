@@ -33,3 +33,22 @@ std::map<std::string, std::string> FolderBytes(const std::string& folder);
 // The paths added, removed or changed from one such state to the other.
 std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
                                       const std::map<std::string, std::string>& after);
+
+// Installs an implementation of one of the interfaces that a layer declares
+// for a higher one (given by its accessor and its setter) for the life of this
+// object, then puts back the one installed before: a test's stand-in never
+// outlives the test, and the wiring of the run stays as it was.
+template <class T>
+class TInstalled {
+ public:
+  TInstalled(T& (*installed)(), void (*install)(T*), T* implementation) : install_(install), previous_(&installed()) {
+    install_(implementation);
+  }
+  ~TInstalled() { install_(previous_); }
+  TInstalled(const TInstalled&) = delete;
+  TInstalled& operator=(const TInstalled&) = delete;
+
+ private:
+  void (*install_)(T*);
+  T* previous_;
+};

@@ -11,7 +11,6 @@
 #include "project/object/project_window.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
-#include "project/store/store_hooks.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_support.h"
 #include "platform/vcl/sysutils.h"
 
 TEST(CssValues, HexColours) {
@@ -44,12 +45,13 @@ TEST(CssValues, SystemAndRegionColours) {
   }
 
   // The project gives the region colours of its first window.
-  TCssRegionColours saved = CssRegionColours();
-  CssRegionColours().ScrollColour = [] { return RGB(1, 2, 3); };
-  CssRegionColours().FixedColour = [] { return RGB(4, 5, 6); };
+  struct : TCssRegionColours {
+    TColor ScrollColour() override { return RGB(1, 2, 3); }
+    TColor FixedColour() override { return RGB(4, 5, 6); }
+  } regions;
+  TInstalled<TCssRegionColours> use(CssRegionColours, SetCssRegionColours, &regions);
   EXPECT_EQ(CssSystemColorToColor("vrScroll"), RGB(1, 2, 3));
   EXPECT_EQ(CssSystemColorToColor("vrFixe"), RGB(4, 5, 6));
-  CssRegionColours() = saved;
 }
 
 TEST(CssValues, HtmlColourNames) {

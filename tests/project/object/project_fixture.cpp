@@ -3,7 +3,6 @@
 #include "services/ini/app_ini.h"
 #include "project/containers/kask_zip.h"
 #include "project/store/project_file.h"
-#include "project/store/store_hooks.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
@@ -31,10 +30,8 @@ void ResetProjectState() {
   TextStack().Clear();
   SetTopicStoreView(nullptr);
   StoreView().editorText_.clear();
-  ResetTopicStoreHooks();
   SetProjectWindow(nullptr);
   SetAppIni(nullptr);
-  ProjectFileHooks().ShowInformation = [](const std::string&) {};
 }
 
 void ProjectFixture::SetUp() {

@@ -17,8 +17,8 @@ void PrepareWorkFolder(const std::string& folder);
 // An entry of a zip file read by an archive object of its own.
 std::string ZipEntry(const std::string& file, const std::string& entry);
 
-// Puts the topic store, its hooks and view, the project window and the
-// shared lists back as at start; the project file tells nothing in a box.
+// Puts the topic store, its view, the project window and the shared lists
+// back as at start (the headless view tells the user nothing in a box).
 void ResetProjectState();
 
 class ProjectFixture : public ::testing::Test {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "services/files/work_folder.h"
 #include "project/store/recovery_copies.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"
+#include "services/files/work_folder.h"
 
 namespace {
 constexpr std::size_t kRecord = kTopicRecordSize;
@@ -28,7 +28,6 @@ class DamagedProject : public ::testing::Test {
 
   // Records: "Un" 0, "Deux" 1, "Long" 2 to 4 (a chain of three), the global header 5.
   void SetUp() override {
-    ResetTopicStoreHooks();
     SetTopicStoreView(&view);
     InitTopicStore();
     SetWorkFolder("/travail/");
@@ -47,7 +46,6 @@ class DamagedProject : public ::testing::Test {
     CloseTopicStore();
     GlobalPages().Clear();
     SetTopicStoreView(nullptr);
-    ResetTopicStoreHooks();
     SetWorkFolder("");
   }
 

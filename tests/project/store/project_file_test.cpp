@@ -7,33 +7,36 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "services/ini/app_ini.h"
-#include "services/files/work_folder.h"
+#include "project/store/end_of_body.h"
+#include "project/store/help_project_options.h"
 #include "project/store/project_file.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
-#include "publish/engine/end_of_body.h"
-#include "publish/engine/help_project_options.h"
 #include "services/files/paths.h"
+#include "services/files/work_folder.h"
+#include "services/ini/app_ini.h"
 #include "services/text/encoding.h"
 #include "services/text/string_routines.h"
 
 namespace {
 class ProjectFileTest : public ::testing::Test {
  protected:
+  // The headless view, keeping what the project file tells the user.
+  struct TTellingView : TTopicStoreView {
+    std::vector<std::string> told;
+    void ShowInformation(const std::string& text) override { told.push_back(text); }
+  };
+
   TempDir dir;
-  TTopicStoreView view;
+  TTellingView view;
   std::string base;
-  std::vector<std::string> told;
+  std::vector<std::string>& told = view.told;
 
   void SetUp() override {
-    ResetTopicStoreHooks();
-    ResetProjectFileHooks();
     SetTopicStoreView(&view);
     InitTopicStore();
     SetForceSave(false);
     SetWorkFolder("/travail/");
-    ProjectFileHooks().ShowInformation = [this](const std::string& text) { told.push_back(text); };
     base = dir / "Aide";
   }
 
@@ -42,8 +45,6 @@ class ProjectFileTest : public ::testing::Test {
     GlobalPages().Clear();
     TextStack().Clear();
     SetTopicStoreView(nullptr);
-    ResetTopicStoreHooks();
-    ResetProjectFileHooks();
     SetAppIni(nullptr);
     SetWorkFolder("");
     EndOfBodyMarking = false;

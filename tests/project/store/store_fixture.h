@@ -9,28 +9,23 @@
 #include <string>
 
 #include "common/test_support.h"
-#include "services/ini/app_ini.h"
-#include "publish/engine/end_of_body.h"
+#include "project/store/end_of_body.h"
+#include "project/store/project_file.h"
+#include "project/store/store_host.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"
+#include "services/ini/app_ini.h"
 #include "services/text/encoding.h"
 
 class StoreFixture : public ::testing::Test {
  protected:
-  TempDir dir;
-  TTopicStoreView view;
-  std::string base;
-
-  void SetUp() override {
-    ResetTopicStoreHooks();
-    SetTopicStoreView(&view);
-    InitTopicStore();
-    SetForceSave(false);
-    base = dir / "Aide";
-    TTopicStoreHooks& h = TopicStoreHooks();
-    // Lines "record<TAB>...<TAB>title": the record number, then one tab per level.
-    h.WriteProjectFile = [](const std::string& file) {
+  // The project file: lines "record<TAB>...<TAB>title" (the record number, then
+  // one tab per level), "#" and the head of the deleted chain, "@" and a
+  // global page's name=number.
+  class TOutlineFile : public TProjectFileAccess {
+   public:
+    void WriteProjectFile(const std::string& file) override {
       std::string out;
       TOutline& o = StoreView().IndexRubrique;
       for (int i = 1; i <= o.ItemCount(); ++i)
@@ -39,8 +34,8 @@ class StoreFixture : public ::testing::Test {
       out += "#" + IntToStr(GetDeletedChainHead()) + "\r\n";
       for (int i = 0; i < GlobalPages().Names.Count(); ++i) out += "@" + GlobalPages().Names[i] + "=" + GlobalPages().Numbers[i] + "\r\n";
       WriteBytes(file, out);
-    };
-    h.ReadProjectFile = [](const std::string& file) {
+    }
+    bool ReadProjectFile(const std::string& file) override {
       TStringList lines;
       lines.LoadFromFile(file);
       TOutline& o = StoreView().IndexRubrique;
@@ -71,9 +66,9 @@ class StoreFixture : public ::testing::Test {
         open.push_back(item);
       }
       return true;
-    };
+    }
     // The records the stand-in file names: its topics' and global pages'.
-    h.CheckProjectFile = [](const std::string& file, std::vector<int>& records) {
+    bool CheckProjectFile(const std::string& file, std::vector<int>& records) override {
       TStringList lines;
       lines.LoadFromFile(file);
       records.clear();
@@ -85,7 +80,23 @@ class StoreFixture : public ::testing::Test {
         if (n >= 0) records.push_back(n);
       }
       return true;
-    };
+    }
+  };
+
+  TempDir dir;
+  TTopicStoreView view;
+  std::string base;
+  TOutlineFile projectFile;
+
+  // The store asks no project object of its own (the run's host answers as
+  // when there is none); a test that needs answers installs its own host for
+  // its duration (TInstalled).
+  void SetUp() override {
+    SetTopicStoreView(&view);
+    SetProjectFileAccess(&projectFile);
+    InitTopicStore();
+    SetForceSave(false);
+    base = dir / "Aide";
     ASSERT_TRUE(OpenTopicStore(base));
   }
 
@@ -94,7 +105,7 @@ class StoreFixture : public ::testing::Test {
     GlobalPages().Clear();
     TextStack().Clear();
     SetTopicStoreView(nullptr);
-    ResetTopicStoreHooks();
+    SetProjectFileAccess(nullptr);
     SetAppIni(nullptr);
     EndOfBodyMarking = false;
   }

@@ -49,8 +49,12 @@ TEST_F(StoreFixture, UniqueTitles) {
 }
 
 TEST_F(StoreFixture, NewTopicsTakeTheirTitleAndState) {
-  std::vector<std::string> mapIds;
-  TopicStoreHooks().AssignNextMapId = [&](const std::string& t) { mapIds.push_back(t); };
+  struct : TTopicStoreHost {
+    std::vector<std::string> mapIds;
+    void AssignNextMapId(const std::string& t) override { mapIds.push_back(t); }
+  } project;
+  TInstalled<TTopicStoreHost> use(TopicStoreHost, SetTopicStoreHost, &project);
+  const std::vector<std::string>& mapIds = project.mapIds;
   TNewTopic popup;
   popup.Style = 2;
   popup.Macros = "Ouvrir($$)";
@@ -219,9 +223,14 @@ TEST_F(StoreFixture, ReplacingInATopic) {
 
 TEST_F(StoreFixture, RenamingATopicsNameMovesItsKeywords) {
   const int item = Add("Titre", "t");
-  TopicStoreHooks().GetProjectLanguages = [] { return std::vector<std::string>{"fr \"Français\"", "en \"English\""}; };
-  std::vector<int> modified;
-  TopicStoreHooks().SetModified = [&] { modified.push_back(1); };
+  // A project in French and English, which counts its changes.
+  struct : TTopicStoreHost {
+    std::vector<int> modified;
+    std::vector<std::string> GetProjectLanguages() override { return {"fr \"Français\"", "en \"English\""}; }
+    void SetModified() override { modified.push_back(1); }
+  } project;
+  TInstalled<TTopicStoreHost> use(TopicStoreHost, SetTopicStoreHost, &project);
+  const std::vector<int>& modified = project.modified;
   {
     TIniFile32 keys(base + ".KEY");
     keys.WriteString("ancien", "KEY0", "clé un"_a);

@@ -8,9 +8,9 @@
 #include "services/ini/ini_file.h"
 
 #include "store_fixture.h"
-#include "services/ini/app_ini.h"
+#include "project/store/end_of_body.h"
 #include "project/store/topic_chain.h"
-#include "publish/engine/end_of_body.h"
+#include "services/ini/app_ini.h"
 #include "services/projects/topic_node_flags.h"
 
 namespace {
@@ -58,7 +58,10 @@ TEST_F(StoreFixture, WrittenRecordHasTheLayoutOfTheFile) {
   t.Lines = &lines;
   t.InContents = false;
   t.Compile = true;
-  TopicStoreHooks().GetProjectVersion = [] { return std::string("4.5.6"); };
+  struct : TTopicStoreHost {
+    std::string GetProjectVersion() override { return "4.5.6"; }
+  } versioned;
+  TInstalled<TTopicStoreHost> use(TopicStoreHost, SetTopicStoreHost, &versioned);
   Add("Avant");  // record 0
   AddTopic("Titre", 1, "nom_rubrique", t);  // record 1
   SetTopicDate("Titre", "01/02/2023 04:05:06", true);
@@ -111,11 +114,15 @@ TEST_F(StoreFixture, TitleLookUp) {
   EXPECT_EQ(GetTopicRecord("Deux"), -1);
   view.IndexRubrique.Items(deux)->Data = 1;
   // The project object's index answers first when its number is valid.
-  TopicStoreHooks().LookupTopicId = [](const std::string& t) { return t == "Un" ? 1 : t == "Deux" ? 99 : -1; };
-  ResetTitleCache();
-  EXPECT_EQ(GetTopicRecord("Deux"), 1);
-  EXPECT_EQ(GetTopicRecord("Un"), 1);
-  TopicStoreHooks().LookupTopicId = [](const std::string&) { return -1; };
+  {
+    struct : TTopicStoreHost {
+      int LookupTopicId(const std::string& t) override { return t == "Un" ? 1 : t == "Deux" ? 99 : -1; }
+    } indexed;
+    TInstalled<TTopicStoreHost> use(TopicStoreHost, SetTopicStoreHost, &indexed);
+    ResetTitleCache();
+    EXPECT_EQ(GetTopicRecord("Deux"), 1);
+    EXPECT_EQ(GetTopicRecord("Un"), 1);
+  }
   // The one-entry cache does not outlive a change of the outline.
   EXPECT_EQ(GetTopicRecord("Un"), 1);  // cached
   view.IndexRubrique.Items(2)->SetText("Premier");
@@ -215,7 +222,15 @@ TEST_F(StoreFixture, PropertiesByTitle) {
        }},
       {"version", [] { SetTopicVersion("T", "2.0"); }, [] { return GetTopicVersion("T") == "2.0"; }},
   };
-  TopicStoreHooks().WindowNames = [] { return std::vector<std::string>{"main", "second", "popup"}; };
+  // Three windows; window i has the colours 100 + i (fixed zone) and 200 + i.
+  struct : TOutlineFile {
+    std::vector<std::string> WindowNames() override { return {"main", "second", "popup"}; }
+    void WindowColours(int i, TColor& f, TColor& s) override {
+      f = 100 + i;
+      s = 200 + i;
+    }
+  } windows;
+  TInstalled<TProjectFileAccess> use(ProjectFileAccess, SetProjectFileAccess, &windows);
   for (const auto& c : cases) {
     c.change();
     EXPECT_TRUE(c.holds()) << c.what;
@@ -228,10 +243,6 @@ TEST_F(StoreFixture, PropertiesByTitle) {
   r.WindowIndex = 12;
   StoreFile().Write(1, r);
   EXPECT_EQ(GetTopicWindowIndex("Chapitre"), 0);
-  TopicStoreHooks().WindowColours = [](int i, TColor& f, TColor& s) {
-    f = 100 + i;
-    s = 200 + i;
-  };
   TColor f, s;
   GetTopicWindowInfo("Chapitre", f, s);
   EXPECT_EQ(f, 100);
@@ -270,13 +281,17 @@ TEST_F(StoreFixture, DatesAndNodeBits) {
   EXPECT_EQ(modified.substr(0, 10), DateToStr(Date()));
   EXPECT_EQ(GetTopicDate("T", true), DateToStr(Date()));
 
-  TopicStoreHooks().IsTopicDateReached = [](const std::string&) { return false; };
-  TopicStoreHooks().IsTopicVersionIncluded = [](const std::string&) { return false; };
+  struct : TTopicStoreHost {
+    bool reached = false;
+    bool IsTopicDateReached(const std::string&) override { return reached; }
+    bool IsTopicVersionIncluded(const std::string&) override { return false; }
+  } dates;
+  TInstalled<TTopicStoreHost> use(TopicStoreHost, SetTopicStoreHost, &dates);
   SetTopicDate("T", "01/01/2099", true);
   SetTopicVersion("T", "9.9");
   EXPECT_EQ(view.IndexRubrique.Items(item)->State & (1 << kNodeBitFuture | 1 << kNodeBitVersion),
             1 << kNodeBitFuture | 1 << kNodeBitVersion);
-  TopicStoreHooks().IsTopicDateReached = [](const std::string&) { return true; };
+  dates.reached = true;
   SetTopicDate("T", "01/01/2000", true);
   EXPECT_EQ(view.IndexRubrique.Items(item)->State & (1 << kNodeBitFuture), 0);
 }
@@ -318,11 +333,16 @@ TEST_F(StoreFixture, CurrentTextIsComposed) {
 
 TEST_F(StoreFixture, SavingTheCurrentTopic) {
   const int item = Add("T", "premier");
-  std::vector<std::string> history, properties;
-  TopicStoreHooks().SaveTopicHistory = [&](const std::string& t, const std::string& old) { history.push_back(t + ":" + old); };
-  TopicStoreHooks().SetTopicProperty = [&](const std::string& t, const std::string& n, const std::string&) {
-    properties.push_back(t + "." + n);
-  };
+  struct : TTopicStoreHost {
+    std::vector<std::string> history, properties;
+    void SaveTopicHistory(const std::string& t, const std::string& old) override { history.push_back(t + ":" + old); }
+    void SetTopicProperty(const std::string& t, const std::string& n, const std::string&) override {
+      properties.push_back(t + "." + n);
+    }
+  } project;
+  TInstalled<TTopicStoreHost> use(TopicStoreHost, SetTopicStoreHost, &project);
+  const std::vector<std::string>& history = project.history;
+  const std::vector<std::string>& properties = project.properties;
   view.caret_ = 12;
   SelectTopicNode(item);
   EXPECT_EQ(view.EditorText(), "premier\r\n");
@@ -477,19 +497,29 @@ TEST_F(StoreFixture, GlobalPagesAndTheirHeaderAndFooter) {
 }
 
 TEST_F(StoreFixture, TranslatedTopics) {
-  std::map<std::string, std::string> translations = {{"T", "texte traduit"}};
-  std::vector<std::string> saved;
-  TTopicStoreHooks& h = TopicStoreHooks();
+  // A project in another language than the first: its translations, stored
+  // with the digest "ancien", and the translations saved.
+  struct : TTopicStoreHost {
+    bool first = true;
+    bool autoLang = false;
+    std::map<std::string, std::string> translations = {{"T", "texte traduit"}};
+    std::vector<std::string> saved;
+    bool IsFirstLanguage() override { return first; }
+    bool GetAutoLang() override { return autoLang; }
+    std::string LoadTopicTranslation(const std::string& t, std::string& digest) override {
+      digest = "ancien";
+      return translations[t];
+    }
+    void SaveTopicTranslation(const std::string& t, const std::string& text, const std::string& digest) override {
+      saved.push_back(t + "=" + text + "@" + digest);
+    }
+  } h;
+  std::map<std::string, std::string>& translations = h.translations;
+  const std::vector<std::string>& saved = h.saved;
   const int item = Add("T", "texte");
   GlobalPages().SetPage("GLOBALENTETE", "entete");
-  h.IsFirstLanguage = [] { return false; };
-  h.LoadTopicTranslation = [&](const std::string& t, std::string& digest) {
-    digest = "ancien";
-    return translations[t];
-  };
-  h.SaveTopicTranslation = [&](const std::string& t, const std::string& text, const std::string& digest) {
-    saved.push_back(t + "=" + text + "@" + digest);
-  };
+  TInstalled<TTopicStoreHost> use(TopicStoreHost, SetTopicStoreHost, &h);
+  h.first = false;
   EXPECT_EQ(ReadTopicText("T"), "texte traduit");
   EXPECT_EQ(view.FirstLanguageText, "texte\r\n");
   // A global page is named by no title: its own text.
@@ -508,14 +538,14 @@ TEST_F(StoreFixture, TranslatedTopics) {
   EXPECT_EQ(saved[0].size(), 22u + 32);  // the main text's MD5
   // Replacing works on the main text, never writing a translation over it.
   ReplaceInTopic("texte", "TEXTE", 0);
-  h.IsFirstLanguage = [] { return true; };
+  h.first = true;
   EXPECT_EQ(ReadTopicText("T"), "TEXTE\r\n");
   ReplaceInTopic("TEXTE", "texte", 0);
   EXPECT_EQ(ReadTopicText("T"), "texte\r\n");  // the main text is untouched
   // No translation yet: the main text is offered as a start when the user agrees.
-  h.IsFirstLanguage = [] { return false; };
+  h.first = false;
   translations.clear();
-  h.GetAutoLang = [] { return true; };
+  h.autoLang = true;
   SelectTopicNode(item);
   EXPECT_EQ(view.EditorText(), "texte\r\n");
   EXPECT_TRUE(view.TranslationPanelRaised);
@@ -600,10 +630,19 @@ TEST_F(StoreFixture, ProjectStyleSheetsAreMergedIntoTheGlobalOne) {
   WriteBytes(dir / "Aide.cfg", "[CSS]\r\n1=base.css\r\n2=outil.css\r\n3=" + (dir / "ailleurs/abs.css") +
                                    "\r\n4=print.css\r\n5=absent.css\r\n");
   SetProjectCfgIni(std::make_unique<TIniFile32>(dir / "Aide.cfg"));
-  TopicStoreHooks().StyleSheetApplies = [](const std::string& file) { return file.find("print") == std::string::npos; };
-  TopicStoreHooks().GetProjectVariable = [](const std::string& name) { return name == "VARS_CSS" ? "fond=#fff" : ""; };
-  int refreshed = 0;
-  TopicStoreHooks().RefreshMergedStyles = [&] { ++refreshed; };
+  // A project whose print sheets do not apply, with its CSS variables, in
+  // the first language until told otherwise.
+  struct : TTopicStoreHost {
+    int refreshed = 0;
+    std::string language;
+    bool StyleSheetApplies(const std::string& file) override { return file.find("print") == std::string::npos; }
+    std::string GetProjectVariable(const std::string& name) override { return name == "VARS_CSS" ? "fond=#fff" : ""; }
+    void RefreshMergedStyles() override { ++refreshed; }
+    bool IsFirstLanguage() override { return language.empty(); }
+    std::string GetLanguageCode() override { return language; }
+  } project;
+  TInstalled<TTopicStoreHost> use(TopicStoreHost, SetTopicStoreHost, &project);
+  const int& refreshed = project.refreshed;
   GlobalStyleSheet().AddText("old {x:1}");
   LoadProjectStylesheets();
   const std::string css = GlobalStyleSheet().GetText();
@@ -615,8 +654,7 @@ TEST_F(StoreFixture, ProjectStyleSheetsAreMergedIntoTheGlobalOne) {
   EXPECT_EQ(GlobalStyleSheet().GetVariablesText(), "fond=#fff");
   EXPECT_EQ(refreshed, 1);
   // Another language takes the language's own copy.
-  TopicStoreHooks().IsFirstLanguage = [] { return false; };
-  TopicStoreHooks().GetLanguageCode = [] { return std::string("en"); };
+  project.language = "en";
   LoadProjectStylesheets();
   EXPECT_NE(GlobalStyleSheet().GetText().find("color:blue"), std::string::npos);
   GlobalStyleSheet().Clear();
@@ -627,7 +665,10 @@ TEST_F(StoreFixture, AProjectFileThatCannotBeReadIsNotOpened) {
   CloseProjectStore();
   const std::string project = ReadBytes(base + ".TBX");
   const std::string store = ReadBytes(base + ".HDT");
-  TopicStoreHooks().ReadProjectFile = [](const std::string&) { return false; };
+  struct : TProjectFileAccess {
+    bool ReadProjectFile(const std::string&) override { return false; }
+  } unreadable;
+  TInstalled<TProjectFileAccess> use(ProjectFileAccess, SetProjectFileAccess, &unreadable);
   EXPECT_FALSE(OpenTopicStore(base));
   EXPECT_FALSE(IsProjectOpen());
   EXPECT_EQ(GetRecordCount(), 0);

@@ -6,7 +6,7 @@
 
 #include "common/test_support.h"
 #include "pdf_test_support.h"
-#include "publish/pdf/pdf_hooks.h"
+#include "publish/pdf/pdf_context.h"
 #include "publish/pdf/pdf_object_pictures.h"
 #include "publish/pdf/pdf_writer.h"
 #include "services/files/file_routines.h"
@@ -17,18 +17,27 @@ namespace {
 
 class PdfCssBox : public ::testing::Test {
  protected:
+  // The run's style sheet is the test's rules; the project folder its folder.
+  class TSheetContext : public TPdfContext {
+   public:
+    explicit TSheetContext(PdfCssBox& test) : test_(test) {}
+    std::string CssPropertyValue(const std::string& selector, const std::string& property) override {
+      auto it = test_.sheet_.find(selector + "/" + property);
+      return it == test_.sheet_.end() ? std::string() : it->second;
+    }
+    std::string ProjectFolder() override { return test_.dir_.Path(); }
+
+   private:
+    PdfCssBox& test_;
+  };
+
   void SetUp() override {
-    ResetPdfHooks();
-    PdfHooks().CssPropertyValue = [this](const std::string& selector, const std::string& property) {
-      auto it = sheet_.find(selector + "/" + property);
-      return it == sheet_.end() ? std::string() : it->second;
-    };
-    PdfHooks().ProjectFolder = [this] { return dir_.Path(); };
+    SetPdfContext(&context_);
     pdf_.BeginDocument(dir_ / "box.pdf");
     pdf_.WriteHeader();
     pdf_.NewPage("Page", false);
   }
-  void TearDown() override { ResetPdfHooks(); }
+  void TearDown() override { SetPdfContext(nullptr); }
   void Rule(const std::string& cls, const std::string& property, const std::string& value) {
     sheet_[cls + "/" + property] = value;
   }
@@ -48,6 +57,7 @@ class PdfCssBox : public ::testing::Test {
   TempDir dir_;
   std::map<std::string, std::string> sheet_;
   TPdf pdf_;
+  TSheetContext context_{*this};
 };
 
 TEST_F(PdfCssBox, BackgroundDependsOnKindAndPageColour) {

@@ -9,7 +9,7 @@
 
 #include "common/test_support.h"
 #include "pdf_test_support.h"
-#include "publish/pdf/pdf_hooks.h"
+#include "publish/pdf/pdf_context.h"
 #include "publish/pdf/pdf_writer.h"
 #include "project/containers/zstream.h"
 #include "services/files/paths.h"
@@ -57,8 +57,8 @@ std::string FontResources(int first) {
 
 class PdfDocument : public ::testing::Test {
  protected:
-  void SetUp() override { ResetPdfHooks(); }
-  void TearDown() override { ResetPdfHooks(); }
+  void SetUp() override { SetPdfContext(nullptr); }
+  void TearDown() override { SetPdfContext(nullptr); }
   std::string File(const std::string& name = "out.pdf") { return dir_ / name; }
   TempDir dir_;
 };

@@ -8,7 +8,7 @@
 
 #include "common/test_support.h"
 #include "pdf_test_support.h"
-#include "publish/pdf/pdf_hooks.h"
+#include "publish/pdf/pdf_context.h"
 #include "publish/pdf/pdf_jpeg.h"
 #include "publish/pdf/pdf_writer.h"
 #include "services/files/paths.h"
@@ -31,8 +31,8 @@ std::string SaveAs(const QImage& img, const std::string& path, const char* forma
 
 class PdfObjects : public ::testing::Test {
  protected:
-  void SetUp() override { ResetPdfHooks(); }
-  void TearDown() override { ResetPdfHooks(); }
+  void SetUp() override { SetPdfContext(nullptr); }
+  void TearDown() override { SetPdfContext(nullptr); }
   std::string File(const std::string& name = "out.pdf") { return dir_ / name; }
   // A writer with its header written and one page begun.
   void Begin(TPdf& pdf, bool annotations = false, const std::string& name = "P1") {
@@ -174,9 +174,13 @@ TEST_F(PdfObjects, PicturesThatCannotBeReadStillGiveAValidImage) {
 
 TEST_F(PdfObjects, PicturesOfOtherFormatsComeThroughTheLoaderHook) {
   WriteBytes(dir_ / "plan.wmf", "metafile bytes");
-  PdfHooks().LoadPicture = [](const std::string& path) {
-    return path.size() > 4 && path.substr(path.size() - 4) == ".wmf" ? TestPicture(12, 9) : QImage();
-  };
+  // The topics' own loader reads the metafile; it knows no other picture.
+  struct : TPdfContext {
+    QImage LoadPicture(const std::string& path) override {
+      return path.size() > 4 && path.substr(path.size() - 4) == ".wmf" ? TestPicture(12, 9) : QImage();
+    }
+  } loader;
+  TInstalled<TPdfContext> use(PdfContext, SetPdfContext, &loader);
   TPdf pdf;
   Begin(pdf);
   pdf.DrawImage(dir_ / "plan.wmf", 0, 9, 12, 20);
@@ -312,7 +316,10 @@ TEST_F(PdfOutline, TopicsAndTheThreeSpecialEntries) {
   c->AddChild("C2");
   TPdf pdf(&tree);
   pdf.TitleSeparator = '|';
-  PdfHooks().TranslatedTopicTitle = [](const std::string& name) { return name == "A" ? "Alpha | détail"_a : name; };
+  struct : TPdfContext {
+    std::string TranslatedTopicTitle(const std::string& name) override { return name == "A" ? "Alpha | détail"_a : name; }
+  } translated;
+  TInstalled<TPdfContext> use(PdfContext, SetPdfContext, &translated);
   MakePages(pdf, {"A", "", "B1", "C", "C1", "C1a", "C2", "Glossaire", "Index", "Sommaire"});
   pdf.GlossaryWanted = true;
   pdf.GlossaryPage = 7;
@@ -339,7 +346,10 @@ TEST_F(PdfOutline, TopicsAndTheThreeSpecialEntries) {
 }
 
 TEST_F(PdfOutline, CoverPageMovesTheContentsEntry) {
-  PdfHooks().CompileVariable = [](const std::string& name) { return name == "PDF_COUVERTURE" ? "1" : ""; };
+  struct : TPdfContext {
+    std::string CompileVariable(const std::string& name) override { return name == "PDF_COUVERTURE" ? "1" : ""; }
+  } cover;
+  TInstalled<TPdfContext> use(PdfContext, SetPdfContext, &cover);
   TPdf pdf;
   MakePages(pdf, {"T", "Sommaire", ""});
   pdf.ContentsPresent = true;
@@ -386,7 +396,7 @@ TEST_F(PdfOutline, DeepTreesKeepTheirShape) {
 }
 
 TEST(PdfOutlineTitle, CutBeforeTheSeparatorWithoutRegardToCase) {
-  ResetPdfHooks();
+  SetPdfContext(nullptr);
   TPdf pdf;
   const struct {
     char separator;

@@ -4,7 +4,7 @@
 
 #include "common/test_support.h"
 #include "pdf_test_support.h"
-#include "publish/pdf/pdf_hooks.h"
+#include "publish/pdf/pdf_context.h"
 #include "publish/pdf/pdf_writer.h"
 #include "services/text/encoding.h"
 
@@ -13,13 +13,13 @@ namespace {
 class PdfOperators : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPdfHooks();
+    SetPdfContext(nullptr);
     pdf_.Compress = false;
     pdf_.BeginDocument(dir_ / "ops.pdf");
     pdf_.WriteHeader();
     pdf_.NewPage("Page", false);
   }
-  void TearDown() override { ResetPdfHooks(); }
+  void TearDown() override { SetPdfContext(nullptr); }
   // What the content buffer gained since the last call.
   std::string Content() {
     std::string r = pdf_.ContentBuffer.substr(seenContent_);

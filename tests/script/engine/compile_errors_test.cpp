@@ -2,6 +2,7 @@
 // and the compile log.
 #include <gtest/gtest.h>
 
+#include "common/test_support.h"
 #include "script/engine/compile_log.h"
 #include "script/engine/native_registry.h"
 #include "script_test_support.h"
@@ -176,16 +177,18 @@ TEST(CompileErrors, RecursionThroughGotoFreeLoopsIsAllowed) {
 
 TEST(CompileErrors, LoggingFlagSendsErrorsAndTimesToTheLog) {
   RegisterTestNatives();
-  std::vector<std::pair<std::string, int>> errors, entries;
-  auto& hooks = ScriptCompileLog();
-  struct Restore {
-    TScriptCompileLogHooks saved = ScriptCompileLog();
-    ~Restore() { ScriptCompileLog() = saved; }
-  } restore;
-  bool on = false;
-  hooks.LoggingEnabled = [&] { return on; };
-  hooks.AddScriptError = [&](const std::string& t, int line) { errors.emplace_back(t, line); };
-  hooks.AddComponentEntry = [&](const std::string& t, int ms) { entries.emplace_back(t, ms); };
+  // A log that keeps what it is given, while logging is on.
+  struct : TScriptCompileLog {
+    bool on = false;
+    std::vector<std::pair<std::string, int>> errors, entries;
+    bool LoggingEnabled() override { return on; }
+    void AddScriptError(const std::string& t, int line) override { errors.emplace_back(t, line); }
+    void AddComponentEntry(const std::string& t, int ms) override { entries.emplace_back(t, ms); }
+  } log;
+  TInstalled<TScriptCompileLog> use(ScriptCompileLog, SetScriptCompileLog, &log);
+  bool& on = log.on;
+  auto& errors = log.errors;
+  auto& entries = log.entries;
 
   TRScript script;
   script.SetSourceText("begin\n x := 1 end.");

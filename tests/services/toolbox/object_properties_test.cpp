@@ -18,19 +18,29 @@ namespace {
 
 class ObjectProperties : public ::testing::Test {
  protected:
+  // The project object of the test: its properties file, its topics and its cache.
+  class TTestProject : public TObjectPropertyLinks {
+   public:
+    explicit TTestProject(ObjectProperties& test) : test_(test) {}
+    TIniFile32* PropertiesFile() override { return test_.ini.get(); }
+    int TopicRecord(const std::string& title) override {
+      auto it = test_.records.find(title);
+      return it == test_.records.end() ? -1 : it->second;
+    }
+    TValueCache* Cache() override { return &test_.cache; }
+
+   private:
+    ObjectProperties& test_;
+  };
+
   void SetUp() override {
     file = dir / "Aide.BRO";
     ini = std::make_unique<TIniFile32>(file);
-    TObjectPropertyLinks& links = ObjectPropertyLinks();
-    links.PropertiesFile = [this] { return ini.get(); };
-    links.TopicRecord = [this](const std::string& title) {
-      auto it = records.find(title);
-      return it == records.end() ? -1 : it->second;
-    };
-    links.Cache = [this] { return &cache; };
+    saved_ = &ObjectPropertyLinks();
+    SetObjectPropertyLinks(&project_);
   }
   void TearDown() override {
-    ResetObjectPropertyLinks();
+    SetObjectPropertyLinks(saved_);
     CompileVariables().Clear();
   }
   // The file as another reader sees it.
@@ -44,6 +54,10 @@ class ObjectProperties : public ::testing::Test {
   std::unique_ptr<TIniFile32> ini;
   std::map<std::string, int> records{{"Accueil", 0}, {"Installation", 7}};
   TValueCache cache;
+
+ private:
+  TTestProject project_{*this};
+  TObjectPropertyLinks* saved_ = nullptr;
 };
 
 TEST_F(ObjectProperties, ValuesAreStoredOnOneLineAndReadBack) {
@@ -147,7 +161,7 @@ TEST_F(ObjectProperties, ListingGivesTheStoredLinesAndForTopicsSavesOnce) {
 }
 
 TEST_F(ObjectProperties, WithoutAProjectObjectNothingIsReadOrWritten) {
-  ResetObjectPropertyLinks();
+  SetObjectPropertyLinks(nullptr);
   WriteObjectProperty("", "a", "b");
   EXPECT_FALSE(FileExists(file));
   CompileVariables().SetValue("a", "variable");

@@ -132,9 +132,9 @@ TEST_F(CssVariables, EffectiveListAndColourResolution) {
 }
 
 TEST_F(CssVariables, RegionColoursComeFromTheProject) {
-  CssRegionColours().ScrollColour = [] { return RGB(0x11, 0x22, 0x33); };
+  regions.Scroll = RGB(0x11, 0x22, 0x33);
   EXPECT_EQ(SubstituteCssVariables("@f@", "f=vrScroll"), "#123");
-  CssRegionColours().ScrollColour = [] { return RGB(0x44, 0x55, 0x66); };
+  regions.Scroll = RGB(0x44, 0x55, 0x66);
   EXPECT_EQ(SubstituteCssVariables("@f@", "f=vrScroll"), "#456");
 }
 

@@ -229,19 +229,16 @@ TEST_F(HtmlCss, FindOrAddClass) {
 
   // With the same count the margin line makes .rouge differ: a new class is
   // proposed and the author's answer taken, blanks made "_".
-  std::string asked;
-  CssAskClassName() = [&](const std::string& caption, const std::string& prompt, std::string& text) {
-    asked = caption + "|" + prompt + "|" + text;
-    text = "ma classe";
-    return true;
-  };
+  const std::string& asked = author.Asked;
+  author.Confirms = true;
+  author.Answer = "ma classe";
   css.FindOrAddClass(&decls, true, name, "");
   EXPECT_EQ(asked, "Style CSS|Classe CSS (espace interdit)|style2");
   EXPECT_EQ(name, "ma_classe");
   EXPECT_EQ(css.GetRuleDeclarationsRaw(".ma_classe"), "color:red");
 
   // Cancelled: the proposal stays; a wanted name is taken without asking.
-  CssAskClassName() = [](const std::string&, const std::string&, std::string&) { return false; };
+  author.Confirms = false;
   decls.Clear();
   decls.Add("background-image=url(Fond.PNG)");
   css.FindOrAddClass(&decls, true, name, "");

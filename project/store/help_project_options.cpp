@@ -1,4 +1,4 @@
-#include "publish/engine/help_project_options.h"
+#include "project/store/help_project_options.h"
 
 bool KeepExistingHelpProject = false;
 bool KeepExistingRtf = false;

@@ -1,0 +1,40 @@
+// The engine's part of the composition root.
+#include "app/composition_root.h"
+
+#include "project/object/project_links.h"
+#include "project/object/project_publication.h"
+#include "publish/engine/project_publication_link.h"
+#include "publish/engine/publish_topic_context.h"
+#include "topic/markup/topic_context.h"
+
+// Each implementation is made once, on first wiring, and lives to the end of
+// the process; each forwards to the live object (the project object, the
+// publication state), so one serves every project the run opens.
+void WireEngine() {
+  // The project object's answers to the store, the object properties, the CSS
+  // variables and the script compiler.
+  static TProjectStoreHost storeHost;
+  static TProjectPropertyLinks propertyLinks;
+  static TProjectCssLink cssLink;
+  static TProjectCompileLog compileLog;
+  SetTopicStoreHost(&storeHost);
+  SetObjectPropertyLinks(&propertyLinks);
+  SetCssProjectLink(&cssLink);
+  SetScriptCompileLog(&compileLog);
+  // The publication engine's answers to the project object, and the topic
+  // model's context: the project's answers with the publication's state, so
+  // that topics made before or after a project keep a valid context.
+  static TPublicationLink publication;
+  static TPublishTopicContext topicContext;
+  SetProjectPublication(&publication);
+  SetDefaultTopicContext(&topicContext);
+}
+
+void UnwireEngine() {
+  SetTopicStoreHost(nullptr);
+  SetObjectPropertyLinks(nullptr);
+  SetCssProjectLink(nullptr);
+  SetScriptCompileLog(nullptr);
+  SetDefaultTopicContext(nullptr);
+  SetProjectPublication(nullptr);
+}

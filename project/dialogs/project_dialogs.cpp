@@ -1,0 +1,13 @@
+#include "project/dialogs/project_dialogs.h"
+
+#include "project/dialogs/move_project_dialog.h"
+#include "project/dialogs/status_colors_dialog.h"
+#include "project/dialogs/toc_translation_dialog.h"
+
+bool TProjectDialogs::ChooseStatusColors(TStringList& colours) { return ::ChooseStatusColors(colours); }
+
+void TProjectDialogs::ShowTocTranslation() { ::ShowTocTranslation(); }
+
+bool TProjectDialogs::ChooseMoveProject(std::string& projectName, std::string& targetFolder) {
+  return ::ChooseMoveProject(projectName, targetFolder);
+}

@@ -1,0 +1,3 @@
+#include "project/store/end_of_body.h"
+
+bool EndOfBodyMarking = false;

@@ -1,8 +1,0 @@
-#include "project/store/store_hooks.h"
-
-TTopicStoreHooks& TopicStoreHooks() {
-  static TTopicStoreHooks hooks;
-  return hooks;
-}
-
-void ResetTopicStoreHooks() { TopicStoreHooks() = TTopicStoreHooks(); }

@@ -1,3 +1,0 @@
-#include "publish/engine/end_of_body.h"
-
-bool EndOfBodyMarking = false;

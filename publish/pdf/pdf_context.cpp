@@ -1,0 +1,71 @@
+#include "publish/pdf/pdf_context.h"
+
+#include "project/object/vr_project.h"
+#include "services/publication_state/compile_variables.h"
+#include "services/files/paths.h"
+
+namespace {
+TPdfContext*& Installed() {
+  static TPdfContext* context = nullptr;
+  return context;
+}
+
+// The name when it names an existing file, else the project's picture folder
+// followed by the name.
+std::string ProjectPicture(TPdfContext& context, const std::string& name) {
+  if (FileExists(name)) return name;
+  return context.ProjectFolder() + "IMAGES.VRN/" + name;
+}
+}  // namespace
+
+std::string TPdfContext::ProjectFolder() {
+  const TkaskVrProject* project = VrProject();
+  return project != nullptr ? project->ProjectFolder : std::string();
+}
+
+std::string TPdfContext::TranslatedTopicTitle(const std::string& topicName) {
+  TkaskVrProject* project = VrProject();
+  return project != nullptr ? project->GetTranslatedTopicTitle(topicName) : topicName;
+}
+
+std::string TPdfContext::CompileVariable(const std::string& name) {
+  return VrProject() != nullptr ? CompileVariables().GetValue(name) : std::string();
+}
+
+std::string TPdfContext::FindImageFile(const std::string& name) { return ProjectPicture(*this, name); }
+
+std::string TPdfContext::ProjectImagePath(const std::string& name) { return ProjectPicture(*this, name); }
+
+TPdfContext& PdfContext() {
+  static TPdfContext fallback;
+  TPdfContext* context = Installed();
+  return context != nullptr ? *context : fallback;
+}
+
+void SetPdfContext(TPdfContext* context) { Installed() = context; }
+
+std::string PdfProjectFolder() { return PdfContext().ProjectFolder(); }
+
+std::string PdfTranslatedTopicTitle(const std::string& topicName) { return PdfContext().TranslatedTopicTitle(topicName); }
+
+std::string PdfCompileVariable(const std::string& name) { return PdfContext().CompileVariable(name); }
+
+std::string PdfFindImageFile(const std::string& name) { return PdfContext().FindImageFile(name); }
+
+std::string PdfProjectImagePath(const std::string& name) { return PdfContext().ProjectImagePath(name); }
+
+std::string PdfCssPropertyValue(const std::string& selector, const std::string& property) {
+  return PdfContext().CssPropertyValue(selector, property);
+}
+
+QImage PdfLoadPicture(const std::string& path) {
+  QImage picture = PdfContext().LoadPicture(path);
+  if (!picture.isNull()) return picture;
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const Exception&) {
+    return {};
+  }
+  return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+}
