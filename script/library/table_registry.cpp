@@ -1,6 +1,7 @@
 #include "script/library/table_registry.h"
 
 #include "platform/vcl/sysutils.h"
+#include "project/object/vr_project.h"
 #include "publish/engine/publication_root.h"
 #include "script/data/mlb2_sql.h"
 #include "services/files/file_routines.h"
@@ -30,9 +31,7 @@ NameKind KindOf(const std::string& key) {
   return NameKind::Relative;
 }
 
-std::string FolderOf(const std::function<std::string()>& hook) {
-  if (!hook) return std::string();
-  std::string folder = hook();
+std::string FolderOf(const std::string& folder) {
   return folder.empty() ? folder : IncludeTrailingPathDelimiter(folder);
 }
 
@@ -52,12 +51,30 @@ TGBase*& Instance() {
   return instance;
 }
 
-}  // namespace
-
-TTableRegistryFolders& TableRegistryFolders() {
-  static TTableRegistryFolders folders;
+TTableRegistryFolders*& InstalledFolders() {
+  static TTableRegistryFolders* folders = nullptr;
   return folders;
 }
+
+}  // namespace
+
+std::string TTableRegistryFolders::ProjectFolder() {
+  const TkaskVrProject* project = VrProject();
+  return project != nullptr && !project->ProjectFile.empty() ? project->ProjectFolder : std::string();
+}
+
+std::string TTableRegistryFolders::WorkFolder() {
+  const TkaskVrProject* project = VrProject();
+  return project != nullptr ? project->WorkFolder() : std::string();
+}
+
+TTableRegistryFolders& TableRegistryFolders() {
+  static TTableRegistryFolders fallback;
+  TTableRegistryFolders* folders = InstalledFolders();
+  return folders != nullptr ? *folders : fallback;
+}
+
+void SetTableRegistryFolders(TTableRegistryFolders* folders) { InstalledFolders() = folders; }
 
 TGBase& TableRegistry() {
   TGBase*& instance = Instance();
@@ -84,8 +101,8 @@ bool TGBase::OpenTable(std::string_view name) {
   bool found = false;
   switch (KindOf(key)) {
     case NameKind::Relative: {
-      const TTableRegistryFolders& folders = TableRegistryFolders();
-      for (const std::string& folder : {FolderOf(folders.ProjectFolder), FolderOf(folders.WorkFolder)}) {
+      TTableRegistryFolders& folders = TableRegistryFolders();
+      for (const std::string& folder : {FolderOf(folders.ProjectFolder()), FolderOf(folders.WorkFolder())}) {
         if (folder.empty()) continue;
         const std::string path = folder + kDatabaseFolder + key;
         if (FileExists(path)) {

@@ -13,7 +13,6 @@
 // place. A relative name that climbs out of the folder ("..") or names no file,
 // and a full path that names no existing file, give a table that lives in
 // memory for the run and is never read from or written to disk.
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,16 +22,23 @@
 
 #include "script/data/mlb2.h"
 
-// Where the registry finds the folders it reads tables from. The project
-// object and the main form connect these when they are made; until then both
-// answer empty, as when no project is open, and no table is read from disk.
-struct TTableRegistryFolders {
+// Where the registry finds the folders it reads tables from. The default
+// answers from the project object of the program: the folder of its open
+// project and its work folder; both empty while there is no project object,
+// and then no table is read from disk. Tests install their own folders
+// (SetTableRegistryFolders).
+class TTableRegistryFolders {
+ public:
+  virtual ~TTableRegistryFolders() = default;
   // The open project's folder, ending with '/'; empty while no project is open.
-  std::function<std::string()> ProjectFolder;
+  virtual std::string ProjectFolder();
   // The program's work folder, ending with '/'.
-  std::function<std::string()> WorkFolder;
+  virtual std::string WorkFolder();
 };
+// The installed folders, else the default ones.
 TTableRegistryFolders& TableRegistryFolders();
+// Installs the folders (nullptr puts the default back); not owned.
+void SetTableRegistryFolders(TTableRegistryFolders* folders);
 
 class TGBase {
  public:

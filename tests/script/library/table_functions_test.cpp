@@ -41,12 +41,12 @@ class TableFunctionsTest : public ::testing::Test {
   void SetUp() override {
     project = dir / "projet/";
     WriteBytes(project + "DATABASE.VRN/gens.csv", "nom;ville;age\r\nAnne;Lyon;25\r\nBob;Paris;41\r\nEve;Lyon;52\r\n");
-    TableRegistryFolders().ProjectFolder = [this] { return project; };
+    SetTableRegistryFolders(&folders_);
     SetPublicationRoot(project);
   }
   void TearDown() override {
     FreeTableRegistry();
-    TableRegistryFolders() = {};
+    SetTableRegistryFolders(nullptr);
     SetPublicationRoot("");
     ScriptSideEffects = true;
   }
@@ -59,6 +59,19 @@ class TableFunctionsTest : public ::testing::Test {
 
   TempDir dir;
   std::string project;
+
+ private:
+  // The tables are found in the project's folder only.
+  class TProjectFolder : public TTableRegistryFolders {
+   public:
+    explicit TProjectFolder(TableFunctionsTest& test) : test_(test) {}
+    std::string ProjectFolder() override { return test_.project; }
+    std::string WorkFolder() override { return std::string(); }
+
+   private:
+    TableFunctionsTest& test_;
+  };
+  TProjectFolder folders_{*this};
 };
 
 }  // namespace

@@ -15,23 +15,35 @@ namespace {
 // to the registry for the test; the publication root is the project folder.
 class TableRegistryTest : public ::testing::Test {
  protected:
+  class TTestFolders : public TTableRegistryFolders {
+   public:
+    explicit TTestFolders(TableRegistryTest& test) : test_(test) {}
+    std::string ProjectFolder() override { return test_.project; }
+    std::string WorkFolder() override { return test_.work; }
+
+   private:
+    TableRegistryTest& test_;
+  };
+
   void SetUp() override {
     project = dir / "projet/";
     work = dir / "travail/";
     WriteBytes(project + "DATABASE.VRN/.keep", "");
     WriteBytes(work + "DATABASE.VRN/.keep", "");
-    TableRegistryFolders().ProjectFolder = [this] { return project; };
-    TableRegistryFolders().WorkFolder = [this] { return work; };
+    SetTableRegistryFolders(&folders_);
     SetPublicationRoot(project);
   }
   void TearDown() override {
     FreeTableRegistry();
-    TableRegistryFolders() = {};
+    SetTableRegistryFolders(nullptr);
     SetPublicationRoot("");
   }
 
   TempDir dir;
   std::string project, work;
+
+ private:
+  TTestFolders folders_{*this};
 };
 
 
