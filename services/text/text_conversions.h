@@ -51,9 +51,9 @@ std::string StripMarkup(std::string_view text);
 std::string ReadMarkupElementOfText(std::string_view text, int& position);
 // The same on the current topic's text (see SetCurrentTopicTextSource).
 std::string ReadMarkupElement(int& position);
-// Where ReadMarkupElement finds the current topic's text: the topic store
-// installs its answer when it opens and removes it (nullptr) when it closes.
-// Without one the current text is empty.
+// Where ReadMarkupElement finds the current topic's text, installed by its
+// owner and removed (nullptr) when it goes. Without one (the program installs
+// none today) the current text is empty.
 class TCurrentTopicTextSource {
  public:
   virtual ~TCurrentTopicTextSource() = default;
