@@ -1,10 +1,17 @@
 // The containers at the sizes of a large project: a settings store of 2,000
 // streams, a keyword store of 5,000 topics with 10 keywords each, and a data
-// file of 10,000 entries of 4 KB with one entry replaced, beside the Debian
-// `zip` command doing the same update of the same archive.
+// file of 10,000 entries of 4 KB with one entry replaced.
+//
+// The data file row, both sides in process on their own copy of the same
+// archive: open it, replace entry 5,000 with the same new 4 KB of text held in
+// memory (deflated), save the whole archive through a temporary file renamed
+// over it, close. The engine does it with its zip container, the peer with
+// libzip's own update (zip_file_replace, zip_close).
 //
 //   ./build/bench/containers --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
+
+#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,23 +172,40 @@ void BM_DatReplaceOneEntry_Varnel(benchmark::State& state) {
 }
 BENCHMARK(BM_DatReplaceOneEntry_Varnel)->Unit(benchmark::kMillisecond);
 
-// `zip` updates an entry from the disk file of the same relative name.
-void BM_DatReplaceOneEntry_zip(benchmark::State& state) {
-  const std::string path = CopyOf("zip.dat");
-  const std::string work = Folder() + "zipwork/";
-  fs::create_directories(work + "e");
-  const std::string command = "cd '" + work + "' && zip -q '" + path + "' " + EntryName(kEntries / 2);
+// libzip, in process: open the archive, replace the entry from memory with
+// the same 4 KB of new text (deflated, as the engine stores it), close, which
+// rewrites the archive through a temporary file renamed over it.
+void BM_DatReplaceOneEntry_libzip(benchmark::State& state) {
+  const std::string path = CopyOf("libzip.dat");
+  const std::string name = EntryName(kEntries / 2);
   int round = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    WriteFileAtomic(work + EntryName(kEntries / 2), Text(4096, 1000000 + round++));
-    state.ResumeTiming();
-    if (std::system(command.c_str()) != 0) state.SkipWithError("zip failed");
+    const std::string text = Text(4096, 1000000 + round++);
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    if (archive == nullptr) {
+      state.SkipWithError("zip_open failed");
+      break;
+    }
+    const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+    zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
+    if (index < 0 || source == nullptr || zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0 ||
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
+      if (source != nullptr) zip_source_free(source);
+      zip_discard(archive);
+      state.SkipWithError("zip_file_replace failed");
+      break;
+    }
+    if (zip_close(archive) != 0) {
+      zip_discard(archive);
+      state.SkipWithError("zip_close failed");
+      break;
+    }
   }
   state.counters["entries"] = kEntries;
   state.counters["file_KB"] = static_cast<double>(FileSizeOf(path)) / 1024;
 }
-BENCHMARK(BM_DatReplaceOneEntry_zip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatReplaceOneEntry_libzip)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

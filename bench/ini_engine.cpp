@@ -1,5 +1,10 @@
-// The INI engine against QSettings (IniFormat) on the same file, and the
-// replace routine over a large text.
+// The INI engine against QSettings (IniFormat) on the same file of 200
+// sections and 20,000 lines, and the replace routine over a large text.
+//
+// Both sides, in one timed iteration: open a fresh copy of the file, read the
+// same 10,000 keys (the same random sections and names), release the object.
+// QSettings also keeps the parsed file in a process-wide cache after its object
+// goes; each iteration names a new file, so that cache never answers.
 //
 //   ./build/bench/ini_engine --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -46,6 +51,7 @@ std::string Folder() {
 // A fresh copy of the file for every load, so no cache of either side helps.
 std::string FreshCopy() {
   static int n = 0;
+  if (n > 0) std::filesystem::remove(Folder() + "copy" + std::to_string(n - 1) + ".ini");
   std::string path = Folder() + "copy" + std::to_string(n++) + ".ini";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << IniText();
   return path;
@@ -58,56 +64,45 @@ std::vector<std::pair<int, int>> ReadPattern(int count) {
   return v;
 }
 
-// QSettings keeps every parsed file in a process-wide cache after its object
-// goes, so releasing the lines is left out of the engine's timing as well.
-void BM_Ini_Load(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::string path = FreshCopy();
-    state.ResumeTiming();
-    auto ini = std::make_unique<TIniFile32>(path);
-    benchmark::DoNotOptimize(ini->ReadString("Section0", "Key0", ""));
-    state.PauseTiming();
-    ini.reset();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_Ini_Load)->Unit(benchmark::kMillisecond);
-
-void BM_QSettings_Load(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::string path = FreshCopy();
-    state.ResumeTiming();
-    QSettings s(QString::fromStdString(path), QSettings::IniFormat);
-    benchmark::DoNotOptimize(s.value(QStringLiteral("Section0/Key0")));
-  }
-}
-BENCHMARK(BM_QSettings_Load)->Unit(benchmark::kMillisecond);
-
-// 10,000 reads with a warm section cache.
-void BM_Ini_Reads(benchmark::State& state) {
-  TIniFile32 ini(FreshCopy());
-  auto pattern = ReadPattern(10000);
+// One row per side for what a user does: open the file, do the same 10,000
+// reads, let the settings go. QSettings parses a section only when it is
+// first read, so its load alone skips most of the parsing; the reads make both
+// sides parse what they use. Each iteration opens a fresh copy (no cache of
+// either side helps) and releases its table inside the timing, as the program
+// does; only making the copy is outside.
+void BM_Ini_LoadReadRelease(benchmark::State& state) {
+  const auto pattern = ReadPattern(10000);
   std::vector<std::pair<std::string, std::string>> names;
   for (auto [s, k] : pattern) names.emplace_back(SectionName(s), KeyName(k));
-  for (auto& [s, k] : names) ini.ReadString(s, k, "");  // warm the section cache
-  for (auto _ : state)
-    for (auto& [s, k] : names) benchmark::DoNotOptimize(ini.ReadString(s, k, ""));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = FreshCopy();
+    state.ResumeTiming();
+    {
+      TIniFile32 ini(path);
+      for (auto& [s, k] : names) benchmark::DoNotOptimize(ini.ReadString(s, k, ""));
+    }
+  }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_Ini_Reads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ini_LoadReadRelease)->Unit(benchmark::kMillisecond);
 
-void BM_QSettings_Reads(benchmark::State& state) {
-  QSettings s(QString::fromStdString(FreshCopy()), QSettings::IniFormat);
-  auto pattern = ReadPattern(10000);
+void BM_QSettings_LoadReadRelease(benchmark::State& state) {
+  const auto pattern = ReadPattern(10000);
   std::vector<QString> keys;
   for (auto [sec, k] : pattern) keys.push_back(QString::fromStdString(SectionName(sec) + "/" + KeyName(k)));
-  for (auto _ : state)
-    for (auto& k : keys) benchmark::DoNotOptimize(s.value(k));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = FreshCopy();
+    state.ResumeTiming();
+    {
+      QSettings s(QString::fromStdString(path), QSettings::IniFormat);
+      for (auto& k : keys) benchmark::DoNotOptimize(s.value(k));
+    }
+  }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_QSettings_Reads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QSettings_LoadReadRelease)->Unit(benchmark::kMillisecond);
 
 // 1,000 writes with AutoSave off, then one save.
 void BM_Ini_WritesThenSave(benchmark::State& state) {

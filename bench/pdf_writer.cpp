@@ -1,15 +1,25 @@
-// Side by side: the PDF writer and cairo's PDF surface on the same document,
-// pages of text with JPEG pictures between them.
+// Side by side: the PDF writer, libharu (a direct PDF writer, the main peer)
+// and cairo's PDF surface on the same document, pages of text with JPEG
+// pictures between them.
 //
-//   pdf_writer [--pages N] [--images M] [--dir FOLDER]
+//   taskset -c 2 pdf_writer [--pages N] [--images M] [--rounds R] [--dir FOLDER]
 //
-// The pictures (JPEG files from 50 KB to 2 MB) are made once in FOLDER and
-// reused. Each writer runs in a child process of its own, so that its peak
-// memory (maximum resident set) is its own; time is wall-clock time of the
-// whole document, the file's writing included. Both keep the JPEG data as it
-// is: the writer copies the files, cairo gets them as JPEG source data.
+// What every writer does: 3,000 pages (by default) of 54 lines of about 90
+// characters in Helvetica 10 (a standard font, not embedded, WinAnsiEncoding),
+// the page contents deflated, and 500 JPEG pictures of 50 KB to 2 MB read from
+// their files and written as they are (DCTDecode, never decoded). The engine
+// and libharu do exactly that; cairo also embeds a subset of the font it finds
+// for Helvetica and makes a pixel surface per picture, so it does more work and
+// is shown for reference only.
+//
+// Each writer runs in a child process of its own, so that its peak memory
+// (maximum resident set) is its own; the order of the writers turns round from
+// one round to the next, and the figures are medians over the rounds. Time is
+// wall-clock time of the whole document, the file's writing included. FOLDER
+// defaults to /dev/shm (tmpfs), so that no disk enters the figures.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <hpdf.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,20 +198,57 @@ void RunCairo(const std::string& file, int pages, const std::vector<Picture>& pi
   cairo_surface_destroy(surface);
 }
 
+void RunHaru(const std::string& file, int pages, const std::vector<Picture>& pictures) {
+  HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+  if (pdf == nullptr) return;
+  HPDF_SetCompressionMode(pdf, HPDF_COMP_TEXT);
+  HPDF_Font font = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
+  const int every = pictures.empty() ? 0 : std::max(1, pages / static_cast<int>(pictures.size()));
+  std::size_t next = 0;
+  for (int page = 0; page < pages; ++page) {
+    HPDF_Page p = HPDF_AddPage(pdf);
+    HPDF_Page_SetWidth(p, 612);
+    HPDF_Page_SetHeight(p, 792);
+    HPDF_Page_BeginText(p);
+    HPDF_Page_SetFontAndSize(p, font, 10);
+    HPDF_Page_SetRGBFill(p, 0, 0, 0);
+    int y = 20;
+    const bool withPicture = every > 0 && page % every == 0 && next < pictures.size();
+    const auto lines = PageLines(page);
+    for (std::size_t l = 0; l < lines.size() && (!withPicture || l < 20); ++l, y += 13)
+      HPDF_Page_TextOut(p, 40, static_cast<HPDF_REAL>(792 - y), lines[l].c_str());
+    HPDF_Page_EndText(p);
+    if (withPicture) {
+      const Picture& picture = pictures[next++];
+      HPDF_Image image = HPDF_LoadJpegImageFromFile(pdf, picture.path.c_str());
+      int w = 0, h = 0;
+      FitPicture(picture, w, h);
+      if (image != nullptr)
+        HPDF_Page_DrawImage(p, image, 40, static_cast<HPDF_REAL>(792 - (y + 10 + h)), static_cast<HPDF_REAL>(w),
+                            static_cast<HPDF_REAL>(h));
+    }
+  }
+  if (HPDF_SaveToFile(pdf, file.c_str()) != HPDF_OK) std::fprintf(stderr, "libharu: error %lx\n", HPDF_GetError(pdf));
+  HPDF_Free(pdf);
+}
+
+enum class Writer { Varnel, Haru, Cairo };
+
 struct Run {
   double seconds = 0;
   long peakKb = 0;
   long long bytes = 0;
 };
 
-Run Measure(bool cairo, const std::string& file, int pages, const std::vector<Picture>& pictures) {
+Run Measure(Writer writer, const std::string& file, int pages, const std::vector<Picture>& pictures) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
     const auto t0 = std::chrono::steady_clock::now();
-    if (cairo) RunCairo(file, pages, pictures);
+    if (writer == Writer::Cairo) RunCairo(file, pages, pictures);
+    else if (writer == Writer::Haru) RunHaru(file, pages, pictures);
     else RunVarnel(file, pages, pictures);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (write(fds[1], &s, sizeof s) != sizeof s) _exit(2);
@@ -221,12 +268,19 @@ Run Measure(bool cairo, const std::string& file, int pages, const std::vector<Pi
 
 }  // namespace
 
+template <typename T>
+T Median(std::vector<T> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? T() : v[v.size() / 2];
+}
+
 int main(int argc, char** argv) {
-  int pages = 3000, images = 500;
-  std::string dir = "/tmp/varnel-pdf-bench/";
+  int pages = 3000, images = 500, rounds = 5;
+  std::string dir = "/dev/shm/varnel-pdf-bench/";
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--pages")) pages = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--images")) images = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--dir")) dir = IncludeTrailingPathDelimiter(argv[i + 1]);
   }
   std::printf("Preparing %d pictures in %s ...\n", images, dir.c_str());
@@ -234,18 +288,38 @@ int main(int argc, char** argv) {
   const std::vector<Picture> pictures = PreparePictures(dir + "pictures/", images);
   long long pictureBytes = 0;
   for (const Picture& p : pictures) pictureBytes += FileSizeOf(p.path);
-  std::printf("%d pages, %d pictures, %.1f MB of JPEG data\n\n", pages, images, pictureBytes / 1e6);
+  std::printf("%d pages, %d pictures, %.1f MB of JPEG data, %d rounds\n\n", pages, images, pictureBytes / 1e6, rounds);
 
   // Baseline: the memory of a child that only starts (libraries loaded).
-  const Run idle = Measure(false, dir + "idle.pdf", 0, {});
-  const Run ours = Measure(false, dir + "varnel.pdf", pages, pictures);
-  const Run peer = Measure(true, dir + "cairo.pdf", pages, pictures);
+  const Run idle = Measure(Writer::Varnel, dir + "idle.pdf", 0, {});
+  const Writer writers[] = {Writer::Varnel, Writer::Haru, Writer::Cairo};
+  const char* const names[] = {"varnel", "libharu", "cairo"};
+  const char* const files[] = {"varnel.pdf", "libharu.pdf", "cairo.pdf"};
+  std::vector<double> seconds[3];
+  std::vector<long> peak[3];
+  long long bytes[3] = {};
+  for (int r = 0; r < rounds; ++r) {
+    for (int k = 0; k < 3; ++k) {
+      const int w = (r + k) % 3;  // each round starts with the next writer
+      const Run run = Measure(writers[w], dir + files[w], pages, pictures);
+      seconds[w].push_back(run.seconds);
+      peak[w].push_back(run.peakKb);
+      bytes[w] = run.bytes;
+      DeleteFile(dir + files[w]);
+    }
+  }
   std::printf("%-8s %10s %14s %14s\n", "writer", "time (s)", "peak RSS (MB)", "file (MB)");
-  std::printf("%-8s %10.2f %14.1f %14.1f\n", "varnel", ours.seconds, ours.peakKb / 1024.0, ours.bytes / 1e6);
-  std::printf("%-8s %10.2f %14.1f %14.1f\n", "cairo", peer.seconds, peer.peakKb / 1024.0, peer.bytes / 1e6);
-  std::printf("(a child that writes nothing: %.1f MB)\n\n", idle.peakKb / 1024.0);
-  std::printf("ratios varnel / cairo: time %.2f, peak memory %.2f, file size %.2f\n", ours.seconds / peer.seconds,
-              static_cast<double>(ours.peakKb) / static_cast<double>(peer.peakKb),
-              static_cast<double>(ours.bytes) / static_cast<double>(peer.bytes));
+  double time[3];
+  long memory[3];
+  for (int w = 0; w < 3; ++w) {
+    time[w] = Median(seconds[w]);
+    memory[w] = Median(peak[w]);
+    std::printf("%-8s %10.3f %14.1f %14.1f\n", names[w], time[w], memory[w] / 1024.0, bytes[w] / 1e6);
+  }
+  std::printf("(medians of %d rounds; a child that writes nothing: %.1f MB)\n\n", rounds, idle.peakKb / 1024.0);
+  for (int w = 1; w < 3; ++w)
+    std::printf("ratios varnel / %s: time %.2f, peak memory %.2f, file size %.2f\n", names[w], time[0] / time[w],
+                static_cast<double>(memory[0]) / static_cast<double>(memory[w]),
+                static_cast<double>(bytes[0]) / static_cast<double>(bytes[w]));
   return 0;
 }
