@@ -1,6 +1,15 @@
 // The topic markup model: parse and write back many topics of 20 KB and one
-// of 1 MB, insert fragments at the start of a large topic, and, side by side,
-// the same amount of CommonMark text parsed and rendered to HTML by cmark.
+// topic of 16 KB to 4 MB, insert fragments at the start of a large topic, and,
+// side by side, the same amount of CommonMark text parsed and rendered to HTML
+// by cmark.
+//
+// Both sides, per text: the engine parses the topic's markup into its items
+// (fonts, links, tables, lists, pictures, bookmarks) and writes the markup back
+// from the items; cmark parses CommonMark text of the same size with the same
+// kinds of content (emphasis, links, headings, lists, pictures) into its tree
+// and renders it to HTML. Run pinned to one core, for instance
+//   taskset -c 2 ./build/bench/markup_model --benchmark_repetitions=5
+//       --benchmark_report_aggregates_only=true
 //
 //   ./build/bench/markup_model --benchmark_counters_tabular=true
 //
@@ -10,6 +19,7 @@
 #include <cmark.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -184,15 +194,34 @@ void BM_CmarkSameAmount(benchmark::State& state) {
 }
 BENCHMARK(BM_CmarkSameAmount)->Unit(benchmark::kMillisecond);
 
-void BM_OneTopicOf1MB(benchmark::State& state) {
-  static const std::string text = MarkupTopic(1024 * 1024, 4242);
+// One topic of 16 KB to 4 MB, and CommonMark text of the same size: the cost
+// per byte must stay flat as the topic grows.
+const std::string& TopicOfSize(std::size_t size) {
+  static std::map<std::size_t, std::string> texts;
+  auto [it, added] = texts.try_emplace(size);
+  if (added) it->second = MarkupTopic(size, 4242);
+  return it->second;
+}
+
+const std::string& CommonMarkOfSize(std::size_t size) {
+  static std::map<std::size_t, std::string> texts;
+  auto [it, added] = texts.try_emplace(size);
+  if (added) it->second = CommonMarkText(size, 4242);
+  return it->second;
+}
+
+void BM_OneTopic(benchmark::State& state) {
+  const std::string& text = TopicOfSize(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) ParseAndWrite(text, state);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+  TImageTopic topic(&Context());
+  topic.SetText(text);
+  state.counters["items"] = topic.GetItemCount();
 }
-BENCHMARK(BM_OneTopicOf1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneTopic)->Arg(16 << 10)->Arg(256 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
-void BM_Cmark1MB(benchmark::State& state) {
-  static const std::string text = CommonMarkText(1024 * 1024, 4242);
+void BM_CmarkOneText(benchmark::State& state) {
+  const std::string& text = CommonMarkOfSize(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     char* html = cmark_markdown_to_html(text.data(), text.size(), CMARK_OPT_DEFAULT);
     benchmark::DoNotOptimize(html);
@@ -200,7 +229,7 @@ void BM_Cmark1MB(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_Cmark1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmarkOneText)->Arg(16 << 10)->Arg(256 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 // 1,000 fragments inserted at the start of a topic of N items: the time per
 // fragment must not grow with N.

@@ -25,7 +25,10 @@ class TWriter {
           const TParagraphList& paragraphs, bool withoutNotes)
       : items_(items), tables_(tables), paragraphs_(paragraphs), withoutNotes_(withoutNotes) {}
 
-  std::string Write(int first, int last) {
+  // `expected` is the size the text will about have: growing a large text by
+  // doubling copies it again and again, each time into fresh pages.
+  std::string Write(int first, int last, std::size_t expected = 0) {
+    out_.reserve(expected);
     for (int i = first; i <= last; ++i) i = WriteItem(i, last);
     FlushFont();
     return std::move(out_);
@@ -356,12 +359,14 @@ std::string TImageTopic::GetMarkup(int first, int last) {
   if (first < 0) first = 0;
   if (last > GetItemCount() - 1) last = GetItemCount() - 1;
   if (last < first) return {};
-  return TWriter(items_, tables_, paragraphs_, false).Write(first, last);
+  // The whole model reads back to about the text it was parsed from.
+  const std::size_t expected = first == 0 && last == GetItemCount() - 1 ? text_.size() + text_.size() / 8 : 0;
+  return TWriter(items_, tables_, paragraphs_, false).Write(first, last, expected);
 }
 
 std::string TImageTopic::GetMarkupWithoutNotes() {
   JoinAllTextRuns();
-  std::string out = TWriter(items_, tables_, paragraphs_, true).Write(0, GetItemCount() - 1);
+  std::string out = TWriter(items_, tables_, paragraphs_, true).Write(0, GetItemCount() - 1, text_.size() + text_.size() / 8);
   LayoutNeeded = false;
   return out;
 }

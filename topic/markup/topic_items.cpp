@@ -1,6 +1,9 @@
 #include "topic/markup/topic_items.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "platform/vcl/sysutils.h"
@@ -10,6 +13,12 @@ namespace {
 
 constexpr std::size_t kBlockItems = 64;
 constexpr std::size_t kKeptBlocks = 256;
+// A large topic's items past the first small blocks go into blocks of one
+// huge page: a new page costs a fault and a clearing each, and with small
+// pages a topic of megabytes spent more time in faults than in parsing.
+constexpr std::size_t kSmallBlocks = 64;
+constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
+constexpr std::size_t kLargeBlockItems = kLargeBlockBytes / sizeof(TVrnObjet);
 
 // Blocks of topics that were cleared, kept for the next ones: topics are
 // parsed one after another, and memory already touched comes back faster
@@ -41,14 +50,24 @@ void GiveBlock(void* block) {
   }
 }
 
+void* TakeLargeBlock() {
+  void* block = std::aligned_alloc(kLargeBlockBytes, kLargeBlockBytes);
+  if (block == nullptr) throw std::bad_alloc();
+  madvise(block, kLargeBlockBytes, MADV_HUGEPAGE);  // a hint: small pages work too
+  return block;
+}
+
 }  // namespace
 
 TItemStore::~TItemStore() { Clear(); }
 
 TVrnObjet* TItemStore::New() {
-  if (blocks_.empty() || blocks_.back().used == kBlockItems) {
-    auto* raw = static_cast<TVrnObjet*>(TakeBlock());
-    blocks_.push_back({raw, 0});
+  if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+    if (blocks_.size() < kSmallBlocks) {
+      blocks_.push_back({static_cast<TVrnObjet*>(TakeBlock()), 0, kBlockItems});
+    } else {
+      blocks_.push_back({static_cast<TVrnObjet*>(TakeLargeBlock()), 0, kLargeBlockItems});
+    }
   }
   Block& block = blocks_.back();
   return new (block.items + block.used++) TVrnObjet();
@@ -96,7 +115,11 @@ void TItemStore::Erase(int index) {
 void TItemStore::Clear() {
   for (Block& block : blocks_) {
     for (std::size_t i = 0; i < block.used; ++i) block.items[i].~TVrnObjet();
-    GiveBlock(block.items);
+    if (block.capacity == kBlockItems) {
+      GiveBlock(block.items);
+    } else {
+      std::free(block.items);
+    }
   }
   blocks_.clear();
   slots_.clear();

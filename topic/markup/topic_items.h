@@ -110,6 +110,7 @@ class TItemStore {
   struct Block {
     TVrnObjet* items;
     std::size_t used;
+    std::size_t capacity;
   };
   std::vector<Block> blocks_;
 };

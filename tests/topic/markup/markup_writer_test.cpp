@@ -186,3 +186,25 @@ TEST(MarkupWriter, MarkupInsertedInsideATopicKeepsItsOrder) {
   topic.InsertMarkupAt(0, "\r");
   EXPECT_EQ(topic.GetItem(0)->Kind, 142);
 }
+
+// A topic of thousands of items keeps them in several kinds of blocks: the
+// items read back in order across them, take insertions anywhere, and a second
+// parse of the same model starts clean.
+TEST(MarkupWriter, ALargeTopicReadsBackWholeAcrossItsBlocks) {
+  TTestContext ctx;
+  std::string text;
+  for (int i = 0; i < 7000; ++i) text += "mot" + std::to_string(i) + "<<ICB(m" + std::to_string(i) + ")>>";
+  TImageTopic topic(&ctx);
+  topic.SetText(text);
+  ASSERT_EQ(topic.GetItemCount(), 14000);
+  EXPECT_EQ(topic.GetItem(13999)->Content, "m6999");
+  EXPECT_EQ(topic.GetMarkup(0, topic.GetItemCount() - 1), text);
+  topic.InsertMarkupAt(9001, "<<ICB(ici)>>");
+  topic.InsertMarkupAt(0, "<<ICB(avant)>>");
+  EXPECT_EQ(topic.GetItem(9002)->Content, "ici");
+  EXPECT_EQ(topic.GetItemCount(), 14002);
+  const std::string other = "<<ICB(seul)>>" + text;
+  topic.SetText(other);
+  EXPECT_EQ(topic.GetItemCount(), 14001);
+  EXPECT_EQ(topic.GetMarkup(0, topic.GetItemCount() - 1), other);
+}
