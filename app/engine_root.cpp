@@ -3,6 +3,7 @@
 
 #include "project/object/project_links.h"
 #include "project/object/project_publication.h"
+#include "publish/engine/field_context.h"
 #include "publish/engine/project_publication_link.h"
 #include "publish/engine/publish_topic_context.h"
 #include "topic/markup/topic_context.h"
@@ -28,6 +29,9 @@ void WireEngine() {
   static TPublishTopicContext topicContext;
   SetProjectPublication(&publication);
   SetDefaultTopicContext(&topicContext);
+  // What field codes read of the project, the outline and the run.
+  static TProjectFieldContext fieldContext;
+  SetFieldContext(&fieldContext);
 }
 
 void UnwireEngine() {
@@ -37,4 +41,5 @@ void UnwireEngine() {
   SetScriptCompileLog(nullptr);
   SetDefaultTopicContext(nullptr);
   SetProjectPublication(nullptr);
+  SetFieldContext(nullptr);
 }

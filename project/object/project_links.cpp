@@ -3,6 +3,7 @@
 #include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
+#include "services/projects/topic_inclusion.h"
 
 namespace {
 
@@ -37,6 +38,15 @@ std::string TProjectStoreHost::GetProjectVariable(const std::string& name) {
 std::string TProjectStoreHost::GetProjectVersion() {
   TkaskVrProject* p = VrProject();
   return p != nullptr ? p->GetProjectVersion() : TTopicStoreHost::GetProjectVersion();
+}
+
+bool TProjectStoreHost::IsTopicDateReached(const std::string& title) {
+  TkaskVrProject* p = VrProject();
+  return p != nullptr ? p->IsTopicDateReached(title) : TTopicStoreHost::IsTopicDateReached(title);
+}
+
+bool TProjectStoreHost::IsTopicVersionIncluded(const std::string& title) {
+  return VrProject() != nullptr ? ::IsTopicVersionIncluded(title) : TTopicStoreHost::IsTopicVersionIncluded(title);
 }
 
 void TProjectStoreHost::SetModified() {

@@ -20,6 +20,8 @@ class TProjectStoreHost : public TTopicStoreHost {
   bool HasProjectObject() override;
   std::string GetProjectVariable(const std::string& name) override;
   std::string GetProjectVersion() override;
+  bool IsTopicDateReached(const std::string& title) override;
+  bool IsTopicVersionIncluded(const std::string& title) override;
   void SetModified() override;
   bool IsFirstLanguage() override;
   std::string GetLanguageCode() override;

@@ -1,5 +1,7 @@
 #include "project/object/project_publication.h"
 
+#include "project/object/vr_project.h"
+
 namespace {
 TProjectPublication*& Installed() {
   static TProjectPublication* publication = nullptr;
@@ -14,3 +16,8 @@ TProjectPublication& ProjectPublication() {
 }
 
 void SetProjectPublication(TProjectPublication* publication) { Installed() = publication; }
+
+bool TProjectPublication::IsPublishedTopic(const std::string& title) {
+  TkaskVrProject* project = VrProject();
+  return project == nullptr || project->IsTopicPublished(title);
+}

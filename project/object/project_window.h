@@ -95,6 +95,23 @@ class TProjectWindow {
   virtual void RefreshCaption() {}
   virtual void RecolourTitle() {}
 
+  // ---- publication runs
+  // The reference memo marked busy and the run's status panels set up
+  // (true), or released (false).
+  virtual void SetRunBusy(bool busy) { RunBusy = busy; }
+  // The idle work detached for a run (false) and attached again (true).
+  virtual void SetIdleWork(bool attached) { IdleAttached = attached; }
+  // The main window's caption.
+  virtual std::string Caption() { return CaptionText; }
+  virtual void SetCaption(const std::string& text) { CaptionText = text; }
+  // The dates dialog (creation, modification) and the version dialog; true
+  // when confirmed. Headless: cancelled.
+  virtual bool AskTopicDates(double& created, double& modified) { return false; }
+  virtual bool AskVersion(std::string& major, std::string& minor, std::string& build) { return false; }
+  // The topic selected, the HTML source view opened, and a moment later its
+  // caret placed at the line and column of an error.
+  virtual void ShowHtmlSourceAt(const std::string& topic, int line, int column) {}
+
   // ---- languages
   // The translation controls: shown while a language other than the first is
   // active, with the first language's text beside the source.
@@ -116,6 +133,9 @@ class TProjectWindow {
   bool TranslateTitlesMenuVisible = false;
 
   // Values a headless window keeps.
+  bool RunBusy = false;
+  bool IdleAttached = true;
+  std::string CaptionText;
   std::string LastInfo;
   bool RestartRequested = false;
   std::string RestartedProgram;

@@ -337,6 +337,54 @@ class TkaskVrProject {
   // (the same line holding the same title) unless ForceShow is set; a
   // negative position shows no topic.
   void ShowTopicAt(int position);
+  // ================================================================ publication runs
+  // The publication driver brackets every run with these two. Begin raises
+  // EConvertError (a French text) when a line of the record-number outline is
+  // not a number; editing, the idle work and the automatic saving of the
+  // properties file are then given back.
+  void BeginPublication();
+  void EndPublication();
+  // Selects the topics of the named filter for the next run (RunMode 3).
+  void SetRunFilter(const std::string& name);
+  // The topic belongs to the current output (cached per run).
+  bool IsTopicPublished(const std::string& title);
+  // Today is the topic's creation date or later; an unreadable date counts as
+  // reached. Reads only.
+  bool IsTopicDateReached(const std::string& title);
+  // "WEBHELP", "PDF", "CHM (HTMLHELP)", "HTML", "RTF", "HLP", "TXT"; empty with no output.
+  std::string GetOutputKindName();
+  // Line n (from 1) of the run's outline: empty, or -1, out of range.
+  std::string GetPublishedTopicTitle(int n);
+  int GetPublishedTopicNumber(int n);
+  int GetPublishedTopicLevel(int n);
+  int GetPublishedTopicCount();
+  // The topics a filter expression ("from=2,to=9,key=ALPHA@GRP,...") selects,
+  // and those it rejects; false when a list is missing.
+  bool EvaluateTopicFilter(const std::string& expression, TStringList* selected, TStringList* rejected);
+  // The topics of a named filter; false when it selects none or does not exist.
+  bool ListFilterTopics(const std::string& name, TStringList* list);
+  // The position (from 1) of the topic's chapter among the run's chapters; 0 when none.
+  int GetTopicChapterNumber(const std::string& title);
+  std::string GetTopicCreationDate(const std::string& title);
+  std::string GetTopicModifiedDate(const std::string& title);
+  void SetTopicCreationDate(const std::string& title, const std::string& date);
+  void SetTopicModifiedDate(const std::string& title, const std::string& date);
+  // The dates and version dialogs; true when confirmed.
+  bool EditTopicDates(const std::string& title);
+  bool EditTopicVersion();
+  bool EditProjectVersion();
+  std::string GetPublicationName();
+  void SetPublicationName(const std::string& name);
+  void StartStopwatch();
+  long long GetStopwatchTime();
+  // Gives memory the run freed back to the system.
+  void TrimWorkingSet();
+  // Shows the first validation error in the HTML source view of its topic.
+  void GotoFirstError();
+  // The topic tree and the record-number outline (the main window's, else the store's).
+  TOutline& Tree() const;
+  TOutline& Records() const;
+
   // Stand-in: nothing; the project object makes, frees and sizes no editor and
   // fills no bookmark panel.
   void CreateEditor() {}
@@ -352,8 +400,6 @@ class TkaskVrProject {
   void WithLanguageStatuses(const std::string& language, bool write, const std::function<void(TStatutTopics&)>& use);
   void PutProjectData();
   void LoadStatusColors();
-  TOutline& Tree() const;
-  TOutline& Records() const;
   std::string LanguageCodeOf(const std::string& language) const;
   std::vector<std::string> SeeAlsoValues(const std::string& section);
   void WriteSeeAlsoSection(const std::string& section, const std::vector<std::string>& values);

@@ -1,7 +1,7 @@
 #pragma once
 // The publication engine's answers to the project object: the publication
-// root and the run caches of this folder. The composition root installs one
-// for the whole run.
+// root, the run caches of this folder and the output being written. The
+// composition root installs one for the whole run.
 #include "project/object/project_publication.h"
 
 class TPublicationLink : public TProjectPublication {
@@ -9,4 +9,9 @@ class TPublicationLink : public TProjectPublication {
   void SetPublicationRoot(const std::string& folder) override;
   void ClearPublishedTopicCache() override;
   void ClearScriptCache() override;
+  // From the publication state's output flags.
+  TOutputKind OutputKind() override;
+  // Stand-in: every condition holds; the condition evaluator of the
+  // publication will answer.
+  bool EvalTopicCondition(const std::string& condition, const std::string& title) override { return true; }
 };

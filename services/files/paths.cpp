@@ -231,6 +231,25 @@ std::string ReadFileBytes(std::string_view path) {
   return data;
 }
 
+bool WriteFileAt(std::string_view path, std::int64_t offset, std::string_view bytes) {
+  const int fd = ::open(FsPath(path).c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (ok && ::ftruncate(fd, static_cast<off_t>(offset + bytes.size())) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
 void WriteFileAtomic(std::string_view path, std::string_view bytes) {
   TAtomicFile file;
   if (!file.Open(FsPath(path)) || !file.Write(bytes) || !file.Commit()) throw EFCreateError(FileCreateErrorText(path));

@@ -57,6 +57,12 @@ std::string ReadFileBytes(std::string_view path);
 // with the old file intact.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
 
+// Writes the bytes into an existing file at `offset` and ends the file after
+// them; false when the file cannot be opened or written. For files that grow
+// by appending over their own ending (the compile log), not for files that
+// must never be seen half written.
+bool WriteFileAt(std::string_view path, std::int64_t offset, std::string_view bytes);
+
 std::int64_t FileSizeOf(std::string_view path);  // -1 when missing
 // Last-write time as a local day count; false when the file is missing.
 bool FileAge(std::string_view path, TDateTime& out);

@@ -14,3 +14,19 @@ void InsertDateTimeSeparators(std::string& text);
 // Stand-in: the platform's reader, after the other separators "-" and "."
 // were made "/"; year-first and month-first texts are not rebuilt first.
 TDateTime ParseDate(const std::string& text);
+
+// A duration for people, in French: "1 heure 0 minute 5 secondes",
+// "2 minutes 5 secondes", "3 secondes"; empty for -1000 to -1 ms.
+std::string FormatDuration(long long ms);
+// The compile log's timings: under a minute, seconds with two decimals cut
+// (not rounded): "0.25 seconde", "3.50 secondes", "1 seconde"; from a minute
+// on, as FormatDuration.
+std::string FormatDurationMs(long long ms);
+// A date text as eight digits, year, month and day ("20240305"), for
+// comparisons; the text before its first blank is read, any character other
+// than a digit counting as a separator; an unreadable date gives today's key.
+// Empty text gives empty.
+std::string DateTextToKey(const std::string& text);
+// A date text (only its date part) read day first, as the system shows dates;
+// false when it is not a date.
+bool TryReadDateOnly(const std::string& text, TDateTime& value);
