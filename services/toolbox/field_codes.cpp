@@ -148,7 +148,8 @@ std::string Substitute(std::string_view text, bool forEditor) {
       out += value;
     }
   }
-  if (!FieldContext().OutputIsHtml()) {
+  // The editor shows HTML: its entities stay as they are.
+  if (!forEditor && !FieldContext().OutputIsHtml()) {
     // "&amp;" in any letter case becomes "&".
     std::string plain;
     plain.reserve(out.size());
