@@ -1,4 +1,5 @@
 #include "mainwindow/main_form.h"
+#include "mainwindow/log_viewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -204,6 +205,7 @@ void TMainForm::FormCreate() {
     CreateDataFolders();
     return;
   }
+  Project->Log->SetViewer(std::make_unique<TLogPanelViewer>(pnLog));
   classeur->setTabVisible(2, false);
 
   // 7. Last used components, tree row colours, panels hidden at start.
