@@ -454,6 +454,10 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void ResetPanelsForClose() override;
   void RefreshTopicButtons() override { TopicChanged(); }
   void RefreshCaption() override;
+  // Selects the topic, opens the HTML source view and, 250 ms later, places
+  // its caret at the line and column.
+  void ShowHtmlSourceAt(const std::string& topic, int line, int column) override;
+  static constexpr int kHtmlSourceCaretDelayMs = 250;
   void RecolourTitle() override;
   void SetBusy(bool busy) override;
 

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -54,6 +55,7 @@
 #include "services/toolbox/output_formats.h"
 #include "services/projects/project_routines.h"
 #include "services/windows/project_views.h"
+#include "services/windows/window_routines.h"
 #include "services/projects/topic_node_flags.h"
 #include "tools/options/config_project_dialog.h"
 #include "topic/markup/image_topic.h"
@@ -506,6 +508,16 @@ std::string TMainForm::FavouritesText() {
 }
 
 void TMainForm::RefreshCaption() { UpdateMainCaption(); }
+
+// The source view is filled when its tab comes up; the caret is placed a
+// moment later, on a timer, so that the filling is done and the window keeps
+// answering meanwhile.
+void TMainForm::ShowHtmlSourceAt(const std::string& topic, int line, int column) {
+  if (Project) Project->SelectTopic(topic);
+  Flatpage->setCurrentIndex(2);
+  classHtml->setCurrentIndex(1);
+  QTimer::singleShot(kHtmlSourceCaretDelayMs, this, [this, line, column] { GotoMemoPosition(sourcehtml, column, line); });
+}
 
 void TMainForm::RecolourTitle() {
   QColor color(Qt::black);

@@ -6,7 +6,10 @@
 #include <QListWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
 #include "platform/scintilla/qscintilla.h"
+#include "project/object/compile_log.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
 #include "project/store/store_view.h"
@@ -94,6 +98,46 @@ TEST_F(ProjectWindow, SelectingATopicShowsItsText) {
   ClickLine(1);
   EXPECT_EQ(f.SelectedEntry(), 2);
   EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+}
+
+// The first compile error (a warning before it is passed over) selects its
+// topic and opens the HTML source; the caret reaches the error's place only
+// after the wait, in a source filled meanwhile, and the window answers
+// events while it waits.
+TEST_F(ProjectWindow, GotoFirstErrorOpensTheHtmlSourceAtTheErrorAfterItsWait) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  const std::string title = Utf8ToAnsi("Premiers pas");
+  TkaskVrProject& project = *VrProject();
+  project.Errors->Clear();
+  project.GotoFirstError();
+  EXPECT_EQ(CurrentTopicTitle, "Bienvenue") << "no error: nothing moves";
+  project.Errors->AddError(1, "Bienvenue", 1, 1, "avertissement");
+  project.Errors->AddError(0, title, 3, 5, "erreur");
+  project.Errors->AddError(0, "Bienvenue", 2, 2, "seconde erreur");
+
+  QElapsedTimer clock;
+  clock.start();
+  project.GotoFirstError();
+  EXPECT_EQ(CurrentTopicTitle, title);
+  EXPECT_EQ(f.Flatpage->currentIndex(), 2);
+  EXPECT_EQ(f.classHtml->currentIndex(), 1);
+  f.sourcehtml->setText(QStringLiteral("<html>\n<body>\n<p>une erreur ici</p>\n</body>\n</html>\n"));
+  int line = -1, column = -1;
+  f.sourcehtml->getCursorPosition(&line, &column);
+  EXPECT_EQ(line, 0) << "not before the wait";
+
+  bool answered = false;
+  QTimer::singleShot(10, [&answered] { answered = true; });
+  while (clock.elapsed() < 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    f.sourcehtml->getCursorPosition(&line, &column);
+    if (line == 2) break;
+  }
+  EXPECT_GE(clock.elapsed(), TMainForm::kHtmlSourceCaretDelayMs * 9 / 10) << "a coarse timer may be 5% early";
+  EXPECT_TRUE(answered) << "events run during the wait";
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(column, 4);
 }
 
 TEST_F(ProjectWindow, AnEditIsStoredInTheTopicItWasTypedIn) {
