@@ -22,6 +22,8 @@ class TLogPanelViewer : public TLogViewer {
   void Print() override;
   std::string AskSaveFile(const std::string& folder) override;
   bool Disabled() const { return disabled_; }
+  // The browser while the viewer is shown; nullptr before and after.
+  TWebHost* Browser() const { return browser_.get(); }
 
  private:
   QWidget* panel_;
