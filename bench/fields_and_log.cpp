@@ -1,14 +1,25 @@
 // The compile log of a debug run (bytes and time against writing the final
-// page once), and field substitution against a plain copy of the same texts.
+// page once), field substitution against a plain copy of the same texts, and
+// a topic filter on keywords over projects of 3,000 to 12,000 topics.
+//
+//   ./build/bench/fields_and_log --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "project/containers/keyword_store.h"
 #include "project/object/compile_log.h"
+#include "project/object/vr_project.h"
+#include "project/store/topic_creation.h"
+#include "project/store/topic_store.h"
+#include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/toolbox/field_codes.h"
+#include "services/toolbox/program_version.h"
 
 namespace {
 
@@ -83,6 +94,71 @@ void BM_PlainCopy(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlainCopy)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A project of `topics` topics under the project line whose ".key" file gives
+// every topic two keywords: "ALPHA" in group "GRP" for one topic in three,
+// "BETA" without a group for the others, and "COMMUN" for all.
+struct TFilterProject {
+  std::unique_ptr<TkaskVrProject> project;
+  std::string file;
+};
+
+TFilterProject& FilterProject(int topics) {
+  static std::map<int, TFilterProject> made;
+  auto found = made.find(topics);
+  if (found != made.end()) return found->second;
+  for (auto& [n, other] : made) other.project->CloseProject();
+  const std::string folder = TempFolder() + "filter" + std::to_string(topics) + "/";
+  std::filesystem::remove_all(folder);
+  const std::string work = folder + "work/";
+  ForceFolder(work);
+  SaveTextFile(work + "version.txt", ProgramFileVersion());
+  CopyFolderTree(DefaultProgramDataFolder() + "SYSTEM.VRN/", work + "SYSTEM.VRN/");
+  InitTopicStore();
+  TFilterProject& p = made[topics];
+  const std::string base = folder + "Filtre/Filtre";
+  ForceFolder(folder + "Filtre");
+  if (!OpenTopicStore(base)) std::abort();
+  TStringList lines;
+  lines.SetText("Texte de la rubrique.");
+  TkaskVrKeyWord keywords;
+  for (int i = 0; i < topics; ++i) {
+    const std::string title = "Rubrique " + std::to_string(i);
+    TNewTopic t;
+    t.Lines = &lines;
+    AddTopic(title, 1, title, t);
+    keywords.AddKeyWord(title, i % 3 == 0 ? "alpha" : "beta", "", i % 3 == 0 ? "GRP" : "");
+    keywords.AddKeyWord(title, "commun", "", "");
+  }
+  CloseProjectStore();
+  p.file = AnsiPath(FsPath(base + ".tbx"));
+  keywords.SaveToFile(ChangeFileExt(p.file, ".key"));
+  TProjectStartup startup;
+  startup.WorkFolder = work;
+  startup.ProgramFolder = DefaultProgramDataFolder();
+  startup.ProgramName = "varnel";
+  p.project = std::make_unique<TkaskVrProject>(startup);
+  if (!p.project->OpenProject(p.file)) std::abort();
+  return p;
+}
+
+// One evaluation of "key=" over the whole project: the ".key" file is read
+// once, then each topic's keywords are tested; counters: topics selected.
+void BM_EvaluateTopicFilterKey(benchmark::State& state) {
+  const int topics = static_cast<int>(state.range(0));
+  TFilterProject& p = FilterProject(topics);
+  int selected = 0;
+  for (auto _ : state) {
+    TStringList in, out;
+    p.project->EvaluateTopicFilter("key=ALPHA@GRP;COMMUN", &in, &out);
+    p.project->InclusionCache->Clear();
+    selected = in.Count();
+  }
+  state.counters["topics"] = topics;
+  state.counters["selected"] = selected;
+  state.SetItemsProcessed(state.iterations() * topics);
+}
+BENCHMARK(BM_EvaluateTopicFilterKey)->Arg(3000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

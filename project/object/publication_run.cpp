@@ -4,6 +4,8 @@
 #include <malloc.h>
 
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/vcl/sysutils.h"
 #include "project/containers/keyword_store.h"
@@ -87,10 +89,48 @@ std::vector<std::string> SplitOn(const std::string& text, char separator) {
   return parts;
 }
 
-std::string TopicNameOf(const std::string& title) {
-  const std::string name = StoreView().TitleMap.Values(title);
-  return name.empty() ? title : name;
+// A text as the list compares it: folded unless the list is case-sensitive.
+std::string ListKey(const TStringList& list, std::string_view text) {
+  return list.CaseSensitive() ? std::string(text) : AnsiUpperCase(text);
 }
+
+// The title-to-name list read once into a hash table, so that a filter over
+// the whole outline finds each topic's name in constant time; the first line
+// of a name wins, as Values finds it.
+class TTopicNames {
+ public:
+  explicit TTopicNames(const TStringList& map) : map_(map) {
+    for (int i = 0; i < map.Count(); ++i) {
+      const std::string& line = map[i];
+      const std::size_t eq = line.find('=');
+      if (eq != std::string::npos) names_.emplace(ListKey(map, std::string_view(line).substr(0, eq)), line.substr(eq + 1));
+    }
+  }
+  std::string Of(const std::string& title) const {
+    auto found = names_.find(ListKey(map_, title));
+    return found == names_.end() || found->second.empty() ? title : found->second;
+  }
+
+ private:
+  const TStringList& map_;
+  std::unordered_map<std::string, std::string> names_;
+};
+
+// Adds titles to a list once each, with the list's own comparison, without a
+// scan of the list per title.
+class TAddOnce {
+ public:
+  explicit TAddOnce(TStringList* list) : list_(list) {
+    for (int i = 0; i < list->Count(); ++i) seen_.insert(ListKey(*list, (*list)[i]));
+  }
+  void Add(const std::string& title) {
+    if (seen_.insert(ListKey(*list_, title)).second) list_->Add(title);
+  }
+
+ private:
+  TStringList* list_;
+  std::unordered_set<std::string> seen_;
+};
 }  // namespace
 
 // ================================================================ runs
@@ -256,7 +296,9 @@ std::string TkaskVrProject::GetOutputKindName() {
 
 bool TkaskVrProject::IsTopicPublished(const std::string& title) {
   const std::string id = GetTopicId(title);
-  const std::string cached = InclusionCache->Values(id);
+  // Through the cache's sorted index: a scan of the list per topic would make
+  // a pass over the outline quadratic.
+  const std::string cached = InclusionCache->GetValue(id);
   if (cached == "1") return true;
   if (cached == "0") return false;
   if (ProjectFile.empty() || GetTopicPropertiesIni() == nullptr) return true;
@@ -334,7 +376,9 @@ bool TkaskVrProject::EvaluateTopicFilter(const std::string& expression, TStringL
   const bool byKeyword = has("key");
   std::vector<std::pair<std::string, std::string>> keyItems;  // keyword, group
   std::unique_ptr<TkaskVrKeyWord> keywords;
+  std::unique_ptr<TTopicNames> names;
   if (byKeyword) {
+    names = std::make_unique<TTopicNames>(StoreView().TitleMap);
     for (const std::string& raw : SplitOn(AnsiUpperCase(value("key")), ';')) {
       const std::size_t at = raw.find('@');
       std::string group = at == std::string::npos ? std::string() : raw.substr(at + 1);
@@ -359,9 +403,8 @@ bool TkaskVrProject::EvaluateTopicFilter(const std::string& expression, TStringL
     }
   const bool leftOut = value("compile") == "false";
 
-  auto addOnce = [](TStringList* list, const std::string& title) {
-    if (list->IndexOf(title) < 0) list->Add(title);
-  };
+  TAddOnce toSelected(selected), ownRejected(rejected);
+  TAddOnce& toRejected = rejected == selected ? toSelected : ownRejected;
   auto passes = [&](const TOutlineNode* node) {
     const std::string& title = node->Text();
     const int level = node->Level();
@@ -378,7 +421,7 @@ bool TkaskVrProject::EvaluateTopicFilter(const std::string& expression, TStringL
       if (maxSet && CompareVersions(version, versionText(maxVersion)) > 0) return false;
     }
     if (byKeyword) {
-      TkaskTopicKeyWord* entry = keywords->FindTopic(TopicNameOf(title));
+      TkaskTopicKeyWord* entry = keywords->FindTopic(names->Of(title));
       if (entry == nullptr) return false;
       for (const auto& [keyword, group] : keyItems) {
         bool held = false;
@@ -409,11 +452,11 @@ bool TkaskVrProject::EvaluateTopicFilter(const std::string& expression, TStringL
     if (node->Level() < 2) continue;
     const std::string& title = node->Text();
     if (!passes(node)) {
-      addOnce(rejected, title);
+      toRejected.Add(title);
       continue;
     }
     const bool published = IsTopicPublished(title);
-    addOnce(published != leftOut ? selected : rejected, title);
+    (published != leftOut ? toSelected : toRejected).Add(title);
   }
   InFilterEvaluation = false;
   return true;

@@ -128,7 +128,7 @@ TEST_F(PublicationRun, BeginAndEndBracketTheRun) {
   EXPECT_EQ(project->GetPublishedTopicNumber(6), -1);
   project->IsTopicPublished("Usage");
   project->GetTopicProperty("Usage", "x", "");
-  EXPECT_GT(project->InclusionCache->Count(), 0);
+  EXPECT_NE(project->InclusionCache->GetValuesText(), "");
   project->Log->BeginTopic("Usage");
   project->Log->EndTopic();
   window.CaptionText = "VARNEL :: Publication > 9 secondes";
@@ -137,7 +137,7 @@ TEST_F(PublicationRun, BeginAndEndBracketTheRun) {
   EXPECT_TRUE(window.IdleAttached);
   EXPECT_FALSE(window.RunBusy);
   EXPECT_EQ(project->RunMode, 0);
-  EXPECT_EQ(project->InclusionCache->Count(), 0);
+  EXPECT_EQ(project->InclusionCache->GetValuesText(), "");
   EXPECT_EQ(project->PropertyCache->Count(), 0);
   EXPECT_EQ(project->GetPublishedTopicCount(), 0);
   EXPECT_TRUE(window.CaptionText.starts_with("VARNEL :: Publication > "));
