@@ -59,6 +59,7 @@ void TLog::Clear() {
   CurrentSection = nullptr;
   Page.clear();
   pageOnDisk_ = -1;
+  pageFile_.Close();
 }
 
 void TLog::SetExtraCss(const std::string& text) {
@@ -215,9 +216,11 @@ void TLog::FinishLog() {
     for (const std::string& line : lines) Page += line;
     Page += "</ol></div>";
   }
-  // The whole page once more: the run ends with one clean write.
+  // The whole page once more: the run ends with one clean write, and the
+  // file is let go.
   pageOnDisk_ = -1;
   WriteLogFile();
+  pageFile_.Close();
   ShowLogFile(true);
 }
 
@@ -228,21 +231,28 @@ void TLog::WriteLogFile() {
   const std::string file = PageFile();
   const std::string closing = kClosing;
   // Only the new part of the page goes to disk, over the old closing, when
-  // the file is as the last write left it; else the whole page.
-  if (pageOnDisk_ >= 0 && static_cast<std::size_t>(pageOnDisk_) <= Page.size() &&
-      FileSizeOf(file) == pageOnDisk_ + static_cast<std::int64_t>(closing.size())) {
-    const std::string tail = Page.substr(static_cast<std::size_t>(pageOnDisk_)) + closing;
-    if (WriteFileAt(file, pageOnDisk_, tail)) {
+  // the file is as the last write left it; else the whole page. The file
+  // stays open from one topic to the next, so that a topic costs one
+  // positioned write and no lookup of the path.
+  if (pageOnDisk_ >= 0 && static_cast<std::size_t>(pageOnDisk_) <= Page.size() && pageFile_.IsOpen() &&
+      pageFile_.Size() == pageOnDisk_ + static_cast<std::int64_t>(closing.size())) {
+    std::string tail;
+    tail.reserve(Page.size() - static_cast<std::size_t>(pageOnDisk_) + closing.size());
+    tail.append(Page, static_cast<std::size_t>(pageOnDisk_)).append(closing);
+    if (pageFile_.WriteAt(pageOnDisk_, tail)) {
       bytesWritten_ += tail.size();
       pageOnDisk_ = static_cast<std::int64_t>(Page.size());
       return;
     }
   }
+  pageFile_.Close();
   try {
     ForceFolder(LogFolder);
     WriteFileAtomic(file, PageText());
     bytesWritten_ += Page.size() + closing.size();
     pageOnDisk_ = static_cast<std::int64_t>(Page.size());
+    // The whole write put a new file in place: the next topics grow that one.
+    if (!pageFile_.Open(file)) pageOnDisk_ = -1;
   } catch (const Exception&) {
     // A log that cannot be written leaves the run going.
     pageOnDisk_ = -1;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/vcl/sysutils.h"
+#include "services/files/paths.h"
 
 // What shows the log page. The default shows nothing (no window, or the
 // browser could not be made); the main window installs one over its log panel.
@@ -112,6 +113,7 @@ class TLog {
   // The part of Page already on disk, followed there by the closing; -1 when
   // the file must be written whole.
   std::int64_t pageOnDisk_ = -1;
+  TGrowingFile pageFile_;  // the page file while its writes grow it
   std::uint64_t lastShowTick_ = 0;
   std::uint64_t bytesWritten_ = 0;
 };

@@ -231,23 +231,49 @@ std::string ReadFileBytes(std::string_view path) {
   return data;
 }
 
-bool WriteFileAt(std::string_view path, std::int64_t offset, std::string_view bytes) {
-  const int fd = ::open(FsPath(path).c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = true;
+bool TGrowingFile::Open(std::string_view path) {
+  Close();
+  path_ = FsPath(path);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+  return fd_ >= 0;
+}
+
+void TGrowingFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  size_ = -1;
+}
+
+std::int64_t TGrowingFile::Size() {
+  struct stat open {}, named {};
+  const bool same = fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+                    open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+  size_ = same ? static_cast<std::int64_t>(open.st_size) : -1;
+  return size_;
+}
+
+bool TGrowingFile::WriteAt(std::int64_t offset, std::string_view bytes) {
+  if (fd_ < 0) return false;
   std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-    } else {
-      done += static_cast<std::size_t>(n);
+      size_ = -1;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  const std::int64_t end = offset + static_cast<std::int64_t>(bytes.size());
+  // A file that grew needs no cut; one whose size is unknown or larger does.
+  if (size_ < 0 || size_ > end) {
+    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0) {
+      size_ = -1;
+      return false;
     }
   }
-  if (ok && ::ftruncate(fd, static_cast<off_t>(offset + bytes.size())) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  return ok;
+  size_ = end;
+  return true;
 }
 
 void WriteFileAtomic(std::string_view path, std::string_view bytes) {

@@ -57,11 +57,32 @@ std::string ReadFileBytes(std::string_view path);
 // with the old file intact.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
 
-// Writes the bytes into an existing file at `offset` and ends the file after
-// them; false when the file cannot be opened or written. For files that grow
-// by appending over their own ending (the compile log), not for files that
-// must never be seen half written.
-bool WriteFileAt(std::string_view path, std::int64_t offset, std::string_view bytes);
+// An existing file kept open while it grows by writing over its own ending
+// (the compile log): each write is one positioned write, with no lookup of
+// the path. Not for files that must never be seen half written.
+class TGrowingFile {
+ public:
+  TGrowingFile() = default;
+  ~TGrowingFile() { Close(); }
+  TGrowingFile(const TGrowingFile&) = delete;
+  TGrowingFile& operator=(const TGrowingFile&) = delete;
+
+  // Opens the file for writing; false when it is missing or cannot be opened.
+  bool Open(std::string_view path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // The size of the open file; -1 when closed, unreadable, or when the path
+  // names another file now (replaced or removed behind the writer).
+  std::int64_t Size();
+  // Writes the bytes at `offset` and ends the file after them; false when
+  // closed or the write fails.
+  bool WriteAt(std::int64_t offset, std::string_view bytes);
+
+ private:
+  int fd_ = -1;
+  std::int64_t size_ = -1;  // as last read or written
+  std::filesystem::path path_;
+};
 
 std::int64_t FileSizeOf(std::string_view path);  // -1 when missing
 // Last-write time as a local day count; false when the file is missing.

@@ -6,6 +6,7 @@
 
 #include "common/test_support.h"
 #include "services/files/file_routines.h"
+#include "services/files/paths.h"
 #include "services/text/encoding.h"
 
 namespace {
@@ -285,4 +286,31 @@ TEST(FileRoutines, Wildcards) {
   // The classic worst cases of backtracking matchers answer at once (a hang would time out).
   EXPECT_FALSE(MatchesWildcard("*a*a*a*a*a*b", std::string(40, 'a')));
   EXPECT_FALSE(MatchesWildcard(std::string(200, '*') + "b", std::string(5000, 'a')));
+}
+
+// The compile log's page file: kept open, grown by writes over its ending,
+// cut when a write ends before the old end, and no longer trusted once the
+// path names another file.
+TEST(GrowingFile, GrowsCutsAndNoticesAReplacedFile) {
+  TempDir dir;
+  const std::string file = dir / "page.htm";
+  TGrowingFile growing;
+  EXPECT_FALSE(growing.Open(file)) << "only an existing file";
+  EXPECT_EQ(growing.Size(), -1);
+  EXPECT_FALSE(growing.WriteAt(0, "x"));
+  WriteBytes(file, "<p>a</p><end>");
+  ASSERT_TRUE(growing.Open(file));
+  EXPECT_EQ(growing.Size(), 13);
+  ASSERT_TRUE(growing.WriteAt(8, "<p>b</p><end>"));
+  EXPECT_EQ(ReadBytes(file), "<p>a</p><p>b</p><end>");
+  EXPECT_EQ(growing.Size(), 21);
+  ASSERT_TRUE(growing.WriteAt(8, "<end>"));
+  EXPECT_EQ(ReadBytes(file), "<p>a</p><end>") << "a shorter write ends the file";
+
+  WriteFileAtomic(file, "remplacé");
+  EXPECT_EQ(growing.Size(), -1) << "the path names a new file";
+  std::filesystem::remove(FsPath(file));
+  EXPECT_EQ(growing.Size(), -1);
+  growing.Close();
+  EXPECT_FALSE(growing.IsOpen());
 }
