@@ -26,7 +26,7 @@ QVariant Evaluate(QWebEngineView* view, const QString& script) {
     result = value;
     done = true;
   });
-  QTest::qWaitFor([&] { return done; }, 10000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
   return result;
 }
 
