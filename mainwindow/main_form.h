@@ -460,6 +460,9 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   static constexpr int kHtmlSourceCaretDelayMs = 250;
   void RecolourTitle() override;
   void SetBusy(bool busy) override;
+  void SetIdleWork(bool attached) override;
+  std::string Caption() override;
+  void SetCaption(const std::string& text) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -530,6 +530,21 @@ void TMainForm::RecolourTitle() {
   IndexRubrique->viewport()->update();
 }
 
+// A run detaches the idle work (nothing of it, the data flush included, runs
+// meanwhile) and attaches it again when it ends.
+void TMainForm::SetIdleWork(bool attached) {
+  TProjectWindow::SetIdleWork(attached);
+  if (attached) SetIdleHandler([this] { MainIdle(); });
+  else RemoveIdleHandler();
+}
+
+std::string TMainForm::Caption() { return QStringToAnsi(windowTitle()); }
+
+void TMainForm::SetCaption(const std::string& text) {
+  TProjectWindow::SetCaption(text);
+  setWindowTitle(AnsiToQString(text));
+}
+
 void TMainForm::SetBusy(bool busy) {
   TProjectWindow::SetBusy(busy);
   SetTag(btCadena, busy ? 1 : 0);

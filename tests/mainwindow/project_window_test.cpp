@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 
+#include "mainwindow/application_events.h"
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_form_services.h"
 #include "mainwindow/main_state.h"
@@ -138,6 +139,26 @@ TEST_F(ProjectWindow, GotoFirstErrorOpensTheHtmlSourceAtTheErrorAfterItsWait) {
   EXPECT_TRUE(answered) << "events run during the wait";
   EXPECT_EQ(line, 2);
   EXPECT_EQ(column, 4);
+}
+
+// A publication run takes the idle work away from the main window and gives
+// it back, and its length ends up in the window's caption, replacing the
+// length of an earlier run.
+TEST_F(ProjectWindow, APublicationRunSuspendsTheIdleWorkAndPutsItsLengthInTheCaption) {
+  TMainForm& f = Start(SampleArgument());
+  TkaskVrProject& project = *VrProject();
+  ASSERT_TRUE(HasIdleHandler());
+  const std::string caption = QStringToAnsi(f.windowTitle());
+  project.BeginPublication();
+  EXPECT_FALSE(HasIdleHandler());
+  project.EndPublication();
+  EXPECT_TRUE(HasIdleHandler());
+  const std::string first = QStringToAnsi(f.windowTitle());
+  EXPECT_TRUE(first.starts_with(caption + " :: Publication > ")) << first;
+  project.BeginPublication();
+  project.EndPublication();
+  const std::string second = QStringToAnsi(f.windowTitle());
+  EXPECT_EQ(second.find(" :: Publication > "), second.rfind(" :: Publication > ")) << second;
 }
 
 TEST_F(ProjectWindow, AnEditIsStoredInTheTopicItWasTypedIn) {
