@@ -2,17 +2,34 @@
 // by title: 5,000 topics of 10 KB written and read back, one 500 KB topic
 // read, and 10,000 random-title look-ups on a 5,000-topic outline.
 //
+// Both sides do the same work. Writing: the store adds each topic (its record
+// and outline item, the text deflated at level 9 into records); SQLite inserts
+// (title, size, level-9 deflate of the text) in one transaction. Reading: each
+// topic is looked up by title, its compressed bytes read from the file and
+// inflated into a new string; SQLite runs the whole pass in one read
+// transaction (BEGIN ... COMMIT), as a program reading a whole project would,
+// with one prepared statement. Look-ups: title to record number, title to
+// rowid through the primary key index.
+//
+// Run pinned to one core for the single-core figures and unpinned for the
+// threaded ones: the store inflates a long topic's records on as many threads
+// (at most 4) as the process may use, which the "threads" counter shows; a
+// 10 KB topic is one record and is read on one thread either way.
+//
+//   taskset -c 0 ./build/bench/topic_store --benchmark_counters_tabular=true
 //   ./build/bench/topic_store --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/vcl/sysutils.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"
@@ -131,6 +148,7 @@ void BM_StoreReadBigTopic(benchmark::State& state) {
     if (text.size() != BigText().size()) state.SkipWithError("wrong size");
     benchmark::DoNotOptimize(text.data());
   }
+  state.counters["threads"] = std::min(4u, UsableProcessorCount());
   CloseTopicStore();
 }
 
@@ -227,7 +245,9 @@ void BM_SqliteReadTopics(benchmark::State& state) {
   Stmt sel(db.db, "SELECT size, body FROM topics WHERE title = ?");
   for (auto _ : state) {
     std::size_t bytes = 0;
+    db.Exec("BEGIN");
     for (int i = 0; i < kTopics; ++i) bytes += ReadDb(sel, Title(i)).size();
+    db.Exec("COMMIT");
     if (bytes != TotalSize()) state.SkipWithError("wrong size");
     benchmark::DoNotOptimize(bytes);
   }

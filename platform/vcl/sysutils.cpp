@@ -2,6 +2,7 @@
 
 #include "services/text/encoding.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -9,6 +10,9 @@
 #include <cstring>
 #include <ctime>
 #include <locale.h>
+#include <sched.h>
+
+#include <thread>
 
 namespace {
 // Numbers in stored files and in PDF or CSS output always use '.', whatever
@@ -591,4 +595,14 @@ bool TryStrToDateTime(std::string_view text, TDateTime& out) {
 std::uint64_t GetTickCount() {
   using namespace std::chrono;
   return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+unsigned UsableProcessorCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
 }

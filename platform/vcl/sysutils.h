@@ -129,5 +129,9 @@ bool TryStrToDateTime(std::string_view s, TDateTime& out);
 // Milliseconds from an arbitrary steady origin.
 std::uint64_t GetTickCount();
 
+// The processors this process may run on (its affinity mask, as `taskset` or
+// a container sets it), at least 1: the number of threads worth starting.
+unsigned UsableProcessorCount();
+
 // Line-end constant of the system's own files.
 inline constexpr const char* kCRLF = "\r\n";

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -176,43 +177,63 @@ void Tzstream::DecompressFile(const std::string& sourceName, const std::string& 
   }
 }
 
+namespace {
+// One raw inflater per thread, reset for each stream: reading many small
+// streams (a project's topics) then allocates no state or window per stream.
+z_stream& ThreadRawInflater() {
+  thread_local std::unique_ptr<ZInflate> inflater;
+  if (inflater == nullptr) {
+    inflater = std::make_unique<ZInflate>(-MAX_WBITS);
+  } else if (inflateReset(&inflater->z) != Z_OK) {
+    throw EDecompressionError("Erreur de décompression"_a);
+  }
+  return inflater->z;
+}
+
+// The output room of each thread, kept between streams so that it is neither
+// allocated nor cleared again; a room grown past this is given back after use.
+constexpr std::size_t kKeptRoom = 1u << 20;
+}  // namespace
+
 bool InflateZlibBounded(const std::uint8_t* data, std::size_t inputLimit, std::size_t outputLimit, std::string& out) {
-  const std::size_t start = out.size();
   if (data == nullptr || inputLimit < 2 || !ValidZlibHeader(data[0], data[1])) return false;
   if (inputLimit > (1u << 30) || outputLimit > (1u << 30)) return false;
+  thread_local std::string scratch;
+  bool done = false;
   try {
     // Raw inflate past the header: the deflate data ends the stream by itself
     // and the Adler-32 trailer is never looked at.
-    ZInflate f(-MAX_WBITS);
-    f.z.next_in = const_cast<Bytef*>(data + 2);
-    f.z.avail_in = static_cast<uInt>(inputLimit - 2);
+    z_stream& z = ThreadRawInflater();
+    z.next_in = const_cast<Bytef*>(data + 2);
+    z.avail_in = static_cast<uInt>(inputLimit - 2);
     // The room grows with the output, up to one byte beyond the limit, which
     // tells an over-long stream from one that ends exactly at it.
     const std::size_t most = outputLimit + 1;
     std::size_t room = std::min(most, std::max<std::size_t>(4 * inputLimit, 4096));
     std::size_t produced = 0;
-    out.resize(start + room);
+    if (scratch.size() < room) scratch.resize(room);
     for (;;) {
-      f.z.next_out = reinterpret_cast<Bytef*>(out.data() + start + produced);
-      f.z.avail_out = static_cast<uInt>(room - produced);
-      const int rc = inflate(&f.z, Z_NO_FLUSH);
-      produced = room - f.z.avail_out;
+      z.next_out = reinterpret_cast<Bytef*>(scratch.data() + produced);
+      z.avail_out = static_cast<uInt>(room - produced);
+      const int rc = inflate(&z, Z_NO_FLUSH);
+      produced = room - z.avail_out;
       if (produced > outputLimit) break;
       if (rc == Z_STREAM_END) {
-        out.resize(start + produced);
-        return true;
+        out.append(scratch.data(), produced);
+        done = true;
+        break;
       }
       if (rc != Z_OK && rc != Z_BUF_ERROR) break;
-      if (f.z.avail_out != 0) break;  // the input ended before the stream did
+      if (z.avail_out != 0) break;  // the input ended before the stream did
       if (room == most) break;
       room = std::min(most, room * 2);
-      out.resize(start + room);
+      if (scratch.size() < room) scratch.resize(room);
     }
   } catch (const std::bad_alloc&) {
     // Reported by the false answer below, the output as it was.
   } catch (const EDecompressionError&) {
     // The same.
   }
-  out.resize(start);
-  return false;
+  if (scratch.size() > kKeptRoom) std::string().swap(scratch);
+  return done;
 }

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <functional>
 #include <future>
-#include <thread>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/vcl/sysutils.h"
 #include "project/containers/zstream.h"
 #include "services/files/external_programs.h"
 #include "services/text/encoding.h"
@@ -106,8 +106,9 @@ void LinkTo(TTopicRecord& record, int next) {
 // nothing is shared but the records, which no one changes meanwhile.
 bool DecodeChunks(const std::vector<TTopicRecord>& chain, std::string& text) {
   constexpr std::size_t kPerThread = 8;
-  const std::size_t threads = std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
-                                                     chain.size() / kPerThread});
+  // The processors are asked only for a chain long enough to share out.
+  const std::size_t threads =
+      chain.size() < 2 * kPerThread ? 1 : std::min<std::size_t>({4, UsableProcessorCount(), chain.size() / kPerThread});
   auto decode = [&chain](std::size_t from, std::size_t to, std::string& out) {
     bool bad = false;
     out.reserve(out.size() + (to - from) * kChunkLength);
@@ -142,6 +143,8 @@ bool DecodeChunks(const std::vector<TTopicRecord>& chain, std::string& text) {
 // continuation record; answers whether the chain was cut as damaged.
 template <typename Take>
 bool FollowChain(TTopicFile& file, const TTopicRecord& head, int n, bool serviceQueue, Take take) {
+  // Most topics are one record: nothing to follow, nothing to allocate.
+  if ((head.StorageFlags & kFlagContinued) == 0) return false;
   std::unordered_set<int> seen{n};
   TTopicRecord rec;
   std::uint16_t flags = head.StorageFlags;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <clocale>
+#include <thread>
 
 #include "common/test_support.h"
 #include "platform/vcl/classes.h"
@@ -71,6 +74,25 @@ TEST(SysUtils, DatesRoundTrip) {
   EXPECT_FALSE(TryStrToDate("30/02/2024", back));
   EXPECT_EQ(Round(2.5), 3);
   EXPECT_EQ(Round(-2.5), -3);
+}
+
+// The thread count follows the affinity mask (as `taskset -c 0` sets it), not
+// the machine's processor count. Pinned in a thread of its own, so the rest of
+// the tests keep their processors.
+TEST(SysUtils, UsableProcessorsFollowTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(UsableProcessorCount(), static_cast<unsigned>(CPU_COUNT(&all)));
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  unsigned pinned = 0;
+  std::thread([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (sched_setaffinity(0, sizeof one, &one) == 0) pinned = UsableProcessorCount();
+  }).join();
+  EXPECT_EQ(pinned, 1u);
 }
 
 TEST(Encoding, Cp1252AndUtf8) {
