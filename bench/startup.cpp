@@ -4,11 +4,18 @@
 //   build/bench/startup [runs]      runs the measurement (default 15 runs each)
 //   build/bench/startup --once      one start, as the measurement runs it
 //
-// Each run is a process of its own, started the way the program starts (the
-// single-instance lock, the application, the language file, the main window),
-// measured from the moment the process is started to the end of the main
-// window's first paint, and from its main() to that paint. Headless
-// (offscreen) unless a display is given.
+// Each run is a process of its own, timed from just before it is started (so
+// the loading and linking of its shared libraries count) by the measuring
+// process's clock. Two kinds of run alternate:
+// - this benchmark started with --once: it starts as the program does (the
+//   single-instance lock, the application, the language file, the main window,
+//   linked against the same libraries) and prints the time of the main
+//   window's first paint, measured from the process's start and from main();
+// - the program itself with VARNEL_QUIT_WHEN_SHOWN=1: it closes its main
+//   window as soon as it is shown and has opened its project, and the whole
+//   run to its exit is timed.
+// Headless (offscreen) unless a display is given. Pin with `taskset -c N` for
+// one-core figures (children inherit the mask).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +44,8 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double EpochMilliseconds() { return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(); }
+
 int RunOnce(int argc, char** argv) {
   const auto mainStart = Clock::now();
   TSingleInstance guard(RuntimeFolder(), SingleInstanceName(RunningProgramFile()));
@@ -48,8 +57,7 @@ int RunOnce(int argc, char** argv) {
   hooks.ProgramFile = VARNEL_PROGRAM;
   hooks.FirstPaint = [mainStart](TMainForm* form) {
     const double fromMain = MillisecondsSince(mainStart);
-    const auto epoch = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
-    std::printf("painted %.3f %.1f\n", epoch, fromMain);
+    std::printf("painted %.3f %.1f\n", EpochMilliseconds(), fromMain);
     std::fflush(stdout);
     form->close();
   };
@@ -81,7 +89,20 @@ std::string LargeAppIni(std::size_t bytes) {
 struct Figures {
   std::vector<double> fromExec;
   std::vector<double> fromMain;
+  std::vector<double> wholeRun;
 };
+
+// Starts `program` and waits for its end; false when it did not end in time.
+bool RunChild(QProcess& child, const QProcessEnvironment& env, const std::string& program, const QStringList& args) {
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::SeparateChannels);
+  child.start(QString::fromStdString(program), args);
+  if (child.waitForFinished(60000)) return true;
+  std::fprintf(stderr, "a start did not end\n");
+  child.kill();
+  child.waitForFinished();
+  return false;
+}
 
 Figures Measure(const std::string& self, const std::string& session, int runs) {
   Figures f;
@@ -90,25 +111,36 @@ Figures Measure(const std::string& self, const std::string& session, int runs) {
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString(session + "run"));
   if (!env.contains("DISPLAY") && !env.contains("WAYLAND_DISPLAY")) env.insert("QT_QPA_PLATFORM", "offscreen");
   if (!env.contains("QTWEBENGINE_CHROMIUM_FLAGS")) env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+  QProcessEnvironment quitting = env;
+  quitting.insert(kQuitWhenShownVariable, "1");
   for (int i = 0; i < runs; ++i) {
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    const double started = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
-    child.start(QString::fromStdString(self), {"--once"});
-    if (!child.waitForFinished(60000)) {
-      std::fprintf(stderr, "a start did not end\n");
-      child.kill();
-      continue;
+    // Which kind goes first alternates, so neither always finds warm caches.
+    for (int k = 0; k < 2; ++k) {
+      if ((i + k) % 2 == 0) {
+        QProcess child;
+        const double started = EpochMilliseconds();
+        if (!RunChild(child, env, self, {"--once"})) continue;
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        const QStringList parts = out.section('\n', 0, 0).split(' ');
+        if (parts.size() != 3 || parts[0] != "painted") {
+          std::fprintf(stderr, "unexpected output: %s\n", out.toLocal8Bit().constData());
+          continue;
+        }
+        f.fromExec.push_back(parts[1].toDouble() - started);
+        f.fromMain.push_back(parts[2].toDouble());
+      } else {
+        QProcess child;
+        const double started = EpochMilliseconds();
+        if (!RunChild(child, quitting, VARNEL_PROGRAM, {})) continue;
+        const double ended = EpochMilliseconds();
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+          std::fprintf(stderr, "the program ended with %d: %s\n", child.exitCode(),
+                       child.readAllStandardError().constData());
+          continue;
+        }
+        f.wholeRun.push_back(ended - started);
+      }
     }
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    const QStringList parts = out.section('\n', 0, 0).split(' ');
-    if (parts.size() != 3 || parts[0] != "painted") {
-      std::fprintf(stderr, "unexpected output: %s\n", out.toLocal8Bit().constData());
-      continue;
-    }
-    f.fromExec.push_back(parts[1].toDouble() - started);
-    f.fromMain.push_back(parts[2].toDouble());
   }
   return f;
 }
@@ -118,7 +150,7 @@ void Report(const char* label, std::vector<double> v) {
   std::sort(v.begin(), v.end());
   double sum = 0;
   for (double x : v) sum += x;
-  std::printf("  %-22s min %7.1f  median %7.1f  mean %7.1f  max %7.1f ms\n", label, v.front(), v[v.size() / 2],
+  std::printf("  %-28s min %7.1f  median %7.1f  mean %7.1f  max %7.1f ms\n", label, v.front(), v[v.size() / 2],
               sum / static_cast<double>(v.size()), v.back());
 }
 
@@ -145,8 +177,10 @@ int main(int argc, char** argv) {
     const Figures f = Measure(self, session, runs);
     std::printf("%s (%lld bytes), %zu runs, start to first painted main window:\n", label,
                 static_cast<long long>(FileSizeOf(session + "data/Varnel/varnel.ini")), f.fromExec.size());
+    std::fflush(stdout);
     Report("from process start", f.fromExec);
     Report("from main()", f.fromMain);
+    Report("whole run, quit when shown", f.wholeRun);
   }
   return 0;
 }
