@@ -108,6 +108,9 @@ class TProjectWindow {
   // when confirmed. Headless: cancelled.
   virtual bool AskTopicDates(double& created, double& modified) { return false; }
   virtual bool AskVersion(std::string& major, std::string& minor, std::string& build) { return false; }
+  // The topic filter editor on the named filter.
+  // Stand-in: nothing opens; the filter editor is not built.
+  virtual void EditFilterDialog(const std::string& name) {}
   // The topic selected, the HTML source view opened, and a moment later its
   // caret placed at the line and column of an error.
   virtual void ShowHtmlSourceAt(const std::string& topic, int line, int column) {}

@@ -462,6 +462,8 @@ bool TkaskVrProject::EvaluateTopicFilter(const std::string& expression, TStringL
   return true;
 }
 
+void TkaskVrProject::EditFilter(const std::string& name) { ProjectWindow().EditFilterDialog(name); }
+
 bool TkaskVrProject::ListFilterTopics(const std::string& name, TStringList* list) {
   if (list == nullptr) return false;
   list->Clear();

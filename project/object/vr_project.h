@@ -363,6 +363,8 @@ class TkaskVrProject {
   bool EvaluateTopicFilter(const std::string& expression, TStringList* selected, TStringList* rejected);
   // The topics of a named filter; false when it selects none or does not exist.
   bool ListFilterTopics(const std::string& name, TStringList* list);
+  // Opens the topic filter editor on the named filter.
+  void EditFilter(const std::string& name);
   // The position (from 1) of the topic's chapter among the run's chapters; 0 when none.
   int GetTopicChapterNumber(const std::string& title);
   std::string GetTopicCreationDate(const std::string& title);
