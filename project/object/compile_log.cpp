@@ -5,6 +5,7 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/messages/message_table.h"
+#include "services/text/text_conversions.h"
 #include "services/toolbox/dates.h"
 
 namespace {
@@ -12,21 +13,6 @@ constexpr const char* kCrLf = "\r\n";
 constexpr const char* kClosing = "<a name=\"endlog\" id=\"endlog\"></a></body></html>";
 constexpr std::uint64_t kReloadMs = 500;
 
-// Titles and messages are text, not markup.
-std::string Html(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // A link to the section whose id is the title: the characters a URL cannot
 // carry as they are are percent-encoded, the rest HTML-escaped.
@@ -41,7 +27,7 @@ std::string Anchor(std::string_view title) {
       fragment += c;
     }
   }
-  return "#" + Html(fragment);
+  return "#" + EscapeHtmlAttribute(fragment);
 }
 
 class TNoViewer : public TLogViewer {};
@@ -120,7 +106,7 @@ void TLog::StartLog(const std::string& projectFile) {
   LogFolder = ExtractFilePath(projectFile) + "LOG.VRN/";
   Page = "<html><head>" + StyleBlock +
          "</head><body onload=\"javascript:document.location.href=document.location.href+'#endlog'\"><h1>" +
-         Html(LogName) + "</h1><h3>" + DateTimeToStr(StartTime) + "</h3>" + kCrLf;
+         EscapeHtmlAttribute(LogName) + "</h1><h3>" + DateTimeToStr(StartTime) + "</h3>" + kCrLf;
   pageOnDisk_ = -1;
   bytesWritten_ = 0;
   lastShowTick_ = 0;
@@ -132,7 +118,7 @@ void TLog::BeginTopic(const std::string& title) {
   Sections.push_back(TLogTopic{title, {}, 0});
   CurrentSection = &Sections.back();
   TopicStartTick = GetTickCount();
-  Page += "<div id=\"" + Html(title) + "\" class=\"topic\"><h2>" + Html(title) + "</h2>";
+  Page += "<div id=\"" + EscapeHtmlAttribute(title) + "\" class=\"topic\"><h2>" + EscapeHtmlAttribute(title) + "</h2>";
 }
 
 void TLog::AddEntry(std::uint8_t kind, const std::string& text, int number) {
@@ -153,17 +139,17 @@ std::string TLog::SectionEntries(const TLogTopic& section) const {
   std::string block;
   for (const TLogEntry& e : section.Entries) {
     switch (e.Kind) {
-      case 0: out += "<li><span class=\"string\">" + Html(e.Text) + "</span></li>" + kCrLf; break;
-      case 1: out += "<li class=\"topic-error\"><span class=\"error\">" + Html(e.Text) + "</span></li>" + kCrLf; break;
-      case 3: block += "<li class=\"script-info\">" + Html(e.Text) + "</li>" + kCrLf; break;
+      case 0: out += "<li><span class=\"string\">" + EscapeHtmlAttribute(e.Text) + "</span></li>" + kCrLf; break;
+      case 1: out += "<li class=\"topic-error\"><span class=\"error\">" + EscapeHtmlAttribute(e.Text) + "</span></li>" + kCrLf; break;
+      case 3: block += "<li class=\"script-info\">" + EscapeHtmlAttribute(e.Text) + "</li>" + kCrLf; break;
       case 4:
         block += "<li class=\"script-error\"><span class=\"line-number\">" + MsgOnLineNo() + IntToStr(e.Number) +
-                 "</span> - " + Html(e.Text) + "</li>" + kCrLf;
+                 "</span> - " + EscapeHtmlAttribute(e.Text) + "</li>" + kCrLf;
         break;
       case 2:
         if (!block.empty()) block = "<ol class=\"script\">" + block + "</ol>" + kCrLf;
         if (e.Number > 0)
-          out += "<li class=\"" + Html(e.Text) + "\"><span class=\"composant\">" + Html(e.Text) + "</span> " +
+          out += "<li class=\"" + EscapeHtmlAttribute(e.Text) + "\"><span class=\"composant\">" + EscapeHtmlAttribute(e.Text) + "</span> " +
                  MsgCodeGeneratedIn() + " <span class=\"time\">" + FormatDurationMs(e.Number) + "</span>" + block +
                  "</li>" + kCrLf;
         block.clear();
@@ -187,7 +173,7 @@ void TLog::EndTopic() {
 void TLog::FinishLog() {
   TotalMs = static_cast<long long>(GetTickCount() - RunStartTick);
   Page += std::string(kCrLf) + "<div class=\"final\">" + MsgPublishFormat() + " : <span class=\"format\">" +
-          Html(OutputKind) + "</span><br />";
+          EscapeHtmlAttribute(OutputKind) + "</span><br />";
   const long long count = static_cast<long long>(Sections.size());
   Page += std::to_string(count) + " " + MsgTopicsPublishedIn() + " <span class=\"time\">" + FormatDurationMs(TotalMs) +
           "</span><br />" + kCrLf;
@@ -200,14 +186,14 @@ void TLog::FinishLog() {
   Page += MsgAveragePerTopic() + " <span class=\"time\">" + FormatDurationMs(count > 0 ? sum / count : 0) +
           "</span><br />" + kCrLf;
   if (slowest != nullptr)
-    Page += "<a href=\"" + Anchor(slowest->Name) + "\">" + Html(slowest->Name) + "</a> " + MsgSlowestWith() +
+    Page += "<a href=\"" + Anchor(slowest->Name) + "\">" + EscapeHtmlAttribute(slowest->Name) + "</a> " + MsgSlowestWith() +
             " <span class=\"time\">" + FormatDurationMs(slowest->ElapsedMs) + "</span><br />" + kCrLf;
   std::vector<std::string> lines;
   for (const TLogTopic& s : Sections)
     for (const TLogEntry& e : s.Entries) {
       if (e.Kind != 1 && e.Kind != 4) continue;
       std::string line =
-          "<li><a href=\"" + Anchor(s.Name) + "\">" + Html(s.Name) + " &gt; " + Html(e.Text) + "</a></li>" + kCrLf;
+          "<li><a href=\"" + Anchor(s.Name) + "\">" + EscapeHtmlAttribute(s.Name) + " &gt; " + EscapeHtmlAttribute(e.Text) + "</a></li>" + kCrLf;
       if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
     }
   if (!lines.empty()) {

@@ -492,6 +492,21 @@ std::string EscapeHtmlSpecials(std::string_view text) {
   return out;
 }
 
+std::string EscapeHtmlAttribute(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 namespace {
 // The characters from 128 on, and those `also` says, as "\'" + two hexadecimal digits.
 template <typename Also>

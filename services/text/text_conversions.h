@@ -124,6 +124,10 @@ std::string TextToHtmlEntities(std::string_view text);
 // "&" -> "&amp;" (unless it already starts "&amp;"), "<" -> "&lt;", ">" ->
 // "&gt;"; the text is returned unchanged inside a raw-HTML block of a topic.
 std::string EscapeHtmlSpecials(std::string_view text);
+// Plain text made safe inside HTML content and double-quoted attribute values:
+// "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;"; nothing else
+// changes, whatever the output's state.
+std::string EscapeHtmlAttribute(std::string_view text);
 // "%", "\" and every character from 128 on -> "\'" + two hexadecimal digits.
 std::string EscapeRtfText(std::string_view text);
 // Only the characters from 128 on -> "\'" + two hexadecimal digits.

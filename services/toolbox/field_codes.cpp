@@ -11,21 +11,6 @@ namespace {
 TFieldContext gNoProject;
 TFieldContext* gContext = nullptr;
 
-std::string HtmlEscaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string Title(int position) {
   TFieldContext& c = FieldContext();
   return c.TopicTitle(c.ItemText(position));
@@ -141,8 +126,8 @@ std::string Substitute(std::string_view text, bool forEditor) {
       }
     }
     if (forEditor) {
-      const std::string code = HtmlEscaped("[#" + content + "]");
-      out += "<span class=\"vr-champ\" vr=\"" + code + "\"><SPAN vr=\"" + code + "\">" + HtmlEscaped(value) +
+      const std::string code = EscapeHtmlAttribute("[#" + content + "]");
+      out += "<span class=\"vr-champ\" vr=\"" + code + "\"><SPAN vr=\"" + code + "\">" + EscapeHtmlAttribute(value) +
              "</span></span>";
     } else {
       out += value;
