@@ -1,6 +1,7 @@
 // The engine's part of the composition root.
 #include "app/composition_root.h"
 
+#include "project/object/project_image_links.h"
 #include "project/object/project_links.h"
 #include "project/object/project_publication.h"
 #include "publish/engine/field_context.h"
@@ -32,6 +33,9 @@ void WireEngine() {
   // What field codes read of the project, the outline and the run.
   static TProjectFieldContext fieldContext;
   SetFieldContext(&fieldContext);
+  // The project's folders, path cache and picture keywords for the image routines.
+  static TProjectImageLinks imageLinks;
+  SetImageRoutinesLinks(&imageLinks);
 }
 
 void UnwireEngine() {
@@ -42,4 +46,5 @@ void UnwireEngine() {
   SetDefaultTopicContext(nullptr);
   SetProjectPublication(nullptr);
   SetFieldContext(nullptr);
+  SetImageRoutinesLinks(nullptr);
 }

@@ -22,6 +22,7 @@
 #include "services/text/encoding.h"
 #include "services/text/string_routines.h"
 #include "services/projects/project_routines.h"
+#include "services/toolbox/image_routines.h"
 #include "services/toolbox/script_paths.h"
 
 namespace {
@@ -74,6 +75,8 @@ bool TkaskVrProject::OpenProject(const std::string& path) {
   Statuses->SetText("");
   EndPreviewProcess();
   ClearValueCache();
+  // Pictures written once per project are written again for this one.
+  ClearSavedOnceList();
   window.SetBusy(true);
 
   CurrentIndex = -1;

@@ -54,8 +54,11 @@ std::string TkaskVrProject::GetUrlSeparator(const std::string& section) {
 }
 
 void TkaskVrProject::EndPreviewProcess() {
-  if (PreviewProcess != -1 && PreviewProcess > 0) ::kill(static_cast<pid_t>(PreviewProcess), SIGTERM);
+  // Only the process the program started: once it has ended, its id may have
+  // been given to any other process of the user.
+  if (IsPreviewProcessRunning()) ::kill(static_cast<pid_t>(PreviewProcess), SIGTERM);
   PreviewProcess = -1;
+  PreviewProcessStart = 0;
 }
 
 std::string TkaskVrProject::GetProjectVersion() {

@@ -30,6 +30,7 @@ class TkaskVrKeyWord;
 class TImageTopic;
 class TOutline;
 class TACFileLog;
+struct TRoundedPanelLook;
 
 // What the main window tells the project object when it makes it.
 struct TProjectStartup {
@@ -394,6 +395,70 @@ class TkaskVrProject {
   void ResizeEditor() {}
   void UpdateBookmarkPanel() {}
   void UpdateTopicButtons();
+
+  // ---- object services
+  // The registered projects, hidden ones only when asked, sorted by name or,
+  // by date, the newest project file first (one update of the list).
+  void ListProjects(TStringList* list, bool includeHidden, bool byDate);
+  // The open-project dialog over every registered project; the name becomes
+  // the chosen one on confirmation and stays as it was otherwise.
+  void ChooseProject(bool byDate, std::string& name);
+  // "hideproject"/name of the application INI; shown by default.
+  bool IsProjectShown(const std::string& name);
+  void SetProjectShown(const std::string& name, bool shown);
+  // "URLBASE" of the section, with a final "/" added unless it ends with "/"
+  // or "\"; empty stays empty.
+  std::string GetUrlBase(const std::string& section);
+  void SetUrlSeparator(const std::string& section, const std::string& separator);
+  // The tag-suggestion file of kind 0 (HTML), 1 (CSS) or 2 (scripts) in the
+  // work folder's "SYSTEM.VRN/tag-suggest/"; other kinds leave `path` as it is.
+  void GetTagSuggestFileName(int kind, std::string& path);
+  bool GetRibbonFixed() const { return RibbonFixed; }
+  // Writes "CONFIG"/"RIBBON-FIXE" when the value changes.
+  void SetRibbonFixed(bool fixed);
+  // Ends the preview process of before, then keeps this one (a process id the
+  // program started) with its start time, so that ending it later never
+  // touches another process that was given the same id.
+  void SetPreviewProcess(std::int64_t process);
+  // The kept preview process is still the one that was started.
+  bool IsPreviewProcessRunning() const;
+  // The ".KEY" INI of the project, opened on first use.
+  TIniFile32* GetKeywordIni();
+  // The topic keywords from and to the project's ".key" file.
+  void LoadTopicKeywords();
+  void SaveTopicKeywords();
+  // Through the main window's command dispatcher (command 23).
+  void AddTopicKeyword(const std::string& text);
+  // The keyword dialog of the selected tree line; nothing without one.
+  void EditTopicKeywords();
+  // Styles a rounded panel as the project's numbered bullet ("PUCE_C1",
+  // "PUCE_C2", "PUCE_CN", "PUCE_CB", "PUCE_COURBE"); width 32, or 36 plus half
+  // the corner width for a caption above 9.
+  void ApplyBulletStyle(TRoundedPanelLook& panel);
+  // The bullet style dialog; the variables stored on confirmation (true).
+  bool EditBulletStyle();
+  // A class of the project's screen style sheet made (or found) for the font
+  // dialog's choices; empty when cancelled.
+  std::string AddCssClassFromFont();
+  // The class with exactly these "name=value" lines (with `sameCount`, no
+  // other) in the project's first screen sheet, added when missing (named
+  // `extra` when given); the sheet is written back with the project's CSS
+  // variables and active theme substituted. The class name.
+  std::string AddCssClassEx(TStringList* lines, bool sameCount, const std::string& extra);
+  std::string AddCssClass(TStringList* lines, bool sameCount) { return AddCssClassEx(lines, sameCount, ""); }
+  // The include-file dialog; true with the chosen file (its name alone when
+  // it lies in the project folder) on confirmation.
+  bool ChooseIncludeFile(std::string& reference);
+  // The text of the first abbreviation pair holding the word exactly; empty when none.
+  std::string GetAbbreviationText(const std::string& word);
+  // The glossary-term dialog; true when a new term was added to the definitions.
+  bool AddDefinition(std::string& term);
+  void PickCssVariable();
+  // The restore points of the folder (empty: the project folder), newest
+  // first: their names and trimmed comments; their count. 0 without a
+  // comments list.
+  int ListRestorePoints(const std::string& folder, TStringList* comments, TStringList* names);
+  std::uint64_t PreviewProcessStart = 0;  // start time of PreviewProcess (0: none known)
 
  private:
   void RunFirstUse();

@@ -3,6 +3,7 @@
 #include "project/object/vr_project.h"
 #include "services/publication_state/compile_variables.h"
 #include "services/files/paths.h"
+#include "services/toolbox/image_routines.h"
 
 namespace {
 TPdfContext*& Installed() {
@@ -32,7 +33,15 @@ std::string TPdfContext::CompileVariable(const std::string& name) {
   return VrProject() != nullptr ? CompileVariables().GetValue(name) : std::string();
 }
 
-std::string TPdfContext::FindImageFile(const std::string& name) { return ProjectPicture(*this, name); }
+std::string TPdfContext::FindImageFile(const std::string& name) {
+  // The context's own project folder first (a run or a test may give its
+  // own), then the picture finder of the toolbox: the work folder's and the
+  // linked projects' pictures.
+  const std::string own = ProjectPicture(*this, name);
+  if (FileExists(own)) return own;
+  const std::string found = ::FindImageFile(name);
+  return FileExists(found) ? found : own;
+}
 
 std::string TPdfContext::ProjectImagePath(const std::string& name) { return ProjectPicture(*this, name); }
 

@@ -18,7 +18,8 @@ class TPdfContext {
   virtual std::string CompileVariable(const std::string& name);
   // The full path of a picture named by a style sheet: the name when it names
   // an existing file, else the project's "IMAGES.VRN" folder followed by the
-  // name.
+  // name when that file exists, else the toolbox's FindImageFile answer when
+  // that file exists, else the project's candidate.
   virtual std::string FindImageFile(const std::string& name);
   // Where a picture made for the project goes: the name when such a file
   // exists, else the project's "IMAGES.VRN" folder followed by the name.
