@@ -172,20 +172,11 @@ void TkaskVrProject::EditTopicKeywords() {
 // ==================================================================== numbered bullets
 
 void TkaskVrProject::ApplyBulletStyle(TRoundedPanelLook& panel) {
-  panel.Height = 24;
-  panel.FontSize = 14;
-  panel.FontBold = true;
-  panel.FontName = "Tahoma";
-  panel.CaptionPosition = TRbCaptionPos::MiddleCenter;
-  panel.TextShadow = false;
-  panel.Color = ColourFromText(GetProjectVariable("PUCE_C1"), 1979602);
-  panel.BorderColor = ColourFromText(GetProjectVariable("PUCE_CB"), clWhite);
-  panel.FontColor = ColourFromText(GetProjectVariable("PUCE_CN"), clWhite);
-  panel.DefaultTo = ColourFromText(GetProjectVariable("PUCE_C2"), panel.Color);
-  panel.DefaultFrom = panel.Color;
-  panel.CornerWidth = StrToIntDef(GetProjectVariable("PUCE_COURBE"), 6);
-  panel.Width = StrToIntDef(panel.Caption, 0) > 9 ? 36 + panel.CornerWidth / 2 : 32;
-  panel.Gradient = false;
+  const TColor colour = ColourFromText(GetProjectVariable("PUCE_C1"), 1979602);
+  StyleAsNumberedBullet(panel, colour, ColourFromText(GetProjectVariable("PUCE_CB"), clWhite),
+                        ColourFromText(GetProjectVariable("PUCE_CN"), clWhite),
+                        ColourFromText(GetProjectVariable("PUCE_C2"), colour),
+                        StrToIntDef(GetProjectVariable("PUCE_COURBE"), 6));
 }
 
 bool TkaskVrProject::EditBulletStyle() {

@@ -84,20 +84,7 @@ bool TImageRoutinesLinks::PictureSize(const std::string& path, int& width, int& 
 
 void TImageRoutinesLinks::ApplyBulletStyle(TRoundedPanelLook& look) {
   // The project's bullet with no variable set.
-  look.Height = 24;
-  look.FontSize = 14;
-  look.FontBold = true;
-  look.FontName = "Tahoma";
-  look.CaptionPosition = TRbCaptionPos::MiddleCenter;
-  look.TextShadow = false;
-  look.Color = 1979602;
-  look.BorderColor = clWhite;
-  look.FontColor = clWhite;
-  look.DefaultTo = look.Color;
-  look.DefaultFrom = look.Color;
-  look.CornerWidth = 6;
-  look.Width = StrToIntDef(look.Caption, 0) > 9 ? 36 + look.CornerWidth / 2 : 32;
-  look.Gradient = false;
+  StyleAsNumberedBullet(look, 1979602, clWhite, clWhite, 1979602, 6);
 }
 
 TImageRoutinesLinks& ImageRoutinesLinks() {

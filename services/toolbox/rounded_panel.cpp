@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/vcl/sysutils.h"
 #include "services/text/qtext.h"
 
 namespace {
@@ -164,4 +165,22 @@ void DrawRoundedPanel(QImage& target, int x, int y, const TRoundedPanelLook& loo
   QPainter painter(&target);
   painter.drawImage(x, y, frame);
   DrawCaption(painter, QRect(x, y, look.Width, look.Height), look);
+}
+
+void StyleAsNumberedBullet(TRoundedPanelLook& look, TColor colour, TColor border, TColor font, TColor gradientEnd,
+                           int cornerWidth) {
+  look.Height = 24;
+  look.FontSize = 14;
+  look.FontBold = true;
+  look.FontName = "Tahoma";
+  look.CaptionPosition = TRbCaptionPos::MiddleCenter;
+  look.TextShadow = false;
+  look.Color = colour;
+  look.BorderColor = border;
+  look.FontColor = font;
+  look.DefaultFrom = colour;
+  look.DefaultTo = gradientEnd;
+  look.CornerWidth = cornerWidth;
+  look.Width = StrToIntDef(look.Caption, 0) > 9 ? 36 + cornerWidth / 2 : 32;
+  look.Gradient = false;
 }

@@ -36,6 +36,12 @@ struct TRoundedPanelLook {
   bool ShowCaption = true;
 };
 
+// The numbered bullet of callout pictures: 24 high, a bold 14-point Tahoma
+// caption in the middle without shadow, no gradient (its end colour kept),
+// 32 wide, or 36 plus half the corner width for a caption above 9.
+void StyleAsNumberedBullet(TRoundedPanelLook& look, TColor colour, TColor border, TColor font, TColor gradientEnd,
+                           int cornerWidth);
+
 // Paints the panel onto the target at (x, y): what lies under the panel in
 // the target shows outside its rounded corners (else the outer colour when
 // `background` is null), then the frame and the caption. The rest of the
