@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <vips/vips.h>
 
@@ -25,6 +26,50 @@ struct TVipsRef {
   }
 };
 
+// Resizes `in` to exactly width x height: no box pre-shrink unless the
+// library refuses the reduction; a rounding of the library's mended by
+// repeating the last row or column. nullptr on failure (the error cleared).
+VipsImage* ResizeExactly(VipsImage* in, int width, int height, VipsKernel kernel) {
+  const double hscale = static_cast<double>(width) / in->Xsize;
+  const double vscale = static_cast<double>(height) / in->Ysize;
+  TVipsRef out;
+  if (vips_resize(in, &out.image, hscale, "vscale", vscale, "kernel", kernel, "gap", 0.0, nullptr) != 0) {
+    // The filter spans too many source pixels for the library (a reduction
+    // of several hundred times): a box pre-shrink first, then the filter.
+    vips_error_clear();
+    if (vips_resize(in, &out.image, hscale, "vscale", vscale, "kernel", kernel, "gap", 2.0, nullptr) != 0) {
+      vips_error_clear();
+      return nullptr;
+    }
+  }
+  if (out.image->Xsize == width && out.image->Ysize == height) return std::exchange(out.image, nullptr);
+  VipsImage* fitted = nullptr;
+  if (vips_embed(out.image, &fitted, 0, 0, width, height, "extend", VIPS_EXTEND_COPY, nullptr) != 0) {
+    vips_error_clear();
+    return nullptr;
+  }
+  return fitted;
+}
+
+// The pixels of a resized picture of `bands` bands into a QImage of `format`
+// (rows of width x bands bytes).
+QImage ToQImage(VipsImage* image, int bands, QImage::Format format) {
+  size_t size = 0;
+  void* pixels = vips_image_write_to_memory(image, &size);
+  if (pixels == nullptr) {
+    vips_error_clear();
+    return {};
+  }
+  const int width = image->Xsize, height = image->Ysize;
+  QImage out(width, height, format);
+  const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(bands);
+  if (size >= rowBytes * static_cast<size_t>(height))
+    for (int y = 0; y < height; ++y)
+      std::memcpy(out.scanLine(y), static_cast<const unsigned char*>(pixels) + rowBytes * static_cast<size_t>(y), rowBytes);
+  g_free(pixels);
+  return out;
+}
+
 QImage Resample(const QImage& picture, int width, int height, VipsKernel kernel) {
   if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return {};
   width = std::max(1, width);
@@ -33,43 +78,14 @@ QImage Resample(const QImage& picture, int width, int height, VipsKernel kernel)
   const bool alpha = picture.hasAlphaChannel();
   const QImage::Format format = alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888;
   const QImage source = picture.convertToFormat(format);
-  TVipsRef in, out, fitted;
+  TVipsRef in, out;
   in.image = vips_image_new_from_memory(source.constBits(), static_cast<size_t>(source.sizeInBytes()), source.width(),
                                         source.height(), 4, VIPS_FORMAT_UCHAR);
   if (in.image == nullptr) return {};
-  const double hscale = static_cast<double>(width) / source.width();
-  const double vscale = static_cast<double>(height) / source.height();
-  if (vips_resize(in.image, &out.image, hscale, "vscale", vscale, "kernel", kernel, "gap", 0.0, nullptr) != 0) {
-    // The filter spans too many source pixels for the library (a reduction
-    // of several hundred times): a box pre-shrink first, then the filter.
-    vips_error_clear();
-    if (vips_resize(in.image, &out.image, hscale, "vscale", vscale, "kernel", kernel, "gap", 2.0, nullptr) != 0) {
-      vips_error_clear();
-      return {};
-    }
-  }
-  VipsImage* result = out.image;
-  // The scale is chosen so that the size comes out exact; a rounding of the
-  // library's is mended by cropping or repeating the last row or column.
-  if (result->Xsize != width || result->Ysize != height) {
-    if (vips_embed(result, &fitted.image, 0, 0, width, height, "extend", VIPS_EXTEND_COPY, nullptr) != 0) {
-      vips_error_clear();
-      return {};
-    }
-    result = fitted.image;
-  }
-  size_t size = 0;
-  void* pixels = vips_image_write_to_memory(result, &size);
-  if (pixels == nullptr) {
-    vips_error_clear();
-    return {};
-  }
-  QImage image(width, height, format);
-  const size_t rowBytes = static_cast<size_t>(width) * 4;
-  if (size >= rowBytes * static_cast<size_t>(height))
-    for (int y = 0; y < height; ++y)
-      std::memcpy(image.scanLine(y), static_cast<const unsigned char*>(pixels) + rowBytes * static_cast<size_t>(y), rowBytes);
-  g_free(pixels);
+  out.image = ResizeExactly(in.image, width, height, kernel);
+  if (out.image == nullptr) return {};
+  const QImage image = ToQImage(out.image, 4, format);
+  if (image.isNull()) return {};
   return alpha ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : image.convertToFormat(QImage::Format_RGB32);
 }
 }  // namespace
@@ -80,4 +96,33 @@ QImage ResampleLanczos3(const QImage& picture, int width, int height) {
 
 QImage ResampleTriangle(const QImage& picture, int width, int height) {
   return Resample(picture, width, height, VIPS_KERNEL_LINEAR);
+}
+
+QImage ResampleEncodedLanczos3(const char* bytes, std::size_t size, int percent, int& sourceWidth, int& sourceHeight) {
+  sourceWidth = sourceHeight = 0;
+  if (bytes == nullptr || size == 0) return {};
+  StartVips();
+  TVipsRef in, out;
+  // Without a loader for the format (BMP, Windows metafiles) the caller's
+  // picture loader takes over; libvips's message is of no use to anyone.
+  in.image = vips_image_new_from_buffer(bytes, size, "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+  if (in.image == nullptr) {
+    vips_error_clear();
+    return {};
+  }
+  if (in.image->Bands != 3 || in.image->BandFmt != VIPS_FORMAT_UCHAR ||
+      in.image->Type != VIPS_INTERPRETATION_sRGB)
+    return {};
+  sourceWidth = in.image->Xsize;
+  sourceHeight = in.image->Ysize;
+  const int width = std::max(1, static_cast<int>(static_cast<long long>(sourceWidth) * percent / 100));
+  const int height = std::max(1, static_cast<int>(static_cast<long long>(sourceHeight) * percent / 100));
+  out.image = ResizeExactly(in.image, width, height, VIPS_KERNEL_LANCZOS3);
+  // A file damaged past its header fails here, while its pixels are read.
+  const QImage image = out.image != nullptr ? ToQImage(out.image, 3, QImage::Format_RGB888) : QImage();
+  if (image.isNull()) {
+    sourceWidth = sourceHeight = 0;
+    return {};
+  }
+  return image.convertToFormat(QImage::Format_RGB32);
 }

@@ -2,6 +2,7 @@
 // Resampling of pictures by libvips, with the filters that thumbnails need.
 // Qt's own smooth scaling is bilinear and is never used for them.
 #include <QImage>
+#include <cstddef>
 
 // The picture resampled to exactly width x height (each at least 1) with a
 // Lanczos filter of support 3 in each direction, with no box pre-shrink.
@@ -10,3 +11,11 @@
 QImage ResampleLanczos3(const QImage& picture, int width, int height);
 // The same with a triangle filter of support 1 (the framed thumbnail).
 QImage ResampleTriangle(const QImage& picture, int width, int height);
+
+// A picture file's bytes decoded by libvips and resampled as ResampleLanczos3
+// does, the decoding streamed through the filter (the whole picture is never
+// held). Only for RGB pictures of 8 bits a channel with no transparency that
+// libvips reads (PNG, JPEG, ...); a null picture otherwise, and the caller
+// decodes the file itself. `sourceWidth` and `sourceHeight` receive the
+// picture's size when it could be read.
+QImage ResampleEncodedLanczos3(const char* bytes, std::size_t size, int percent, int& sourceWidth, int& sourceHeight);

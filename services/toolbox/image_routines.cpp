@@ -213,13 +213,20 @@ TThumbnail MakeThumbnail(const std::string& picture, const std::string& overlay,
     result.Height = scaled(result.SourceHeight);
     return result;
   }
-  const QImage image = links.LoadPicture(source);
-  if (image.isNull() || image.width() <= 0 || image.height() <= 0) throw EImageError(CantReadPicture(source));
-  result.SourceWidth = image.width();
-  result.SourceHeight = image.height();
-  result.Width = scaled(image.width());
-  result.Height = scaled(image.height());
-  QImage thumbnail = ResampleLanczos3(image, result.Width, result.Height);
+  // Photographs (RGB PNG, JPEG) are decoded by the resampler as it reads
+  // them; other pictures by the picture loader.
+  const QByteArray bytes = FileBytes(source);
+  QImage thumbnail = ResampleEncodedLanczos3(bytes.constData(), static_cast<std::size_t>(bytes.size()), percent,
+                                             result.SourceWidth, result.SourceHeight);
+  if (thumbnail.isNull()) {
+    const QImage image = links.LoadPicture(source);
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) throw EImageError(CantReadPicture(source));
+    result.SourceWidth = image.width();
+    result.SourceHeight = image.height();
+    thumbnail = ResampleLanczos3(image, scaled(image.width()), scaled(image.height()));
+  }
+  result.Width = scaled(result.SourceWidth);
+  result.Height = scaled(result.SourceHeight);
   if (!overlayFile.empty() && FileExists(overlayFile)) {
     const QImage mark = links.LoadPicture(overlayFile);
     if (!mark.isNull()) {

@@ -305,6 +305,33 @@ TEST_F(ImageRoutines, ThumbnailSizesDatesAndReuse) {
   EXPECT_EQ(LoadImage(reduced.FileName).size(), QSize(80, 40));
 }
 
+TEST_F(ImageRoutines, ThumbnailsOfEveryKindOfPictureAgree) {
+  // RGB pictures are decoded while they are resampled, the others by the
+  // picture loader first: both ways give the same thumbnail.
+  const QImage photo = PhotoLike(203, 101);
+  QImage transparent = photo.convertToFormat(QImage::Format_ARGB32);
+  transparent.setPixel(0, 0, qRgba(0, 0, 0, 0));
+  QImage grey = photo.convertToFormat(QImage::Format_Grayscale8);
+  struct Case {
+    const char* name;
+    QImage picture;
+    const char* format;
+  } cases[] = {{"rgb.png", photo, "PNG"},      {"alpha.png", transparent, "PNG"}, {"gris.png", grey, "PNG"},
+               {"photo.bmp", photo, "BMP"},    {"photo.jpg", photo, "JPEG"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.picture.save(QString::fromStdString(dir / "projet/IMAGES.VRN/" + c.name), c.format)) << c.name;
+    const TThumbnail t = MakeThumbnail(c.name, "", 30, false, 0, 0);
+    EXPECT_EQ(t.SourceWidth, 203) << c.name;
+    EXPECT_EQ(t.SourceHeight, 101) << c.name;
+    EXPECT_EQ(t.Width, 60) << c.name;
+    EXPECT_EQ(t.Height, 30) << c.name;
+    const QImage made = LoadImage(t.FileName);
+    ASSERT_EQ(made.size(), QSize(60, 30)) << c.name;
+    const QImage expected = ResampleLanczos3(LoadImage(dir / "projet/IMAGES.VRN/" + c.name), 60, 30);
+    EXPECT_GT(Psnr(made, expected), 40) << c.name;
+  }
+}
+
 TEST_F(ImageRoutines, ThumbnailOfAnUnreadablePictureWritesNothingAndSaysSoInFrench) {
   WriteBytes(dir / "projet/IMAGES.VRN/casse.png", "\x89PNG tronque");
   for (const char* name : {"casse.png", "absente.png"}) {
