@@ -4,8 +4,9 @@
 // file, each run as 200 thumbnails (one per iteration). Both read the PNG and
 // write a BMP, so each iteration is the whole job.
 //
-// Counters: peak resident memory of this process (MB, the system's side) and
-// of the largest ImageMagick child (MB). Run:
+// Counters: peak resident memory of this process (MB, the system's side; the
+// source picture is made in a child process) and of the largest ImageMagick
+// run (MB). Run:
 //   build/bench/image_thumbnails --benchmark_counters_tabular=true
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -31,7 +32,15 @@ namespace {
 const std::string& SourcePicture() {
   static const std::string path = [] {
     const std::string dir = "/tmp/varnel-thumbs-" + std::to_string(::getpid()) + "/";
+    const std::string file = dir + "photo.png";
     ForceFolder(dir);
+    // Made in a child process, so that this process's peak memory is the
+    // thumbnails' alone.
+    const pid_t child = ::fork();
+    if (child != 0) {
+      ::waitpid(child, nullptr, 0);
+      return file;
+    }
     QImage image(4000, 3000, QImage::Format_RGB32);
     std::mt19937 random(7);
     for (int y = 0; y < image.height(); ++y) {
@@ -44,9 +53,7 @@ const std::string& SourcePicture() {
                        std::clamp(128 + static_cast<int>(90 * std::sin((x + y) * 0.002)) + noise, 0, 255));
       }
     }
-    const std::string file = dir + "photo.png";
-    SaveImageFile(file, image, "PNG");
-    return file;
+    ::_exit(SaveImageFile(file, image, "PNG") ? 0 : 1);
   }();
   return path;
 }
@@ -72,6 +79,7 @@ BENCHMARK(BM_MakeThumbnail)->Iterations(200)->Unit(benchmark::kMillisecond)->Use
 void BM_ImageMagickConvert(benchmark::State& state) {
   const std::string source = SourcePicture();
   const std::string target = ExtractFilePath(source) + "convert-25.bmp";
+  double childPeak = 0;
   for (auto _ : state) {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -80,13 +88,15 @@ void BM_ImageMagickConvert(benchmark::State& state) {
       ::_exit(127);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    childPeak = std::max(childPeak, usage.ru_maxrss / 1024.0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("ImageMagick's convert failed or is missing");
       break;
     }
   }
-  state.counters["child_peak_MB"] = PeakMegabytes(RUSAGE_CHILDREN);
+  state.counters["child_peak_MB"] = childPeak;
 }
 BENCHMARK(BM_ImageMagickConvert)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
