@@ -312,12 +312,15 @@ TEST_F(ImageRoutines, ThumbnailsOfEveryKindOfPictureAgree) {
   QImage transparent = photo.convertToFormat(QImage::Format_ARGB32);
   transparent.setPixel(0, 0, qRgba(0, 0, 0, 0));
   QImage grey = photo.convertToFormat(QImage::Format_Grayscale8);
+  // Two JPEG decoders may upsample the colour planes differently: closeness
+  // there, sameness for the lossless formats.
   struct Case {
     const char* name;
     QImage picture;
     const char* format;
-  } cases[] = {{"rgb.png", photo, "PNG"},      {"alpha.png", transparent, "PNG"}, {"gris.png", grey, "PNG"},
-               {"photo.bmp", photo, "BMP"},    {"photo.jpg", photo, "JPEG"}};
+    double psnr;
+  } cases[] = {{"rgb.png", photo, "PNG", 40},   {"alpha.png", transparent, "PNG", 40}, {"gris.png", grey, "PNG", 40},
+               {"photo.bmp", photo, "BMP", 40}, {"photo.jpg", photo, "JPEG", 30}};
   for (const Case& c : cases) {
     ASSERT_TRUE(c.picture.save(QString::fromStdString(dir / "projet/IMAGES.VRN/" + c.name), c.format)) << c.name;
     const TThumbnail t = MakeThumbnail(c.name, "", 30, false, 0, 0);
@@ -328,7 +331,7 @@ TEST_F(ImageRoutines, ThumbnailsOfEveryKindOfPictureAgree) {
     const QImage made = LoadImage(t.FileName);
     ASSERT_EQ(made.size(), QSize(60, 30)) << c.name;
     const QImage expected = ResampleLanczos3(LoadImage(dir / "projet/IMAGES.VRN/" + c.name), 60, 30);
-    EXPECT_GT(Psnr(made, expected), 40) << c.name;
+    EXPECT_GT(Psnr(made, expected), c.psnr) << c.name;
   }
 }
 
