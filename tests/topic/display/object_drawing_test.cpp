@@ -263,6 +263,25 @@ TEST(DrawDrawnButton, FrameAndBevel) {
   EXPECT_EQ(At(image, 0, 0), 0x808080);
 }
 
+TEST(DrawCheckObject, GlyphBackgroundTakesTheColour) {
+  TCheckParams check;
+  check.Width = 40;
+  check.Height = 16;
+  check.Color = 0x00FFFF;
+  check.GlyphNumber = 100;
+  const QImage glyph = GetButtonGlyph(100);
+  ASSERT_FALSE(glyph.isNull());
+  const QImage image = Painted(50, 20, [&](QPainter& p) { DrawCheckObject(p, 2, 2, check, 1); });
+  EXPECT_EQ(At(image, 2, 2), 0x00FFFF);    // the glyph's top-left, flood-filled
+  EXPECT_EQ(At(image, 41, 17), 0x00FFFF);  // the bitmap's far corner
+  EXPECT_EQ(At(image, 1, 1), kPaper);
+  // The glyph's own drawing stays: some pixel of its square differs.
+  bool drawn = false;
+  for (int y = 0; y < glyph.height() && y < 16; ++y)
+    for (int x = 0; x < glyph.width(); ++x) drawn = drawn || At(image, 2 + x, 2 + y) != 0x00FFFF;
+  EXPECT_TRUE(drawn);
+}
+
 TEST(DrawBox, PlainBorderAndBevel) {
   TDivParams box;
   box.Width = 10;
