@@ -190,28 +190,50 @@ void DrawMultilineText(QPainter& canvas, const QRect& rect, std::string_view tex
                                        : align == TTextAlign::Right ? Qt::AlignRight
                                                                     : Qt::AlignLeft;
   const int flags = Qt::AlignTop | Qt::TextDontClip | horizontal;
+  // Only the lines that can show are laid out, so a long text costs no more
+  // than the rectangle holds; widths add up word by word (and character by
+  // character inside a word too wide for a line).
+  const int maxLines = rect.height() / lineHeight + 1;
+  const int room = rect.width();
   QStringList lines;
+  QString line;
+  int lineWidth = 0;
+  const auto endLine = [&] {
+    lines << line;
+    line.clear();
+    lineWidth = 0;
+  };
   const QString all = AnsiToQString(text);
   for (QString paragraph : all.split('\n')) {
     if (paragraph.endsWith('\r')) paragraph.chop(1);
-    QString line;
+    bool first = true;
     for (const QString& word : paragraph.split(' ')) {
-      const QString tried = line.isEmpty() ? word : line + ' ' + word;
-      if (line.isEmpty() || metrics.horizontalAdvance(tried) <= rect.width()) {
-        line = tried;
-      } else {
-        lines << line;
-        line = word;
+      if (lines.size() >= maxLines) break;
+      const int wordWidth = metrics.horizontalAdvance(word);
+      const int gap = first ? 0 : metrics.horizontalAdvance(QLatin1Char(' '));
+      first = false;
+      if (!line.isEmpty() && lineWidth + gap + wordWidth > room) endLine();
+      if (!line.isEmpty()) {
+        line += ' ';
+        lineWidth += gap;
       }
-      // A word wider than the rectangle is cut where it stops fitting.
-      while (metrics.horizontalAdvance(line) > rect.width() && line.size() > 1) {
-        int n = line.size() - 1;
-        while (n > 1 && metrics.horizontalAdvance(line.left(n)) > rect.width()) --n;
-        lines << line.left(n);
-        line = line.mid(n);
+      if (lineWidth + wordWidth <= room) {
+        line += word;
+        lineWidth += wordWidth;
+        continue;
+      }
+      for (const QChar c : word) {
+        const int w = metrics.horizontalAdvance(c);
+        if (!line.isEmpty() && lineWidth + w > room) {
+          endLine();
+          if (lines.size() >= maxLines) break;
+        }
+        line += c;
+        lineWidth += w;
       }
     }
-    lines << line;
+    if (lines.size() >= maxLines) break;
+    endLine();
   }
   canvas.save();
   canvas.setClipRect(rect);
@@ -272,7 +294,10 @@ void DrawScrollText(QPainter& canvas, int x, int y, const TScrollTextParams& p, 
   text = context.SubstituteFields(text);
   text = ReplaceAll(ReplaceAll(text, "\xA7", ","), "~", "\n");
 
-  // Background.
+  // Background. The bands of a gradient may stop short of the far edge:
+  // what they leave shows the background colour, on the screen as in the
+  // rendered image.
+  canvas.fillRect(box, ToQColor(p.BackgroundColor));
   if (p.BackgroundMode == 1 || p.BackgroundMode == 2) {
     canvas.save();
     canvas.setClipRect(box);
@@ -284,8 +309,6 @@ void DrawScrollText(QPainter& canvas, int x, int y, const TScrollTextParams& p, 
       canvas.fillRect(QRect(left, y, step + 1, height), band);
     }
     canvas.restore();
-  } else {
-    canvas.fillRect(box, ToQColor(p.BackgroundColor));
   }
 
   // Picture.

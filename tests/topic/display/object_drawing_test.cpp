@@ -243,6 +243,14 @@ TEST(DrawScrollText, GradientBandsRightToLeft) {
   image = Painted(64, 4, [&](QPainter& pt) { DrawScrollText(pt, 0, 0, p, c); });
   EXPECT_EQ(At(image, 63, 0), 0x000000);
   EXPECT_EQ(At(image, 53, 0), 0x282828);
+  // 200 wide: 65 bands every 3 pixels end at 196; the rest is the
+  // background colour, never what lay under the object.
+  p.Width = 200;
+  p.BackgroundColor = 0x101010;
+  p.BackgroundMode = 1;
+  image = Painted(200, 4, [&](QPainter& pt) { DrawScrollText(pt, 0, 0, p, c); });
+  EXPECT_EQ(At(image, 20, 0), 0x282828);
+  EXPECT_EQ(At(image, 199, 0), 0x101010);
 }
 
 TEST(DrawDrawnButton, FrameAndBevel) {
@@ -326,6 +334,24 @@ TEST(DrawMultilineText, WrapsAtBlanksAndAligns) {
   ASSERT_FALSE(inked.isEmpty());
   EXPECT_GT(inked.height(), 20);  // more than one line
   EXPECT_GE(inked.right(), 55);   // right-aligned
+  EXPECT_LE(inked.right(), 59);
+}
+
+TEST(DrawMultilineText, AWordWiderThanTheRectangleIsCut) {
+  QImage image = Paper(60, 40);
+  {
+    QPainter p(&image);
+    QFont font("Arial");
+    font.setPixelSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    // A megabyte-long word: only what the rectangle holds is laid out.
+    DrawMultilineText(p, QRect(0, 0, 60, 40), std::string(1 << 20, 'W'), TTextAlign::Left);
+  }
+  const QRect inked = BoundsOf(image, clBlack);
+  ASSERT_FALSE(inked.isEmpty());
+  EXPECT_GT(inked.height(), 20);  // cut onto further lines
   EXPECT_LE(inked.right(), 59);
 }
 
