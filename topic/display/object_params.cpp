@@ -24,6 +24,11 @@ class TFieldCutter {
     return field;
   }
   int Int() { return ReadInt(Text()); }
+  // The number, or `absent` when the field is empty.
+  int IntOr(int absent) {
+    const std::string field = TrimText(Text());
+    return field.empty() ? absent : ReadInt(field);
+  }
   int Scaled(int scale) { return Clamp(static_cast<long long>(Int()) * scale); }
   TColor Rgb() {
     const int r = Int();
@@ -280,10 +285,8 @@ TPictureParams DecodePictureParams(std::string_view args, TTopicContext& context
     p.Alignment = f.Text();
     p.AltText = f.Text();
     p.MapFlag = f.Text();
-    const std::string rows = TrimText(f.Text());
-    const std::string columns = TrimText(f.Text());
-    if (!rows.empty()) p.Rows = TFieldCutter::ReadInt(rows);
-    if (!columns.empty()) p.Columns = TFieldCutter::ReadInt(columns);
+    p.Rows = f.IntOr(1);
+    p.Columns = f.IntOr(1);
     p.Border = f.Int();
   }
   p.File = FindPictureUpper(TrimText(file), context);
@@ -335,10 +338,8 @@ TTiledButtonParams DecodeTiledButtonParams(std::string_view args, const std::str
   p.GlyphNumber = f.Int();
   p.Number6 = f.Int();
   p.Number7 = f.Int();
-  const std::string rows = TrimText(f.Text());
-  const std::string columns = TrimText(f.Text());
-  if (!rows.empty()) p.Rows = TFieldCutter::ReadInt(rows);
-  if (!columns.empty()) p.Columns = TFieldCutter::ReadInt(columns);
+  p.Rows = f.IntOr(1);
+  p.Columns = f.IntOr(1);
   return p;
 }
 
@@ -456,8 +457,7 @@ TDivParams DecodeDivParams(std::string_view args, TTopicContext& context) {
   p.BorderColor = p.BackgroundColor;
   p.Image = ResolveName(TrimText(f.Text()), context);
   p.Mosaic = f.Int() > 0;
-  const std::string border = TrimText(f.Text());
-  if (!border.empty()) p.BorderColor = TFieldCutter::ReadInt(border);
+  p.BorderColor = f.IntOr(p.BackgroundColor);
   p.BorderWidth = f.Int();
   return p;
 }

@@ -253,6 +253,36 @@ TEST(DrawScrollText, GradientBandsRightToLeft) {
   EXPECT_EQ(At(image, 199, 0), 0x101010);
 }
 
+// "INI.section.key[.default]" texts: the special text drops the key's last
+// character, the banner keeps the key whole; an absent value gives the default.
+TEST(ObjectTexts, IniTextsReadTheProjectIni) {
+  TObjectTestContext c;
+  c.Ini["Textes|Titre"] = "WWWW";
+  struct Case {
+    bool banner;
+    const char* text;
+    bool inked;
+  } cases[] = {
+      {false, "INI.Textes.Titre)", true}, {false, "INI.Textes.Titre", false},
+      {false, "INI.Textes.Autre.WWW", true}, {true, "INI.Textes.Titre", true},
+      {true, "INI.Textes.Titre)", false}, {true, "INI.Absent.Cle.WW", true},
+  };
+  for (const Case& k : cases) {
+    const QImage image = Painted(200, 40, [&](QPainter& p) {
+      if (k.banner) {
+        DrawBanner(p, 0, 0, std::string("200,40,0,") + k.text + ",Arial,14,1,0,0,-1,$FFFFFF,,2,2,0,0", c);
+      } else {
+        DrawScrollText(p, 0, 0, DecodeScrollTextParams(std::string("200x40,") + k.text + ",Arial,14,0,0,0,255,255,255", 1, c),
+                       c);
+      }
+    });
+    bool inked = false;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) inked = inked || (At(image, x, y) != clWhite && At(image, x, y) != kPaper);
+    EXPECT_EQ(inked, k.inked) << k.banner << " " << k.text;
+  }
+}
+
 TEST(DrawDrawnButton, FrameAndBevel) {
   TButtonParams b;
   b.Width = 40;
