@@ -41,7 +41,15 @@ thread_local int nesting = 0;
 
 bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-std::string Encoded(std::string_view text) { return EncodeMarkupArgument(text); }
+// A "vr" value: the markup-argument escapes, and the ampersand as a
+// reference, so that the browser's attribute reads back the value itself
+// ("&amp;" in an argument would otherwise come back as "&").
+std::string Encoded(std::string_view text) {
+  std::string value = EncodeMarkupArgument(text);
+  for (std::size_t at = value.find('&'); at != std::string::npos; at = value.find('&', at + 5))
+    value.replace(at, 1, "&amp;");
+  return value;
+}
 
 // "<" and ">" as references, nothing else: the escape of plain topic text.
 void AppendAngles(std::string& out, std::string_view text) {
