@@ -3,15 +3,8 @@
 #include "services/text/text_conversions.h"
 #include "topic/pictures/picture_loader.h"
 
-namespace {
-int previewDepth = 0;
-}
-
-void BeginPreview() { ++previewDepth; }
-void EndPreview() {
-  if (previewDepth > 0) --previewDepth;
-}
-bool PreviewOpen() { return previewDepth > 0; }
+void BeginPreview() {}
+void EndPreview() {}
 
 std::string TopicTextToPreviewHtml(const std::string& markup) { return EscapeHtmlAttribute(markup); }
 

@@ -4,12 +4,10 @@
 // of markup and the web copy of a picture.
 #include <string>
 
-// Stand-in: only the nesting is counted; the HTML mode flags, the project's
-// INI files and the changed-pages INI are not switched yet.
+// Stand-in: nothing is switched yet (the HTML mode flags, the project's INI
+// files and the changed-pages INI of the preview mode).
 void BeginPreview();
 void EndPreview();
-// True between the outermost BeginPreview and its EndPreview.
-bool PreviewOpen();
 
 // Stand-in: the web output does not render markup yet; the markup itself is
 // given as text (escaped for HTML), so the editor shows the code.

@@ -153,8 +153,6 @@ class TEditorHtmlConverter {
   std::vector<std::string> closingTags_;
   // One entry per open "#IF": whether its "#ELSE" was met.
   std::vector<bool> ifBlocks_;
-  bool rawHtmlOpen_ = false;
-  bool expandScripts_ = false;
 
   // Tables.
   std::vector<std::string> tableClasses_;
@@ -492,12 +490,10 @@ void TEditorHtmlConverter::RawTag(const std::string& argument, std::string& html
   const std::string l = LowerCase(a);
   if (a == "$html:+") {
     html += "<div class=\"vr-tag-html\" vr=\"html\">";
-    rawHtmlOpen_ = true;
     return;
   }
   if (a == "$html:-") {
     html += MakeEndMarkerSpan("html") + "</div>";
-    rawHtmlOpen_ = false;
     return;
   }
   if (l == "ul" || l == "ol" || l == "li" || Holds(l, "ul ") || Holds(l, "ol ") || l == "/ul" || l == "/ol" ||
@@ -770,7 +766,6 @@ void TEditorHtmlConverter::Box(const std::string& argument, std::string& html) {
   std::string cls = DecodeDivParams(argument, context_).Class;
   if (const std::size_t semicolon = cls.find(';'); semicolon != std::string::npos) {
     cls.erase(0, semicolon + 1);
-    expandScripts_ = true;
   }
   std::string attributes = BuildIdClassAttributes(cls);
   std::replace(attributes.begin(), attributes.end(), ' ', kPairSeparator);
