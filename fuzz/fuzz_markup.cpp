@@ -1,6 +1,7 @@
 // Any bytes as a topic's markup: parsing never crashes, hangs or reads out of
 // bounds, and the written form is stable: writing the parse of the written
-// text gives that text again, byte for byte.
+// text gives that text again, byte for byte. The visual editor's HTML of the
+// same bytes is made too; nothing after a NUL reaches it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TImageTopic again(&context);
   again.SetText(normal);
   if (WriteAll(again) != normal) std::abort();
+
+  TImageTopic editor(&context);
+  const std::string html = editor.ToEditorHtml(text);
+  if (html.find('\0') != std::string::npos) std::abort();
 
   // Queries and edits on the parsed model.
   for (int t = 0; t < topic.GetTableCount() && t < 4; ++t) {

@@ -57,3 +57,10 @@ std::string TProjectTopicContext::GetAliasMarkup(std::string_view name) { return
 
 // ---- messages: the main window shows them, a headless view keeps the last.
 void TProjectTopicContext::ShowError(const std::string& message) { StoreView().ReportError(message); }
+
+// ---- editor HTML: errors of a conversion go to the open section of the
+// project's compile log.
+void TProjectTopicContext::AddTopicError(const std::string& text) {
+  TkaskVrProject* project = VrProject();
+  if (project != nullptr && project->Log != nullptr) project->Log->AddTopicError(text);
+}

@@ -24,6 +24,9 @@ class TProjectTopicContext : public TTopicContext {
 
   void ShowError(const std::string& message) override;
 
+  // ---- editor HTML
+  void AddTopicError(const std::string& text) override;
+
  protected:
   THtmlCss& StyleSheet() override;
 };

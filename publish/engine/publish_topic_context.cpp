@@ -2,6 +2,7 @@
 
 #include "publish/engine/compile_state.h"
 #include "publish/engine/compile_state_reset.h"
+#include "publish/engine/editor_previews.h"
 #include "services/publication_state/publish_state.h"
 #include "publish/pdf/pdf_fonts.h"
 
@@ -15,4 +16,14 @@ std::string TPublishTopicContext::MapPdfFontName(const std::string& family) { re
 
 std::string TPublishTopicContext::IncludeScriptOrSource(const std::string& path, const std::string& parameters) {
   return ::IncludeScriptOrSource(path, parameters);
+}
+
+// ---- editor HTML
+void TPublishTopicContext::BeginPreview() { ::BeginPreview(); }
+void TPublishTopicContext::EndPreview() { ::EndPreview(); }
+std::string TPublishTopicContext::TopicTextToPreviewHtml(const std::string& markup) {
+  return ::TopicTextToPreviewHtml(markup);
+}
+std::string TPublishTopicContext::GetWebImagePath(const std::string& path, int& width, int& height) {
+  return ::GetWebImagePath(path, width, height);
 }

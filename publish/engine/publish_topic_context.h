@@ -17,4 +17,10 @@ class TPublishTopicContext : public TProjectTopicContext {
   std::string MapPdfFontName(const std::string& family) override;
 
   std::string IncludeScriptOrSource(const std::string& path, const std::string& parameters) override;
+
+  // ---- editor HTML
+  void BeginPreview() override;
+  void EndPreview() override;
+  std::string TopicTextToPreviewHtml(const std::string& markup) override;
+  std::string GetWebImagePath(const std::string& path, int& width, int& height) override;
 };

@@ -161,6 +161,17 @@ class TImageTopic {
   static std::string CurrentTableClass;
   static std::string CurrentRowClass;
 
+  // ---- editor HTML
+  // The topic's markup as the HTML fragment the visual editor edits: every
+  // code becomes an element with a "vr-" class and, mostly, a "vr" attribute
+  // from which the editor writes the code back. Clears the topic's items.
+  std::string ToEditorHtml(std::string_view markup);
+  // The editor HTML of one code, brackets included.
+  std::string CodeToEditorHtml(std::string_view code);
+  // The conversion's own state lives in its converter, which reads the
+  // parser's include table and the topic's table list.
+  friend class TEditorHtmlConverter;
+
  private:
   // Parsing.
   void RunLoop(std::string_view text, bool fragment);

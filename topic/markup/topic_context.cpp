@@ -13,6 +13,7 @@
 #include "services/toolbox/script_paths.h"
 #include "services/toolbox/winhelp_macros.h"
 #include "styles/model/html_css.h"
+#include "topic/markup/image_topic.h"
 
 // ---- the style sheet.
 THtmlCss& TTopicContext::StyleSheet() {
@@ -112,6 +113,23 @@ bool TTopicContext::ApplyClassToFont(const std::string& className, TFont& font) 
 
 // ---- messages.
 void TTopicContext::ShowError(const std::string& message) { qWarning().noquote() << AnsiToQString(message); }
+
+// ---- editor HTML: without a publication there is no preview and no web
+// output; pictures are used where they are, and nothing is logged.
+void TTopicContext::BeginPreview() {}
+void TTopicContext::EndPreview() {}
+std::string TTopicContext::TopicTextToPreviewHtml(const std::string&) { return {}; }
+std::string TTopicContext::GetWebImagePath(const std::string& path, int& width, int& height) {
+  width = height = 0;
+  if (path.empty() || !FileExists(path)) return {};
+  if (!GetPictureSize(path, width, height)) width = height = 0;
+  return path;
+}
+std::string TTopicContext::ConvertMarkupForEditor(const std::string& markup) {
+  TImageTopic topic(this);
+  return topic.ToEditorHtml(markup);
+}
+void TTopicContext::AddTopicError(const std::string&) {}
 
 namespace {
 TTopicContext* installed = nullptr;

@@ -142,6 +142,22 @@ class TTopicContext {
   // the message goes to the program's warning output.
   virtual void ShowError(const std::string& message);
 
+  // ---- editor HTML
+  // Opens and closes the publication's preview mode around a conversion for
+  // the visual editor; calls nest and only the outermost pair acts.
+  virtual void BeginPreview();
+  virtual void EndPreview();
+  // The HTML the web output makes of a piece of markup, shown inside the
+  // editor's markers and components; empty without a publication.
+  virtual std::string TopicTextToPreviewHtml(const std::string& markup);
+  // The path of a picture's copy for web pages with its size; empty (and 0 x
+  // 0) when the picture cannot be read.
+  virtual std::string GetWebImagePath(const std::string& path, int& width, int& height);
+  // A piece of markup (a component's value) as the visual editor's HTML.
+  virtual std::string ConvertMarkupForEditor(const std::string& markup);
+  // A topic error in the open section of the compile log; nothing without one.
+  virtual void AddTopicError(const std::string& text);
+
  protected:
   // The style sheet the style-sheet answers above read: an empty one, as no
   // project gives any.

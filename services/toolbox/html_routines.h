@@ -1,0 +1,18 @@
+#pragma once
+// Small HTML fragments shared by the visual editor's HTML of a topic and the
+// publication's writers.
+#include <string>
+#include <string_view>
+
+// The element that closes an editable part of a block in the editor's HTML
+// (conditional, raw-HTML, expanding and information blocks):
+// <span CONTENTEDITABLE="false" class="vr-end-NAME" vr="NAME"></span>.
+// The name is one of the system's own fixed words, written as it stands.
+std::string MakeEndMarkerSpan(std::string_view name);
+
+// The id and class attributes of a text of blank-separated words: a word
+// starting with "#" names the id (the last such word wins), every other word
+// joins the class list (one blank apart). The result is ' id="ID"' when there
+// is an id, then ' class="CLASSES"' when there are classes; empty when neither.
+// The values are escaped for a double-quoted attribute.
+std::string BuildIdClassAttributes(std::string_view text);
