@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include "services/toolbox/help_pages.h"
 #include "services/toolbox/help_topics.h"
 
 class QLineEdit;
@@ -50,7 +51,7 @@ class THelpWindow : public THookHelpSystem {
   void Search(const QString& query);
 
   // The contents page of the help.
-  static constexpr const char* kContentsPage = "html/sommaire.htm";
+  static constexpr const char* kContentsPage = kHelpContentsPage;
 
  private:
   void Show(const std::string& address);

@@ -66,7 +66,17 @@ std::vector<THelpPage> ReadHelpPages(const std::string& helpFolder) {
     const QString html = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     THelpPage page;
     page.Page = QStringLiteral("html/") + QString::fromUtf8(name.c_str());
-    page.Title = PlainText(Attribute(html, QStringLiteral("<title>(.*?)</title>")));
+    QString body = Attribute(html, QStringLiteral("<body[^>]*>(.*)</body>"));
+    if (body.isEmpty()) body = html;
+    // The heading names the page where it is listed; the text goes on after it.
+    const QRegularExpression heading(QStringLiteral("<h1[^>]*>(.*?)</h1>"),
+                                     QRegularExpression::CaseInsensitiveOption |
+                                         QRegularExpression::DotMatchesEverythingOption);
+    if (const QRegularExpressionMatch m = heading.match(body); m.hasMatch()) {
+      page.Title = PlainText(m.captured(1));
+      body.remove(m.capturedStart(), m.capturedLength());
+    }
+    if (page.Title.isEmpty()) page.Title = PlainText(Attribute(html, QStringLiteral("<title>(.*?)</title>")));
     if (page.Title.isEmpty()) page.Title = page.Page;
     const QString keywords =
         Attribute(html, QStringLiteral("<meta\\s+name=\"keywords\"\\s+content=\"([^\"]*)\""));
@@ -74,8 +84,6 @@ std::vector<THelpPage> ReadHelpPages(const std::string& helpFolder) {
       const QString word = PlainText(k);
       if (!word.isEmpty()) page.Keywords << word;
     }
-    QString body = Attribute(html, QStringLiteral("<body[^>]*>(.*)</body>"));
-    if (body.isEmpty()) body = html;
     page.Text = PlainText(body);
     pages.push_back(std::move(page));
   }
@@ -130,6 +138,7 @@ std::vector<const THelpPage*> SearchHelpPages(const std::vector<THelpPage>& page
   std::vector<std::pair<std::pair<int, int>, const THelpPage*>> found;
   if (words.isEmpty()) return {};
   for (const THelpPage& page : pages) {
+    if (page.Page == QLatin1String(kHelpContentsPage)) continue;
     const QString title = Folded(page.Title);
     const QString text = Folded(page.Text + QLatin1Char(' ') + page.Keywords.join(QLatin1Char(' ')));
     int inTitle = 0;

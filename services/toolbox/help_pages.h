@@ -18,10 +18,13 @@
 
 struct THelpPage {
   QString Page;      // "html/champ.htm"
-  QString Title;     // the <title>, or the page name when there is none
+  QString Title;     // the page's first <h1>, else its <title>, else the page name
   QStringList Keywords;
-  QString Text;      // the body's text, tags removed, blanks collapsed
+  QString Text;      // the body's text without that heading, tags removed, blanks collapsed
 };
+
+// The contents page: it lists every page's title, so the search leaves it out.
+inline constexpr const char* kHelpContentsPage = "html/sommaire.htm";
 
 // Every page of the help folder (ending with '/'), sorted by page name.
 std::vector<THelpPage> ReadHelpPages(const std::string& helpFolder);
@@ -37,7 +40,8 @@ QString HelpIndexHtml(const std::vector<THelpPage>& pages, const std::function<Q
 
 // The pages that hold every word of the query (case and accents ignored), the
 // ones whose title holds them first, then by the number of times the words
-// occur; an empty list for a query without words.
+// occur; an empty list for a query without words. The contents page is not
+// among them.
 std::vector<const THelpPage*> SearchHelpPages(const std::vector<THelpPage>& pages, const QString& query);
 // The search page (UTF-8 HTML): the query, then the pages found with a line
 // of their text, or what to do when nothing was found or nothing asked.

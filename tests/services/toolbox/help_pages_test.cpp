@@ -91,7 +91,10 @@ class SmallHelp : public ::testing::Test {
                      "</body></html>");
     };
     page("a.htm", "Les &eacute;tiquettes", "Étiquette, zèbre", "<p>Une étiquette, encore une étiquette.</p>");
-    page("b.htm", "Tableaux", "tableau, étiquette", "<p>Un <b>tableau</b> porte une étiquette. É</p><script>x()</script>");
+    page("b.htm", "Varnel : tableaux", "tableau, étiquette",
+         "<h1>Les tableaux</h1><p>Un <b>tableau</b> porte une étiquette. É</p><script>x()</script>");
+    // The contents page lists every title: never a search result.
+    page("sommaire.htm", "Sommaire", "sommaire", "<ul><li>Les étiquettes</li><li>Tableaux</li><li>bleu</li></ul>");
     page("c.htm", "Couleurs", "", "<p>Rouge, vert, bleu.</p>");
     pages = ReadHelpPages(dir.Path());
   }
@@ -100,9 +103,10 @@ class SmallHelp : public ::testing::Test {
 };
 
 TEST_F(SmallHelp, SearchIgnoresCaseAndAccentsAndPutsTitlesFirst) {
-  ASSERT_EQ(pages.size(), 3u);
+  ASSERT_EQ(pages.size(), 4u);
   EXPECT_EQ(pages[0].Title, QString::fromUtf8("Les étiquettes")) << "entities are decoded";
-  EXPECT_EQ(pages[1].Text, QString::fromUtf8("Un tableau porte une étiquette. É")) << "scripts are not text";
+  EXPECT_EQ(pages[1].Title, QString::fromUtf8("Les tableaux")) << "the heading names the page";
+  EXPECT_EQ(pages[1].Text, QString::fromUtf8("Un tableau porte une étiquette. É")) << "no heading, no script";
   struct Case {
     const char* query;
     std::vector<const char*> found;
@@ -137,7 +141,7 @@ TEST_F(SmallHelp, IndexListsEveryWordOnceWithItsPages) {
   EXPECT_EQ(index.count(QString::fromUtf8("<li>Étiquette")), 1) << index.toStdString();
   EXPECT_EQ(index.count(QString::fromUtf8("<li>étiquette")), 0);
   EXPECT_TRUE(index.contains(QString::fromUtf8(
-      "<li>Étiquette : <a href=\"html/a.htm\">Les étiquettes</a>, <a href=\"html/b.htm\">Tableaux</a></li>")));
+      "<li>Étiquette : <a href=\"html/a.htm\">Les étiquettes</a>, <a href=\"html/b.htm\">Les tableaux</a></li>")));
   const qsizetype e = index.indexOf(QString::fromUtf8("<li>Étiquette"));
   const qsizetype t = index.indexOf(QStringLiteral("<li>tableau"));
   const qsizetype z = index.indexOf(QString::fromUtf8("<li>zèbre"));
