@@ -7,6 +7,7 @@
 #include "publish/engine/field_context.h"
 #include "publish/engine/project_publication_link.h"
 #include "publish/engine/publish_topic_context.h"
+#include "services/projects/macro_links.h"
 #include "topic/markup/topic_context.h"
 
 // Each implementation is made once, on first wiring, and lives to the end of
@@ -36,6 +37,9 @@ void WireEngine() {
   // The project's folders, path cache and picture keywords for the image routines.
   static TProjectImageLinks imageLinks;
   SetImageRoutinesLinks(&imageLinks);
+  // What WinHelp macros read of the project's outline and names.
+  static TProjectMacroLinks macroLinks;
+  SetMacroLinks(&macroLinks);
 }
 
 void UnwireEngine() {
@@ -47,4 +51,5 @@ void UnwireEngine() {
   SetProjectPublication(nullptr);
   SetFieldContext(nullptr);
   SetImageRoutinesLinks(nullptr);
+  SetMacroLinks(nullptr);
 }

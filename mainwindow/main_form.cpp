@@ -59,6 +59,7 @@
 #include "services/toolbox/colour_routines.h"
 #include "services/toolbox/help_links.h"
 #include "services/toolbox/help_topics.h"
+#include "services/toolbox/winhelp_macros.h"
 #include "services/windows/message_box.h"
 #include "services/toolbox/version_check.h"
 
@@ -269,7 +270,9 @@ void TMainForm::FormCreate() {
   HelpStack->PushTopic(kMainHelpPage);
   QObject::connect(HotF1, &QShortcut::activated, this, [this] { ShowHelp(); });
 
-  // 16. Default styles, the preview browser, the help pane's browser, the modules list.
+  // 16. The macro editor's catalogue, default styles, the preview browser, the
+  // help pane's browser, the modules list.
+  BuildMacroCatalogue();
   InitDefaultStyles();
   SetupPreviewBrowser();
   try {

@@ -46,6 +46,34 @@ std::string AttributeName(const std::string& token) {
   const std::size_t eq = token.find('=');
   return eq == std::string::npos ? std::string() : Trim(std::string_view(token).substr(0, eq));
 }
+
+// The text without the blanks (codes 0 to 32) at both ends, as Trim cuts.
+std::string_view TrimView(std::string_view v) {
+  while (!v.empty() && static_cast<unsigned char>(v.front()) <= 32) v.remove_prefix(1);
+  while (!v.empty() && static_cast<unsigned char>(v.back()) <= 32) v.remove_suffix(1);
+  return v;
+}
+
+// The raw value of the first token named `name` (case ignored): trimmed, one
+// pair of double quotes removed, escapes still in place. False when absent.
+// Looks without copying: path steps test every child of a long list.
+bool RawAttribute(const TStringList& attributes, std::string_view name, std::string_view& value) {
+  for (int i = 0; i < attributes.Count(); ++i) {
+    const std::string& token = attributes[i];
+    const std::size_t eq = token.find('=');
+    if (eq == std::string::npos) {
+      if (!name.empty()) continue;
+    } else if (!SameText(TrimView(std::string_view(token).substr(0, eq)), name)) {
+      continue;
+    }
+    // A token without "=" is all value (it answers the empty name).
+    std::string_view v = TrimView(eq == std::string::npos ? std::string_view(token) : std::string_view(token).substr(eq + 1));
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    value = v;
+    return true;
+  }
+  return false;
+}
 }  // namespace
 
 std::string XmlErrorMessage(int code) {
@@ -86,6 +114,7 @@ TxdataNode::~TxdataNode() {
 void TxdataNode::Clear() {
   text_.clear();
   innerText_.clear();
+  hasMarkers_ = false;
   while (!children_.empty()) children_.pop_back();
 }
 
@@ -129,7 +158,7 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
   ++p;
   const int nameStart = p;
   while (p <= n && !IsBlank(at(p)) && at(p) != '/' && at(p) != '>') ++p;
-  name_ = s.substr(static_cast<std::size_t>(nameStart - 1), static_cast<std::size_t>(p - nameStart));
+  name_.assign(s, static_cast<std::size_t>(nameStart - 1), static_cast<std::size_t>(p - nameStart));
   skipBlanks();
 
   // Attributes: raw tokens up to "/" or ">", quotes protecting what they hold.
@@ -156,7 +185,7 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
     while (end <= n && !SameTextAt(s, end, "</PRE>")) ++end;
     const std::string piece = s.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(end - p));
     text_ += piece;
-    innerText_ += piece;
+    if (hasMarkers_) innerText_ += piece;
     p = end <= n ? end + 6 : n + 1;
     return 0;
   }
@@ -190,9 +219,10 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
     } else {
       const int next = FindFrom(s, '<', p);
       p = next == 0 ? n + 1 : next;
-      const std::string piece = s.substr(static_cast<std::size_t>(pieceStart - 1), static_cast<std::size_t>(p - pieceStart));
-      text_ += piece;
-      innerText_ += piece;
+      const auto from = static_cast<std::size_t>(pieceStart - 1);
+      const auto length = static_cast<std::size_t>(p - pieceStart);
+      text_.append(s, from, length);
+      if (hasMarkers_) innerText_.append(s, from, length);
     }
   }
   // The text ended before the close tag: accepted.
@@ -223,7 +253,7 @@ void TxdataNode::AppendXml(std::string& out) const {
   }
   out += '>';
   std::size_t next = 0;
-  for (char c : innerText_) {
+  for (char c : InnerText()) {
     if (c != kMarker) out += c;
     else if (next < children_.size()) children_[next++]->AppendXml(out);
   }
@@ -241,7 +271,7 @@ std::string TxdataNode::GetXml() const {
 std::string TxdataNode::GetInnerXml() const {
   std::string out;
   std::size_t next = 0;
-  for (char c : innerText_) {
+  for (char c : InnerText()) {
     if (c != kMarker) out += c;
     else if (next < children_.size()) children_[next++]->AppendXml(out);
   }
@@ -252,6 +282,10 @@ TxdataNode* TxdataNode::AddChild(std::unique_ptr<TxdataNode> node) {
   if (!node) return nullptr;
   node->parent_ = this;
   children_.push_back(std::move(node));
+  if (!hasMarkers_) {
+    innerText_ = text_;
+    hasMarkers_ = true;
+  }
   innerText_ += kMarker;
   return children_.back().get();
 }
@@ -280,14 +314,9 @@ TxdataNode* TxdataNode::GetChild(int index) const {
 }
 
 std::string TxdataNode::GetAttribute(const std::string& name) const {
-  for (int i = 0; i < attributes_.Count(); ++i) {
-    const std::string& token = attributes_[i];
-    if (!SameText(AttributeName(token), name)) continue;
-    std::string value = Trim(std::string_view(token).substr(token.find('=') + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    return UnescapeXmlAttribute(value);
-  }
-  return "";
+  std::string_view value;
+  if (!RawAttribute(attributes_, name, value)) return "";
+  return value.find('%') == std::string_view::npos ? std::string(value) : UnescapeXmlAttribute(value);
 }
 
 void TxdataNode::SetAttribute(const std::string& name, const std::string& value) {
@@ -333,10 +362,17 @@ TxdataNode* TxdataNode::FindChildWhere(const std::string& step) const {
   value = Trim(value);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
 
-  for (const auto& c : children_)
-    if (LowerCase(c->name_) == name && c->GetAttribute(attr) == value) return c.get();
   for (const auto& c : children_) {
-    if (LowerCase(c->name_) != name) continue;
+    if (!SameText(c->name_, name)) continue;
+    std::string_view raw;
+    if (!RawAttribute(c->attributes_, attr, raw)) {
+      if (value.empty()) return c.get();  // an absent attribute reads as ''
+      continue;
+    }
+    if (raw.find('%') == std::string_view::npos ? raw == value : UnescapeXmlAttribute(raw) == value) return c.get();
+  }
+  for (const auto& c : children_) {
+    if (!SameText(c->name_, name)) continue;
     const TxdataNode* inner = c->FindChild(attr);
     if (inner != nullptr && inner->GetText() == value) return c.get();
   }

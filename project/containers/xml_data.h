@@ -67,7 +67,7 @@ class TxdataNode {
   // Every text piece between the node's tags, as written.
   const std::string& RawText() const { return text_; }
   // The same pieces with a character 0 at each child's place.
-  const std::string& InnerText() const { return innerText_; }
+  const std::string& InnerText() const { return hasMarkers_ ? innerText_ : text_; }
   std::string GetXml() const;
   std::string GetInnerXml() const;
 
@@ -123,7 +123,10 @@ class TxdataNode {
   TStringList attributes_;
   std::string name_;
   std::string text_;
+  // Until a child is added the inner text is the text itself: a leaf keeps
+  // one copy (most nodes of a list or menu file are leaves).
   std::string innerText_;
+  bool hasMarkers_ = false;
   TxdataNode* parent_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // and the small file logger of the project object.
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/vcl/graphics.h"
@@ -20,11 +21,30 @@ std::string ProgramName();
 
 // The system offers what the program needs of a recent desktop: always true here.
 bool IsVistaOrLater();
+// A 32-bit program on a 64-bit Windows: never the case here.
+bool IsWow64();
+// Set once at start-up from IsWow64; the main window reads it.
+extern bool RunningUnderWow64;
+
+// The text of a file's version resource at a value path such as
+// "\StringFileInfo\040C04E4\FileVersion". Files here carry no such
+// resource: the program's own file answers its compiled-in version for a
+// "FileVersion" or "ProductVersion" path; every other file or path, empty.
+std::string GetFileVersionValue(const std::string& file, const std::string& valuePath);
 
 // Starts the file with the parameters (a program, or a document through the
 // desktop's opener) detached from this process; its process id, or -1 when
 // nothing could be started.
 std::int64_t ShellOpenProcess(const std::string& file, const std::string& parameters);
+// The same without an answer; `folder` (empty: the current one) is where the
+// program starts. The show command is a Windows notion and is ignored.
+void ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int showCommand);
+// Tests see what would be started instead of starting it: the function gets
+// the file, the parameters and the folder and answers as ShellOpenProcess.
+// An empty function puts the real launcher back.
+void SetShellLauncher(
+    std::function<std::int64_t(const std::string& file, const std::string& parameters, const std::string& folder)>
+        launcher);
 
 // Writes the picture as a PNG file at the highest compression, its folder
 // made first; a picture smaller than 64 pixels both ways gets `transparent`
@@ -34,6 +54,32 @@ bool SaveBitmapAsPng(const std::string& file, const QImage& bitmap, TColor trans
 // with the quality given (-1: the format's default), through the one atomic
 // writer. False when it cannot be encoded or written.
 bool SaveImageFile(const std::string& file, const QImage& image, const char* format, int quality = -1);
+
+// Loads the PNG file into the picture: false when the file does not exist;
+// EFOpenError when it is not a readable PNG.
+bool LoadPngIntoBitmap(const std::string& file, QImage& bitmap);
+// The picture as a PNG at the highest compression, written by StreamToHexLines
+// (the form RTF embeds pictures in).
+std::string BitmapToPngHex(const QImage& bitmap);
+// " " CR LF, then the bytes as upper-case hexadecimal pairs, 32 bytes per line
+// each ended by CR LF, then one blank; for no bytes at all (`bytes` null),
+// " " CR LF " ".
+std::string StreamToHexLines(const std::string* bytes);
+
+// True when the upper-cased name holds ".DOC", ".WRI" or ".WPS" anywhere.
+bool IsWordDocument(const std::string& fileName);
+// Converts the word-processor document to RTF beside it (same name, ".rtf")
+// with LibreOffice run headless under a temporary profile, without a shell,
+// within `timeoutMs`. True only when the ".rtf" exists afterwards and was
+// written by this conversion; false when LibreOffice is missing, cannot read
+// the document or overruns the time, and then no partial ".rtf" is left
+// (an older ".rtf" of the same name stays as it was).
+bool ConvertToRtfWithWord(const std::string& fileName, int timeoutMs = 120000);
+// The message a caller shows when that conversion fails.
+std::string WordConversionFailedText(const std::string& fileName);
+// The LibreOffice program ConvertToRtfWithWord runs: $VARNEL_SOFFICE when set
+// (tests), else "soffice" found on the path; empty when there is none.
+std::string LibreOfficeProgram();
 
 // A text file that receives one line per LogText set.
 class TACFileLog {

@@ -1,5 +1,7 @@
 #include "services/text/text_scramblers.h"
 
+#include <QByteArray>
+
 #include "platform/vcl/sysutils.h"
 
 namespace {
@@ -67,3 +69,19 @@ std::string TCryptText::FromHex(const std::string& text) {
 std::string EncryptText(const std::string& text) { return SystemScrambler().Encrypt(text, kStart); }
 
 std::string DecryptText(const std::string& hex) { return SystemScrambler().Decrypt(hex, kStart); }
+
+std::string ScrambleKeySum(const std::string& text, const std::string& key, bool digitsOnly) {
+  unsigned keySum = 0;
+  for (const char ch : key) keySum += static_cast<std::uint8_t>(ch);
+  std::string digits;
+  digits.reserve(text.size() * 3);
+  for (const char ch : text) {
+    // Always three digits, so that a reader cuts the string back into bytes.
+    const unsigned n = (static_cast<std::uint8_t>(ch) + keySum) % 1000;
+    digits += static_cast<char>('0' + n / 100);
+    digits += static_cast<char>('0' + n / 10 % 10);
+    digits += static_cast<char>('0' + n % 10);
+  }
+  if (digitsOnly) return digits;
+  return QByteArray(digits.data(), static_cast<qsizetype>(digits.size())).toBase64().toStdString();
+}

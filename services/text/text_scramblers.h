@@ -23,3 +23,10 @@ class TCryptText {
 // text, "0" to "9" and "A" to "F"; empty for an empty text.
 std::string EncryptText(const std::string& text);
 std::string DecryptText(const std::string& hex);
+
+// The text of a protected page as digits under the page-protection password,
+// for the script delivered with the pages to restore in the browser: each
+// byte b becomes (b + the sum of the key's bytes) mod 1000 written with three
+// digits; with `digitsOnly` clear the digit string is given in Base64
+// (standard alphabet, "=" padding). Obfuscation, not protection.
+std::string ScrambleKeySum(const std::string& text, const std::string& key, bool digitsOnly);

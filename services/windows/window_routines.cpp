@@ -138,3 +138,5 @@ bool ChooseColor(TColor& color) {
   }
   return true;
 }
+
+void UseSegoeUIFont(QWidget*) {}

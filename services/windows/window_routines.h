@@ -56,3 +56,7 @@ bool SelectFolder(std::string& folder);
 // chosen colour when confirmed, when the settings are written back too.
 // Cancelling changes neither the colour nor any setting.
 bool ChooseColor(TColor& color);
+
+// Forms keep the desktop's font: the Windows dialog font ("Segoe UI") that a
+// form would take there is not applied here, so this leaves the form as it is.
+void UseSegoeUIFont(QWidget* form);

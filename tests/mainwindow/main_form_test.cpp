@@ -46,6 +46,7 @@
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
 #include "services/toolbox/help_topics.h"
+#include "services/toolbox/winhelp_macros.h"
 #include "services/toolbox/program_version.h"
 #include "project/object/vr_project.h"
 
@@ -414,6 +415,13 @@ TEST_F(MainFormFixture, F1ShowsTheProgramsHelpPage) {
   form.ShowHelp();
   EXPECT_NE(form.HelpHook->Browser()->CurrentUrl.find("introduction.htm"), std::string::npos);
   form.HelpHook->Window()->close();
+}
+
+TEST_F(MainFormFixture, CreatingTheMainWindowBuildsTheMacroCatalogue) {
+  MakeForm();
+  ASSERT_EQ(MacroCatalogue().size(), 9u);
+  EXPECT_EQ(MacroCatalogue()[0].Tab, "Boutons");
+  EXPECT_EQ(MacroCatalogue()[8].Tab, "Divers");
 }
 
 TEST_F(MainFormFixture, HelpPaneActsOnInterceptedLinksOnly) {
