@@ -6,6 +6,7 @@
 #include "publish/engine/field_context.h"
 #include "publish/engine/project_publication_link.h"
 #include "publish/engine/publish_topic_context.h"
+#include "services/projects/toolbox_project_link.h"
 #include "topic/markup/topic_context.h"
 
 // Each implementation is made once, on first wiring, and lives to the end of
@@ -32,6 +33,9 @@ void WireEngine() {
   // What field codes read of the project, the outline and the run.
   static TProjectFieldContext fieldContext;
   SetFieldContext(&fieldContext);
+  // What the toolbox's naming routines read of the open project.
+  static TProjectToolboxLink toolboxProject;
+  SetToolboxProject(&toolboxProject);
 }
 
 void UnwireEngine() {
@@ -42,4 +46,5 @@ void UnwireEngine() {
   SetDefaultTopicContext(nullptr);
   SetProjectPublication(nullptr);
   SetFieldContext(nullptr);
+  SetToolboxProject(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "project/store/topic_store.h"
 #include "services/ini/ini_file.h"
 #include "services/projects/project_routines.h"
+#include "services/toolbox/topic_data.h"
 
 // ---- the style sheet: the project's sheets merged in the store's model.
 THtmlCss& TProjectTopicContext::StyleSheet() { return GlobalStyleSheet(); }
@@ -57,3 +58,5 @@ std::string TProjectTopicContext::GetAliasMarkup(std::string_view name) { return
 
 // ---- messages: the main window shows them, a headless view keeps the last.
 void TProjectTopicContext::ShowError(const std::string& message) { StoreView().ReportError(message); }
+
+int TProjectTopicContext::NoteNumber(const std::string& name) { return FootnoteNumber(name); }

@@ -27,8 +27,9 @@ class TToolboxProject {
   // The user's work folder, ending in "/"; empty without a project object.
   virtual std::string WorkFolder() { return {}; }
   virtual std::string HomePageName() { return "index"; }
-  // The URL separator of page names made from titles.
-  virtual std::string UrlSeparator() { return "_"; }
+  // The URL separator of page names made from titles, as the project of
+  // that section of the application INI sets it.
+  virtual std::string UrlSeparator(const std::string& projectSection) { return "_"; }
   // Two lower-case letters of the active language when it is not the
   // project's first language; empty otherwise.
   virtual std::string SecondLanguageCode() { return {}; }
@@ -45,6 +46,8 @@ class TToolboxProject {
   // The line holding the title; 0 when none.
   virtual int OutlineLine(const std::string& title) { return 0; }
   virtual void SetOutlineTitle(int line, const std::string& title) {}
+  // Put between a title and its number to make titles unique.
+  virtual char OutlineItemSeparator() { return '\\'; }
   // Grows whenever the outline changes (lines added, removed or renamed).
   virtual std::uint64_t OutlineStamp() { return 0; }
   // The title's topic name from the title-to-name map; empty when the map has none.
@@ -78,6 +81,17 @@ class TToolboxProject {
   // The title-to-name lines of another registered project ("title=name");
   // false when its project file cannot be found or read.
   virtual bool OtherProjectTopicNames(const std::string& project, TStringList& lines) { return false; }
+
+  // ---- styles, windows and pictures of the project file
+  // Style name i of the project file (0 contents title, 1 contents text, 5
+  // topic title, 6 topic text, 7 title, 8 text; the others are bullets).
+  virtual std::string ProjectStyleName(int index) { return {}; }
+  // The number of WinHelp windows the project defines and the main window's background.
+  virtual int WinHelpWindowCount() { return 0; }
+  virtual std::int32_t WinHelpMainBackground() { return 0xFFFFFF; }
+  // The picture list's file names, and the file a picture name stands for.
+  virtual std::vector<std::string> PictureNames() { return {}; }
+  virtual std::string ResolvePicture(const std::string& name) { return name; }
 
   // ---- glossary
   // True when the project defines the term in its glossary.
