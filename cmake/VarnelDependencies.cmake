@@ -20,6 +20,10 @@ find_package(JPEG REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
 find_path(DTL_INCLUDE_DIR dtl/dtl.hpp REQUIRED)
+# EMF pictures: libemf2svg has no pkg-config file; its SVG is drawn by Qt Svg.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Svg)
+find_path(EMF2SVG_INCLUDE_DIR emf2svg.h REQUIRED)
+find_library(EMF2SVG_LIBRARY emf2svg REQUIRED)
 
 add_library(varnel_deps_base INTERFACE)
 target_include_directories(varnel_deps_base INTERFACE ${DTL_INCLUDE_DIR})
@@ -31,6 +35,8 @@ target_link_libraries(varnel_deps_base INTERFACE
 
 add_library(varnel_deps_engine INTERFACE)
 target_link_libraries(varnel_deps_engine INTERFACE varnel_deps_base Qt6::Network)
+target_include_directories(varnel_deps_engine INTERFACE ${EMF2SVG_INCLUDE_DIR})
+target_link_libraries(varnel_deps_engine INTERFACE Qt6::Svg ${EMF2SVG_LIBRARY})
 
 add_library(varnel_deps_ui INTERFACE)
 target_link_libraries(varnel_deps_ui INTERFACE varnel_deps_engine

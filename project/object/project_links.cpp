@@ -3,6 +3,7 @@
 #include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
+#include "services/files/paths.h"
 #include "services/projects/topic_inclusion.h"
 #include "services/toolbox/context_numbers.h"
 
@@ -115,6 +116,25 @@ int TProjectStoreHost::GetTopicMapId(const std::string& title) {
   // The topic header shows the number the publication will use: a topic
   // without one gets it now.
   return p != nullptr ? ::GetTopicMapId(title) : TTopicStoreHost::GetTopicMapId(title);
+}
+
+std::vector<std::string> TProjectStoreHost::LinkedProjectFolders() {
+  std::vector<std::string> folders;
+  TkaskVrProject* p = VrProject();
+  if (p == nullptr || !p->LinkedProjectFolders) return folders;
+  for (int i = 0; i < p->LinkedProjectFolders->Count(); ++i)
+    folders.push_back(IncludeTrailingPathDelimiter((*p->LinkedProjectFolders)[i]));
+  return folders;
+}
+
+std::string TProjectStoreHost::CachedPath(const std::string& name) {
+  TkaskVrProject* p = VrProject();
+  return p != nullptr && p->PathCache ? p->PathCache->GetValue(name) : std::string();
+}
+
+void TProjectStoreHost::CachePath(const std::string& name, const std::string& path) {
+  TkaskVrProject* p = VrProject();
+  if (p != nullptr && p->PathCache) p->PathCache->SetValue(name, path);
 }
 
 // ==================================================================== object properties
