@@ -1,12 +1,14 @@
 #include "services/projects/project_routines.h"
 
 #include "project/object/vr_project.h"
+#include "project/store/outline.h"
 #include "project/store/project_file.h"
 #include "project/store/topic_chain.h"
 #include "project/store/topic_record.h"
 #include "project/store/topic_store.h"
 #include "services/projects/topic_inclusion.h"
 #include "services/publication_state/publish_state.h"
+#include "services/toolbox/editor_commands.h"
 #include "services/toolbox/object_properties.h"
 #include "services/toolbox/text_cache.h"
 #include "topic/markup/image_topic.h"
@@ -142,4 +144,20 @@ int GetTopicBookmarks(const std::string& title, TStringList& list) {
   PublicationRunning = running;
   list.Assign(project->EditTopic->Bookmarks);
   return list.Count();
+}
+
+int FindOutlineItem(const TOutline& outline, const std::string& name, const std::string& prefix) {
+  const std::string plain = AnsiLowerCase(name), prefixed = AnsiLowerCase(prefix + name);
+  for (int i = 2; i <= outline.ItemCount(); ++i) {
+    const std::string text = AnsiLowerCase(outline.Items(i)->Text());
+    if (text == plain || text == prefixed) return i;
+  }
+  return 0;
+}
+
+void GoToLinkTarget(const std::string& element) {
+  TkaskVrProject* project = VrProject();
+  if (project == nullptr) return;
+  const int line = project->Tree().GetTextItem(SplitLinkMarkup(element).Target);
+  if (line > 0) project->Tree().SetSelectedItem(line);
 }

@@ -40,3 +40,13 @@ class TStringList;
 // Fills the list with the topic's bookmarks, every conditional block counted
 // (the publication-running flag is off for the scan); the count.
 int GetTopicBookmarks(const std::string& title, TStringList& list);
+
+class TOutline;
+// The first item from item 2 on whose text is the name, or the prefix and the
+// name, letter case ignored; 0 when none.
+int FindOutlineItem(const TOutline& outline, const std::string& name, const std::string& prefix);
+// Selects the topic-tree line whose text is the link element's target; nothing
+// when no line has it.
+void GoToLinkTarget(const std::string& element);
+// The model file of a reference, as GetModelFilePath (the model dialogs call it by this name).
+inline std::string FindModelFile(const std::string& reference) { return GetModelFilePath(reference); }

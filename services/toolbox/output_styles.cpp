@@ -260,15 +260,6 @@ TImageOutputSettings GetImageOutputSettings() {
   return settings;
 }
 
-namespace {
-TImageOutputSettings& CurrentImageSettings() {
-  static TImageOutputSettings settings{"", ".png"};
-  return settings;
-}
-}  // namespace
-
-void RefreshImageOutputSettings() { CurrentImageSettings() = GetImageOutputSettings(); }
-
 TStringList& ImageExtensionCache() {
   static TStringList cache;
   return cache;

@@ -80,8 +80,6 @@ struct TImageOutputSettings {
 };
 // The open project's image folder and extension ("Bmp Format", default 2: ".png").
 TImageOutputSettings GetImageOutputSettings();
-// Reads them again into the values the publication uses (PrepareOutputFolder calls it).
-void RefreshImageOutputSettings();
 // The picture's lower-cased file name -> the extension it was given when
 // converted; the image conversions fill it.
 TStringList& ImageExtensionCache();

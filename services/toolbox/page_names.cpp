@@ -9,7 +9,6 @@
 #include "services/ini/string_lists.h"
 #include "services/publication_state/publish_state.h"
 #include "services/text/text_conversions.h"
-#include "services/toolbox/output_styles.h"
 #include "services/toolbox/toolbox_project.h"
 
 namespace {
@@ -271,7 +270,6 @@ void PrepareOutputFolder() {
     out = folder + "pdf/";
   else
     out.clear();
-  RefreshImageOutputSettings();
   GifMaxValue() = static_cast<long long>(StrToIntDef(ReadSetting("Gif Max", "15"), 15)) * 1024;
 }
 

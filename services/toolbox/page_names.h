@@ -37,8 +37,9 @@ void ClearTopicPageNames();
 // The two-letter code of a non-first active language + "/", then the active
 // profile + "/".
 std::string GetLanguageOutputPrefix();
-// Sets the output folder by the output being compiled, the image settings of
-// the output and GifMaxBytes.
+// Sets the output folder by the output being compiled ("hlp16/", "hlp32/",
+// "htmlhelp/html/", "html/", "rtf/", "pdf/" of the project folder, else
+// empty) and GifMaxBytes from "Gif Max".
 void PrepareOutputFolder();
 // The folder of the output being published ("" when none), as set above.
 const std::string& OutputFolder();
