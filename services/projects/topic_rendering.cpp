@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <memory>
 
 #include "topic/display/topic_layout.h"
 #include "topic/markup/image_topic.h"
@@ -14,8 +13,10 @@ constexpr int kRenderWidth = 800;
 constexpr long long kMaxPixels = 0x100000;
 
 // One holder serves every rendering: its caches of drawn objects stay warm.
+// It is never freed: its fonts and cached pictures belong to Qt, which is gone
+// when the program's static objects are destroyed.
 TImageTopic& RenderTopic() {
-  static std::unique_ptr<TImageTopic> topic = std::make_unique<TImageTopic>();
+  static TImageTopic* const topic = new TImageTopic();
   return *topic;
 }
 

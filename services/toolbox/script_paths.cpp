@@ -72,6 +72,11 @@ void FindScriptFile(const std::string& name, std::string& path, std::string& par
   const std::size_t colon = name.find(':');
   const std::string file = name.substr(0, colon);
   if (colon != std::string::npos) parameters = name.substr(colon + 1);
+  // A file named with its folder that exists is that file, parameters or not.
+  if (file != name && FileExists(file)) {
+    path = file;
+    return;
+  }
   TFastStringList* cache = ToolboxProject().PathCache();
   if (cache != nullptr) {
     const std::string cached = cache->GetValue(file);

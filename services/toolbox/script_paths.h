@@ -15,7 +15,8 @@ void ResetBaseProjectFolder();
 
 // Splits "file:parameters" into the file, resolved, and the parameters. A file
 // that exists under its very name is returned whole with no parameters and
-// the cache is not touched. A name found in the project's path cache gives
+// the cache is not touched; so is the file part of "file:parameters" when it
+// exists as named. A name found in the project's path cache gives
 // the cached path. A file whose folder part does not exist gives an empty
 // path. Scripts, menus, templates and lists (".spr", ".mnu", ".tvr", ".lst")
 // are searched in the base project's "SCRIPT/", the work folder's

@@ -46,6 +46,10 @@ TEST(ScriptPaths, ScriptsAreFoundInTheirFoldersAndCached) {
   EXPECT_EQ(path, base / "exacte.txt");
   EXPECT_EQ(project.scriptCache.Count(), 0);
 
+  FindScriptFile(base / "exacte.txt:x=1", path, parameters);
+  EXPECT_EQ(path, base / "exacte.txt");
+  EXPECT_EQ(parameters, "x=1");
+
   // Before a project opened, nothing is cached.
   FindScriptFile("menu.spr:a=1", path, parameters);
   EXPECT_EQ(path, work / "SYSTEM.VRN/SCRIPT/menu.spr");
