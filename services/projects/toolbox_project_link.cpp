@@ -3,6 +3,7 @@
 #include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
+#include "project/store/picture_list.h"
 #include "project/store/project_file.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_creation.h"
@@ -125,6 +126,20 @@ TFastStringList* TProjectToolboxLink::PathCache() { return P() != nullptr ? P()-
 bool TProjectToolboxLink::OtherProjectTopicNames(const std::string& project, TStringList& lines) {
   const std::string file = GetProjectFilePath(project);
   return !file.empty() && ReadProjectTopicNames(lines, file);
+}
+
+std::vector<std::string> TProjectToolboxLink::PictureNames() {
+  std::vector<std::string> names;
+  if (!Open()) return names;
+  const TStringList& list = StoreLists().PictureList;
+  for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);
+  return names;
+}
+
+std::string TProjectToolboxLink::PicturePathAt(int n) { return Open() ? GetImagePath(n) : std::string(); }
+
+std::string TProjectToolboxLink::ResolvePicture(const std::string& name) {
+  return Open() ? ResolveImagePath(name) : name;
 }
 
 std::string TProjectToolboxLink::ProjectStyleName(int index) {

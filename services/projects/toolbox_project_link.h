@@ -39,9 +39,17 @@ class TProjectToolboxLink : public TToolboxProject {
   TFastStringList* PathCache() override;
   bool OtherProjectTopicNames(const std::string& project, TStringList& lines) override;
 
+  std::vector<std::string> PictureNames() override;
+  std::string PicturePathAt(int n) override;
+  std::string ResolvePicture(const std::string& name) override;
+
   std::string ProjectStyleName(int index) override;
   int WinHelpWindowCount() override;
   std::int32_t WinHelpMainBackground() override;
 
   void LogNote(const std::string& text) override;
+
+  // Stand-in: glossary terms are not answered (IsGlossaryTerm stays false and
+  // AddGlossaryTermPage records nothing) until the main window's definitions
+  // and the publication's glossary-link table exist.
 };

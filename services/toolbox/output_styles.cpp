@@ -349,9 +349,10 @@ void CreateSubfolders(const std::string& base, const std::string& relative) {
 std::string GetPicturePathByName(const std::string& fileName) {
   TToolboxProject& project = ToolboxProject();
   const std::string wanted = AnsiLowerCase(ExtractFileName(NormalizeSeparators(fileName)));
-  for (const std::string& entry : project.PictureNames()) {
-    if (AnsiLowerCase(ExtractFileName(NormalizeSeparators(entry))) != wanted) continue;
-    std::string path = project.ResolvePicture(entry);
+  const std::vector<std::string> entries = project.PictureNames();
+  for (std::size_t n = 0; n < entries.size(); ++n) {
+    if (AnsiLowerCase(ExtractFileName(NormalizeSeparators(entries[n]))) != wanted) continue;
+    std::string path = project.PicturePathAt(static_cast<int>(n));
     if (const std::size_t p = UpperCase(path).find(".SHG"); p != std::string::npos) path.replace(p, 4, ".BMP");
     return FileExists(path) ? path : std::string("ERR");
   }

@@ -89,8 +89,9 @@ class TToolboxProject {
   // The number of WinHelp windows the project defines and the main window's background.
   virtual int WinHelpWindowCount() { return 0; }
   virtual std::int32_t WinHelpMainBackground() { return 0xFFFFFF; }
-  // The picture list's file names, and the file a picture name stands for.
+  // The picture list's entries; the file of entry n; the file a picture name stands for.
   virtual std::vector<std::string> PictureNames() { return {}; }
+  virtual std::string PicturePathAt(int n) { return {}; }
   virtual std::string ResolvePicture(const std::string& name) { return name; }
 
   // ---- glossary

@@ -108,6 +108,9 @@ class TFakeToolboxProject : public TToolboxProject {
   TFastStringList* HtmlPathCache() override { return &pathCache; }
   TFastStringList* PathCache() override { return &scriptCache; }
   std::vector<std::string> PictureNames() override { return pictures; }
+  std::string PicturePathAt(int n) override {
+    return n >= 0 && n < static_cast<int>(pictures.size()) ? pictures[static_cast<std::size_t>(n)] : std::string();
+  }
   std::string ResolvePicture(const std::string& name) override { return name; }
   bool IsGlossaryTerm(const std::string& term) override { return terms.count(term) != 0; }
   void AddGlossaryTermPage(const std::string& term, const std::string& page) override {
