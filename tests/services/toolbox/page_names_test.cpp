@@ -81,6 +81,9 @@ TEST(PageNames, ReferencesCarryAnIdentifierSafeAnchorAndUnknownTitlesHaveNoPage)
   EXPECT_EQ(GetTopicHtmlFileName("Introduction>Mon Ancre"), "/projets/guide/html/index.htm#mon_ancre");
   // "°^°" in the title stands for ">".
   EXPECT_EQ(GetTopicHtmlFileName("A \xB0^\xB0 B"), "/projets/guide/html/pg2.htm");
+  // The single-page name of a topic is cached apart from its own page.
+  EXPECT_EQ(GetTopicSinglePageName(2), "/projets/guide/html/index.htm");
+  EXPECT_EQ(GetTopicHtmlFileNameByIndex(2), "/projets/guide/html/pg2.htm");
   EXPECT_EQ(GetTopicNumber("Absente"), -1);
   EXPECT_EQ(GetTopicHtmlFileName("Absente"), "");
   EXPECT_EQ(GetTopicHtmlFileName(""), "");
