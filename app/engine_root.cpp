@@ -4,10 +4,13 @@
 #include "project/object/project_image_links.h"
 #include "project/object/project_links.h"
 #include "project/object/project_publication.h"
+#include "project/object/project_window.h"
 #include "publish/engine/field_context.h"
 #include "publish/engine/project_publication_link.h"
 #include "publish/engine/publish_topic_context.h"
 #include "services/projects/macro_links.h"
+#include "services/projects/toolbox_project_link.h"
+#include "services/toolbox/script_paths.h"
 #include "topic/markup/topic_context.h"
 
 // Each implementation is made once, on first wiring, and lives to the end of
@@ -40,6 +43,11 @@ void WireEngine() {
   // What WinHelp macros read of the project's outline and names.
   static TProjectMacroLinks macroLinks;
   SetMacroLinks(&macroLinks);
+  // What the toolbox's naming routines read of the open project.
+  static TProjectToolboxLink toolboxProject;
+  SetToolboxProject(&toolboxProject);
+  // The topic tree's root picture follows the project's protection flag.
+  SetProjectRootIconHandler([](bool locked) { ProjectWindow().SetRootPicture(locked); });
 }
 
 void UnwireEngine() {
@@ -52,4 +60,6 @@ void UnwireEngine() {
   SetFieldContext(nullptr);
   SetImageRoutinesLinks(nullptr);
   SetMacroLinks(nullptr);
+  SetToolboxProject(nullptr);
+  SetProjectRootIconHandler(nullptr);
 }

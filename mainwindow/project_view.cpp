@@ -54,6 +54,7 @@
 #include "services/toolbox/object_properties.h"
 #include "services/toolbox/output_formats.h"
 #include "services/projects/project_routines.h"
+#include "services/toolbox/context_numbers.h"
 #include "services/windows/project_views.h"
 #include "services/windows/window_routines.h"
 #include "services/projects/topic_node_flags.h"

@@ -5,6 +5,7 @@
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"
 #include "services/projects/topic_inclusion.h"
+#include "services/toolbox/context_numbers.h"
 
 namespace {
 
@@ -112,7 +113,9 @@ void TProjectStoreHost::CreateRestorePoint(const std::string& comment, bool with
 
 int TProjectStoreHost::GetTopicMapId(const std::string& title) {
   TkaskVrProject* p = VrProject();
-  return p != nullptr ? p->GetTopicMapId(title) : TTopicStoreHost::GetTopicMapId(title);
+  // The topic header shows the number the publication will use: a topic
+  // without one gets it now.
+  return p != nullptr ? ::GetTopicMapId(title) : TTopicStoreHost::GetTopicMapId(title);
 }
 
 std::vector<std::string> TProjectStoreHost::LinkedProjectFolders() {

@@ -66,6 +66,7 @@ bool TkaskVrProject::OpenProject(const std::string& path) {
   ForceShow = false;
   ProjectFile = ExpandFileName(path);
   ProjectFolder = ExtractFilePath(ProjectFile);
+  NoteBaseProjectFolder(ProjectFolder);
   TopicShown = false;
   ClearProjectCaches();
   ClearTopicCaches();

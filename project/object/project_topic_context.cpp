@@ -8,6 +8,7 @@
 #include "project/store/topic_store.h"
 #include "services/ini/ini_file.h"
 #include "services/projects/project_routines.h"
+#include "services/toolbox/topic_data.h"
 
 // ---- the style sheet: the project's sheets merged in the store's model.
 THtmlCss& TProjectTopicContext::StyleSheet() { return GlobalStyleSheet(); }
@@ -64,3 +65,4 @@ void TProjectTopicContext::AddTopicError(const std::string& text) {
   TkaskVrProject* project = VrProject();
   if (project != nullptr && project->Log != nullptr) project->Log->AddTopicError(text);
 }
+int TProjectTopicContext::NoteNumber(const std::string& name) { return FootnoteNumber(name); }

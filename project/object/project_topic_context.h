@@ -19,6 +19,8 @@ class TProjectTopicContext : public TTopicContext {
   bool TopicExists(const std::string& name) override;
   std::string ReadProjectIni(const std::string& section, const std::string& key) override;
   bool FindTabSet(const std::string& name, TTabSet& set) override;
+  // The note's position in the footnote lists read last (ReadTopicFootnotes).
+  int NoteNumber(const std::string& name) override;
 
   std::string GetAliasMarkup(std::string_view name) override;
 

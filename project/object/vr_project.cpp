@@ -13,6 +13,8 @@
 #include "services/files/paths.h"
 #include "services/files/system_routines.h"
 #include "services/messages/message_table.h"
+#include "services/toolbox/output_styles.h"
+#include "services/toolbox/page_names.h"
 #include "services/toolbox/program_version.h"
 #include "services/toolbox/text_cache.h"
 #include "topic/markup/image_topic.h"
@@ -254,6 +256,8 @@ void TkaskVrProject::ClearProjectCaches() {
   if (Errors) Errors->Clear();
   if (InclusionCache) InclusionCache->Clear();
   if (HtmlPathCache) HtmlPathCache->Clear();
+  ClearTopicPageNames();
+  ClearOutputImageNames();
   ClearTextCache();
   PictureCache().Clear();
   if (PropertyCache) PropertyCache->Clear();

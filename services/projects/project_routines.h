@@ -7,8 +7,14 @@
 // with the extension ".MOJ" in the project's "MODELES.VRN" folder, else in the
 // work folder's; empty when neither exists.
 std::string GetModelFilePath(const std::string& reference);
-// The text of a topic of another registered project; empty when not found.
-// Stand-in: always empty; other projects' stores are not read.
+// The text of the topic at `position` (from 0) of a project's record-number
+// list, read from the project's ".hdt" store without opening the project.
+// The project is a registered name or the path of its project file. When the
+// position is past the list of the open project, that project is saved and
+// its list read again. Empty when the project file or the record is not found.
+std::string ReadProjectTopicText(const std::string& project, int position);
+// The text of the topic of that title (trimmed, letter case ignored) of a
+// registered project's outline; empty when not found.
 std::string ReadProjectTopicTextByName(const std::string& project, const std::string& title);
 
 // The project file of a registered project: the folder is "Répertoire du
@@ -25,7 +31,22 @@ std::string GetProjectFilePath(const std::string& name);
 // topic's record number. Without a project object: "VARNEL" alone.
 std::string MainCaption();
 
-// Reads the project's counter of context numbers when a project opens, giving
-// numbers to the topics when there is none.
-// Stand-in: nothing; topics keep the numbers they have.
-void LoadMapIdCounter();
+// The text shown for a topic: its "_AlternateTitle_" property, else the file
+// name (without folder) when the text names an existing file, else
+// GetTopicTitle.
+std::string GetTopicDisplayTitle(const std::string& titleOrFile);
+
+class TStringList;
+// Fills the list with the topic's bookmarks, every conditional block counted
+// (the publication-running flag is off for the scan); the count.
+int GetTopicBookmarks(const std::string& title, TStringList& list);
+
+class TOutline;
+// The first item from item 2 on whose text is the name, or the prefix and the
+// name, letter case ignored; 0 when none.
+int FindOutlineItem(const TOutline& outline, const std::string& name, const std::string& prefix);
+// Selects the topic-tree line whose text is the link element's target; nothing
+// when no line has it.
+void GoToLinkTarget(const std::string& element);
+// The model file of a reference, as GetModelFilePath (the model dialogs call it by this name).
+inline std::string FindModelFile(const std::string& reference) { return GetModelFilePath(reference); }

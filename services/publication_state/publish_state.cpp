@@ -3,3 +3,4 @@
 TPublishState PublishState;
 bool PublicationRunning = false;
 bool InRawHtml = false;
+bool ScriptOutputMode = false;

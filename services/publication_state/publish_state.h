@@ -54,3 +54,7 @@ extern bool PublicationRunning;
 // ("<<WEB($html:+)>>" ... "<<WEB($html:-)>>"): HTML special characters then pass
 // unchanged. Nothing in the program sets it: it stays false.
 extern bool InRawHtml;
+
+// While set, pages are written as script strings and compiled HTML Help
+// pictures lie beside the page. Nothing in the program sets it yet.
+extern bool ScriptOutputMode;

@@ -1,6 +1,8 @@
 #include "services/toolbox/program_version.h"
 
 #include "platform/vcl/sysutils.h"
+#include "services/files/paths.h"
+#include "services/files/system_routines.h"
 
 std::string ProgramFileVersion() {
 #ifdef VARNEL_VERSION
@@ -30,4 +32,13 @@ bool IsNewProgramVersion(std::string& stored, const std::string& program) {
   for (int i = 0; i < 4; ++i)
     if (now[i] != old[i]) return now[i] > old[i];
   return false;
+}
+
+std::string QueryFileVersionValue(const std::string& fileName, const std::string& valuePath) {
+  if (fileName.empty() || !FileExists(fileName) || !SameFile(fileName, ProgramFilePath())) return {};
+  const std::string path = LowerCase(valuePath);
+  auto endsWith = [&path](const std::string& tail) {
+    return path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  return endsWith("fileversion") || endsWith("productversion") ? ProgramFileVersion() : std::string();
 }

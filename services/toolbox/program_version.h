@@ -14,3 +14,9 @@ void ParseVersionNumbers(const std::string& text, int numbers[4]);
 // older than any version but 0.0.0.0). `stored` becomes the program's version.
 bool IsNewProgramVersion(std::string& stored, const std::string& program);
 inline bool IsNewProgramVersion(std::string& stored) { return IsNewProgramVersion(stored, ProgramFileVersion()); }
+
+// A value of a file's version information: for the program's own file, the
+// compiled-in version for the value paths that end in "FileVersion" or
+// "ProductVersion" (any language block); empty for other paths and for any
+// other file, which carries no version information here.
+std::string QueryFileVersionValue(const std::string& fileName, const std::string& valuePath);

@@ -8,6 +8,7 @@
 #include "services/toolbox/output_styles.h"
 #include "topic/markup/markup_grammar.h"
 #include "topic/markup/topic_context.h"
+#include "topic/display/topic_layout.h"
 
 std::string TImageTopic::CurrentTableClass;
 std::string TImageTopic::CurrentRowClass;
@@ -140,7 +141,9 @@ void TImageTopic::PopFont() {
 
 // ---------------------------------------------------------------- clearing
 
-void TImageTopic::FreeObjects() {}
+void TImageTopic::FreeObjects() {
+  if (paintState_) paintState_->Cache.Clear();
+}
 
 void TImageTopic::ClearModel() {
   items_.Clear();

@@ -20,7 +20,10 @@
 #include "topic/markup/text_measure.h"
 #include "topic/markup/topic_items.h"
 
+class QPainter;
 class TTopicContext;
+struct TLayoutState;
+struct TPaintState;
 
 class TImageTopic {
  public:
@@ -171,6 +174,27 @@ class TImageTopic {
   // The conversion's own state lives in its converter, which reads the
   // parser's include table and the topic's table list.
   friend class TEditorHtmlConverter;
+  // ---- layout and painting
+  // Places the items for a page width, from item `first` (which goes back to
+  // the paragraph break before it). Nothing is done when the width and the
+  // items are those of the last layout. A width of 0 or less lays out
+  // nothing: the extent is then empty.
+  void Layout(int first, int width);
+  // The fixed zone's height, the content's bottom and the width of the
+  // widest line (800 when nothing is wider than 0).
+  void GetExtent(int& fixedZoneHeight, int& contentBottom, int& width) const;
+  // Draws the items that meet the visible band [scrollTop, scrollTop +
+  // visibleHeight) (visibleHeight -1: every item), moved by the offsets.
+  void Paint(QPainter& canvas, int xOffset, int visibleHeight, int scrollTop, int yOffset);
+  void PaintRange(QPainter& canvas, int first, bool drawPictures, int bottomLimit, int topLimit, int yOffset,
+                  int xOffset, int last);
+  // Draws one object item with its top-left corner at x, y.
+  void DrawObjectItem(QPainter& canvas, int x, TVrnObjet& item, int y);
+  // The topic's text without codes: runs and links give their text, breaks
+  // CR LF.
+  std::string GetPlainText() const;
+  TLayoutState& LayoutState();
+  TPaintState& PaintState();
 
  private:
   // Parsing.
@@ -283,4 +307,10 @@ class TImageTopic {
   int secondSlot_ = 0;
   int pendingAlignment_ = -1;  // an alignment waiting for the next division
   bool paragraphBoxOpen_ = false;  // PDF output: a box opened by a classed paragraph
+
+  // ---- layout and painting
+  friend class TTopicLayouter;
+  friend class TTopicPainter;
+  std::unique_ptr<TLayoutState> layoutState_;
+  std::unique_ptr<TPaintState> paintState_;
 };

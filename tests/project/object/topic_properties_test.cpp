@@ -55,6 +55,9 @@ TEST_F(TopicProperties, SeeAlsoLinksAndTheirReciprocalEntries) {
   TIniFile32 other(bro);
   TStringList sections;
   other.ReadSections(sections);
+  // The topic header gives the topics shown their context number ("MAPID");
+  // the links themselves write only the sections of A and B.
+  if (const int numbers = sections.IndexOf("MAPID"); numbers >= 0) sections.Delete(numbers);
   sections.Sort();
   EXPECT_EQ(sections.Text(), Section("A") + "\r\n" + Section("B") + "\r\n");
 
@@ -84,6 +87,9 @@ TEST_F(TopicProperties, LinksOfTitlesTheStoreDoesNotHoldWriteNothing) {
   TIniFile32 other(bro);
   TStringList sections;
   other.ReadSections(sections);
+  // The topic header gives the topics shown their context number ("MAPID");
+  // the links themselves write only the sections of A and B.
+  if (const int numbers = sections.IndexOf("MAPID"); numbers >= 0) sections.Delete(numbers);
   sections.Sort();
   EXPECT_EQ(sections.Text(), Section("A") + "\r\n" + Section("B") + "\r\n");
   EXPECT_EQ(OnDisk(Section("A"), "v0"), "Absente");
