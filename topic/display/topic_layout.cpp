@@ -83,6 +83,8 @@ class TTopicLayouter {
   int paragraphTop_ = 0;
   int lastBar_ = -1;
   int current_ = 0;
+  int fontIndex_ = -2;       // of the font selected last
+  int paragraphIndex_ = -2;  // of the format read last
   struct TTableFrame {
     TTableau* Table = nullptr;
     int RowTop = 0, RowHeight = 0, CellHeight = 0, CellX = 0;
@@ -94,10 +96,15 @@ class TTopicLayouter {
 };
 
 void TTopicLayouter::SelectFont(const TVrnObjet& item) {
+  if (item.FontIndex == fontIndex_) return;
+  fontIndex_ = item.FontIndex;
   s_.FontLineHeight = t_.Measurer().Metrics(t_.FontOf(item.FontIndex)).Height;
 }
 
 void TTopicLayouter::ReadParagraph(const TVrnObjet& item) {
+  // Runs of items share their format: it is read again only when it changes.
+  if (item.ParagraphIndex == paragraphIndex_) return;
+  paragraphIndex_ = item.ParagraphIndex;
   const TParagraphe* p = t_.GetParagraph(item.ParagraphIndex);
   if (p == nullptr) {
     spaceBefore_ = spaceAfter_ = 0;
@@ -258,7 +265,8 @@ void TTopicLayouter::PlaceTextRun(int& i) {
   auto place = [&] {
     item.X = s_.X;
     item.Y = s_.Y;
-    s_.X += w + item.Margins[Right];
+    // The item's width now: a cut run keeps only its first part.
+    s_.X += item.Width + item.Paddings[Left] + item.Paddings[Right] + item.Margins[Right];
     lineHeight_ = std::max(lineHeight_, item.Height);
   };
   if (s_.X + w < s_.RightLimit || (!mayBreak_ && !t_.PdfOutput)) {
@@ -434,7 +442,8 @@ void TTopicLayouter::DoTable(int i) {
       }
       item.X = s_.X;
       item.Y = s_.Y;
-      table->X = s_.X;
+      // An inner table's columns already count the enclosing ones from its left side.
+      table->X = (!tables_.empty() && table->Parent != nullptr) ? tables_.back().Table->X : s_.X;
       table->Y = s_.Y;
       table->RowPositions.Clear();
       table->RowColors.Clear();
@@ -469,7 +478,9 @@ void TTopicLayouter::DoTable(int i) {
       s_.LeftMargin = f.CellLeft;
       s_.RightLimit = f.CellRight;
       s_.X = s_.LeftMargin;
-      s_.Y = f.RowTop;
+      // Lines of a cell are lifted 5 pixels on screen: starting them 5 lower
+      // keeps the text inside its row, under the row's line.
+      s_.Y = f.RowTop + (t_.PdfOutput ? 0 : 5);
       f.CellX = s_.X - 10;
       f.CellHeight = 0;
       lineHeight_ = 0;

@@ -11,11 +11,14 @@
 #include <algorithm>
 
 #include "services/text/encoding.h"
+#include "platform/vcl/sysutils.h"
 #include "services/text/string_routines.h"
 #include "topic/display/topic_layout.h"
 #include "topic/markup/image_topic.h"
 #include "topic/markup/markup_grammar.h"
 #include "topic/markup/topic_context.h"
+#include "topic/pictures/picture_loader.h"
+#include "topic/pictures/program_pictures.h"
 
 namespace {
 
@@ -90,6 +93,7 @@ class TTopicPainter {
   void AuthorMark(const TVrnObjet& item);
   void ParagraphFrame(const TVrnObjet& item, const TParagraphe* format);
   void StandIn(QPainter& canvas, const TVrnObjet& item, const QRect& box);
+  void TableLines(const TTableau& table, int xOffset, int yOffset);
   bool MarksShown() const { return !p_.FinalRendering && !t_.NoDesignMarks; }
   bool IsPopup(const std::string& target);
 
@@ -230,6 +234,10 @@ void TTopicPainter::Object(int x, TVrnObjet& item, int y) {
   if (item.Width <= 0 || item.Height <= 0) return;
   const QRect box(x, y, item.Width, item.Height);
   if (item.Kind == mk::ICB && !MarksShown()) return;
+  if (item.Kind == mk::DLL || item.Kind == mk::ICB) {
+    c_.drawImage(x, y, item.Kind == mk::DLL ? LibraryPicture() : BookmarkPicture());
+    return;
+  }
   if (DrawnStraight(item.Kind)) {
     c_.save();
     StandIn(c_, item, box);
@@ -266,18 +274,14 @@ void TTopicPainter::Picture(const TVrnObjet& item) {
   const std::string key = "picture|" + LowerCase(file) + '|' + std::to_string(cellW) + 'x' + std::to_string(cellH);
   const QImage* image = p_.Cache.Find(key);
   if (image == nullptr) {
-    // Stand-in: the picture loader draws the file here once it is linked
-    // in; meanwhile every picture shows as a framed box of its size.
-    QImage bitmap(cellW, cellH, QImage::Format_RGB32);
-    if (bitmap.isNull()) return;
-    bitmap.fill(QColor(0xFF, 0xFF, 0xFF));
-    QPainter painter(&bitmap);
-    painter.setPen(QPen(QColor(0xC0, 0x00, 0x00)));
-    painter.drawRect(0, 0, cellW - 1, cellH - 1);
-    painter.drawLine(0, 0, cellW - 1, cellH - 1);
-    painter.drawLine(cellW - 1, 0, 0, cellH - 1);
-    painter.end();
-    image = &p_.Cache.Add(key, std::move(bitmap));
+    const std::string path = t_.Context().ResolvePicture(file);
+    QImage picture;
+    if (!EndsText(".shg", path) && t_.Context().FileExists(path)) picture = TOPicture(path).Picture();
+    if (picture.isNull()) picture = ErrorPicture();
+    // Kept as a bitmap of the size the code asks, ready to draw.
+    if (picture.width() != cellW || picture.height() != cellH)
+      picture = picture.scaled(cellW, cellH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = &p_.Cache.Add(key, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
   }
   const int x0 = item.X + item.Margins[Left] + item.BorderWidths[Left] + item.Paddings[Left];
   const int y0 = item.Y + item.Margins[Top] + item.BorderWidths[Top] + item.Paddings[Top];
@@ -383,6 +387,13 @@ void TTopicPainter::ParagraphFrame(const TVrnObjet& item, const TParagraphe* for
   c_.drawLine(item.X + 3, y + 2, right - (paragraph ? 23 : 12), y + 2);
 }
 
+void TTopicPainter::TableLines(const TTableau& table, int xOffset, int yOffset) {
+  c_.save();
+  c_.translate(table.X + xOffset, yOffset);
+  table.PaintGrid(c_, c_.hasClipping() ? c_.clipBoundingRect().toAlignedRect() : c_.viewport());
+  c_.restore();
+}
+
 void TTopicPainter::Item(TVrnObjet& item, int xOffset, int yOffset) {
   item.X += xOffset;
   item.Y += yOffset;
@@ -406,18 +417,18 @@ void TTopicPainter::Item(TVrnObjet& item, int xOffset, int yOffset) {
       if (pictures_) AuthorMark(item);
       break;
     case mk::TableStart:
-      if (pictures_)
-        if (const TTableau* table = t_.GetTable(item.TableIndex); table != nullptr)
-          table->PaintCellBackgrounds(c_, table->X + xOffset, yOffset);
+      // Backgrounds and, for a table with borders, its lines; the cells'
+      // text comes after, over them.
+      if (const TTableau* table = t_.GetTable(item.TableIndex); table != nullptr && pictures_) {
+        table->PaintCellBackgrounds(c_, table->X + xOffset, yOffset);
+        if (table->GetBorder()) TableLines(*table, xOffset, yOffset);
+      }
       break;
     case mk::TableEnd:
-      if (!p_.FinalRendering)
-        if (const TTableau* table = t_.GetTable(item.TableIndex); table != nullptr && table->GetBorder()) {
-          c_.save();
-          c_.translate(table->X + xOffset, yOffset);
-          table->PaintGrid(c_, c_.clipBoundingRect().toAlignedRect());
-          c_.restore();
-        }
+      // A table without borders shows its lines to the author only.
+      if (const TTableau* table = t_.GetTable(item.TableIndex);
+          table != nullptr && !table->GetBorder() && !p_.FinalRendering)
+        TableLines(*table, xOffset, yOffset);
       break;
     case mk::FixedZoneStart:
       p_.CurrentBackground = t_.FixedZoneColor;

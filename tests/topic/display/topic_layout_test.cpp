@@ -68,7 +68,16 @@ TEST(TopicLayout, BreaksLinesAtWordsOnScreenAndInPdfMode) {
     topic.SetText(c.text);
     topic.Layout(0, c.width);
     EXPECT_EQ(Lines(topic), c.lines) << c.text << " at " << c.width << (c.pdf ? " (PDF)" : "");
-    for (const TVrnObjet* item : TextItems(topic)) EXPECT_EQ(item->X, 10) << c.text;
+    int right = 0;
+    for (const TVrnObjet* item : TextItems(topic)) {
+      EXPECT_EQ(item->X, 10) << c.text;
+      right = std::max(right, item->X + item->Width);
+    }
+    // The extent is the widest line: the pen went no further than the runs.
+    int fixed = 0, bottom = 0, width = 0;
+    topic.GetExtent(fixed, bottom, width);
+    EXPECT_EQ(width, right) << c.text;
+    EXPECT_EQ(bottom, 16 * static_cast<int>(c.lines.size())) << c.text;
   }
 }
 
