@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QStaticText>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 
 #include "services/text/encoding.h"
 #include "platform/vcl/sysutils.h"
@@ -96,12 +98,41 @@ class TTopicPainter {
   void TableLines(const TTableau& table, int xOffset, int yOffset);
   bool MarksShown() const { return !p_.FinalRendering && !t_.NoDesignMarks; }
   bool IsPopup(const std::string& target);
+  const TPaintState::TFontEntry& FontEntry(const TTopicFont& font);
+  const QStaticText& StaticText(const TPaintState::TFontEntry& font, const std::string& text);
 
   TImageTopic& t_;
   QPainter& c_;
   TPaintState& p_;
   bool pictures_ = true;
+  const TPaintState::TFontEntry* lastFont_ = nullptr;  // the canvas's font
 };
+
+const TPaintState::TFontEntry& TTopicPainter::FontEntry(const TTopicFont& font) {
+  TPaintState::TFontKey key{font.Name, font.Size, font.Bold, font.Italic, font.Underline, font.StrikeOut};
+  auto it = p_.Fonts.find(key);
+  if (it == p_.Fonts.end()) {
+    const QFont f = ToQFont(font);
+    it = p_.Fonts.emplace(std::move(key), TPaintState::TFontEntry{f, QFontMetrics(f).ascent()}).first;
+  }
+  return it->second;
+}
+
+// Texts keep their shaped glyphs between repaints, as a scrolled page
+// draws the same runs again and again.
+const QStaticText& TTopicPainter::StaticText(const TPaintState::TFontEntry& font, const std::string& text) {
+  std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&font));
+  key += '|';
+  key += text;
+  auto it = p_.Texts.find(key);
+  if (it != p_.Texts.end()) return it->second;
+  if (p_.Texts.size() >= TPaintState::MaxTexts) p_.Texts.clear();
+  QStaticText shaped(ToQString(text));
+  shaped.setTextFormat(Qt::PlainText);
+  shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+  shaped.prepare(QTransform(), font.Font);
+  return p_.Texts.emplace(std::move(key), std::move(shaped)).first->second;
+}
 
 bool TTopicPainter::IsPopup(const std::string& target) {
   auto it = p_.PopupTargets.find(target);
@@ -127,9 +158,11 @@ void TTopicPainter::Text(const TVrnObjet& item) {
   if (text.find("[#") != std::string::npos) text = t_.Context().SubstituteFields(text);
   const bool link = !item.LinkTarget.empty() && !item.PlainLink;
   TColor color = link ? item.LinkColor : font.Color;
-  const QFont qfont = ToQFont(font);
-  c_.setFont(qfont);
-  const QFontMetrics metrics(qfont);
+  const TPaintState::TFontEntry& entry = FontEntry(font);
+  if (&entry != lastFont_) {
+    c_.setFont(entry.Font);
+    lastFont_ = &entry;
+  }
   const int x = item.X + item.Paddings[Left];
   const int width = item.Width;
   if (p_.Selected) {
@@ -137,9 +170,9 @@ void TTopicPainter::Text(const TVrnObjet& item) {
     color = 0xFFFFFF - (ColorToRGB(color) & 0xFFFFFF);
   }
   c_.setPen(ToQColor(color));
-  const int baseline = item.Y + metrics.ascent();
+  const int baseline = item.Y + entry.Ascent;
   if (text.find('\t') == std::string::npos || t_.PdfOutput) {
-    c_.drawText(x, baseline, ToQString(text));
+    c_.drawStaticText(x, item.Y, StaticText(entry, text));
   } else {
     // Tab stops every 50 pixels from the run's start, as the run was measured.
     int pen = 0;
@@ -226,6 +259,7 @@ void TTopicPainter::StandIn(QPainter& canvas, const TVrnObjet& item, const QRect
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(8);
     canvas.setFont(f);
+    if (&canvas == &c_) lastFont_ = nullptr;
     canvas.drawText(box, Qt::AlignCenter, QString::fromLatin1(name));
   }
 }
@@ -324,6 +358,7 @@ void TTopicPainter::AuthorMark(const TVrnObjet& item) {
   QFont f(QStringLiteral("Arial"));
   f.setPointSize(8);
   c_.setFont(f);
+  lastFont_ = nullptr;
   const QString text = ToQString(" " + label + " ");
   const QFontMetrics metrics(f);
   const int w = metrics.horizontalAdvance(text);
@@ -508,7 +543,15 @@ void TImageTopic::PaintRange(QPainter& canvas, int first, bool drawPictures, int
 }
 
 void TImageTopic::Paint(QPainter& canvas, int xOffset, int visibleHeight, int scrollTop, int yOffset) {
-  const TLayoutState& s = LayoutState();
+  TLayoutState& s = LayoutState();
+  // A layout of the page's top goes on as far as the band shown.
+  if (s.Pending && !LayoutNeeded) {
+    if (visibleHeight < 0) {
+      Layout(0, s.Width);
+    } else {
+      LayoutTop(s.Width, scrollTop + visibleHeight);
+    }
+  }
   // Nothing laid out (no layout yet, or a width of 0): nothing to draw.
   if (s.Width <= 0 || GetItemCount() == 0) return;
   const int count = GetItemCount();

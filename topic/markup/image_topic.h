@@ -170,6 +170,11 @@ class TImageTopic {
   // items are those of the last layout. A width of 0 or less lays out
   // nothing: the extent is then empty.
   void Layout(int first, int width);
+  // Lays out, from the top, the lines down to `bottom` only (and a little
+  // more), so that the top of a long topic shows at once; Layout, or a later
+  // call for a lower bottom, goes on from there. The extent is then the part
+  // laid out so far.
+  void LayoutTop(int width, int bottom);
   // The fixed zone's height, the content's bottom and the width of the
   // widest line (800 when nothing is wider than 0).
   void GetExtent(int& fixedZoneHeight, int& contentBottom, int& width) const;
@@ -301,6 +306,7 @@ class TImageTopic {
   // ---- layout and painting
   friend class TTopicLayouter;
   friend class TTopicPainter;
+  void StartLayout(int first, int width);
   std::unique_ptr<TLayoutState> layoutState_;
   std::unique_ptr<TPaintState> paintState_;
 };
