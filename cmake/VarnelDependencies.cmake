@@ -14,6 +14,9 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(WMF REQUIRED IMPORTED_TARGET libwmf)
 pkg_check_modules(GIF REQUIRED IMPORTED_TARGET libgif)
+# Thumbnail resampling (Lanczos-3, triangle) and 256-colour reduction.
+pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips)
+pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
@@ -31,6 +34,8 @@ target_link_libraries(varnel_deps_base INTERFACE
   Qt6::Core Qt6::Gui
   PkgConfig::GSF PkgConfig::LIBZIP PkgConfig::TIDY PkgConfig::HUNSPELL PkgConfig::CURL
   PkgConfig::PUGIXML PkgConfig::WMF PkgConfig::GIF
+  PkgConfig::VIPS
+  PkgConfig::IMAGEQUANT
   ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenSSL::Crypto)
 
 add_library(varnel_deps_engine INTERFACE)
