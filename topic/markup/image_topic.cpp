@@ -10,6 +10,7 @@
 #include "services/toolbox/output_styles.h"
 #include "topic/markup/markup_grammar.h"
 #include "topic/markup/topic_context.h"
+#include "topic/display/topic_layout.h"
 
 std::string TImageTopic::CurrentTableClass;
 std::string TImageTopic::CurrentRowClass;
@@ -142,7 +143,9 @@ void TImageTopic::PopFont() {
 
 // ---------------------------------------------------------------- clearing
 
-void TImageTopic::FreeObjects() {}
+void TImageTopic::FreeObjects() {
+  if (paintState_) paintState_->Cache.Clear();
+}
 
 void TImageTopic::ClearModel() {
   items_.Clear();

@@ -24,6 +24,8 @@
 class QImage;
 class QPainter;
 class TTopicContext;
+struct TLayoutState;
+struct TPaintState;
 struct TTopicBackground;
 
 class TImageTopic {
@@ -178,6 +180,33 @@ class TImageTopic {
   // The grid and picture cache, for painting and tests.
   const TTopicBackground& BackgroundState() const;
 
+  // ---- layout and painting
+  // Places the items for a page width, from item `first` (which goes back to
+  // the paragraph break before it). Nothing is done when the width and the
+  // items are those of the last layout. A width of 0 or less lays out
+  // nothing: the extent is then empty.
+  void Layout(int first, int width);
+  // Lays out, from the top, the lines down to `bottom` only (and a little
+  // more), so that the top of a long topic shows at once; Layout, or a later
+  // call for a lower bottom, goes on from there. The extent is then the part
+  // laid out so far.
+  void LayoutTop(int width, int bottom);
+  // The fixed zone's height, the content's bottom and the width of the
+  // widest line (800 when nothing is wider than 0).
+  void GetExtent(int& fixedZoneHeight, int& contentBottom, int& width) const;
+  // Draws the items that meet the visible band [scrollTop, scrollTop +
+  // visibleHeight) (visibleHeight -1: every item), moved by the offsets.
+  void Paint(QPainter& canvas, int xOffset, int visibleHeight, int scrollTop, int yOffset);
+  void PaintRange(QPainter& canvas, int first, bool drawPictures, int bottomLimit, int topLimit, int yOffset,
+                  int xOffset, int last);
+  // Draws one object item with its top-left corner at x, y.
+  void DrawObjectItem(QPainter& canvas, int x, TVrnObjet& item, int y);
+  // The topic's text without codes: runs and links give their text, breaks
+  // CR LF.
+  std::string GetPlainText() const;
+  TLayoutState& LayoutState();
+  TPaintState& PaintState();
+
  private:
   // Parsing.
   void RunLoop(std::string_view text, bool fragment);
@@ -292,4 +321,11 @@ class TImageTopic {
 
   // ---- backgrounds
   std::unique_ptr<TTopicBackground> background_;
+
+  // ---- layout and painting
+  friend class TTopicLayouter;
+  friend class TTopicPainter;
+  void StartLayout(int first, int width);
+  std::unique_ptr<TLayoutState> layoutState_;
+  std::unique_ptr<TPaintState> paintState_;
 };
