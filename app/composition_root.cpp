@@ -8,6 +8,22 @@
 #include "services/text/qtext.h"
 #include "services/toolbox/script_paths.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "topic/markup/screen_metrics.h"
+
+namespace {
+// The width of the screen the program shows on.
+class TPrimaryScreenMetrics : public TScreenMetrics {
+ public:
+  int ScreenWidth() override {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().width() : TScreenMetrics::ScreenWidth();
+  }
+};
+}  // namespace
+
 void WireLayers() {
   WireEngine();
   // The dialogs that answer the project object's questions to the author.
@@ -20,10 +36,13 @@ void WireLayers() {
         QStringLiteral("Flash (*.swf);;Avi (*.avi);;MP3 (*.mp3);;Tous (*.*)"));
     return chosen.isEmpty() ? std::string() : QStringToAnsi(chosen);
   });
+  static TPrimaryScreenMetrics screen;
+  SetScreenMetrics(&screen);
 }
 
 void UnwireLayers() {
   SetProjectQuestions(nullptr);
   SetMediaFileDialog(nullptr);
+  SetScreenMetrics(nullptr);
   UnwireEngine();
 }

@@ -9,7 +9,9 @@
 //   Parse+layout    markup / HTML to positioned lines, whole text
 //   Relayout        a new layout of the parsed text at 800 (the topic's
 //                   layout-needed flag set; the document's width changed)
-//   FirstScreen     layout of the whole text, then the first 600 pixels painted
+//   FirstScreen     a new layout of the parsed text as far as the first
+//                   screen (LayoutTop; QTextDocument too lays out lazily),
+//                   then the first 600 pixels painted
 //   WholeScroll     every screen of the laid-out text painted, 600 pixels at a time
 //   Scroll500       500 repaints of a 600-pixel window scrolled by 40 pixels,
 //                   counting the drawn-item cache's hits and misses and its size
@@ -173,27 +175,30 @@ void DocumentRelayout(benchmark::State& state) {
   }
 }
 
+// Layout of the parsed text at 800, then the first screen painted.
 void TopicFirstScreen(benchmark::State& state) {
-  const std::string& markup = Texts(static_cast<int>(state.range(0))).markup;
+  TImageTopic topic(&Context(), &Measurer());
+  Quiet(topic);
+  topic.SetText(Texts(static_cast<int>(state.range(0))).markup);
+  topic.Layout(0, kWidth);
   QImage image(kWidth, kScreen, QImage::Format_RGB32);
+  QPainter canvas(&image);
   for (auto _ : state) {
-    TImageTopic topic(&Context(), &Measurer());
-    Quiet(topic);
-    topic.SetText(markup);
-    topic.Layout(0, kWidth);
-    QPainter canvas(&image);
+    topic.LayoutNeeded = true;
+    topic.LayoutTop(kWidth, kScreen);
     topic.Paint(canvas, 0, kScreen, 0, 0);
   }
 }
 
 void DocumentFirstScreen(benchmark::State& state) {
-  const QString html = Html(static_cast<int>(state.range(0)));
+  QTextDocument doc;
+  doc.setHtml(Html(static_cast<int>(state.range(0))));
   QImage image(kWidth, kScreen, QImage::Format_RGB32);
+  QPainter canvas(&image);
+  int w = kWidth;
   for (auto _ : state) {
-    QTextDocument doc;
-    doc.setTextWidth(kWidth);
-    doc.setHtml(html);
-    QPainter canvas(&image);
+    w = w == kWidth ? kWidth + 1 : kWidth;  // a new width lays the document out again
+    doc.setTextWidth(w);
     canvas.fillRect(image.rect(), Qt::white);
     doc.drawContents(&canvas, QRectF(0, 0, kWidth, kScreen));
   }
@@ -296,7 +301,7 @@ BENCHMARK(TopicParseLayout)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark:
 BENCHMARK(DocumentParseLayout)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TopicRelayout)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocumentRelayout)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(TopicFirstScreen)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TopicFirstScreen)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocumentFirstScreen)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TopicFirstScreenPaint)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DocumentFirstScreenPaint)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
 #include "topic/markup/image_topic.h"
 #include "topic/markup/topic_context.h"
 
@@ -66,6 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     topic.GetRowClass(t, 0);
   }
   topic.GetMarkupWithoutNotes();
+
+  // Layout at a page width, at none, and painting of the first screen and all.
+  static int argc = 1;
+  static char name[] = "fuzz_markup";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(argc, argv);
+  }
+  {
+    QImage image(320, 240, QImage::Format_RGB32);
+    QPainter canvas(&image);
+    topic.Layout(0, 320);
+    topic.Paint(canvas, 0, 240, 0, 0);
+    topic.PaintRange(canvas, 0, true, 240, 0, -40, 0, topic.GetItemCount() - 1);
+    topic.Layout(0, 0);
+    topic.Paint(canvas, 0, -1, 0, 0);
+  }
   topic.InsertMarkupAt(topic.GetItemCount() / 2, text.substr(0, 64));
   WriteAll(topic);
   return 0;

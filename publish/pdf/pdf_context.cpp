@@ -4,6 +4,7 @@
 #include "services/publication_state/compile_variables.h"
 #include "services/files/paths.h"
 #include "services/toolbox/image_routines.h"
+#include "topic/pictures/picture_loader.h"
 
 namespace {
 TPdfContext*& Installed() {
@@ -44,6 +45,8 @@ std::string TPdfContext::FindImageFile(const std::string& name) {
 }
 
 std::string TPdfContext::ProjectImagePath(const std::string& name) { return ProjectPicture(*this, name); }
+
+QImage TPdfContext::LoadPicture(const std::string& path) { return TOPicture(path).Picture(); }
 
 TPdfContext& PdfContext() {
   static TPdfContext fallback;

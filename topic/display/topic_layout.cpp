@@ -44,7 +44,10 @@ int BackgroundLeftMargin(const TImageTopic& topic) { return topic.Margin == 1 ? 
 class TTopicLayouter {
  public:
   explicit TTopicLayouter(TImageTopic& topic) : t_(topic), s_(topic.LayoutState()) {}
-  void Run(int first, int width);
+  // Prepares a layout from item `first`; Continue lays out until a paragraph
+  // break below `untilY` (-1: to the end) and tells whether it reached the end.
+  void Start(int first, int width);
+  bool Continue(int untilY);
 
  private:
   TVrnObjet& Item(int i) { return *t_.items_[i]; }
@@ -83,6 +86,10 @@ class TTopicLayouter {
   int paragraphTop_ = 0;
   int lastBar_ = -1;
   int current_ = 0;
+  int next_ = 0;  // the item the layout goes on with
+  int fontIndex_ = -2;       // of the font selected last
+  int paragraphIndex_ = -2;  // of the format read last
+  std::vector<int> lineHeights_;  // by font index, -1 until measured
   struct TTableFrame {
     TTableau* Table = nullptr;
     int RowTop = 0, RowHeight = 0, CellHeight = 0, CellX = 0;
@@ -94,10 +101,19 @@ class TTopicLayouter {
 };
 
 void TTopicLayouter::SelectFont(const TVrnObjet& item) {
-  s_.FontLineHeight = t_.Measurer().Metrics(t_.FontOf(item.FontIndex)).Height;
+  if (item.FontIndex == fontIndex_) return;
+  fontIndex_ = item.FontIndex;
+  // Each font of the table is measured once per layout.
+  const std::size_t n = static_cast<std::size_t>(std::max(0, item.FontIndex));
+  if (n >= lineHeights_.size()) lineHeights_.resize(n + 1, -1);
+  if (lineHeights_[n] < 0) lineHeights_[n] = t_.Measurer().Metrics(t_.FontOf(item.FontIndex)).Height;
+  s_.FontLineHeight = lineHeights_[n];
 }
 
 void TTopicLayouter::ReadParagraph(const TVrnObjet& item) {
+  // Runs of items share their format: it is read again only when it changes.
+  if (item.ParagraphIndex == paragraphIndex_) return;
+  paragraphIndex_ = item.ParagraphIndex;
   const TParagraphe* p = t_.GetParagraph(item.ParagraphIndex);
   if (p == nullptr) {
     spaceBefore_ = spaceAfter_ = 0;
@@ -258,7 +274,8 @@ void TTopicLayouter::PlaceTextRun(int& i) {
   auto place = [&] {
     item.X = s_.X;
     item.Y = s_.Y;
-    s_.X += w + item.Margins[Right];
+    // The item's width now: a cut run keeps only its first part.
+    s_.X += item.Width + item.Paddings[Left] + item.Paddings[Right] + item.Margins[Right];
     lineHeight_ = std::max(lineHeight_, item.Height);
   };
   if (s_.X + w < s_.RightLimit || (!mayBreak_ && !t_.PdfOutput)) {
@@ -434,7 +451,8 @@ void TTopicLayouter::DoTable(int i) {
       }
       item.X = s_.X;
       item.Y = s_.Y;
-      table->X = s_.X;
+      // An inner table's columns already count the enclosing ones from its left side.
+      table->X = (!tables_.empty() && table->Parent != nullptr) ? tables_.back().Table->X : s_.X;
       table->Y = s_.Y;
       table->RowPositions.Clear();
       table->RowColors.Clear();
@@ -469,7 +487,9 @@ void TTopicLayouter::DoTable(int i) {
       s_.LeftMargin = f.CellLeft;
       s_.RightLimit = f.CellRight;
       s_.X = s_.LeftMargin;
-      s_.Y = f.RowTop;
+      // Lines of a cell are lifted 5 pixels on screen: starting them 5 lower
+      // keeps the text inside its row, under the row's line.
+      s_.Y = f.RowTop + (t_.PdfOutput ? 0 : 5);
       f.CellX = s_.X - 10;
       f.CellHeight = 0;
       lineHeight_ = 0;
@@ -531,7 +551,7 @@ void TTopicLayouter::DoTable(int i) {
   }
 }
 
-void TTopicLayouter::Run(int first, int width) {
+void TTopicLayouter::Start(int first, int width) {
   width_ = width;
   const int count = Count();
   if (first < 0 || first >= count) first = 0;
@@ -567,10 +587,15 @@ void TTopicLayouter::Run(int first, int width) {
   s_.FontLineHeight = 10;
   s_.PendingSplit = false;
   lineFirst_ = start;
+  next_ = start;
+}
+
+bool TTopicLayouter::Continue(int untilY) {
   TTopicContext& css = t_.Context();
   auto display = [&](const std::string& cls) { return cls.empty() ? std::string() : Trim(css.GetPropertyValue(cls, "display")); };
 
-  for (int i = start; i < Count(); ++i) {
+  for (; next_ < Count(); ++next_) {
+    int& i = next_;
     current_ = i;
     TVrnObjet& item = Item(i);
     ReadParagraph(item);
@@ -773,11 +798,19 @@ void TTopicLayouter::Run(int first, int width) {
         break;
     }
     s_.ContentBottom = s_.Y + lineHeight_;
+    // A layout asked for the top of the page stops at a paragraph break
+    // below it, outside tables, boxes, floats and the fixed zone.
+    if (untilY >= 0 && kind == mk::Break && s_.Y > untilY && tables_.empty() && s_.OpenBoxes.empty() &&
+        !s_.FloatSave.Active && !inFixedZone_ && s_.OpenInlineBoxes.empty()) {
+      ++next_;
+      return false;
+    }
   }
   FinishLine(Count() - 1);
   while (!tables_.empty()) tables_.pop_back();
   s_.ContentBottom = std::max(s_.ContentBottom, s_.Y);
   if (t_.FixedZoneEnd == -1) t_.FixedZoneEnd = 0;
+  return true;
 }
 
 // ---------------------------------------------------------------- the holder's side
@@ -794,7 +827,30 @@ TPaintState& TImageTopic::PaintState() {
 
 void TImageTopic::Layout(int first, int width) {
   TLayoutState& s = LayoutState();
-  if (width == s.Width && !LayoutNeeded) return;
+  if (width == s.Width && !LayoutNeeded) {
+    if (s.Pending) {
+      // A layout of the page's top goes on to the end.
+      const std::shared_ptr<TTopicLayouter> pending = std::move(s.Pending);
+      pending->Continue(-1);
+    }
+    return;
+  }
+  StartLayout(first, width);
+  if (s.Pending) {
+    const std::shared_ptr<TTopicLayouter> pending = std::move(s.Pending);
+    pending->Continue(-1);
+  }
+}
+
+void TImageTopic::LayoutTop(int width, int bottom) {
+  TLayoutState& s = LayoutState();
+  if (width != s.Width || LayoutNeeded) StartLayout(0, width);
+  if (s.Pending && s.Pending->Continue(bottom)) s.Pending.reset();
+}
+
+void TImageTopic::StartLayout(int first, int width) {
+  TLayoutState& s = LayoutState();
+  s.Pending.reset();
   s.Width = width;
   LayoutNeeded = false;
   if (width <= 0 || GetItemCount() == 0) {
@@ -804,7 +860,8 @@ void TImageTopic::Layout(int first, int width) {
     FixedZoneEnd = 0;
     return;
   }
-  TTopicLayouter(*this).Run(first, width);
+  s.Pending = std::make_shared<TTopicLayouter>(*this);
+  s.Pending->Start(first, width);
 }
 
 void TImageTopic::GetExtent(int& fixedZoneHeight, int& contentBottom, int& width) const {

@@ -8,14 +8,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include <QFont>
 #include <QImage>
+#include <QStaticText>
 
 #include "platform/vcl/graphics.h"
 
+class TTopicLayouter;
 struct TVrnObjet;
 
 // Where the layout keeps its per-item results in the item record.
@@ -58,6 +62,8 @@ struct TLayoutState {
   std::vector<std::string> ClassStack;
   bool Visible = true;  // the topic's conditional flag
   int FontLineHeight = 10;
+  // A layout that placed the page's top only (LayoutTop), to go on with.
+  std::shared_ptr<TTopicLayouter> Pending;
 };
 
 // Drawn objects and pictures by their content, the least recently used
@@ -93,4 +99,14 @@ struct TPaintState {
   TDrawnItemCache Cache;
   // Whether a link target is a popup topic, asked once per target.
   std::map<std::string, bool> PopupTargets;
+  // The canvas fonts of the topic's fonts, made once.
+  using TFontKey = std::tuple<std::string, int, bool, bool, bool, bool>;
+  struct TFontEntry {
+    QFont Font;
+    int Ascent = 0;
+  };
+  std::map<TFontKey, TFontEntry> Fonts;  // entries never move: texts keep their address
+  // Shaped texts by font and text; emptied when it reaches its cap.
+  static constexpr std::size_t MaxTexts = 8192;
+  std::unordered_map<std::string, QStaticText> Texts;
 };

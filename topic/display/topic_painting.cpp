@@ -7,15 +7,20 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QStaticText>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 
 #include "services/text/encoding.h"
+#include "platform/vcl/sysutils.h"
 #include "services/text/string_routines.h"
 #include "topic/display/topic_layout.h"
 #include "topic/markup/image_topic.h"
 #include "topic/markup/markup_grammar.h"
 #include "topic/markup/topic_context.h"
+#include "topic/pictures/picture_loader.h"
+#include "topic/pictures/program_pictures.h"
 
 namespace {
 
@@ -90,14 +95,44 @@ class TTopicPainter {
   void AuthorMark(const TVrnObjet& item);
   void ParagraphFrame(const TVrnObjet& item, const TParagraphe* format);
   void StandIn(QPainter& canvas, const TVrnObjet& item, const QRect& box);
+  void TableLines(const TTableau& table, int xOffset, int yOffset);
   bool MarksShown() const { return !p_.FinalRendering && !t_.NoDesignMarks; }
   bool IsPopup(const std::string& target);
+  const TPaintState::TFontEntry& FontEntry(const TTopicFont& font);
+  const QStaticText& StaticText(const TPaintState::TFontEntry& font, const std::string& text);
 
   TImageTopic& t_;
   QPainter& c_;
   TPaintState& p_;
   bool pictures_ = true;
+  const TPaintState::TFontEntry* lastFont_ = nullptr;  // the canvas's font
 };
+
+const TPaintState::TFontEntry& TTopicPainter::FontEntry(const TTopicFont& font) {
+  TPaintState::TFontKey key{font.Name, font.Size, font.Bold, font.Italic, font.Underline, font.StrikeOut};
+  auto it = p_.Fonts.find(key);
+  if (it == p_.Fonts.end()) {
+    const QFont f = ToQFont(font);
+    it = p_.Fonts.emplace(std::move(key), TPaintState::TFontEntry{f, QFontMetrics(f).ascent()}).first;
+  }
+  return it->second;
+}
+
+// Texts keep their shaped glyphs between repaints, as a scrolled page
+// draws the same runs again and again.
+const QStaticText& TTopicPainter::StaticText(const TPaintState::TFontEntry& font, const std::string& text) {
+  std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&font));
+  key += '|';
+  key += text;
+  auto it = p_.Texts.find(key);
+  if (it != p_.Texts.end()) return it->second;
+  if (p_.Texts.size() >= TPaintState::MaxTexts) p_.Texts.clear();
+  QStaticText shaped(ToQString(text));
+  shaped.setTextFormat(Qt::PlainText);
+  shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+  shaped.prepare(QTransform(), font.Font);
+  return p_.Texts.emplace(std::move(key), std::move(shaped)).first->second;
+}
 
 bool TTopicPainter::IsPopup(const std::string& target) {
   auto it = p_.PopupTargets.find(target);
@@ -123,9 +158,11 @@ void TTopicPainter::Text(const TVrnObjet& item) {
   if (text.find("[#") != std::string::npos) text = t_.Context().SubstituteFields(text);
   const bool link = !item.LinkTarget.empty() && !item.PlainLink;
   TColor color = link ? item.LinkColor : font.Color;
-  const QFont qfont = ToQFont(font);
-  c_.setFont(qfont);
-  const QFontMetrics metrics(qfont);
+  const TPaintState::TFontEntry& entry = FontEntry(font);
+  if (&entry != lastFont_) {
+    c_.setFont(entry.Font);
+    lastFont_ = &entry;
+  }
   const int x = item.X + item.Paddings[Left];
   const int width = item.Width;
   if (p_.Selected) {
@@ -133,9 +170,9 @@ void TTopicPainter::Text(const TVrnObjet& item) {
     color = 0xFFFFFF - (ColorToRGB(color) & 0xFFFFFF);
   }
   c_.setPen(ToQColor(color));
-  const int baseline = item.Y + metrics.ascent();
+  const int baseline = item.Y + entry.Ascent;
   if (text.find('\t') == std::string::npos || t_.PdfOutput) {
-    c_.drawText(x, baseline, ToQString(text));
+    c_.drawStaticText(x, item.Y, StaticText(entry, text));
   } else {
     // Tab stops every 50 pixels from the run's start, as the run was measured.
     int pen = 0;
@@ -222,6 +259,7 @@ void TTopicPainter::StandIn(QPainter& canvas, const TVrnObjet& item, const QRect
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(8);
     canvas.setFont(f);
+    if (&canvas == &c_) lastFont_ = nullptr;
     canvas.drawText(box, Qt::AlignCenter, QString::fromLatin1(name));
   }
 }
@@ -230,6 +268,10 @@ void TTopicPainter::Object(int x, TVrnObjet& item, int y) {
   if (item.Width <= 0 || item.Height <= 0) return;
   const QRect box(x, y, item.Width, item.Height);
   if (item.Kind == mk::ICB && !MarksShown()) return;
+  if (item.Kind == mk::DLL || item.Kind == mk::ICB) {
+    c_.drawImage(x, y, item.Kind == mk::DLL ? LibraryPicture() : BookmarkPicture());
+    return;
+  }
   if (DrawnStraight(item.Kind)) {
     c_.save();
     StandIn(c_, item, box);
@@ -266,18 +308,14 @@ void TTopicPainter::Picture(const TVrnObjet& item) {
   const std::string key = "picture|" + LowerCase(file) + '|' + std::to_string(cellW) + 'x' + std::to_string(cellH);
   const QImage* image = p_.Cache.Find(key);
   if (image == nullptr) {
-    // Stand-in: the picture loader draws the file here once it is linked
-    // in; meanwhile every picture shows as a framed box of its size.
-    QImage bitmap(cellW, cellH, QImage::Format_RGB32);
-    if (bitmap.isNull()) return;
-    bitmap.fill(QColor(0xFF, 0xFF, 0xFF));
-    QPainter painter(&bitmap);
-    painter.setPen(QPen(QColor(0xC0, 0x00, 0x00)));
-    painter.drawRect(0, 0, cellW - 1, cellH - 1);
-    painter.drawLine(0, 0, cellW - 1, cellH - 1);
-    painter.drawLine(cellW - 1, 0, 0, cellH - 1);
-    painter.end();
-    image = &p_.Cache.Add(key, std::move(bitmap));
+    const std::string path = t_.Context().ResolvePicture(file);
+    QImage picture;
+    if (!EndsText(".shg", path) && t_.Context().FileExists(path)) picture = TOPicture(path).Picture();
+    if (picture.isNull()) picture = ErrorPicture();
+    // Kept as a bitmap of the size the code asks, ready to draw.
+    if (picture.width() != cellW || picture.height() != cellH)
+      picture = picture.scaled(cellW, cellH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = &p_.Cache.Add(key, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
   }
   const int x0 = item.X + item.Margins[Left] + item.BorderWidths[Left] + item.Paddings[Left];
   const int y0 = item.Y + item.Margins[Top] + item.BorderWidths[Top] + item.Paddings[Top];
@@ -320,6 +358,7 @@ void TTopicPainter::AuthorMark(const TVrnObjet& item) {
   QFont f(QStringLiteral("Arial"));
   f.setPointSize(8);
   c_.setFont(f);
+  lastFont_ = nullptr;
   const QString text = ToQString(" " + label + " ");
   const QFontMetrics metrics(f);
   const int w = metrics.horizontalAdvance(text);
@@ -383,6 +422,13 @@ void TTopicPainter::ParagraphFrame(const TVrnObjet& item, const TParagraphe* for
   c_.drawLine(item.X + 3, y + 2, right - (paragraph ? 23 : 12), y + 2);
 }
 
+void TTopicPainter::TableLines(const TTableau& table, int xOffset, int yOffset) {
+  c_.save();
+  c_.translate(table.X + xOffset, yOffset);
+  table.PaintGrid(c_, c_.hasClipping() ? c_.clipBoundingRect().toAlignedRect() : c_.viewport());
+  c_.restore();
+}
+
 void TTopicPainter::Item(TVrnObjet& item, int xOffset, int yOffset) {
   item.X += xOffset;
   item.Y += yOffset;
@@ -406,18 +452,18 @@ void TTopicPainter::Item(TVrnObjet& item, int xOffset, int yOffset) {
       if (pictures_) AuthorMark(item);
       break;
     case mk::TableStart:
-      if (pictures_)
-        if (const TTableau* table = t_.GetTable(item.TableIndex); table != nullptr)
-          table->PaintCellBackgrounds(c_, table->X + xOffset, yOffset);
+      // Backgrounds and, for a table with borders, its lines; the cells'
+      // text comes after, over them.
+      if (const TTableau* table = t_.GetTable(item.TableIndex); table != nullptr && pictures_) {
+        table->PaintCellBackgrounds(c_, table->X + xOffset, yOffset);
+        if (table->GetBorder()) TableLines(*table, xOffset, yOffset);
+      }
       break;
     case mk::TableEnd:
-      if (!p_.FinalRendering)
-        if (const TTableau* table = t_.GetTable(item.TableIndex); table != nullptr && table->GetBorder()) {
-          c_.save();
-          c_.translate(table->X + xOffset, yOffset);
-          table->PaintGrid(c_, c_.clipBoundingRect().toAlignedRect());
-          c_.restore();
-        }
+      // A table without borders shows its lines to the author only.
+      if (const TTableau* table = t_.GetTable(item.TableIndex);
+          table != nullptr && !table->GetBorder() && !p_.FinalRendering)
+        TableLines(*table, xOffset, yOffset);
       break;
     case mk::FixedZoneStart:
       p_.CurrentBackground = t_.FixedZoneColor;
@@ -497,7 +543,15 @@ void TImageTopic::PaintRange(QPainter& canvas, int first, bool drawPictures, int
 }
 
 void TImageTopic::Paint(QPainter& canvas, int xOffset, int visibleHeight, int scrollTop, int yOffset) {
-  const TLayoutState& s = LayoutState();
+  TLayoutState& s = LayoutState();
+  // A layout of the page's top goes on as far as the band shown.
+  if (s.Pending && !LayoutNeeded) {
+    if (visibleHeight < 0) {
+      Layout(0, s.Width);
+    } else {
+      LayoutTop(s.Width, scrollTop + visibleHeight);
+    }
+  }
   // Nothing laid out (no layout yet, or a width of 0): nothing to draw.
   if (s.Width <= 0 || GetItemCount() == 0) return;
   const int count = GetItemCount();

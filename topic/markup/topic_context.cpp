@@ -14,6 +14,9 @@
 #include "services/toolbox/winhelp_macros.h"
 #include "styles/model/html_css.h"
 #include "topic/markup/image_topic.h"
+#include "topic/markup/screen_metrics.h"
+#include "topic/pictures/picture_loader.h"
+#include "topic/pictures/program_pictures.h"
 
 // ---- the style sheet.
 THtmlCss& TTopicContext::StyleSheet() {
@@ -54,17 +57,20 @@ std::string TTopicContext::NoteIdentifier() { return {}; }
 std::string TTopicContext::NoteTitle() { return {}; }
 bool TTopicContext::TopicExists(const std::string&) { return false; }
 std::string TTopicContext::ResolvePicture(const std::string& name) { return name; }
-bool TTopicContext::GetPictureSize(const std::string&, int&, int&) { return false; }
+// Without a project there is no size cache: the file's header is read.
+bool TTopicContext::GetPictureSize(const std::string& path, int& width, int& height) {
+  return GetImageFileSize(path, width, height);
+}
 void TTopicContext::ErrorPictureSize(int& width, int& height) {
-  width = 32;
-  height = 32;
+  width = ErrorPicture().width();
+  height = ErrorPicture().height();
 }
 void TTopicContext::LibraryPictureSize(int& width, int& height) {
-  width = 32;
-  height = 32;
+  width = LibraryPicture().width();
+  height = LibraryPicture().height();
 }
 bool TTopicContext::FileExists(const std::string& path) { return !path.empty() && ::FileExists(path); }
-int TTopicContext::ScreenWidth() { return 1024; }
+int TTopicContext::ScreenWidth() { return ScreenMetrics().ScreenWidth(); }
 std::string TTopicContext::ReadProjectIni(const std::string&, const std::string&) { return {}; }
 int TTopicContext::NoteNumber(const std::string&) { return 0; }
 bool TTopicContext::RomanNoteNumbers() { return false; }
@@ -91,7 +97,9 @@ std::string TTopicContext::ResolveStyleReference(std::string_view spec) { return
 std::string TTopicContext::GetTagFontSpec(std::string_view tag) { return ::GetTagFontSpec(tag); }
 TColor TTopicContext::PaletteIndexToColor(int index) { return ::PaletteIndexToColor(index); }
 std::string TTopicContext::GetAliasMarkup(std::string_view) { return {}; }
-std::string TTopicContext::GetListStyleType(std::string_view) { return {}; }
+std::string TTopicContext::GetListStyleType(std::string_view selector) {
+  return StyleSheet().GetListStyleType(std::string(selector));
+}
 
 // ---- scripts and links: without the script engine a component file gives
 // its own text.
@@ -130,10 +138,25 @@ std::string TTopicContext::ConvertMarkupForEditor(const std::string& markup) {
   return topic.ToEditorHtml(markup);
 }
 void TTopicContext::AddTopicError(const std::string&) {}
+// ---- backgrounds and the picture list: no project, so no definitions and no list.
+bool TTopicContext::GetBackgroundDefinition(int, std::vector<std::string>& lines) {
+  lines.clear();
+  return false;
+}
+int TTopicContext::FindPictureIndex(const std::string&) { return -1; }
+std::string TTopicContext::PictureListFile(int) { return {}; }
 
 namespace {
 TTopicContext* installed = nullptr;
+TScreenMetrics* installedMetrics = nullptr;
 }
+
+TScreenMetrics& ScreenMetrics() {
+  static TScreenMetrics standard;
+  return installedMetrics != nullptr ? *installedMetrics : standard;
+}
+
+void SetScreenMetrics(TScreenMetrics* metrics) { installedMetrics = metrics; }
 
 TTopicContext& DefaultTopicContext() {
   static TTopicContext none;

@@ -68,7 +68,16 @@ TEST(TopicLayout, BreaksLinesAtWordsOnScreenAndInPdfMode) {
     topic.SetText(c.text);
     topic.Layout(0, c.width);
     EXPECT_EQ(Lines(topic), c.lines) << c.text << " at " << c.width << (c.pdf ? " (PDF)" : "");
-    for (const TVrnObjet* item : TextItems(topic)) EXPECT_EQ(item->X, 10) << c.text;
+    int right = 0;
+    for (const TVrnObjet* item : TextItems(topic)) {
+      EXPECT_EQ(item->X, 10) << c.text;
+      right = std::max(right, item->X + item->Width);
+    }
+    // The extent is the widest line: the pen went no further than the runs.
+    int fixed = 0, bottom = 0, width = 0;
+    topic.GetExtent(fixed, bottom, width);
+    EXPECT_EQ(width, right) << c.text;
+    EXPECT_EQ(bottom, 16 * static_cast<int>(c.lines.size())) << c.text;
   }
 }
 
@@ -302,4 +311,34 @@ TEST(TopicLayout, PdfModeMeasuresWithThePdfWidthTables) {
   EXPECT_EQ(runs[1]->X, runs[0]->X + runs[0]->Width);
   // The text sits on the line's baseline: its descent below the line's top height.
   EXPECT_EQ(runs[0]->Y, runs[0]->LineValue + runs[0]->Descent - runs[0]->Height);
+}
+
+TEST(TopicLayout, TheTopOfAPageLaidOutFirstMatchesAWholeLayout) {
+  std::string text;
+  for (int i = 0; i < 200; ++i)
+    text += "ligne " + std::to_string(i) + " aaa bbb ccc ddd eee <<FNT(-,-,-,G:fff ggg)>> hhh iii jjj\r\n";
+  text += "<<TABLE:100,200>><<TR>><<TD>>a<</TD>><<TD>>b<</TD>><</TR>><</TABLE>>fin";
+  TTestContext ctx;
+  TImageTopic whole(&ctx), top(&ctx);
+  whole.SetText(text);
+  top.SetText(text);
+  whole.Layout(0, 300);
+  top.LayoutTop(300, 100);
+  int fixed = 0, bottom = 0, width = 0;
+  top.GetExtent(fixed, bottom, width);
+  EXPECT_GT(bottom, 100);
+  EXPECT_LT(bottom, 400);  // only the top was laid out
+  top.Layout(0, 300);      // goes on to the end
+  ASSERT_EQ(top.GetItemCount(), whole.GetItemCount());
+  for (int i = 0; i < whole.GetItemCount(); ++i) {
+    const TVrnObjet& a = *whole.GetItem(i);
+    const TVrnObjet& b = *top.GetItem(i);
+    ASSERT_EQ(std::tie(a.Kind, a.X, a.Y, a.Width, a.Height, a.Content),
+              std::tie(b.Kind, b.X, b.Y, b.Width, b.Height, b.Content))
+        << i;
+  }
+  int wf = 0, wb = 0, ww = 0;
+  whole.GetExtent(wf, wb, ww);
+  top.GetExtent(fixed, bottom, width);
+  EXPECT_EQ(std::tie(fixed, bottom, width), std::tie(wf, wb, ww));
 }

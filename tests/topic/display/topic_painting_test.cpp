@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include "topic/display/topic_layout.h"
 #include "topic/markup/markup_grammar.h"
@@ -168,26 +169,36 @@ TEST(TopicPainting, NothingIsDrawnForAWidthOfZeroOrAnObjectOfNoSize) {
 }
 
 TEST(TopicPainting, APictureWithThreeRowsOfTwoIsDrawnSixTimes) {
+  QTemporaryDir folder;
+  const std::string file = folder.filePath(QStringLiteral("p.png")).toStdString();
+  QImage blue(20, 10, QImage::Format_RGB32);
+  blue.fill(QColor(0, 0, 0xFF));
+  ASSERT_TRUE(blue.save(QString::fromStdString(file), "PNG"));
   TTestContext ctx;
-  ctx.Pictures["p.png"] = {20, 10};
+  ctx.Pictures[file] = {20, 10};
   TImageTopic topic(&ctx);
   Plain(topic);
-  topic.SetText("titre\r\n<<BMP(C,p.png,,,,3,2)>>");
+  topic.SetText("titre\r\n<<BMP(C," + file + ",,,,3,2)>>");
   const QImage image = PaintWhole(topic, 200, 100);
   const TVrnObjet* picture = FirstOfKind(topic, mk::BMP);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Width, 40);
   EXPECT_EQ(picture->Height, 30);
-  // Each copy has its own frame: the top-left corner of every copy is drawn.
+  // The whole 40 by 30 area is the picture's blue, and nothing beyond it.
+  const QRgb pictureBlue = qRgb(0, 0, 0xFF);
   for (int r = 0; r < 3; ++r)
-    for (int k = 0; k < 2; ++k)
-      EXPECT_NE(image.pixel(picture->X + k * 20, picture->Y + r * 10), kWhite) << r << "," << k;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(image.pixel(picture->X + k * 20, picture->Y + r * 10), pictureBlue) << r << "," << k;
+      EXPECT_EQ(image.pixel(picture->X + k * 20 + 19, picture->Y + r * 10 + 9), pictureBlue) << r << "," << k;
+    }
+  EXPECT_NE(image.pixel(picture->X + 40, picture->Y + 5), pictureBlue);
+  EXPECT_NE(image.pixel(picture->X + 5, picture->Y + 30), pictureBlue);
   EXPECT_EQ(topic.PaintState().Cache.Count(), 1u);  // one bitmap for the six copies
 }
 
 TEST(TopicPainting, ScrollingRepaintsComeFromTheCache) {
   TTestContext ctx;
-  for (int i = 0; i < 5; ++i) ctx.Pictures["p" + std::to_string(i) + ".png"] = {30, 12};
+  for (int i = 0; i < 5; ++i) ctx.Pictures["p" + std::to_string(i) + ".png"] = {30, 12};  // missing: the error picture
   TImageTopic topic(&ctx);
   Plain(topic);
   std::string text;
