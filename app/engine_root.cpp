@@ -6,6 +6,7 @@
 #include "publish/engine/field_context.h"
 #include "publish/engine/project_publication_link.h"
 #include "publish/engine/publish_topic_context.h"
+#include "publish/engine/toolbox_css_links.h"
 #include "topic/markup/topic_context.h"
 
 // Each implementation is made once, on first wiring, and lives to the end of
@@ -32,6 +33,9 @@ void WireEngine() {
   // What field codes read of the project, the outline and the run.
   static TProjectFieldContext fieldContext;
   SetFieldContext(&fieldContext);
+  // What the toolbox's CSS routines ask of the project and the output sheets.
+  static TPublishCssToolboxLinks cssToolboxLinks;
+  SetCssToolboxLinks(&cssToolboxLinks);
 }
 
 void UnwireEngine() {
@@ -42,4 +46,5 @@ void UnwireEngine() {
   SetDefaultTopicContext(nullptr);
   SetProjectPublication(nullptr);
   SetFieldContext(nullptr);
+  SetCssToolboxLinks(nullptr);
 }
