@@ -3,6 +3,7 @@
 #include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
+#include "services/files/paths.h"
 #include "services/projects/topic_inclusion.h"
 
 namespace {
@@ -129,6 +130,25 @@ void TProjectStoreHost::CreateRestorePoint(const std::string& comment, bool with
 int TProjectStoreHost::GetTopicMapId(const std::string& title) {
   TkaskVrProject* p = VrProject();
   return p != nullptr ? p->GetTopicMapId(title) : TTopicStoreHost::GetTopicMapId(title);
+}
+
+std::vector<std::string> TProjectStoreHost::LinkedProjectFolders() {
+  std::vector<std::string> folders;
+  TkaskVrProject* p = VrProject();
+  if (p == nullptr || !p->LinkedProjectFolders) return folders;
+  for (int i = 0; i < p->LinkedProjectFolders->Count(); ++i)
+    folders.push_back(IncludeTrailingPathDelimiter((*p->LinkedProjectFolders)[i]));
+  return folders;
+}
+
+std::string TProjectStoreHost::CachedPath(const std::string& name) {
+  TkaskVrProject* p = VrProject();
+  return p != nullptr && p->PathCache ? p->PathCache->GetValue(name) : std::string();
+}
+
+void TProjectStoreHost::CachePath(const std::string& name, const std::string& path) {
+  TkaskVrProject* p = VrProject();
+  if (p != nullptr && p->PathCache) p->PathCache->SetValue(name, path);
 }
 
 // ==================================================================== object properties

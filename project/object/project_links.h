@@ -39,6 +39,9 @@ class TProjectStoreHost : public TTopicStoreHost {
   void MakeRestorePoint(const std::string& comment) override;
   void CreateRestorePoint(const std::string& comment, bool withData) override;
   int GetTopicMapId(const std::string& title) override;
+  std::vector<std::string> LinkedProjectFolders() override;
+  std::string CachedPath(const std::string& name) override;
+  void CachePath(const std::string& name, const std::string& path) override;
 };
 
 class TProjectPropertyLinks : public TObjectPropertyLinks {

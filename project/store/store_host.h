@@ -69,6 +69,15 @@ class TTopicStoreHost {
   virtual void AssignNextMapId(const std::string& title) {}
   // The topic's version is not above the project's.
   virtual bool IsTopicVersionIncluded(const std::string& title) { return true; }
+
+  // ---- pictures
+  // The folders of the registered projects, each ending with '/', in the
+  // order the project object lists them.
+  virtual std::vector<std::string> LinkedProjectFolders() { return {}; }
+  // The project object's cache from a name to its resolved path: the cached
+  // path, empty when none; and keeping one.
+  virtual std::string CachedPath(const std::string& name) { return std::string(); }
+  virtual void CachePath(const std::string& name, const std::string& path) {}
 };
 
 // The installed host, else the one of no project object.

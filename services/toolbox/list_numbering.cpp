@@ -10,12 +10,35 @@ std::string IntToRoman(int number) {
          units[number % 10];
 }
 
+int RomanToInt(const std::string& text) {
+  int sum = 0, pending = 0;
+  for (char c : text) {
+    int value = 0;
+    switch (c) {
+      case 'M': value = 1000; break;
+      case 'D': value = 500; break;
+      case 'C': value = 100; break;
+      case 'L': value = 50; break;
+      case 'X': value = 10; break;
+      case 'V': value = 5; break;
+      case 'I': value = 1; break;
+      default: return sum + pending;
+    }
+    // A smaller letter before a larger one is taken off it ("IV" 4).
+    if (pending < value) value -= pending;
+    else sum += pending;
+    pending = value;
+  }
+  return sum + pending;
+}
+
 std::string IntToLetters(int number) {
   std::string out;
-  // Bijective base 26: the letters of a spreadsheet's column names, in lower case.
+  // Bijective base 26, lowest place first, so that a label starts with the
+  // letter of its place in a run of 26.
   while (number > 0) {
     --number;
-    out.insert(out.begin(), static_cast<char>('a' + number % 26));
+    out += static_cast<char>('a' + number % 26);
     number /= 26;
   }
   return out;

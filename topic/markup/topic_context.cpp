@@ -105,6 +105,11 @@ std::string TTopicContext::ConvertMacroToLink(const std::string& macro, const st
   return ::ConvertMacroToLink(macro, holdingTitle);
 }
 
+// ---- objects.
+bool TTopicContext::ApplyClassToFont(const std::string& className, TFont& font) {
+  return StyleSheet().ApplyClassToFont(className, &font);
+}
+
 // ---- messages.
 void TTopicContext::ShowError(const std::string& message) { qWarning().noquote() << AnsiToQString(message); }
 

@@ -20,6 +20,7 @@
 #include "platform/vcl/graphics.h"
 
 class THtmlCss;
+class TFont;
 
 // What the topic store gives for a topic that a holder loads by name.
 struct TLoadedTopic {
@@ -130,6 +131,11 @@ class TTopicContext {
   virtual std::string IncludeScriptOrSource(const std::string& path, const std::string& parameters);
   // The web link of a macro or target; empty when it has none.
   virtual std::string ConvertMacroToLink(const std::string& macro, const std::string& holdingTitle);
+
+  // ---- objects
+  // Sets the font's name, size, styles and colour from a class of the style
+  // sheet; false (the font unchanged) when the sheet has no such class.
+  virtual bool ApplyClassToFont(const std::string& className, TFont& font);
 
   // ---- messages
   // Shows an error message in the error box; with no window to show it in,
