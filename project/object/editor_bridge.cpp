@@ -15,6 +15,7 @@
 #include "services/messages/message_table.h"
 #include "services/text/string_routines.h"
 #include "services/toolbox/css_routines.h"
+#include "services/toolbox/dates.h"
 #include "services/toolbox/text_cache.h"
 
 namespace {
@@ -63,8 +64,7 @@ TBridgeDialogs& BridgeDialogs() {
 void SetBridgeDialogs(TBridgeDialogs* dialogs) { InstalledDialogs() = dialogs; }
 
 std::string HistoryStamp() {
-  if (HistoryClock()) return HistoryClock()();
-  return FormatDateTime("yyyy-mm-dd hh-nn-ss", Now());
+  return HistoryClock() ? HistoryClock()() : GetTimeStamp();
 }
 
 void SetHistoryClock(std::function<std::string()> clock) { HistoryClock() = std::move(clock); }
@@ -159,7 +159,10 @@ std::string TkaskVrProject::ShowHistoryView(const std::string& prefix, const std
     StoreView().ShowInformation(MsgNoHistory());
     return std::string();
   }
-  for (int i = entries.Count() - 1; i >= 0; --i) request.Stamps.Add(entries[i].substr(request.Prefix.size()));
+  for (int i = entries.Count() - 1; i >= 0; --i) {
+    request.Stamps.Add(entries[i].substr(request.Prefix.size()));
+    request.Dates.Add(StampToDisplayDate(request.Stamps[request.Stamps.Count() - 1]));
+  }
   std::string chosen;
   if (!BridgeDialogs().ShowHistory(request, chosen)) return std::string();
   if (!StoreView().AskYesNo(MsgReplaceContent())) return std::string();

@@ -79,7 +79,8 @@ struct THistoryRequest {
   std::string HelpPage;
   std::string Prefix;       // the entries' common prefix, written with "/"
   std::string CurrentText;  // shown beside the chosen version
-  TStringList Stamps;       // "yyyy-mm-dd hh-nn-ss", newest first; the view shows them as dates
+  TStringList Stamps;       // "yyyy-mm-dd hh-nn-ss", newest first: Prefix + stamp names the entry
+  TStringList Dates;        // the same stamps as shown ("dd/mm/yyyy hh:nn:ss")
 };
 
 // The dialogs of the topic on show. The user interface implements them; the

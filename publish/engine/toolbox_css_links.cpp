@@ -2,11 +2,12 @@
 
 #include "editor/html/css_values.h"
 #include "project/object/vr_project.h"
+#include "project/store/picture_list.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/def_css.h"
-#include "publish/pdf/pdf_context.h"
 #include "services/files/file_routines.h"
 #include "styles/model/html_css.h"
+#include "topic/pictures/picture_loader.h"
 
 TColor TPublishCssToolboxLinks::ReadHashColor(const std::string& text) { return HexColorToColor(text); }
 
@@ -35,12 +36,12 @@ std::string TPublishCssToolboxLinks::TopicScreenCss(const std::string& title) {
   return project != nullptr && !title.empty() ? project->GetTopicCss(title, "screen") : std::string();
 }
 
-std::string TPublishCssToolboxLinks::ResolveImagePath(const std::string& name) { return PdfProjectImagePath(name); }
+std::string TPublishCssToolboxLinks::ResolveImagePath(const std::string& name) { return ::ResolveImagePath(name); }
 
-void TPublishCssToolboxLinks::PictureSize(const std::string& name, int& width, int& height) {
-  const QImage picture = PdfLoadPicture(PdfFindImageFile(name));
-  width = picture.isNull() ? 0 : picture.width();
-  height = picture.isNull() ? 0 : picture.height();
+void TPublishCssToolboxLinks::PictureSize(const std::string& path, int& width, int& height) {
+  const TOPicture picture(path);  // a picture that cannot be read is 0 by 0
+  width = picture.Width();
+  height = picture.Height();
 }
 
 std::string TPublishCssToolboxLinks::SheetRuleDeclarations(const std::string& path, const std::string& selector) {

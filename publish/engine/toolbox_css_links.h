@@ -12,10 +12,8 @@ class TPublishCssToolboxLinks : public TCssToolboxLinks {
   void ProjectSheetPaths(TStringList& paths) override;
   std::string CurrentTopic() override;
   std::string TopicScreenCss(const std::string& title) override;
-  // Stand-in: the picture's path in the project's "IMAGES.VRN" folder, until
-  // the picture list resolves names.
   std::string ResolveImagePath(const std::string& name) override;
-  void PictureSize(const std::string& name, int& width, int& height) override;
+  void PictureSize(const std::string& path, int& width, int& height) override;
   std::string SheetRuleDeclarations(const std::string& path, const std::string& selector) override;
   void SaveHistoryVersion(const std::string& prefix, const std::string& name, const std::string& text) override;
   void ReplaceSheetRule(const std::string& path, const std::string& selector, const std::string& declarations) override;

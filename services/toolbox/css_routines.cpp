@@ -15,6 +15,7 @@
 #include "services/messages/message_table.h"
 #include "services/text/string_routines.h"
 #include "services/toolbox/colour_routines.h"
+#include "services/toolbox/image_routines.h"
 #include "services/toolbox/output_styles.h"
 
 namespace {
@@ -176,7 +177,7 @@ bool GetCssUrlImageSize(const std::string& value, int& width, int& height) {
   const std::size_t open = LowerCase(value).find("url(");
   const std::size_t close = value.find(')');
   if (open == std::string::npos || close == std::string::npos || close < open) return false;
-  CssToolboxLinks().PictureSize(value.substr(open + 4, close - open - 4), width, height);
+  CssToolboxLinks().PictureSize(FindImageFile(value.substr(open + 4, close - open - 4)), width, height);
   return true;
 }
 

@@ -49,11 +49,12 @@ class TCssToolboxLinks {
   virtual std::string TopicScreenCss(const std::string& title) { return std::string(); }
 
   // ---- pictures
-  // The full path of a picture named in a topic; empty when unknown.
+  // The full path of a picture named in a topic (the picture list's
+  // resolution); empty without a project.
   virtual std::string ResolveImagePath(const std::string& name) { return std::string(); }
-  // The size of a picture found as the toolbox finds pictures; 0 by 0 when
-  // it cannot be found or read.
-  virtual void PictureSize(const std::string& name, int& width, int& height) { width = height = 0; }
+  // The size of the picture file as the picture loader reads it; 0 by 0 when
+  // it cannot be read.
+  virtual void PictureSize(const std::string& path, int& width, int& height) { width = height = 0; }
 
   // ---- editing one rule
   // The declarations of the selector in that sheet file, as stored (no

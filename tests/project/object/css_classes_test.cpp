@@ -2,14 +2,18 @@
 // parser, and the toolbox's CSS routines over the open project.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdlib>
 
 #include "common/test_support.h"
 #include "project/store/topic_store.h"
 #include "project_fixture.h"
+#include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/toolbox/css_routines.h"
+#include "services/toolbox/image_routines.h"
 #include "styles/model/css_variables.h"
 
 namespace {
@@ -80,6 +84,30 @@ TEST_F(CssClasses, TheFirstScreenSheetIsTheTarget) {
   TStringList names;
   GetCssClassNames(&names);
   EXPECT_GE(names.IndexOf(name), 0);
+}
+
+TEST_F(CssClasses, UrlPictureSizeOfAProjectPicture) {
+  // The picture finder's view of the project, as the project level gives it.
+  class TPictureFolders : public TImageRoutinesLinks {
+   public:
+    explicit TPictureFolders(std::string folder) : folder_(std::move(folder)) {}
+    std::string ProjectFolder() override { return folder_; }
+
+   private:
+    std::string folder_;
+  } folders(project->ProjectFolder);
+  TInstalled<TImageRoutinesLinks> installed(ImageRoutinesLinks, SetImageRoutinesLinks, &folders);
+  ForceFolder(project->ProjectFolder + "IMAGES.VRN");
+  QImage picture(33, 17, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  ASSERT_TRUE(picture.save(QString::fromStdString(project->ProjectFolder + "IMAGES.VRN/fond.png")));
+  int w = -1, h = -1;
+  EXPECT_TRUE(GetCssUrlImageSize("url(fond.png) repeat-x", w, h));
+  EXPECT_EQ(w, 33);
+  EXPECT_EQ(h, 17);
+  EXPECT_TRUE(GetCssUrlImageSize("url(absente.png)", w, h));  // found nowhere: 0 by 0
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
 }
 
 TEST_F(CssClasses, BadColourIsLoggedInTheTopicsSectionOfALoggedRun) {

@@ -71,7 +71,8 @@ class TFakeMaker : public TEditorMaker {
 class TFakeDialogs : public TBridgeDialogs {
  public:
   bool ShowHistory(const THistoryRequest& request, std::string& chosen) override {
-    shown.push_back(request.Caption + "|" + request.Prefix + "|" + request.Stamps.CommaText());
+    shown.push_back(request.Caption + "|" + request.Prefix + "|" + request.Stamps.CommaText() + "|" +
+                    request.Dates.CommaText());
     if (choice.empty()) return false;
     chosen = choice;
     return true;
@@ -299,7 +300,7 @@ TEST_F(EditorBridge, HistoryViewNewestFirstAndReplacementAsked) {
   project->ShowTopicHistory("Accueil");  // cancelled
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0], "Historique de la rubrique Accueil|historique/" + a +
-                                  "/|\"2024-03-05 10-00-01\",\"2024-03-05 10-00-00\"");
+                                  "/|\"2024-03-05 10-00-01\",\"2024-03-05 10-00-00\"|\"05/03/2024 10:00:01\",\"05/03/2024 10:00:00\"");
   EXPECT_TRUE(view.questions.empty());
   dialogs.choice = "v1\r\n";
   project->ShowTopicHistory("Accueil");  // chosen, replacement refused
