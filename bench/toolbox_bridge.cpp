@@ -4,7 +4,8 @@
 //   (/usr/bin/python3, Debian python3-tinycss2; best of 3 runs);
 // - SaveTopicHistory called 1,000 times on a project whose data file (".dat")
 //   already holds 10,000, 20,000 or 40,000 history entries. The data file is
-//   written by its flush (timed apart, "flush_ms"), not by each save.
+//   written by its flush (timed apart with the archive's reading back,
+//   "flush_ms"), not by each save.
 //
 //   ./build/bench/toolbox_bridge --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -176,6 +177,9 @@ void BM_SaveTopicHistory(benchmark::State& state) {
     const auto t1 = std::chrono::steady_clock::now();
     state.PauseTiming();
     project.DataArchive->Save();
+    // The flush leaves the archive to be read again on its next use: that
+    // reading belongs to the flush, not to the next saves.
+    benchmark::DoNotOptimize(project.DataArchive->Archive()->Count());
     const auto t2 = std::chrono::steady_clock::now();
     state.ResumeTiming();
     saveSeconds += std::chrono::duration<double>(t1 - t0).count();
