@@ -11,6 +11,7 @@
 #include "services/projects/macro_links.h"
 #include "services/projects/toolbox_project_link.h"
 #include "services/toolbox/script_paths.h"
+#include "publish/engine/toolbox_css_links.h"
 #include "topic/markup/topic_context.h"
 
 // Each implementation is made once, on first wiring, and lives to the end of
@@ -48,6 +49,9 @@ void WireEngine() {
   SetToolboxProject(&toolboxProject);
   // The topic tree's root picture follows the project's protection flag.
   SetProjectRootIconHandler([](bool locked) { ProjectWindow().SetRootPicture(locked); });
+  // What the toolbox's CSS routines ask of the project and the output sheets.
+  static TPublishCssToolboxLinks cssToolboxLinks;
+  SetCssToolboxLinks(&cssToolboxLinks);
 }
 
 void UnwireEngine() {
@@ -62,4 +66,5 @@ void UnwireEngine() {
   SetMacroLinks(nullptr);
   SetToolboxProject(nullptr);
   SetProjectRootIconHandler(nullptr);
+  SetCssToolboxLinks(nullptr);
 }

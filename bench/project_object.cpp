@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_project.h"
 #include "project/containers/kask_zip.h"
 #include "project/object/vr_project.h"
 #include "project/store/store_view.h"
@@ -60,16 +61,7 @@ struct TBenchProject {
   std::string file;
 
   TBenchProject() {
-    const std::string work = Folder() + "work/";
-    ForceFolder(work);
-    SaveTextFile(work + "version.txt", ProgramFileVersion());
-    CopyFolderTree(DefaultProgramDataFolder() + "SYSTEM.VRN/", work + "SYSTEM.VRN/");
-    InitTopicStore();
-    TProjectStartup startup;
-    startup.WorkFolder = work;
-    startup.ProgramFolder = DefaultProgramDataFolder();
-    startup.ProgramName = "varnel";
-    project = std::make_unique<TkaskVrProject>(startup);
+    project = MakeBenchProjectObject(Folder() + "work/");
     MakeProject();
   }
 

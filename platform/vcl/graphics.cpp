@@ -1,5 +1,10 @@
 #include "platform/vcl/graphics.h"
 
+#include <array>
+#include <utility>
+
+#include "platform/vcl/sysutils.h"
+
 TColor ColorToRGB(TColor color) {
   if ((static_cast<std::uint32_t>(color) & 0xFF000000u) != 0xFF000000u) return color;
   static const TColor kSystem[31] = {
@@ -12,4 +17,28 @@ TColor ColorToRGB(TColor color) {
       RGB(240, 240, 240)};
   unsigned n = static_cast<std::uint32_t>(color) & 0xFFu;
   return n < 31 ? kSystem[n] : RGB(0, 0, 0);
+}
+
+TColor StringToColor(const std::string& text) {
+  static const std::array<std::pair<const char*, TColor>, 52> kNames{{
+      {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen}, {"clOlive", clOlive},
+      {"clNavy", clNavy}, {"clPurple", clPurple}, {"clTeal", clTeal}, {"clGray", clGray},
+      {"clSilver", clSilver}, {"clRed", clRed}, {"clLime", clLime}, {"clYellow", clYellow},
+      {"clBlue", clBlue}, {"clFuchsia", clFuchsia}, {"clAqua", clAqua}, {"clWhite", clWhite},
+      {"clMoneyGreen", clMoneyGreen}, {"clSkyBlue", clSkyBlue}, {"clCream", clCream}, {"clMedGray", clMedGray},
+      {"clNone", clNone}, {"clDefault", clDefault}, {"clScrollBar", clScrollBar}, {"clBackground", clBackground},
+      {"clActiveCaption", clActiveCaption}, {"clInactiveCaption", clInactiveCaption}, {"clMenu", clMenu},
+      {"clWindow", clWindow}, {"clWindowFrame", clWindowFrame}, {"clMenuText", clMenuText},
+      {"clWindowText", clWindowText}, {"clCaptionText", clCaptionText}, {"clActiveBorder", clActiveBorder},
+      {"clInactiveBorder", clInactiveBorder}, {"clAppWorkSpace", clAppWorkSpace}, {"clHighlight", clHighlight},
+      {"clHighlightText", clHighlightText}, {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow},
+      {"clGrayText", clGrayText}, {"clBtnText", clBtnText}, {"clInactiveCaptionText", clInactiveCaptionText},
+      {"clBtnHighlight", clBtnHighlight}, {"cl3DDkShadow", cl3DDkShadow}, {"cl3DLight", cl3DLight},
+      {"clInfoText", clInfoText}, {"clInfoBk", clInfoBk}, {"clHotLight", clHotLight},
+      {"clGradientActiveCaption", clGradientActiveCaption},
+      {"clGradientInactiveCaption", clGradientInactiveCaption}, {"clMenuHighlight", clMenuHighlight},
+      {"clMenuBar", clMenuBar}}};
+  for (const auto& [name, colour] : kNames)
+    if (SameText(text, name)) return colour;
+  return StrToInt(text);
 }

@@ -4,6 +4,7 @@
 // system colour (its low byte is the colour's number) and is resolved by
 // ColorToRGB before any arithmetic.
 #include <cstdint>
+#include <string>
 
 using TColor = std::int32_t;
 
@@ -43,3 +44,8 @@ inline constexpr TColor clScrollBar = clSystemColor | 0, clBackground = clSystem
 // A system colour's RGB value (the classic desktop scheme, fixed so that output
 // does not depend on the machine's theme); any other value unchanged.
 TColor ColorToRGB(TColor color);
+
+// The class library's colour reader: a colour constant's name ("clRed",
+// "clBtnFace", any case) or a number ("255", "$0000FF"); raises EConvertError
+// for any other text.
+TColor StringToColor(const std::string& text);

@@ -219,38 +219,6 @@ std::string TkaskVrProject::AddCssClassFromFont() {
   return AddCssClass(&lines, true);
 }
 
-std::string TkaskVrProject::AddCssClassEx(TStringList* lines, bool sameCount, const std::string& extra) {
-  TIniFile32* cfg = ProjectCfgIni();
-  const std::string project = GetProjectName();
-  TStringList sheets;
-  if (cfg != nullptr) cfg->ReadValues("CSS", sheets);
-  if (sheets.Count() == 0) {
-    if (cfg != nullptr) {
-      cfg->WriteString("CSS.media", project + ".css", "all");
-      cfg->WriteString("CSS", "c0", project + ".css");
-    }
-    sheets.Add(project + ".css");
-  }
-  std::string target = project + ".css";
-  for (int i = 0; i < sheets.Count(); ++i) {
-    const std::string media = cfg != nullptr ? cfg->ReadString("CSS.media", sheets[i], "screen") : "all";
-    if (media == "screen" || media == "all") {
-      target = sheets[i];
-      break;
-    }
-  }
-  if (ExtractFilePath(target).empty() || !FileExists(target)) target = ProjectFolder + ExtractFileName(target);
-  THtmlCss css;
-  css.LoadFromFile(target);
-  std::string className;
-  css.FindOrAddClass(lines, sameCount, className, extra);
-  // The sheet is written as published: the project's variables and its
-  // active theme substituted.
-  css.SetVariablesText(GetCssVariables());
-  css.SaveToFileThemed(target);
-  return className;
-}
-
 // ==================================================================== include files, abbreviations, glossary
 
 bool TkaskVrProject::ChooseIncludeFile(std::string& reference) {

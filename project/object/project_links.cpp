@@ -103,6 +103,23 @@ void TProjectStoreHost::SetTopicProperty(const std::string& title, const std::st
   if (TkaskVrProject* p = VrProject()) p->SetTopicProperty(title, name, value);
 }
 
+bool TProjectStoreHost::VisualEditorActive() {
+  TkaskVrProject* p = VrProject();
+  return p != nullptr && p->Editor != nullptr && p->IsEditorPageActive();
+}
+
+void TProjectStoreHost::PushSourceToEditor() {
+  if (TkaskVrProject* p = VrProject()) p->PushSourceToEditor();
+}
+
+void TProjectStoreHost::PullEditorToSource() {
+  if (TkaskVrProject* p = VrProject()) p->PullEditorToSource();
+}
+
+void TProjectStoreHost::SaveTopicHistory(const std::string& title, const std::string& previousText) {
+  if (TkaskVrProject* p = VrProject()) p->SaveTopicHistory(title, previousText);
+}
+
 void TProjectStoreHost::MakeRestorePoint(const std::string& comment) {
   if (TkaskVrProject* p = VrProject()) ::MakeRestorePoint(p->ProjectFile, comment);
 }

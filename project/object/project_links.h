@@ -31,6 +31,11 @@ class TProjectStoreHost : public TTopicStoreHost {
   void SaveTopicTranslation(const std::string& title, const std::string& text, const std::string& digest) override;
   bool LoadTopicTranslationInfo(const std::string& title, std::string& created, std::string& modified) override;
   void SetTopicProperty(const std::string& title, const std::string& name, const std::string& value) override;
+  // ---- editor bridge and history
+  bool VisualEditorActive() override;
+  void PushSourceToEditor() override;
+  void PullEditorToSource() override;
+  void SaveTopicHistory(const std::string& title, const std::string& previousText) override;
   void MakeRestorePoint(const std::string& comment) override;
   void CreateRestorePoint(const std::string& comment, bool withData) override;
   int GetTopicMapId(const std::string& title) override;

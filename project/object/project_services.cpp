@@ -93,8 +93,6 @@ void TkaskVrProject::SelectTopic(const std::string& title) {
   else CurrentTopic = title;
 }
 
-void TkaskVrProject::UpdateTopicButtons() { ProjectWindow().RefreshTopicButtons(); }
-
 // ==================================================================== web-help styles
 
 std::string TVrCompilation::GetStyle(const std::string& name) const {

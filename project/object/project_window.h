@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/vcl/classes.h"
+#include "platform/vcl/graphics.h"
 
 // The footnote settings of the main window, read from the project's section
 // of the application INI when a project opens.
@@ -127,6 +128,40 @@ class TProjectWindow {
   // The language list's click handler: switches the active language to the
   // selected line. Headless: the project object's SetCurrentLanguage.
   virtual void LanguageClicked();
+
+  // ---- topic on show and the visual editor
+  // The edit notebook shows its first page, the visual editor's.
+  virtual bool IsEditorPageActive() { return EditorPageActive; }
+  // The number of lines of the in-topic bookmark list, and the edit tabs' active index.
+  virtual int BookmarkListCount() { return BookmarkLines; }
+  virtual int EditTabIndex() { return EditTab; }
+  virtual void SetBookmarkPanelVisible(bool visible) { BookmarkPanelVisible = visible; }
+  // The colour of the edit tabs, which the editor's toolbar takes.
+  virtual TColor EditTabsColor() { return clBtnFace; }
+  // The folder the window works in once the editor exists: the project
+  // folder, unless one of the window's modes keeps another.
+  virtual void SetEditorWorkingFolder(const std::string& folder) { EditorWorkingFolder = folder; }
+  // The link button's and the protection button's images and the protection hint.
+  virtual void SetTopicButtonImages(int linkImage, int protectionImage, const std::string& protectionHint) {
+    LinkImage = linkImage;
+    ProtectionImage = protectionImage;
+    ProtectionHint = protectionHint;
+  }
+  // The shared-content tab of the navigation tabs shown, its list on the
+  // page, and the page opened in the editor.
+  virtual void ShowSharedContentPage(const std::string& page) { SharedContentPage = page; }
+  // The caption of the main window's topic-history menu item, which the
+  // history view's caption starts with.
+  virtual std::string TopicHistoryMenuCaption() { return "Historique de la rubrique"; }
+  bool EditorPageActive = true;
+  int BookmarkLines = 0;
+  int EditTab = 0;
+  bool BookmarkPanelVisible = false;
+  std::string EditorWorkingFolder;
+  int LinkImage = -1;
+  int ProtectionImage = -1;
+  std::string ProtectionHint;
+  std::string SharedContentPage;
 
   // The language list: its lines, the selected index and whether the panel
   // and the title-translation menu item show.

@@ -4,6 +4,7 @@
 #include "services/files/work_folder.h"
 #include "project/containers/kask_zip.h"
 #include "project/containers/keyword_store.h"
+#include "project/object/editor_bridge.h"
 #include "project/object/project_publication.h"
 #include "project/object/project_window.h"
 #include "project/store/store_view.h"

@@ -31,6 +31,7 @@ class TImageTopic;
 class TOutline;
 class TACFileLog;
 struct TRoundedPanelLook;
+class TEditorEngine;
 
 // What the main window tells the project object when it makes it.
 struct TProjectStartup {
@@ -388,12 +389,6 @@ class TkaskVrProject {
   TOutline& Tree() const;
   TOutline& Records() const;
 
-  // Stand-in: nothing; the project object makes, frees and sizes no editor and
-  // fills no bookmark panel.
-  void CreateEditor() {}
-  void FreeEditor() {}
-  void ResizeEditor() {}
-  void UpdateBookmarkPanel() {}
   void UpdateTopicButtons();
 
   // ---- object services
@@ -440,12 +435,6 @@ class TkaskVrProject {
   // A class of the project's screen style sheet made (or found) for the font
   // dialog's choices; empty when cancelled.
   std::string AddCssClassFromFont();
-  // The class with exactly these "name=value" lines (with `sameCount`, no
-  // other) in the project's first screen sheet, added when missing (named
-  // `extra` when given); the sheet is written back with the project's CSS
-  // variables and active theme substituted. The class name.
-  std::string AddCssClassEx(TStringList* lines, bool sameCount, const std::string& extra);
-  std::string AddCssClass(TStringList* lines, bool sameCount) { return AddCssClassEx(lines, sameCount, ""); }
   // The include-file dialog; true with the chosen file (its name alone when
   // it lies in the project folder) on confirmation.
   bool ChooseIncludeFile(std::string& reference);
@@ -459,6 +448,73 @@ class TkaskVrProject {
   // comments list.
   int ListRestorePoints(const std::string& folder, TStringList* comments, TStringList* names);
   std::uint64_t PreviewProcessStart = 0;  // start time of PreviewProcess (0: none known)
+  // ================================================================ topic on show, history and the editor bridge
+  // The visual editor; null while none exists (no project open, or no
+  // editor built into the program).
+  std::unique_ptr<TEditorEngine> Editor;
+  void SetPendingAnchor(const std::string& anchor) { PendingAnchor = anchor; }
+  std::string GetPendingAnchor() const { return PendingAnchor; }
+  bool IsCurrentTopicProtected();
+  // The main window's bookmark panel shows while its in-topic bookmark list
+  // has lines and the second edit tab is active.
+  void UpdateBookmarkPanel();
+  void EditTopicObjects();
+  // A global page opened in the editor from the shared-content list.
+  void OpenContenuPartage(const std::string& page);
+  // "<<MCR(macro:caption)>>" from the web-link dialog; empty when cancelled.
+  // A web address chosen also becomes a see-also link of the topic on show.
+  std::string BuildMacroLink(const std::string& caption);
+
+  // The topic's text kept in the project's history, unless the same text of
+  // the same topic (and language) was the last one kept.
+  void SaveTopicHistory(const std::string& title, const std::string& text);
+  // The history view of a topic; a version chosen and confirmed replaces the
+  // source text and goes to the editor.
+  void ShowTopicHistory(const std::string& title);
+  // The same for another text (a style sheet, a theme, a global page), kept
+  // under a prefix of the caller's and the digest of its name.
+  void SaveHistoryVersion(const std::string& prefix, const std::string& name, const std::string& text);
+  // The chosen version's text, or empty when nothing was chosen and confirmed.
+  std::string ShowHistoryDialog(const std::string& prefix, const std::string& name, const std::string& current);
+  // The entry prefix of a topic's history ("historique\" + id + suffix + "\").
+  std::string TopicHistoryPrefix(const std::string& title);
+  // The entry prefix of another text's history (prefix + digest + "\").
+  std::string VersionHistoryPrefix(const std::string& prefix, const std::string& name);
+
+  // The class of the project's first screen style sheet that carries these
+  // name=value declarations (exactly these with `sameCount`), found or added
+  // under `wantedName` (empty: a name of the style sheet's choosing). The
+  // sheet is written back with its "@variable@" references as they are.
+  // Without a project open: empty.
+  std::string AddCssClassEx(TStringList* declarations, bool sameCount, const std::string& wantedName);
+  std::string AddCssClass(TStringList* declarations, bool sameCount) {
+    return AddCssClassEx(declarations, sameCount, std::string());
+  }
+  // The values of section "CSS" of the project's ".cfg" INI (its style-sheet paths), in key order.
+  void GetProjectSheetPaths(TStringList& paths);
+
+  // Makes the visual editor (an existing one freed first), when editing is allowed.
+  void CreateEditor();
+  void FreeEditor();
+  void ResizeEditor();
+  void SetEditorStyleNames(const TStringList& names);
+  void ReloadEditorCss();
+  // The source view's text, or a given markup, loaded into the editor (allowed, on its page).
+  void PushSourceToEditor();
+  void PushTextToEditor(const std::string& markup);
+  void RunEditorSpellCheck();
+  void RefreshEditorStyles();
+  void SetEditorEditing(bool enabled);
+  bool IsEditorPageActive();
+  // The editor's document put back into the source view as markup (allowed).
+  void PullEditorToSource();
+  void SetEditorActive(bool active);
+  bool InsertEditorObject(const std::string& kind, const std::string& parameters);
+  std::string ConvertMarkupForEditor(const std::string& markup);
+  void InsertMarkupInEditor(const std::string& markup);
+  void InsertHtmlInEditor(const std::string& html);
+  bool FindInEditor(const std::string& text);
+  void CollapseEditorSelection();
 
  private:
   void RunFirstUse();
@@ -473,6 +529,9 @@ class TkaskVrProject {
   void AddReciprocalLink(const std::string& title, const std::string& link);
   bool SeeAlsoSection(const std::string& title, std::string& section);
   void CloseProjectOnFailure();
+  bool EditorUsable() const { return Editor != nullptr && EditorAllowed; }
+  bool EditorOnPage();
+  std::string ShowHistoryView(const std::string& prefix, const std::string& caption, const std::string& current);
 
 
   TProjectStartup startup_;

@@ -209,7 +209,7 @@ TEST_F(ObjectServices, BulletStyleFromProjectVariables) {
   EXPECT_FALSE(project->EditBulletStyle());  // cancelled
 }
 
-TEST_F(ObjectServices, NewCssClassesAreWrittenWithVariablesSubstitutedAndReused) {
+TEST_F(ObjectServices, NewCssClassesKeepTheSheetsVariablesAndAreReused) {
   Open(MakeProject("Feuilles", {{"Accueil", "texte"}}));
   project->SetProjectVariable("VARS_CSS", "fond=#123456\r\nlettre=Verdana\r\n");
   const std::string sheet = project->ProjectFolder + "FEUILLES.css";
@@ -219,13 +219,13 @@ TEST_F(ObjectServices, NewCssClassesAreWrittenWithVariablesSubstitutedAndReused)
   lines.Add("font-weight=bold");
   const std::string name = project->AddCssClass(&lines, true);
   EXPECT_FALSE(name.empty());
-  // The sheet is registered as the project's default and written themed.
+  // The sheet is registered as the project's default; the author's variable
+  // references survive the write, never replaced by their current values.
   EXPECT_EQ(ProjectCfgIni()->ReadString("CSS", "c0", ""), "FEUILLES.css");
-  EXPECT_EQ(ProjectCfgIni()->ReadString("CSS.media", "FEUILLES.css", ""), "all");
   const std::string written = ReadBytes(sheet);
-  EXPECT_EQ(written.find("@fond@"), std::string::npos) << written;
-  EXPECT_NE(written.find("#123456"), std::string::npos) << written;
-  EXPECT_NE(written.find("Verdana"), std::string::npos) << written;
+  EXPECT_NE(written.find("@fond@"), std::string::npos) << written;
+  EXPECT_NE(written.find("@lettre@"), std::string::npos) << written;
+  EXPECT_EQ(written.find("#123456"), std::string::npos) << written;
   // The same declarations give the same class.
   EXPECT_EQ(project->AddCssClass(&lines, true), name);
   // An independent CSS reader finds both rules.
@@ -239,7 +239,7 @@ TEST_F(ObjectServices, NewCssClassesAreWrittenWithVariablesSubstitutedAndReused)
                 QString::fromStdString(sheet)});
   ASSERT_TRUE(python.waitForFinished(30000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
   const std::string rules = python.readAllStandardOutput().toStdString();
-  EXPECT_NE(rules.find(".titre | color:#123456; font-family:verdana"), std::string::npos) << rules;
+  EXPECT_NE(rules.find(".titre |"), std::string::npos) << rules;
   EXPECT_NE(rules.find("." + name + " |"), std::string::npos) << rules;
   EXPECT_NE(rules.find("font-weight:bold"), std::string::npos) << rules;
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The web output's style sheets as the publication writes them.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/vcl/classes.h"
+
+class THtmlCss;
+
+// Stand-in: the output sheets are models in memory, one per name, made on
+// first use; nothing loads them from the project's sheets or writes them into
+// the output folders, and the output conditions of the sheets are not kept.
+class TDefCss {
+ public:
+  TDefCss();
+  ~TDefCss();
+  TDefCss(const TDefCss&) = delete;
+  TDefCss& operator=(const TDefCss&) = delete;
+
+  // Merges the rules into the named sheet.
+  void MergeCssText(const std::string& sheet, const std::string& css);
+  // Sets the property of the selector in the named sheet; an empty value removes it.
+  void SetCssValue(const std::string& sheet, const std::string& selector, const std::string& value,
+                   const std::string& property);
+  // The named sheet (made empty when new).
+  THtmlCss& Sheet(const std::string& name);
+  void Clear() { sheets_.clear(); }
+
+ private:
+  std::map<std::string, std::unique_ptr<THtmlCss>> sheets_;
+};
+
+// The output sheets of the publication.
+TDefCss& OutputSheets();
+
+// The colours (decimal texts) that the pages of the publication use, each once.
+// Stand-in: kept for the run's lifetime; nothing writes them out yet.
+TStringList& PublicationUsedColors();
+
+// Copies a picture into the web output's and the HTML Help output's picture
+// folders; true when the source exists.
+// Stand-in: only tells whether the source exists; nothing is copied.
+bool PublishImageToBothOutputs(const std::string& path);
