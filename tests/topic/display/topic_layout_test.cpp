@@ -57,6 +57,8 @@ TEST(TopicLayout, BreaksLinesAtWordsOnScreenAndInPdfMode) {
       {"aaa bbb ccc ddd", 100, false, {"aaa bbb ccc ", "ddd"}},   // the crossing word stays on screen
       {"aaa bbb ccc ddd", 100, true, {"aaa bbb ", "ccc ddd"}},    // and moves down in PDF mode
       {"aaa bbb", 800, false, {"aaa bbb"}},                       // fits: not cut
+      {"aaa bbb ccc", 100, false, {"aaa bbb ccc"}},  // the last word crosses: kept on screen, so no cut
+      {"aaa bbb ccc", 100, true, {"aaa bbb ", "ccc"}},  // and taken back in PDF mode
       {"aaa bbb ccc ddd eee fff ggg hhh", 100, false, {"aaa bbb ccc ", "ddd eee fff ", "ggg hhh"}},
       {"aaa ", 30, false, {"aaa "}},                              // a trailing blank does not cut
       {"abcdefghijklmnopqrstuvwxyz", 100, false, {"abcdefghijklmnopqrstuvwxyz"}},  // too long: placed anyway
