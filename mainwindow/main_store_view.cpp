@@ -78,6 +78,12 @@ void TMainStoreView::SetCaretPosition(int position) {
 
 bool TMainStoreView::SourcePageActive() { return form_->TabEdition->currentIndex() == 1; }
 
+std::string TMainStoreView::SelectedText() { return QStringToAnsi(form_->Page->selectedText()); }
+
+void TMainStoreView::ReplaceSelection(const std::string& text) { form_->Page->replaceSelectedText(AnsiToQString(text)); }
+
+void TMainStoreView::LeaveLinkMode() { form_->SetLinkMode(false); }
+
 bool TMainStoreView::ShowsTopic() { return ProjectIsOpen; }
 
 // The window's own state of the project follows the topic store.

@@ -24,6 +24,9 @@ class TMainStoreView : public TTopicStoreView {
   void SetCaretPosition(int position) override;
   bool SourcePageActive() override;
   bool ShowsTopic() override;
+  std::string SelectedText() override;
+  void ReplaceSelection(const std::string& text) override;
+  void LeaveLinkMode() override;
 
   void ProjectOpened(bool open) override;
   void FillModifiedList() override;

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the small pictures of data/: the compile log's icons and a bullet.
+"""Draws the small pictures of data/: the compile log's icons, a bullet, and
+the program's own pictures in data/BMP (error, library, video, bookmark,
+thumbnail frame, "no picture", and the two glyph lists whose order is written
+to data/BMP/GLYPHES.txt).
 
 Run from the repository's root; the pictures are committed, this script only
 says how they were made.
@@ -76,6 +79,213 @@ def png(pix):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+# ---------------------------------------------------------------- the program's pictures (data/BMP)
+# Shapes are drawn with 4 x 4 samples per pixel onto a transparent or white
+# ground, so that small pictures keep smooth edges.
+
+TRANSPARENT = None
+
+
+def render(w, h, layers, ground=WHITE, samples=4):
+    """layers: (inside(x, y) -> bool, colour) drawn in order; x, y in pixels.
+    ground None gives RGBA pixels with the coverage as alpha."""
+    pix = []
+    for py in range(h):
+        row = []
+        for px in range(w):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(samples):
+                for sx in range(samples):
+                    x = px + (sx + 0.5) / samples
+                    y = py + (sy + 0.5) / samples
+                    colour = None
+                    for inside, c in layers:
+                        if inside(x, y):
+                            colour = c
+                    if colour is None:
+                        if ground is not None:
+                            acc[0] += ground[0]; acc[1] += ground[1]; acc[2] += ground[2]; acc[3] += 1
+                    else:
+                        acc[0] += colour[0]; acc[1] += colour[1]; acc[2] += colour[2]; acc[3] += 1
+            n = samples * samples
+            if ground is None:
+                a = acc[3]
+                rgb = tuple(int(round(v / a)) if a else 0 for v in acc[:3])
+                row.append(rgb + (int(round(255 * a / n)),))
+            else:
+                row.append(tuple(int(round(v / n)) for v in acc[:3]))
+        pix.append(row)
+    return pix
+
+
+def png_rgba(pix):
+    h, w = len(pix), len(pix[0])
+    raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in pix)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def disc(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ring(cx, cy, r, t):
+    return lambda x, y: (r - t) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+
+
+def polygon(points):
+    def inside(x, y):
+        c = False
+        n = len(points)
+        for i in range(n):
+            (x1, y1), (x2, y2) = points[i], points[(i + 1) % n]
+            if (y1 > y) != (y2 > y) and x < (x2 - x1) * (y - y1) / (y2 - y1) + x1:
+                c = not c
+        return c
+    return inside
+
+
+def segment(x1, y1, x2, y2, t):
+    def inside(x, y):
+        dx, dy = x2 - x1, y2 - y1
+        k = max(0.0, min(1.0, ((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy)))
+        return (x - x1 - k * dx) ** 2 + (y - y1 - k * dy) ** 2 <= t * t / 4
+    return inside
+
+
+def union(*parts):
+    return lambda x, y: any(p(x, y) for p in parts)
+
+
+def minus(a, b):
+    return lambda x, y: a(x, y) and not b(x, y)
+
+
+DARK_RED = (160, 20, 20)
+GREEN = (40, 150, 60)
+DARK = (40, 40, 40)
+YELLOW = (250, 205, 40)
+BROWN = (140, 90, 40)
+LIGHT = (235, 235, 235)
+
+
+def draw_error_picture():
+    """32 x 32: a red disc with a white cross, dark rim."""
+    return render(32, 32, [(disc(16, 16, 15), DARK_RED), (disc(16, 16, 13), RED),
+                           (union(segment(10, 10, 22, 22, 3.5), segment(22, 10, 10, 22, 3.5)), WHITE)])
+
+
+def draw_library_picture():
+    """32 x 32: three book spines on a shelf."""
+    return render(32, 32, [(rect(4, 6, 11, 26), BLUE), (rect(11, 9, 18, 26), GREEN), (rect(18, 4, 25, 26), RED),
+                           (rect(5, 9, 10, 10), WHITE), (rect(12, 12, 17, 13), WHITE), (rect(19, 7, 24, 8), WHITE),
+                           (rect(2, 26, 30, 29), BROWN)])
+
+
+def draw_video_picture():
+    """64 x 48: a film frame with perforations and a play triangle."""
+    holes = [rect(4 + 8 * i, 3, 8 + 8 * i, 7) for i in range(7)] + [rect(4 + 8 * i, 41, 8 + 8 * i, 45) for i in range(7)]
+    return render(64, 48, [(rect(0, 0, 64, 48), DARK), (union(*holes), LIGHT), (rect(4, 10, 60, 38), (70, 90, 120)),
+                           (polygon([(26, 15), (26, 33), (41, 24)]), WHITE)])
+
+
+def draw_bookmark_picture():
+    """12 x 16: a green flag on a pole."""
+    return render(12, 16, [(rect(1, 0, 3, 16), DARK), (polygon([(3, 1), (11, 4), (3, 8)]), GREEN)], ground=None)
+
+
+def draw_frame_picture():
+    """136 x 124: the frame of a picture thumbnail: a light card with a shadow."""
+    return render(136, 124, [(rect(4, 4, 136, 124), GREY), (rect(0, 0, 132, 120), LIGHT),
+                             (minus(rect(0, 0, 132, 120), rect(1, 1, 131, 119)), (180, 180, 180)),
+                             (rect(6, 6, 126, 114), WHITE)], samples=1)
+
+
+def draw_no_bitmap():
+    """32 x 32: an empty picture: a grey frame with a mountain and a sun, crossed out."""
+    return render(32, 32, [(minus(rect(2, 4, 30, 28), rect(4, 6, 28, 26)), GREY), (disc(21, 11, 3), YELLOW),
+                           (polygon([(5, 25), (13, 13), (20, 25)]), GREEN),
+                           (segment(3, 29, 29, 3, 2.5), RED)], samples=2)
+
+
+# The glyph lists: 16 x 16 glyphs, left to right in one strip per list. List 1
+# holds 99 glyphs: shape s (0 to 10) in colour c (0 to 8) is glyph s * 9 + c.
+# List 2 holds 36 glyphs: shape s (0 to 3) in colour c is glyph s * 9 + c.
+GLYPH_COLOURS = [("rouge", RED), ("vert", GREEN), ("bleu", BLUE), ("jaune", YELLOW), ("orange", (240, 130, 20)),
+                 ("violet", (130, 60, 170)), ("cyan", (20, 180, 200)), ("gris", GREY), ("noir", DARK)]
+GLYPH_SHAPES_1 = [
+    ("disque", disc(8, 8, 6.5)),
+    ("carré", rect(2, 2, 14, 14)),
+    ("triangle vers le haut", polygon([(8, 1.5), (14.5, 14), (1.5, 14)])),
+    ("triangle vers le bas", polygon([(1.5, 2), (14.5, 2), (8, 14.5)])),
+    ("flèche vers la droite", polygon([(1.5, 6), (8, 6), (8, 2), (14.5, 8), (8, 14), (8, 10), (1.5, 10)])),
+    ("flèche vers la gauche", polygon([(14.5, 6), (8, 6), (8, 2), (1.5, 8), (8, 14), (8, 10), (14.5, 10)])),
+    ("étoile", polygon([(8, 1), (9.8, 6), (15, 6), (10.8, 9.2), (12.4, 14.5), (8, 11.3), (3.6, 14.5), (5.2, 9.2),
+                        (1, 6), (6.2, 6)])),
+    ("losange", polygon([(8, 1), (15, 8), (8, 15), (1, 8)])),
+    ("coche", union(segment(2.5, 8.5, 6.5, 12.5, 2.6), segment(6.5, 12.5, 13.5, 3.5, 2.6))),
+    ("croix", union(segment(3, 3, 13, 13, 2.8), segment(13, 3, 3, 13, 2.8))),
+    ("plus", union(rect(6.5, 2, 9.5, 14), rect(2, 6.5, 14, 9.5))),
+]
+GLYPH_SHAPES_2 = [
+    ("anneau", ring(8, 8, 6.5, 2.2)),
+    ("carré creux", minus(rect(2, 2, 14, 14), rect(4.5, 4.5, 11.5, 11.5))),
+    ("losange creux", minus(polygon([(8, 1), (15, 8), (8, 15), (1, 8)]), polygon([(8, 4.5), (11.5, 8), (8, 11.5), (4.5, 8)]))),
+    ("barre", rect(1.5, 6, 14.5, 10)),
+]
+
+
+def draw_glyph_strip(shapes):
+    strip = [[] for _ in range(16)]
+    for _, shape in shapes:
+        for _, colour in GLYPH_COLOURS:
+            glyph = render(16, 16, [(shape, colour)], ground=None)
+            for y in range(16):
+                strip[y].extend(glyph[y])
+    return strip
+
+
+def glyph_order_text():
+    lines = ["Glyph lists of the program (16 x 16 pixels each, left to right in the strip).",
+             "Glyph n from 1 to 99 is image n - 1 of GLYPHES1.PNG; glyph n from 100 on is",
+             "image n - 100 of GLYPHES2.PNG. Made by scripts/make_data_pictures.py.", ""]
+    for name, shapes, first in (("GLYPHES1.PNG", GLYPH_SHAPES_1, 1), ("GLYPHES2.PNG", GLYPH_SHAPES_2, 100)):
+        lines.append(name + ":")
+        for s, (shape_name, _) in enumerate(shapes):
+            for c, (colour_name, _) in enumerate(GLYPH_COLOURS):
+                image = s * len(GLYPH_COLOURS) + c
+                lines.append("  image %3d = glyph %3d: %s %s" % (image, first + image, shape_name, colour_name))
+        lines.append("")
+    return "\r\n".join(lines)
+
+
+def write_program_pictures():
+    import os
+    os.makedirs("data/BMP", exist_ok=True)
+    for name, pix in (("ERREUR.PNG", draw_error_picture()), ("BIBLIO.PNG", draw_library_picture()),
+                      ("VIDEO.PNG", draw_video_picture()), ("CADRE.PNG", draw_frame_picture())):
+        with open("data/BMP/" + name, "wb") as f:
+            f.write(png(pix))
+    with open("data/BMP/SIGNET.PNG", "wb") as f:
+        f.write(png_rgba(draw_bookmark_picture()))
+    with open("data/BMP/NOBITMAP.BMP", "wb") as f:
+        f.write(bmp(draw_no_bitmap()))
+    with open("data/BMP/GLYPHES1.PNG", "wb") as f:
+        f.write(png_rgba(draw_glyph_strip(GLYPH_SHAPES_1)))
+    with open("data/BMP/GLYPHES2.PNG", "wb") as f:
+        f.write(png_rgba(draw_glyph_strip(GLYPH_SHAPES_2)))
+    with open("data/BMP/GLYPHES.txt", "w", encoding="utf-8", newline="") as f:
+        f.write(glyph_order_text())
+
+
 if __name__ == "__main__":
     with open("data/SYSTEM.VRN/SCRIPT/autotitre.bmp", "wb") as f:
         f.write(bmp(draw_title_icon()))
@@ -83,3 +293,4 @@ if __name__ == "__main__":
         f.write(png(draw_error_icon()))
     with open("data/IMAGES.VRN/puce-bleue.png", "wb") as f:
         f.write(png(draw_bullet()))
+    write_program_pictures()

@@ -4,6 +4,8 @@
 #include "objects/tab_sets/tab_set_lookup.h"
 #include "project/object/vr_project.h"
 #include "project/store/link_list.h"
+#include "project/store/picture_list.h"
+#include "project/object/project_window.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
 #include "services/ini/ini_file.h"
@@ -54,6 +56,53 @@ bool TProjectTopicContext::FindTabSet(const std::string& name, TTabSet& set) {
 
 // ---- the project's aliases.
 std::string TProjectTopicContext::GetAliasMarkup(std::string_view name) { return ::GetAliasMarkup(name); }
+
+// ---- pictures: the store's picture list and rules, the project's size cache.
+std::string TProjectTopicContext::ResolvePicture(const std::string& name) {
+  const std::string path = ResolveImagePath(name);
+  return path.empty() ? name : path;
+}
+bool TProjectTopicContext::GetPictureSize(const std::string& path, int& width, int& height) {
+  TkaskVrProject* project = VrProject();
+  if (project == nullptr || !project->ImageSizes) return TTopicContext::GetPictureSize(path, width, height);
+  return project->ImageSizes->GetSize(path, width, height);
+}
+void TProjectTopicContext::AddPictureToList(const std::string& name) { AddImageName(name); }
+int TProjectTopicContext::FindPictureIndex(const std::string& name) { return FindImageIndex(name); }
+std::string TProjectTopicContext::PictureListFile(int index) {
+  const TStringList& list = StoreLists().PictureList;
+  if (index < 0 || index >= list.Count()) return {};
+  return ResolveImagePath(list[index]);
+}
+
+// ---- screen backgrounds: blocks of 17 lines in the project file's list.
+bool TProjectTopicContext::GetBackgroundDefinition(int number, std::vector<std::string>& lines) {
+  lines.clear();
+  constexpr int kBlockLines = 17;
+  const TStringList& definitions = StoreLists().Backgrounds;
+  // A block that would run past the end of the definitions is none.
+  if (number < 1 || number > definitions.Count() / kBlockLines) return false;
+  const int first = (number - 1) * kBlockLines;
+  for (int i = first; i < first + kBlockLines; ++i) lines.push_back(definitions[i]);
+  return true;
+}
+
+// ---- the topic's window: its two zone colours from the project's windows.
+TColor TProjectTopicContext::WindowColor(bool secondTable, const std::string& topicName) {
+  if (topicName.empty()) return 0xFFFFFF;
+  TColor fixedZone = 0xFFFFFF, scrollingZone = 0xFFFFFF;
+  GetTopicWindowInfo(topicName, fixedZone, scrollingZone);
+  return secondTable ? scrollingZone : fixedZone;
+}
+
+// ---- footnotes: the main window's call of the notes component, and the
+// numbering settings read from the project's section when it opened.
+bool TProjectTopicContext::FootnotesOn() { return StoreView().FootnotesEnabled; }
+std::string TProjectTopicContext::NoteIdentifier() { return StoreView().NoteId; }
+std::string TProjectTopicContext::NoteTitle() { return StoreView().NoteTitle; }
+bool TProjectTopicContext::RomanNoteNumbers() { return ProjectWindow().Footnotes.Roman; }
+std::string TProjectTopicContext::NotePrefix() { return ProjectWindow().Footnotes.StartNote; }
+std::string TProjectTopicContext::NoteSuffix() { return ProjectWindow().Footnotes.EndNote; }
 
 // ---- messages: the main window shows them, a headless view keeps the last.
 void TProjectTopicContext::ShowError(const std::string& message) { StoreView().ReportError(message); }

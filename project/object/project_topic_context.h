@@ -22,6 +22,21 @@ class TProjectTopicContext : public TTopicContext {
 
   std::string GetAliasMarkup(std::string_view name) override;
 
+  // ---- pictures, windows and notes of the project
+  std::string ResolvePicture(const std::string& name) override;
+  bool GetPictureSize(const std::string& path, int& width, int& height) override;
+  void AddPictureToList(const std::string& name) override;
+  TColor WindowColor(bool secondTable, const std::string& topicName) override;
+  bool FootnotesOn() override;
+  std::string NoteIdentifier() override;
+  std::string NoteTitle() override;
+  bool RomanNoteNumbers() override;
+  std::string NotePrefix() override;
+  std::string NoteSuffix() override;
+  bool GetBackgroundDefinition(int number, std::vector<std::string>& lines) override;
+  int FindPictureIndex(const std::string& name) override;
+  std::string PictureListFile(int index) override;
+
   void ShowError(const std::string& message) override;
 
  protected:

@@ -26,15 +26,18 @@ class TVrCompilation {
   TFastStringList* values_;
 };
 
-// The sizes of the pictures looked up so far, by file name.
-//
-// Stand-in: it is only emptied; nothing reads picture sizes into it.
+// The sizes of the pictures looked up so far, by file name, so that a
+// picture used by many topics is measured once per run.
 class TImageInfo {
  public:
   struct TImageData {
     int Width = 0;
     int Height = 0;
   };
+  // The size of a picture file, measured on first use (GetImageFileSize);
+  // false when it cannot be read (and nothing is kept, so a file that appears
+  // later is measured then).
+  bool GetSize(const std::string& fileName, int& width, int& height);
   void Clear() { sizes_.clear(); }
   int Count() const { return static_cast<int>(sizes_.size()); }
 

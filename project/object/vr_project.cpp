@@ -223,7 +223,7 @@ void TkaskVrProject::RunFirstUse() {
       }
     };
     if (!FileExists(AppIniPath())) copy(startIni, AppIniPath());
-    for (const char* folder : {"SYSTEM.VRN", "IMAGES.VRN", "MODELES.VRN"}) {
+    for (const char* folder : {"SYSTEM.VRN", "IMAGES.VRN", "MODELES.VRN", "BMP"}) {
       if (DirectoryExists(ProgramFolder() + folder)) {
         ForceFolder(WorkFolder() + folder);
         CopyFolderTree(ProgramFolder() + folder + "/", WorkFolder() + folder + "/");

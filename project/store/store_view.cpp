@@ -31,3 +31,9 @@ TTopicStoreView& StoreView() {
 }
 
 void SetTopicStoreView(TTopicStoreView* view) { InstalledView() = view; }
+
+void TTopicStoreView::ReplaceSelection(const std::string& text) {
+  const std::size_t at = selection_.empty() ? std::string::npos : editorText_.find(selection_);
+  if (at != std::string::npos) editorText_.replace(at, selection_.size(), text);
+  selection_ = text;
+}

@@ -83,6 +83,17 @@ class TTopicStoreView {
   virtual bool SourcePageActive() { return true; }
   // The main window shows a topic (a project is on screen).
   virtual bool ShowsTopic() { return showsTopic_; }
+  // The source editor's selection, and replacing it by a text.
+  virtual std::string SelectedText() { return selection_; }
+  virtual void ReplaceSelection(const std::string& text);
+  // The topic is edited in the main source editor (not in another editor
+  // of the program).
+  virtual bool MainSourceEditorInUse() { return true; }
+  // The main window's option that makes links open as popups.
+  virtual bool PopupLinks() { return PopupLinkOption; }
+  bool PopupLinkOption = false;
+  // The main window leaves the mode in which links are drawn on the tree.
+  virtual void LeaveLinkMode() {}
 
   // ---- actions
   // The store opened (true) or closed (false) a project.
@@ -109,6 +120,7 @@ class TTopicStoreView {
   std::string editorText_;
   bool editorModified_ = false;
   int caret_ = 0;
+  std::string selection_;  // replaced in editorText_ at its first occurrence
   bool showsTopic_ = true;
   std::array<std::pair<int, int>, 10> bookmarks_{};
   std::array<bool, 10> bookmarkSet_{};

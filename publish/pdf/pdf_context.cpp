@@ -3,6 +3,7 @@
 #include "project/object/vr_project.h"
 #include "services/publication_state/compile_variables.h"
 #include "services/files/paths.h"
+#include "topic/pictures/picture_loader.h"
 
 namespace {
 TPdfContext*& Installed() {
@@ -35,6 +36,8 @@ std::string TPdfContext::CompileVariable(const std::string& name) {
 std::string TPdfContext::FindImageFile(const std::string& name) { return ProjectPicture(*this, name); }
 
 std::string TPdfContext::ProjectImagePath(const std::string& name) { return ProjectPicture(*this, name); }
+
+QImage TPdfContext::LoadPicture(const std::string& path) { return TOPicture(path).Picture(); }
 
 TPdfContext& PdfContext() {
   static TPdfContext fallback;

@@ -26,10 +26,9 @@ class TPdfContext {
   // The trimmed value of a property of a selector in the run's global style
   // sheet (tried with "." in front, then as given); empty by default.
   virtual std::string CssPropertyValue(const std::string& selector, const std::string& property) { return {}; }
-  // A picture file of a format the platform's image reader does not know
-  // (the topic model's picture loader, which also reads Windows metafiles);
-  // a null picture by default, and when it cannot read the file.
-  virtual QImage LoadPicture(const std::string& path) { return {}; }
+  // A picture file through the topic model's picture loader (which also
+  // reads Windows metafiles); a null picture when it cannot read the file.
+  virtual QImage LoadPicture(const std::string& path);
 };
 
 // The installed context, else the default one.

@@ -2,6 +2,8 @@
 // table queries and the style look-ups of items.
 #include "topic/markup/image_topic.h"
 
+#include "topic/display/backgrounds.h"
+
 #include <algorithm>
 
 #include "services/text/string_routines.h"

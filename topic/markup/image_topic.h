@@ -9,6 +9,7 @@
 // comments, includes, aliases and note zones; the builders turn each code into
 // sized items; GetMarkup writes the items back as normalised markup, which
 // parses into the same items and writes back byte for byte.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,10 +21,12 @@
 #include "topic/markup/text_measure.h"
 #include "topic/markup/topic_items.h"
 
+class QImage;
 class QPainter;
 class TTopicContext;
 struct TLayoutState;
 struct TPaintState;
+struct TTopicBackground;
 
 class TImageTopic {
  public:
@@ -164,6 +167,19 @@ class TImageTopic {
   static std::string CurrentTableClass;
   static std::string CurrentRowClass;
 
+  // ---- backgrounds
+  // Loads the screen background of the loaded topic (its Background number
+  // and Margin), or background `number`; the page left margin follows.
+  void LoadBackground();
+  void LoadBackgroundNumber(std::uint8_t number);
+  // Draws the background grid with its top-left corner at x, y.
+  void PaintBackground(QPainter& canvas, int x, int y);
+  // The cached picture of a file, loading it on first use; nullptr for an
+  // empty name, a file that cannot be read, or when the cache is full.
+  const QImage* GetBackgroundPicture(const std::string& fileName);
+  // The grid and picture cache, for painting and tests.
+  const TTopicBackground& BackgroundState() const;
+
   // ---- layout and painting
   // Places the items for a page width, from item `first` (which goes back to
   // the paragraph break before it). Nothing is done when the width and the
@@ -302,6 +318,9 @@ class TImageTopic {
   int secondSlot_ = 0;
   int pendingAlignment_ = -1;  // an alignment waiting for the next division
   bool paragraphBoxOpen_ = false;  // PDF output: a box opened by a classed paragraph
+
+  // ---- backgrounds
+  std::unique_ptr<TTopicBackground> background_;
 
   // ---- layout and painting
   friend class TTopicLayouter;

@@ -13,6 +13,9 @@
 #include "services/toolbox/script_paths.h"
 #include "services/toolbox/winhelp_macros.h"
 #include "styles/model/html_css.h"
+#include "topic/markup/screen_metrics.h"
+#include "topic/pictures/picture_loader.h"
+#include "topic/pictures/program_pictures.h"
 
 // ---- the style sheet.
 THtmlCss& TTopicContext::StyleSheet() {
@@ -53,17 +56,20 @@ std::string TTopicContext::NoteIdentifier() { return {}; }
 std::string TTopicContext::NoteTitle() { return {}; }
 bool TTopicContext::TopicExists(const std::string&) { return false; }
 std::string TTopicContext::ResolvePicture(const std::string& name) { return name; }
-bool TTopicContext::GetPictureSize(const std::string&, int&, int&) { return false; }
+// Without a project there is no size cache: the file's header is read.
+bool TTopicContext::GetPictureSize(const std::string& path, int& width, int& height) {
+  return GetImageFileSize(path, width, height);
+}
 void TTopicContext::ErrorPictureSize(int& width, int& height) {
-  width = 32;
-  height = 32;
+  width = ErrorPicture().width();
+  height = ErrorPicture().height();
 }
 void TTopicContext::LibraryPictureSize(int& width, int& height) {
-  width = 32;
-  height = 32;
+  width = LibraryPicture().width();
+  height = LibraryPicture().height();
 }
 bool TTopicContext::FileExists(const std::string& path) { return !path.empty() && ::FileExists(path); }
-int TTopicContext::ScreenWidth() { return 1024; }
+int TTopicContext::ScreenWidth() { return ScreenMetrics().ScreenWidth(); }
 std::string TTopicContext::ReadProjectIni(const std::string&, const std::string&) { return {}; }
 int TTopicContext::NoteNumber(const std::string&) { return 0; }
 bool TTopicContext::RomanNoteNumbers() { return false; }
@@ -90,7 +96,9 @@ std::string TTopicContext::ResolveStyleReference(std::string_view spec) { return
 std::string TTopicContext::GetTagFontSpec(std::string_view tag) { return ::GetTagFontSpec(tag); }
 TColor TTopicContext::PaletteIndexToColor(int index) { return ::PaletteIndexToColor(index); }
 std::string TTopicContext::GetAliasMarkup(std::string_view) { return {}; }
-std::string TTopicContext::GetListStyleType(std::string_view) { return {}; }
+std::string TTopicContext::GetListStyleType(std::string_view selector) {
+  return StyleSheet().GetListStyleType(std::string(selector));
+}
 
 // ---- scripts and links: without the script engine a component file gives
 // its own text.
@@ -113,9 +121,25 @@ bool TTopicContext::ApplyClassToFont(const std::string& className, TFont& font) 
 // ---- messages.
 void TTopicContext::ShowError(const std::string& message) { qWarning().noquote() << AnsiToQString(message); }
 
+// ---- backgrounds and the picture list: no project, so no definitions and no list.
+bool TTopicContext::GetBackgroundDefinition(int, std::vector<std::string>& lines) {
+  lines.clear();
+  return false;
+}
+int TTopicContext::FindPictureIndex(const std::string&) { return -1; }
+std::string TTopicContext::PictureListFile(int) { return {}; }
+
 namespace {
 TTopicContext* installed = nullptr;
+TScreenMetrics* installedMetrics = nullptr;
 }
+
+TScreenMetrics& ScreenMetrics() {
+  static TScreenMetrics standard;
+  return installedMetrics != nullptr ? *installedMetrics : standard;
+}
+
+void SetScreenMetrics(TScreenMetrics* metrics) { installedMetrics = metrics; }
 
 TTopicContext& DefaultTopicContext() {
   static TTopicContext none;

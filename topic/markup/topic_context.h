@@ -142,6 +142,17 @@ class TTopicContext {
   // the message goes to the program's warning output.
   virtual void ShowError(const std::string& message);
 
+  // ---- backgrounds and the picture list
+  // The 17 lines of screen background `number` (1 for the first); false when
+  // the definitions do not hold that block whole (no project: none).
+  virtual bool GetBackgroundDefinition(int number, std::vector<std::string>& lines);
+  // The index of a picture name in the project's picture list, the name added
+  // when its file is found; -1 when it is neither listed nor found.
+  virtual int FindPictureIndex(const std::string& name);
+  // The file of picture `index` of the picture list (its name resolved as
+  // ResolvePicture does); empty when the index names none.
+  virtual std::string PictureListFile(int index);
+
  protected:
   // The style sheet the style-sheet answers above read: an empty one, as no
   // project gives any.

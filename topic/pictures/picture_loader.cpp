@@ -199,10 +199,15 @@ bool GetImageFileSize(const std::string& fileName, int& width, int& height) {
   const std::string_view bytes(reinterpret_cast<const char*>(head.data()), n);
   int w = 0, h = 0;
   bool found = false;
-  if (FormatOfName(fileName) == TPictureFormat::Metafile || MetafileKindOf(bytes) != TMetafileKind::None) {
+  in.clear();
+  in.seekg(0, std::ios::end);
+  const std::streamoff end = in.tellg();
+  if (end < 0) return false;
+  const auto total = static_cast<std::uint64_t>(end);
+  if (FormatOfName(fileName) == TPictureFormat::Metafile || MetafileKindOf(bytes, total) != TMetafileKind::None) {
     // A metafile without a placeable header keeps its size in its records:
     // it is drawn to learn it.
-    if (ReadMetafileHeaderSize(bytes, w, h)) {
+    if (ReadMetafileHeaderSize(bytes, total, w, h)) {
       FitMetafileSize(w, h);
     } else {
       in.close();

@@ -49,7 +49,7 @@ TEST_F(FirstUse, EmptyWorkFolderIsInstalledOnceAndTheProgramStartedAgain) {
   EXPECT_EQ(ReadBytes(work / "varnel.ini"), ReadBytes(data + "varnel.ini.start"));
   for (const char* file : {"SYSTEM.VRN/SCRIPT/autotitre.spr", "SYSTEM.VRN/SCRIPT/autotitre.bmp", "SYSTEM.VRN/CSS/defaut.css",
                            "SYSTEM.VRN/log-error-topic.png", "SYSTEM.VRN/vrnbase.rac", "IMAGES.VRN/puce-bleue.png",
-                           "MODELES.VRN/modeles.ini"})
+                           "MODELES.VRN/modeles.ini", "BMP/NOBITMAP.BMP", "BMP/ERREUR.PNG", "BMP/GLYPHES1.PNG"})
     EXPECT_EQ(ReadBytes(work / file), ReadBytes(data + file)) << file;
   EXPECT_EQ(project->AppIni->ReadInteger("CONFIG", "maxrestauration", 0), 50);
   EXPECT_EQ(GetAppIni(), project->AppIni.get());

@@ -1,7 +1,11 @@
 // The topic model's context as the project answers it.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cstdio>
+
 #include "project/object/project_topic_context.h"
+#include "project/object/run_types.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
 #include "topic/markup/markup_grammar.h"
@@ -67,3 +71,38 @@ TEST_F(ProjectTopicContext, ErrorsReachTheStoreView) {
 }
 
 }  // namespace
+
+TEST_F(ProjectTopicContext, BackgroundBlocksArePresentOnlyWhenWhole) {
+  TStringList& definitions = StoreLists().Backgrounds;
+  for (int i = 0; i < 17 * 2 + 5; ++i) definitions.Add("ligne " + std::to_string(i));
+  TProjectTopicContext project;
+  std::vector<std::string> lines;
+  ASSERT_TRUE(project.GetBackgroundDefinition(2, lines));
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[0], "ligne 17");
+  EXPECT_EQ(lines[16], "ligne 33");
+  // The third block would run past the end of the definitions.
+  EXPECT_FALSE(project.GetBackgroundDefinition(3, lines));
+  EXPECT_FALSE(project.GetBackgroundDefinition(0, lines));
+  EXPECT_FALSE(TTopicContext().GetBackgroundDefinition(1, lines));
+  definitions.Clear();
+}
+
+TEST_F(ProjectTopicContext, PictureSizesAreMeasuredOncePerPicture) {
+  TImageInfo sizes;
+  int w = 0, h = 0;
+  EXPECT_FALSE(sizes.GetSize("/nulle/part/absente.png", w, h));
+  EXPECT_EQ(sizes.Count(), 0);
+  const std::string file = std::string(::testing::TempDir()) + "taille-mesuree.bmp";
+  QImage image(12, 7, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  ASSERT_TRUE(image.save(QString::fromStdString(file), "BMP"));
+  ASSERT_TRUE(sizes.GetSize(file, w, h));
+  EXPECT_EQ(w, 12);
+  EXPECT_EQ(h, 7);
+  // Kept: the file is not read again.
+  std::remove(file.c_str());
+  ASSERT_TRUE(sizes.GetSize(file, w, h));
+  EXPECT_EQ(w, 12);
+  EXPECT_EQ(sizes.Count(), 1);
+}
