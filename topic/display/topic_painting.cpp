@@ -15,6 +15,7 @@
 #include "services/text/encoding.h"
 #include "platform/vcl/sysutils.h"
 #include "services/text/string_routines.h"
+#include "topic/display/backgrounds.h"
 #include "topic/display/object_drawing.h"
 #include "topic/display/object_params.h"
 #include "topic/display/topic_layout.h"
@@ -287,7 +288,7 @@ bool TTopicPainter::PaintObject(QPainter& canvas, const TVrnObjet& item) {
       const TWingDingsParams p = DecodeWingDingsParams(args, 1, ctx);
       if (p.Size <= 0) return true;
       QFont font(QStringLiteral("DejaVu Sans"));
-      font.setPixelSize(PointsToPixels(p.Size));
+      font.setPixelSize(CanvasPointsToPixels(p.Size));
       font.setBold(p.Bold);
       canvas.fillRect(QRect(0, 0, item.Width, item.Height), ToQColor(p.BackgroundColor));
       canvas.setFont(font);
@@ -378,7 +379,7 @@ void TTopicPainter::Object(int x, TVrnObjet& item, int y) {
       c_.save();
       c_.fillRect(QRect(x, y, item.Width + 1, item.Height + 1), ToQColor(p.BackgroundColor));
       QFont font(ToQString(p.FontName));
-      font.setPixelSize(PointsToPixels(p.Size > 0 ? p.Size : 10));
+      font.setPixelSize(CanvasPointsToPixels(p.Size > 0 ? p.Size : 10));
       font.setBold(p.Bold);
       font.setItalic(p.Italic);
       c_.setFont(font);
@@ -625,6 +626,10 @@ void TTopicPainter::Range(int first, bool pictures, int bottomLimit, int topLimi
     return;
   }
   p_.CurrentBackground = t_.ScrollZoneColor;
+  // The reader's page shows the background's pictures under the scrolling zone.
+  if (p_.FinalRendering && t_.Background != 0 && first == t_.FixedZoneEnd && pictures &&
+      t_.BackgroundState().Grid[0][0].Picture >= 0)
+    t_.PaintBackground(c_, xOffset, yOffset);
   if (p_.Grid && !p_.FinalRendering) Grid(xOffset, yOffset);
   for (int i = first; i <= last; ++i) {
     TVrnObjet& item = *t_.GetItem(i);
