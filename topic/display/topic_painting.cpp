@@ -95,7 +95,7 @@ class TTopicPainter {
   bool MarksShown() const { return !p_.FinalRendering && !t_.NoDesignMarks; }
   bool IsPopup(const std::string& target);
   const TPaintState::TFontEntry& FontEntry(const TTopicFont& font);
-  const QStaticText& StaticText(const TPaintState::TFontEntry& font, const std::string& text);
+  const QStaticText* StaticText(const TPaintState::TFontEntry& font, const std::string& text);
 
   TImageTopic& t_;
   QPainter& c_;
@@ -115,19 +115,27 @@ const TPaintState::TFontEntry& TTopicPainter::FontEntry(const TTopicFont& font) 
 }
 
 // Texts keep their shaped glyphs between repaints, as a scrolled page
-// draws the same runs again and again.
-const QStaticText& TTopicPainter::StaticText(const TPaintState::TFontEntry& font, const std::string& text) {
+// draws the same runs again and again. A text is shaped for keeping the
+// second time it is drawn, so that a page drawn once costs no more than
+// plain drawing; nullptr the first time.
+const QStaticText* TTopicPainter::StaticText(const TPaintState::TFontEntry& font, const std::string& text) {
   std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&font));
   key += '|';
   key += text;
   auto it = p_.Texts.find(key);
-  if (it != p_.Texts.end()) return it->second;
-  if (p_.Texts.size() >= TPaintState::MaxTexts) p_.Texts.clear();
-  QStaticText shaped(ToQString(text));
-  shaped.setTextFormat(Qt::PlainText);
-  shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-  shaped.prepare(QTransform(), font.Font);
-  return p_.Texts.emplace(std::move(key), std::move(shaped)).first->second;
+  if (it == p_.Texts.end()) {
+    if (p_.Texts.size() >= TPaintState::MaxTexts) p_.Texts.clear();
+    p_.Texts.emplace(std::move(key), std::nullopt);
+    return nullptr;
+  }
+  if (!it->second) {
+    QStaticText shaped(ToQString(text));
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.prepare(QTransform(), font.Font);
+    it->second = std::move(shaped);
+  }
+  return &*it->second;
 }
 
 bool TTopicPainter::IsPopup(const std::string& target) {
@@ -168,7 +176,11 @@ void TTopicPainter::Text(const TVrnObjet& item) {
   c_.setPen(ToQColor(color));
   const int baseline = item.Y + entry.Ascent;
   if (text.find('\t') == std::string::npos || t_.PdfOutput) {
-    c_.drawStaticText(x, item.Y, StaticText(entry, text));
+    if (const QStaticText* shaped = StaticText(entry, text); shaped != nullptr) {
+      c_.drawStaticText(x, item.Y, *shaped);
+    } else {
+      c_.drawText(x, baseline, ToQString(text));
+    }
   } else {
     // Tab stops every 50 pixels from the run's start, as the run was measured.
     int pen = 0;
