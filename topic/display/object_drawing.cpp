@@ -70,7 +70,7 @@ void FloodFill(QImage& image, int x, int y, TColor color) {
   }
 }
 
-int PointsToPixels(int points) {
+int CanvasPointsToPixels(int points) {
   points = std::clamp(points, 1, 2000);
   return (points * 96 + 36) / 72;
 }
@@ -83,7 +83,7 @@ QImage LoadObjectPicture(const std::string& path) { return TOPicture(path).Pictu
 
 QFont MakeFont(const std::string& name, int points, bool bold, bool italic = false) {
   QFont font(AnsiToQString(name));
-  font.setPixelSize(PointsToPixels(points));
+  font.setPixelSize(CanvasPointsToPixels(points));
   font.setBold(bold);
   font.setItalic(italic);
   font.setStyleStrategy(QFont::NoAntialias);

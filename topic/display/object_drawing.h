@@ -50,7 +50,7 @@ enum class TTextAlign { Left, Center, Right };
 void DrawMultilineText(QPainter& canvas, const QRect& rect, std::string_view text, TTextAlign align);
 
 // The pixel size of a font of `points` points on a 96-dpi canvas.
-int PointsToPixels(int points);
+int CanvasPointsToPixels(int points);
 
 // ---------------------------------------------------------------- painters
 // A raised border of `lines` nested lines inside width × height at the

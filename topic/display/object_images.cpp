@@ -88,7 +88,7 @@ bool RenderWingDingsImage(const std::string& fileName, std::string_view args, TT
   const TWingDingsParams p = DecodeWingDingsParams(args, 1, context);
   if (p.Size <= 0) return false;
   QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(PointsToPixels(p.Size));
+  font.setPixelSize(CanvasPointsToPixels(p.Size));
   font.setBold(p.Bold);
   font.setStyleStrategy(QFont::NoAntialias);
   const QString symbol = WingDingsToUnicode(p.Character.empty() ? 0 : static_cast<unsigned char>(p.Character[0]));

@@ -4,6 +4,8 @@
 // the holder.
 #include "topic/display/topic_layout.h"
 
+#include "topic/display/backgrounds.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -33,11 +35,6 @@ bool IsPictureKind(int kind) { return kind == mk::BMP || kind == mk::BSP || kind
 
 bool IsTableKind(int kind) { return kind >= mk::TableStart && kind <= mk::RowEnd; }
 
-// The page's left margin of a topic without a background of its own.
-// Stand-in: the backgrounds' page left margin (the margin of the topic's
-// background) replaces this rule once backgrounds are loaded with a topic.
-int BackgroundLeftMargin(const TImageTopic& topic) { return topic.Margin == 1 ? 0 : 10; }
-
 }  // namespace
 
 // One run of the layout over a holder's items.
@@ -54,7 +51,7 @@ class TTopicLayouter {
   int Count() const { return t_.GetItemCount(); }
   bool MarksHidden() const { return t_.PaintState().FinalRendering || t_.NoDesignMarks; }
   int TopicLeftMargin() const {
-    return s_.LeftMarginOverride >= 0 ? s_.LeftMarginOverride : BackgroundLeftMargin(t_);
+    return s_.LeftMarginOverride >= 0 ? s_.LeftMarginOverride : PageLeftMargin();
   }
   int TopicRightLimit() const { return width_ - (s_.RightMarginOverride >= 0 ? s_.RightMarginOverride : 5); }
   int PdfRightLimit() const { return width_ - (s_.RightMarginOverride >= 0 ? s_.RightMarginOverride : 5); }

@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -106,7 +107,8 @@ struct TPaintState {
     int Ascent = 0;
   };
   std::map<TFontKey, TFontEntry> Fonts;  // entries never move: texts keep their address
-  // Shaped texts by font and text; emptied when it reaches its cap.
+  // Shaped texts by font and text (empty for a text drawn once so far);
+  // emptied when it reaches its cap.
   static constexpr std::size_t MaxTexts = 8192;
-  std::unordered_map<std::string, QStaticText> Texts;
+  std::unordered_map<std::string, std::optional<QStaticText>> Texts;
 };

@@ -15,7 +15,11 @@
 #include "services/text/encoding.h"
 #include "platform/vcl/sysutils.h"
 #include "services/text/string_routines.h"
+#include "topic/display/backgrounds.h"
+#include "topic/display/object_drawing.h"
+#include "topic/display/object_params.h"
 #include "topic/display/topic_layout.h"
+#include "topic/display/wingdings.h"
 #include "topic/markup/image_topic.h"
 #include "topic/markup/markup_grammar.h"
 #include "topic/markup/topic_context.h"
@@ -35,11 +39,6 @@ constexpr TColor kSharedIncludeColor = 0xFFA201;
 constexpr TColor kIncludeColor = 0xFF0000;
 constexpr TColor kParagraphColor = 0x0000FF;
 constexpr TColor kShadowGrey = 0xC0C0C0;
-
-QColor ToQColor(TColor c) {
-  c = ColorToRGB(c);
-  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 QString ToQString(std::string_view text) {
   const std::u16string wide = AnsiToUtf16(text);
@@ -66,11 +65,6 @@ bool IsObjectKind(int kind) {
          kind == mk::Division;
 }
 
-// Drawn afresh each time, straight on the canvas.
-bool DrawnStraight(int kind) {
-  return kind == mk::TXT || kind == mk::DLL || kind == mk::ICB || kind == mk::Division;
-}
-
 QPen DottedPen(TColor color) {
   QPen pen(ToQColor(color));
   pen.setStyle(Qt::DotLine);
@@ -95,11 +89,13 @@ class TTopicPainter {
   void AuthorMark(const TVrnObjet& item);
   void ParagraphFrame(const TVrnObjet& item, const TParagraphe* format);
   void StandIn(QPainter& canvas, const TVrnObjet& item, const QRect& box);
+  // Draws an object of a cached kind at 0, 0; false for kinds without a painter.
+  bool PaintObject(QPainter& canvas, const TVrnObjet& item);
   void TableLines(const TTableau& table, int xOffset, int yOffset);
   bool MarksShown() const { return !p_.FinalRendering && !t_.NoDesignMarks; }
   bool IsPopup(const std::string& target);
   const TPaintState::TFontEntry& FontEntry(const TTopicFont& font);
-  const QStaticText& StaticText(const TPaintState::TFontEntry& font, const std::string& text);
+  const QStaticText* StaticText(const TPaintState::TFontEntry& font, const std::string& text);
 
   TImageTopic& t_;
   QPainter& c_;
@@ -119,19 +115,27 @@ const TPaintState::TFontEntry& TTopicPainter::FontEntry(const TTopicFont& font) 
 }
 
 // Texts keep their shaped glyphs between repaints, as a scrolled page
-// draws the same runs again and again.
-const QStaticText& TTopicPainter::StaticText(const TPaintState::TFontEntry& font, const std::string& text) {
+// draws the same runs again and again. A text is shaped for keeping the
+// second time it is drawn, so that a page drawn once costs no more than
+// plain drawing; nullptr the first time.
+const QStaticText* TTopicPainter::StaticText(const TPaintState::TFontEntry& font, const std::string& text) {
   std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&font));
   key += '|';
   key += text;
   auto it = p_.Texts.find(key);
-  if (it != p_.Texts.end()) return it->second;
-  if (p_.Texts.size() >= TPaintState::MaxTexts) p_.Texts.clear();
-  QStaticText shaped(ToQString(text));
-  shaped.setTextFormat(Qt::PlainText);
-  shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-  shaped.prepare(QTransform(), font.Font);
-  return p_.Texts.emplace(std::move(key), std::move(shaped)).first->second;
+  if (it == p_.Texts.end()) {
+    if (p_.Texts.size() >= TPaintState::MaxTexts) p_.Texts.clear();
+    p_.Texts.emplace(std::move(key), std::nullopt);
+    return nullptr;
+  }
+  if (!it->second) {
+    QStaticText shaped(ToQString(text));
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.prepare(QTransform(), font.Font);
+    it->second = std::move(shaped);
+  }
+  return &*it->second;
 }
 
 bool TTopicPainter::IsPopup(const std::string& target) {
@@ -172,7 +176,11 @@ void TTopicPainter::Text(const TVrnObjet& item) {
   c_.setPen(ToQColor(color));
   const int baseline = item.Y + entry.Ascent;
   if (text.find('\t') == std::string::npos || t_.PdfOutput) {
-    c_.drawStaticText(x, item.Y, StaticText(entry, text));
+    if (const QStaticText* shaped = StaticText(entry, text); shaped != nullptr) {
+      c_.drawStaticText(x, item.Y, *shaped);
+    } else {
+      c_.drawText(x, baseline, ToQString(text));
+    }
   } else {
     // Tab stops every 50 pixels from the run's start, as the run was measured.
     int pen = 0;
@@ -248,8 +256,8 @@ void TTopicPainter::Grid(int xOffset, int yOffset) {
 }
 
 void TTopicPainter::StandIn(QPainter& canvas, const TVrnObjet& item, const QRect& box) {
-  // Stand-in: the painters of the objects draw here once they are linked in;
-  // meanwhile an object shows as a framed box with its code's name.
+  // Stand-in: tab sets and tiled glyph buttons have no painter yet; they
+  // show as a framed box with their code's name.
   canvas.fillRect(box, QColor(0xF0, 0xF0, 0xF0));
   canvas.setPen(QPen(QColor(0x80, 0x80, 0x80)));
   canvas.setBrush(Qt::NoBrush);
@@ -264,29 +272,151 @@ void TTopicPainter::StandIn(QPainter& canvas, const TVrnObjet& item, const QRect
   }
 }
 
+// The first state of a picture of several states side by side: half its
+// width for 2 or 3 states, a third for 4.
+static QImage FirstState(const std::string& file, int states) {
+  QImage image = TOPicture(file.substr(0, file.find('^'))).Picture();
+  if (image.isNull()) return ErrorPicture();
+  if (states > 99) states -= 100;
+  const int parts = states == 2 || states == 3 ? 2 : states == 4 ? 3 : 1;
+  return image.copy(0, 0, std::max(1, image.width() / parts), image.height());
+}
+
+bool TTopicPainter::PaintObject(QPainter& canvas, const TVrnObjet& item) {
+  TTopicContext& ctx = t_.Context();
+  const std::string& args = item.Content;
+  switch (item.Kind) {
+    case mk::FIG:
+      DrawFigure(canvas, 0, 0, DecodeFigureParams(args, 1, ctx));
+      return true;
+    case mk::SCR: {
+      TScrollTextParams p = DecodeScrollTextParams(args, 1, ctx);
+      if (p.Width <= 0) p.Width = ctx.ScreenWidth();
+      p.Text = ctx.SubstituteFields(p.Text);
+      DrawScrollText(canvas, 0, 0, p, ctx);
+      return true;
+    }
+    case mk::WDG: {
+      const TWingDingsParams p = DecodeWingDingsParams(args, 1, ctx);
+      if (p.Size <= 0) return true;
+      QFont font(QStringLiteral("DejaVu Sans"));
+      font.setPixelSize(CanvasPointsToPixels(p.Size));
+      font.setBold(p.Bold);
+      canvas.fillRect(QRect(0, 0, item.Width, item.Height), ToQColor(p.BackgroundColor));
+      canvas.setFont(font);
+      canvas.setPen(ToQColor(p.TextColor));
+      canvas.drawText(QRect(0, 0, item.Width, item.Height), Qt::AlignLeft | Qt::AlignTop,
+                      WingDingsToUnicode(p.Character.empty() ? 0 : static_cast<unsigned char>(p.Character[0])));
+      return true;
+    }
+    case mk::DS3:
+      Draw3dsBox(canvas, 0, 0, Decode3dsParams(args));
+      return true;
+    case mk::BTN: {
+      std::string caption, action;
+      SplitCaptionAndAction(args, caption, action);
+      DrawButton(canvas, 0, 0, " " + caption + " ", 1);
+      return true;
+    }
+    case mk::CHK:
+      DrawCheckObject(canvas, 0, 0, DecodeCheckParams(args, 1, ctx), 1);
+      return true;
+    case mk::CBT: {
+      const TButtonParams p = DecodeButtonParams(args, 1, ctx);
+      std::string number = p.GlyphNumber;
+      if (number.starts_with('#')) number.erase(0, 1);
+      QImage glyph = GetButtonGlyph(StrToIntDef(Trim(number), 0));
+      if (!glyph.isNull()) {
+        if (glyph.width() > 35) glyph = glyph.copy(0, 0, glyph.width() - 1, glyph.height());
+        glyph = glyph.convertToFormat(QImage::Format_RGB32);
+        FloodFill(glyph, 0, 0, p.ButtonColor);
+      }
+      DrawDrawnButton(canvas, glyph, 0, 0, p, 1);
+      return true;
+    }
+    case mk::INP:
+      DrawInputPreview(canvas, 0, 0, DecodeInputParams(args).Width);
+      return true;
+    case mk::DBT: {
+      const TImageButtonParams p = DecodeImageButtonParams(args, ctx);
+      canvas.drawImage(0, 0, FirstState(p.Image, p.StateCount));
+      return true;
+    }
+    case mk::ANI: {
+      const TAnimationParams p = DecodeAnimationParams(args, ctx);
+      const QImage image = TOPicture(p.Image).Picture();
+      if (image.isNull() || p.FrameCount <= 0) {
+        canvas.drawImage(0, 0, ErrorPicture());
+      } else {
+        canvas.drawImage(0, 0, image.copy(0, 0, std::max(1, image.width() / p.FrameCount), image.height()));
+      }
+      return true;
+    }
+    case mk::BAN:
+      DrawBanner(canvas, 0, 0, args, ctx);
+      return true;
+    default:
+      return false;  // tab sets and tiled glyphs: framed boxes for now
+  }
+}
+
 void TTopicPainter::Object(int x, TVrnObjet& item, int y) {
   if (item.Width <= 0 || item.Height <= 0) return;
   const QRect box(x, y, item.Width, item.Height);
-  if (item.Kind == mk::ICB && !MarksShown()) return;
-  if (item.Kind == mk::DLL || item.Kind == mk::ICB) {
-    c_.drawImage(x, y, item.Kind == mk::DLL ? LibraryPicture() : BookmarkPicture());
-    return;
-  }
-  if (DrawnStraight(item.Kind)) {
-    c_.save();
-    StandIn(c_, item, box);
-    c_.restore();
-    return;
+  switch (item.Kind) {
+    // Drawn straight on the canvas, afresh each time.
+    case mk::DLL:
+      c_.drawImage(x, y, LibraryPicture());
+      return;
+    case mk::ICB:
+      if (MarksShown()) c_.drawImage(x, y, BookmarkPicture());
+      return;
+    case mk::AVI:
+      c_.save();
+      DrawAviPreview(c_, x, y, item.Content);
+      c_.restore();
+      lastFont_ = nullptr;
+      return;
+    case mk::Division: {
+      if (!item.Class.empty()) return;  // its class box is drawn instead
+      const TDivParams p = DecodeDivParams(item.Content, t_.Context());
+      if (p.End || p.Width <= 0 || p.Height <= 0) return;
+      c_.save();
+      DrawBox(c_, x, y, p);
+      c_.restore();
+      return;
+    }
+    case mk::TXT: {
+      const TTextObjectParams p = DecodeTextObjectParams(item.Content, 1, t_.Context());
+      c_.save();
+      c_.fillRect(QRect(x, y, item.Width + 1, item.Height + 1), ToQColor(p.BackgroundColor));
+      QFont font(ToQString(p.FontName));
+      font.setPixelSize(CanvasPointsToPixels(p.Size > 0 ? p.Size : 10));
+      font.setBold(p.Bold);
+      font.setItalic(p.Italic);
+      c_.setFont(font);
+      const QString text = ToQString(p.Text);
+      if (p.Shadow > 0) {
+        c_.setPen(QColor(128, 128, 128));
+        c_.drawText(QRect(x + p.Shadow, y + p.Shadow, item.Width, item.Height), Qt::AlignLeft | Qt::AlignTop, text);
+      }
+      c_.setPen(ToQColor(p.TextColor));
+      c_.drawText(QRect(x, y, item.Width, item.Height), Qt::AlignLeft | Qt::AlignTop, text);
+      c_.restore();
+      lastFont_ = nullptr;
+      return;
+    }
+    default:
+      break;
   }
   const std::string key = std::to_string(item.Kind) + '|' + std::to_string(item.Width) + 'x' +
                           std::to_string(item.Height) + '|' + item.Content;
   const QImage* image = p_.Cache.Find(key);
   if (image == nullptr) {
-    QImage bitmap(item.Width, item.Height, QImage::Format_ARGB32_Premultiplied);
+    QImage bitmap = ObjectBitmap(item.Width, item.Height, p_.CurrentBackground);
     if (bitmap.isNull()) return;
-    bitmap.fill(ToQColor(p_.CurrentBackground));
     QPainter painter(&bitmap);
-    StandIn(painter, item, QRect(0, 0, item.Width, item.Height));
+    if (!PaintObject(painter, item)) StandIn(painter, item, QRect(0, 0, bitmap.width(), bitmap.height()));
     painter.end();
     image = &p_.Cache.Add(key, std::move(bitmap));
   }
@@ -508,6 +638,10 @@ void TTopicPainter::Range(int first, bool pictures, int bottomLimit, int topLimi
     return;
   }
   p_.CurrentBackground = t_.ScrollZoneColor;
+  // The reader's page shows the background's pictures under the scrolling zone.
+  if (p_.FinalRendering && t_.Background != 0 && first == t_.FixedZoneEnd && pictures &&
+      t_.BackgroundState().Grid[0][0].Picture >= 0)
+    t_.PaintBackground(c_, xOffset, yOffset);
   if (p_.Grid && !p_.FinalRendering) Grid(xOffset, yOffset);
   for (int i = first; i <= last; ++i) {
     TVrnObjet& item = *t_.GetItem(i);

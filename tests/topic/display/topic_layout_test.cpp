@@ -7,6 +7,7 @@
 
 #include "publish/pdf/pdf_fonts.h"
 #include "publish/pdf/pdf_text_measurer.h"
+#include "topic/display/backgrounds.h"
 #include "topic/display/topic_layout.h"
 #include "topic/markup/markup_grammar.h"
 #include "../markup/topic_test_support.h"
@@ -43,9 +44,16 @@ std::vector<std::string> Lines(const TImageTopic& topic) {
   return lines;
 }
 
+// Every case starts on a page without a background: its left margin is 10
+// (other tests load backgrounds, which set the program's page margin).
+class TopicLayout : public ::testing::Test {
+ protected:
+  void SetUp() override { SetPageLeftMargin(10); }
+};
+
 }  // namespace
 
-TEST(TopicLayout, BreaksLinesAtWordsOnScreenAndInPdfMode) {
+TEST_F(TopicLayout, BreaksLinesAtWordsOnScreenAndInPdfMode) {
   // Words of 4 characters with their blank are 32 pixels; at width 100 the
   // room from the margin is 85: the third word reaches it.
   struct Case {
@@ -57,6 +65,8 @@ TEST(TopicLayout, BreaksLinesAtWordsOnScreenAndInPdfMode) {
       {"aaa bbb ccc ddd", 100, false, {"aaa bbb ccc ", "ddd"}},   // the crossing word stays on screen
       {"aaa bbb ccc ddd", 100, true, {"aaa bbb ", "ccc ddd"}},    // and moves down in PDF mode
       {"aaa bbb", 800, false, {"aaa bbb"}},                       // fits: not cut
+      {"aaa bbb ccc", 100, false, {"aaa bbb ccc"}},  // the last word crosses: kept on screen, so no cut
+      {"aaa bbb ccc", 100, true, {"aaa bbb ", "ccc"}},  // and taken back in PDF mode
       {"aaa bbb ccc ddd eee fff ggg hhh", 100, false, {"aaa bbb ccc ", "ddd eee fff ", "ggg hhh"}},
       {"aaa ", 30, false, {"aaa "}},                              // a trailing blank does not cut
       {"abcdefghijklmnopqrstuvwxyz", 100, false, {"abcdefghijklmnopqrstuvwxyz"}},  // too long: placed anyway
@@ -81,7 +91,7 @@ TEST(TopicLayout, BreaksLinesAtWordsOnScreenAndInPdfMode) {
   }
 }
 
-TEST(TopicLayout, ARunThatCannotBeCutStartsTheNextLineAndLinesStackByTheirHeight) {
+TEST_F(TopicLayout, ARunThatCannotBeCutStartsTheNextLineAndLinesStackByTheirHeight) {
   TTestContext ctx;
   TImageTopic topic(&ctx);
   topic.SetText("ab <<FNT(Arial,24,-,-:motsanscoupure)>>");
@@ -97,7 +107,7 @@ TEST(TopicLayout, ARunThatCannotBeCutStartsTheNextLineAndLinesStackByTheirHeight
   EXPECT_EQ(width, 10 + 14 * 16);  // the overflowing run is the widest line
 }
 
-TEST(TopicLayout, AnIntactParagraphIsNeverBrokenOnScreen) {
+TEST_F(TopicLayout, AnIntactParagraphIsNeverBrokenOnScreen) {
   TTestContext ctx;
   TImageTopic topic(&ctx);
   topic.SetText("<<INTACT>>aaa bbb ccc ddd<<\xB6>>");
@@ -105,7 +115,7 @@ TEST(TopicLayout, AnIntactParagraphIsNeverBrokenOnScreen) {
   EXPECT_EQ(Lines(topic), std::vector<std::string>{"aaa bbb ccc ddd"});
 }
 
-TEST(TopicLayout, TextRunsBesideALeftFloatAndStopsBeforeARightFloat) {
+TEST_F(TopicLayout, TextRunsBesideALeftFloatAndStopsBeforeARightFloat) {
   TTestContext ctx;
   ctx.Pictures["g.png"] = {100, 50};
   {
@@ -136,7 +146,7 @@ TEST(TopicLayout, TextRunsBesideALeftFloatAndStopsBeforeARightFloat) {
   }
 }
 
-TEST(TopicLayout, TextBesideALeftFloatTallerThanThePictureIsNotOverwritten) {
+TEST_F(TopicLayout, TextBesideALeftFloatTallerThanThePictureIsNotOverwritten) {
   TTestContext ctx;
   ctx.Pictures["g.png"] = {40, 20};
   TImageTopic topic(&ctx);
@@ -149,7 +159,7 @@ TEST(TopicLayout, TextBesideALeftFloatTallerThanThePictureIsNotOverwritten) {
   EXPECT_GE(runs.back()->Y, before->Y + before->Height);
 }
 
-TEST(TopicLayout, TablesPlaceEachCellInItsColumnAndRowsBelowTheTallestCell) {
+TEST_F(TopicLayout, TablesPlaceEachCellInItsColumnAndRowsBelowTheTallestCell) {
   TTestContext ctx;
   TImageTopic topic(&ctx);
   topic.SetText(
@@ -177,7 +187,7 @@ TEST(TopicLayout, TablesPlaceEachCellInItsColumnAndRowsBelowTheTallestCell) {
   EXPECT_GE(after->Y, table->Y + table->Height);
 }
 
-TEST(TopicLayout, AlignmentMovesEachLineOfTheParagraph) {
+TEST_F(TopicLayout, AlignmentMovesEachLineOfTheParagraph) {
   // "abcd" is 32 wide; the room from the margin to the limit at width 200 is 185.
   struct Case {
     const char* code;
@@ -199,7 +209,7 @@ TEST(TopicLayout, AlignmentMovesEachLineOfTheParagraph) {
   }
 }
 
-TEST(TopicLayout, ABoxNarrowsTheLinesByItsMarginBorderAndPadding) {
+TEST_F(TopicLayout, ABoxNarrowsTheLinesByItsMarginBorderAndPadding) {
   TTestContext ctx;
   ctx.Css["encart"] = {{"Margin", "4px"}, {"Padding", "6px"}, {"Border-Top-Width", "2px"},
                        {"Border-Left-Width", "2px"}, {"Border-Bottom-Width", "2px"}, {"Border-Right-Width", "2px"}};
@@ -222,7 +232,7 @@ TEST(TopicLayout, ABoxNarrowsTheLinesByItsMarginBorderAndPadding) {
   EXPECT_EQ(after->Y, box->Y + box->Height + 4 + 4);  // past the box's bottom and its bottom margin
 }
 
-TEST(TopicLayout, TheFixedZoneGivesItsHeightToTheExtent) {
+TEST_F(TopicLayout, TheFixedZoneGivesItsHeightToTheExtent) {
   TTestContext ctx;
   TImageTopic topic(&ctx);
   topic.SetText("<<DEBUT ZONE FIXE>>titre\r\nsous-titre<<FIN ZONE FIXE>>corps");
@@ -236,7 +246,7 @@ TEST(TopicLayout, TheFixedZoneGivesItsHeightToTheExtent) {
   EXPECT_EQ(width, 10 + 10 * 8);  // the fixed zone's widest line: "sous-titre"
 }
 
-TEST(TopicLayout, ExtentOfNothing) {
+TEST_F(TopicLayout, ExtentOfNothing) {
   TTestContext ctx;
   TImageTopic topic(&ctx);
   int fixed = -1, bottom = -1, width = -1;
@@ -247,7 +257,7 @@ TEST(TopicLayout, ExtentOfNothing) {
   EXPECT_EQ(width, 800);
 }
 
-TEST(TopicLayout, AWidthOfZeroOrLessLaysOutNothing) {
+TEST_F(TopicLayout, AWidthOfZeroOrLessLaysOutNothing) {
   for (int w : {0, -1, -800}) {
     TTestContext ctx;
     TImageTopic topic(&ctx);
@@ -261,7 +271,7 @@ TEST(TopicLayout, AWidthOfZeroOrLessLaysOutNothing) {
   }
 }
 
-TEST(TopicLayout, IsKeptForTheSameWidthUntilTheItemsChange) {
+TEST_F(TopicLayout, IsKeptForTheSameWidthUntilTheItemsChange) {
   TTestContext ctx;
   TImageTopic topic(&ctx);
   topic.SetText("aaa bbb ccc ddd");
@@ -282,7 +292,7 @@ TEST(TopicLayout, IsKeptForTheSameWidthUntilTheItemsChange) {
   EXPECT_EQ(Lines(topic).size(), 1u);
 }
 
-TEST(TopicLayout, DisplayNoneHidesAFontRunUpToItsEnd) {
+TEST_F(TopicLayout, DisplayNoneHidesAFontRunUpToItsEnd) {
   TTestContext ctx;
   ctx.Css["cache"] = {{"display", "none"}};
   TImageTopic topic(&ctx);
@@ -291,7 +301,7 @@ TEST(TopicLayout, DisplayNoneHidesAFontRunUpToItsEnd) {
   EXPECT_EQ(Lines(topic), std::vector<std::string>{"a|d"}) << DumpItems(topic);
 }
 
-TEST(TopicLayout, PdfModeMeasuresWithThePdfWidthTables) {
+TEST_F(TopicLayout, PdfModeMeasuresWithThePdfWidthTables) {
   TTestContext ctx;
   TPdfTextMeasurer pdf;
   TImageTopic topic(&ctx, &pdf);
@@ -313,7 +323,7 @@ TEST(TopicLayout, PdfModeMeasuresWithThePdfWidthTables) {
   EXPECT_EQ(runs[0]->Y, runs[0]->LineValue + runs[0]->Descent - runs[0]->Height);
 }
 
-TEST(TopicLayout, TheTopOfAPageLaidOutFirstMatchesAWholeLayout) {
+TEST_F(TopicLayout, TheTopOfAPageLaidOutFirstMatchesAWholeLayout) {
   std::string text;
   for (int i = 0; i < 200; ++i)
     text += "ligne " + std::to_string(i) + " aaa bbb ccc ddd eee <<FNT(-,-,-,G:fff ggg)>> hhh iii jjj\r\n";

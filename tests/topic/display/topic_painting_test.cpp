@@ -234,3 +234,24 @@ TEST(TopicPainting, PlainTextKeepsTheRunsAndBreaks) {
   topic.SetText("Un <<FNT(Arial,14,-,G:gras)>> et <<JMP(un lien,Suite)>>\r\nfin");
   EXPECT_EQ(topic.GetPlainText(), "Un gras et un lien\r\nfin");
 }
+
+TEST(TopicPainting, ObjectsAreDrawnByTheirPaintersOnceAndThenFromTheCache) {
+  TTestContext ctx;
+  TImageTopic topic(&ctx);
+  TVrnObjet box;
+  box.Kind = mk::DS3;
+  box.Content = "40,20,128,128,128,1";
+  box.Width = 40;
+  box.Height = 20;
+  QImage image(60, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter canvas(&image);
+  topic.DrawObjectItem(canvas, 5, box, 5);
+  topic.DrawObjectItem(canvas, 5, box, 5);
+  canvas.end();
+  EXPECT_EQ(image.pixel(5 + 20, 5 + 10), qRgb(0x80, 0x80, 0x80));  // the box's colour
+  EXPECT_EQ(image.pixel(5, 5 + 10), qRgb(0xC0, 0xC0, 0xC0));       // its light left edge
+  EXPECT_EQ(image.pixel(4, 5 + 10), kWhite);                        // nothing outside it
+  EXPECT_EQ(topic.PaintState().Cache.Misses, 1u);
+  EXPECT_EQ(topic.PaintState().Cache.Hits, 1u);
+}
