@@ -17,6 +17,7 @@
 #include "services/toolbox/css_routines.h"
 #include "services/toolbox/dates.h"
 #include "services/toolbox/text_cache.h"
+#include "services/toolbox/topic_data.h"
 
 namespace {
 TEditorMaker*& InstalledMaker() {
@@ -72,6 +73,14 @@ void SetHistoryClock(std::function<std::string()> clock) { HistoryClock() = std:
 // ==================================================================== topic on show
 
 bool TkaskVrProject::IsCurrentTopicProtected() { return IsTopicProtected(CurrentTopic); }
+
+void TkaskVrProject::RenameCurrentTopic(const std::string& newTitle) {
+  const int line = Tree().SelectedItem();
+  if (line <= 0 || newTitle.empty()) return;
+  const std::string oldTitle = Tree()[line]->Text();
+  if (newTitle == oldTitle) return;
+  RenameTopic(oldTitle, newTitle, line);
+}
 
 void TkaskVrProject::UpdateBookmarkPanel() {
   TProjectWindow& window = ProjectWindow();

@@ -455,6 +455,9 @@ class TkaskVrProject {
   void SetPendingAnchor(const std::string& anchor) { PendingAnchor = anchor; }
   std::string GetPendingAnchor() const { return PendingAnchor; }
   bool IsCurrentTopicProtected();
+  // Renames the topic of the selected tree line everywhere its title is held,
+  // when the new title is not empty and differs (case counts) from the line's.
+  void RenameCurrentTopic(const std::string& newTitle);
   // The main window's bookmark panel shows while its in-topic bookmark list
   // has lines and the second edit tab is active.
   void UpdateBookmarkPanel();

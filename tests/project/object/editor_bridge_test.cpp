@@ -12,6 +12,7 @@
 #include "project/containers/kask_zip.h"
 #include "project/object/editor_bridge.h"
 #include "project/store/store_view.h"
+#include "project/store/topic_store.h"
 #include "project_fixture.h"
 #include "services/files/paths.h"
 #include "services/messages/message_table.h"
@@ -141,6 +142,25 @@ TEST_F(EditorBridge, WithoutAnEditorEveryOperationIsSilent) {
   EXPECT_FALSE(project->FindInEditor("trouvé"));
   EXPECT_EQ(view.EditorText(), "<<G>>source");
   EXPECT_FALSE(view.EditorModified());
+}
+
+TEST_F(EditorBridge, RenamingTheSelectedTopicReachesTheOutlineAndTheStore) {
+  MakeProjectObject();  // its tree is the store view's that this fixture installed
+  Open(file);
+  const int line = project->Tree().GetTextItem("Usage");
+  ASSERT_GT(line, 0);
+  project->Tree().SetSelectedItem(line);
+  project->RenameCurrentTopic("");       // empty: nothing
+  project->RenameCurrentTopic("Usage");  // the same title: nothing
+  EXPECT_EQ(project->Tree()[line]->Text(), "Usage");
+  project->RenameCurrentTopic("Mode d'emploi");
+  EXPECT_EQ(project->Tree()[line]->Text(), "Mode d'emploi");
+  std::string text;
+  EXPECT_TRUE(ReadTopicTextByTitle("Mode d'emploi", text));
+  EXPECT_EQ(text.substr(0, 1), "b");
+  project->Tree().SetSelectedItem(0);  // no line selected: nothing
+  project->RenameCurrentTopic("Autre");
+  EXPECT_EQ(project->Tree()[line]->Text(), "Mode d'emploi");
 }
 
 TEST_F(EditorBridge, OpeningMakesTheEditorAndClosingFreesIt) {
