@@ -1,5 +1,7 @@
 #include "project/containers/xml_data.h"
 
+#include <algorithm>
+
 #include "services/files/paths.h"
 #include "services/text/string_routines.h"
 
@@ -54,25 +56,52 @@ std::string_view TrimView(std::string_view v) {
   return v;
 }
 
-// The raw value of the first token named `name` (case ignored): trimmed, one
-// pair of double quotes removed, escapes still in place. False when absent.
-// Looks without copying: path steps test every child of a long list.
-bool RawAttribute(const TStringList& attributes, std::string_view name, std::string_view& value) {
-  for (int i = 0; i < attributes.Count(); ++i) {
-    const std::string& token = attributes[i];
-    const std::size_t eq = token.find('=');
-    if (eq == std::string::npos) {
-      if (!name.empty()) continue;
-    } else if (!SameText(TrimView(std::string_view(token).substr(0, eq)), name)) {
+// When `token` is named `name` (case ignored), its raw value: trimmed, one
+// pair of double quotes removed, escapes still in place. A token without "="
+// is all value (it answers the empty name). Looks without copying: path
+// steps test every child of a long list.
+bool TokenValue(std::string_view token, std::string_view name, std::string_view& value) {
+  const std::size_t eq = token.find('=');
+  if (eq == std::string_view::npos) {
+    if (!name.empty()) return false;
+  } else if (!SameText(TrimView(token.substr(0, eq)), name)) {
+    return false;
+  }
+  std::string_view v = TrimView(eq == std::string_view::npos ? token : token.substr(eq + 1));
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+  value = v;
+  return true;
+}
+
+// The end of the attribute token that starts at `from`: the next blank, "/"
+// or ">" outside double quotes (each double quote toggles "inside"), or the
+// end of the text.
+std::size_t TokenEnd(std::string_view s, std::size_t from) {
+  bool quoted = false;
+  std::size_t i = from;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"') quoted = !quoted;
+    else if (!quoted && (IsBlank(c) || c == '/' || c == '>')) break;
+  }
+  return i;
+}
+
+// Calls `visit` with each token of an attribute text as the parser found it,
+// until it returns true.
+template <typename Visit>
+void ForEachRawToken(std::string_view text, Visit visit) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (IsBlank(text[i])) {
+      ++i;
       continue;
     }
-    // A token without "=" is all value (it answers the empty name).
-    std::string_view v = TrimView(eq == std::string::npos ? std::string_view(token) : std::string_view(token).substr(eq + 1));
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    value = v;
-    return true;
+    // Never empty: a stray "/" or ">" stands as a token of its own.
+    const std::size_t end = std::max(TokenEnd(text, i), i + 1);
+    if (visit(text.substr(i, end - i))) return;
+    i = end;
   }
-  return false;
 }
 }  // namespace
 
@@ -107,6 +136,34 @@ std::string UnescapeXmlAttribute(std::string_view value) {
 }
 
 // ---------------------------------------------------------------- node
+template <typename Visit>
+void TxdataNode::ForEachToken(Visit visit) const {
+  if (!attributes_) {
+    ForEachRawToken(rawAttributes_, visit);
+    return;
+  }
+  for (int i = 0; i < attributes_->Count(); ++i)
+    if (visit(std::string_view((*attributes_)[i]))) return;
+}
+
+TStringList& TxdataNode::AttributeList() const {
+  if (!attributes_) {
+    attributes_ = std::make_unique<TStringList>();
+    ForEachRawToken(rawAttributes_, [&](std::string_view token) {
+      attributes_->Add(std::string(token));
+      return false;
+    });
+    std::string().swap(rawAttributes_);
+  }
+  return *attributes_;
+}
+
+bool TxdataNode::RawAttribute(std::string_view name, std::string_view& value) const {
+  bool found = false;
+  ForEachToken([&](std::string_view token) { return found = TokenValue(token, name, value); });
+  return found;
+}
+
 TxdataNode::~TxdataNode() {
   while (!children_.empty()) children_.pop_back();
 }
@@ -126,7 +183,8 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
   if (depth > kMaxDepth) return kXmlTooDeep;
   Clear();
   // A node parsed again starts from nothing, its attributes too.
-  attributes_.Clear();
+  if (attributes_) attributes_->Clear();
+  rawAttributes_.clear();
   name_.clear();
   auto at = [&](int i) { return s[static_cast<std::size_t>(i - 1)]; };
   auto skipBlanks = [&] {
@@ -161,16 +219,21 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
   name_.assign(s, static_cast<std::size_t>(nameStart - 1), static_cast<std::size_t>(p - nameStart));
   skipBlanks();
 
-  // Attributes: raw tokens up to "/" or ">", quotes protecting what they hold.
+  // Attributes: raw tokens up to "/" or ">", quotes protecting what they
+  // hold. Kept as the text they stand in until the list is asked for.
+  const int attributesStart = p;
   while (p <= n && at(p) != '/' && at(p) != '>') {
-    const int tokenStart = p;
-    bool quoted = false;
-    while (p <= n && (quoted || (!IsBlank(at(p)) && at(p) != '/' && at(p) != '>'))) {
-      if (at(p) == '"') quoted = !quoted;
-      ++p;
-    }
-    attributes_.Add(s.substr(static_cast<std::size_t>(tokenStart - 1), static_cast<std::size_t>(p - tokenStart)));
+    p = static_cast<int>(TokenEnd(s, static_cast<std::size_t>(p - 1))) + 1;
     skipBlanks();
+  }
+  const std::string_view attributeText(s.data() + attributesStart - 1, static_cast<std::size_t>(p - attributesStart));
+  if (attributes_) {
+    ForEachRawToken(attributeText, [&](std::string_view token) {
+      attributes_->Add(std::string(token));
+      return false;
+    });
+  } else {
+    rawAttributes_.assign(attributeText);
   }
   if (p > n) return kXmlUnexpectedEnd;
   if (at(p) == '/') {
@@ -243,20 +306,17 @@ void TxdataNode::SaveToFile(const std::string& fileName) const {
 void TxdataNode::AppendXml(std::string& out) const {
   out += '<';
   out += name_;
-  for (int i = 0; i < attributes_.Count(); ++i) {
+  ForEachToken([&](std::string_view token) {
     out += ' ';
-    out += attributes_[i];
-  }
+    out += token;
+    return false;
+  });
   if (text_.empty() && children_.empty()) {
     out += "/>";
     return;
   }
   out += '>';
-  std::size_t next = 0;
-  for (char c : InnerText()) {
-    if (c != kMarker) out += c;
-    else if (next < children_.size()) children_[next++]->AppendXml(out);
-  }
+  AppendInnerXml(out);
   out += "</";
   out += name_;
   out += '>';
@@ -268,13 +328,22 @@ std::string TxdataNode::GetXml() const {
   return out;
 }
 
+void TxdataNode::AppendInnerXml(std::string& out) const {
+  const std::string_view inner = InnerText();
+  std::size_t next = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t marker = inner.find(kMarker, from);
+    out.append(inner, from, marker == std::string_view::npos ? std::string_view::npos : marker - from);
+    if (marker == std::string_view::npos) return;
+    if (next < children_.size()) children_[next++]->AppendXml(out);
+    from = marker + 1;
+  }
+}
+
 std::string TxdataNode::GetInnerXml() const {
   std::string out;
-  std::size_t next = 0;
-  for (char c : InnerText()) {
-    if (c != kMarker) out += c;
-    else if (next < children_.size()) children_[next++]->AppendXml(out);
-  }
+  AppendInnerXml(out);
   return out;
 }
 
@@ -315,21 +384,22 @@ TxdataNode* TxdataNode::GetChild(int index) const {
 
 std::string TxdataNode::GetAttribute(const std::string& name) const {
   std::string_view value;
-  if (!RawAttribute(attributes_, name, value)) return "";
+  if (!RawAttribute(name, value)) return "";
   return value.find('%') == std::string_view::npos ? std::string(value) : UnescapeXmlAttribute(value);
 }
 
 void TxdataNode::SetAttribute(const std::string& name, const std::string& value) {
+  TStringList& attributes = AttributeList();
   int found = -1;
-  for (int i = 0; i < attributes_.Count() && found < 0; ++i)
-    if (SameText(AttributeName(attributes_[i]), name)) found = i;
+  for (int i = 0; i < attributes.Count() && found < 0; ++i)
+    if (SameText(AttributeName(attributes[i]), name)) found = i;
   if (value.empty()) {
-    if (found >= 0) attributes_.Delete(found);
+    if (found >= 0) attributes.Delete(found);
     return;
   }
   const std::string token = name + "=\"" + EscapeXmlAttribute(value) + "\"";
-  if (found >= 0) attributes_.Put(found, token);
-  else attributes_.Add(token);
+  if (found >= 0) attributes.Put(found, token);
+  else attributes.Add(token);
 }
 
 TxdataNode* TxdataNode::FindChild(const std::string& step) const {
@@ -365,7 +435,7 @@ TxdataNode* TxdataNode::FindChildWhere(const std::string& step) const {
   for (const auto& c : children_) {
     if (!SameText(c->name_, name)) continue;
     std::string_view raw;
-    if (!RawAttribute(c->attributes_, attr, raw)) {
+    if (!c->RawAttribute(attr, raw)) {
       if (value.empty()) return c.get();  // an absent attribute reads as ''
       continue;
     }
