@@ -1,6 +1,7 @@
 #include "project/containers/xml_data.h"
 
 #include <algorithm>
+#include <array>
 
 #include "services/files/paths.h"
 #include "services/text/string_routines.h"
@@ -18,9 +19,14 @@ bool IsBlank(char c) {
 
 // Text of `s` from 1-based position `p`, `count` characters, compared
 // without regard to ASCII case.
+// Names compared without regard to ASCII case; most are written alike, so
+// the bytes are tried first.
+bool SameName(std::string_view a, std::string_view b) { return a == b || SameText(a, b); }
+
 bool SameTextAt(const std::string& s, int p, std::string_view what) {
   if (p < 1 || static_cast<std::size_t>(p - 1) + what.size() > s.size()) return false;
-  return SameText(std::string_view(s).substr(static_cast<std::size_t>(p - 1), what.size()), what);
+  const std::string_view here(s.data() + (p - 1), what.size());
+  return SameName(here, what);
 }
 
 bool StartsAt(const std::string& s, int p, std::string_view what) {
@@ -64,7 +70,7 @@ bool TokenValue(std::string_view token, std::string_view name, std::string_view&
   const std::size_t eq = token.find('=');
   if (eq == std::string_view::npos) {
     if (!name.empty()) return false;
-  } else if (!SameText(TrimView(token.substr(0, eq)), name)) {
+  } else if (!SameName(TrimView(token.substr(0, eq)), name)) {
     return false;
   }
   std::string_view v = TrimView(eq == std::string_view::npos ? token : token.substr(eq + 1));
@@ -77,12 +83,21 @@ bool TokenValue(std::string_view token, std::string_view name, std::string_view&
 // or ">" outside double quotes (each double quote toggles "inside"), or the
 // end of the text.
 std::size_t TokenEnd(std::string_view s, std::size_t from) {
-  bool quoted = false;
+  // The characters that can end a token or toggle the quotes.
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> t{};
+    for (int c = 1; c <= 32; ++c) t[static_cast<std::size_t>(c)] = true;
+    t['"'] = t['/'] = t['>'] = true;
+    return t;
+  }();
   std::size_t i = from;
   for (; i < s.size(); ++i) {
     const char c = s[i];
-    if (c == '"') quoted = !quoted;
-    else if (!quoted && (IsBlank(c) || c == '/' || c == '>')) break;
+    if (!kStops[static_cast<unsigned char>(c)]) continue;
+    if (c != '"') break;
+    // Inside double quotes only the closing one counts.
+    i = s.find('"', i + 1);
+    if (i == std::string_view::npos) return s.size();
   }
   return i;
 }
@@ -243,7 +258,7 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
   ++p;  // past ">"
 
   // Preformatted text: kept whole, markup included.
-  if (SameText(name_, "PRE")) {
+  if (name_.size() == 3 && SameText(name_, "PRE")) {
     int end = p;
     while (end <= n && !SameTextAt(s, end, "</PRE>")) ++end;
     const std::string piece = s.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(end - p));
@@ -259,15 +274,16 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
     skipBlanks();
     if (p > n) break;
     if (at(p) == '<') {
-      if (StartsAt(s, p, "<!-- ")) {
+      const char next = p < n ? at(p + 1) : '\0';
+      if (next == '!' && StartsAt(s, p, "<!-- ")) {
         const int close = FindFrom(s, '>', p);
         if (close == 0) return kXmlUnexpectedEnd;
         p = close + 1;
-      } else if (StartsAt(s, p, "</")) {
+      } else if (next == '/') {
         if (!SameTextAt(s, p + 2, name_)) return kXmlCloseTagExpected;
         p += 2 + static_cast<int>(name_.size()) + 1;
         return 0;
-      } else if (StartsAt(s, p, "<?")) {
+      } else if (next == '?') {
         if (!SkipInstruction(s, p)) return kXmlUnexpectedEnd;
       } else {
         auto child = std::make_unique<TxdataNode>();
@@ -433,7 +449,7 @@ TxdataNode* TxdataNode::FindChildWhere(const std::string& step) const {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
 
   for (const auto& c : children_) {
-    if (!SameText(c->name_, name)) continue;
+    if (!SameName(c->name_, name)) continue;
     std::string_view raw;
     if (!c->RawAttribute(attr, raw)) {
       if (value.empty()) return c.get();  // an absent attribute reads as ''
@@ -442,7 +458,7 @@ TxdataNode* TxdataNode::FindChildWhere(const std::string& step) const {
     if (raw.find('%') == std::string_view::npos ? raw == value : UnescapeXmlAttribute(raw) == value) return c.get();
   }
   for (const auto& c : children_) {
-    if (!SameText(c->name_, name)) continue;
+    if (!SameName(c->name_, name)) continue;
     const TxdataNode* inner = c->FindChild(attr);
     if (inner != nullptr && inner->GetText() == value) return c.get();
   }
