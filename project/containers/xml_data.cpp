@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <new>
+#include <utility>
 
 #include "services/files/paths.h"
 #include "services/text/string_routines.h"
@@ -150,6 +153,91 @@ std::string UnescapeXmlAttribute(std::string_view value) {
   return ReplaceAll(r, "%62%", ">");
 }
 
+// ---------------------------------------------------------------- node blocks
+namespace {
+// A block of nodes made by one parse. Each node is preceded by a header
+// that names its block (none for a node from the ordinary heap); the block
+// counts its living nodes, plus one while the parse still fills it.
+struct NodeBlock {
+  std::atomic<int> living{1};
+  std::size_t used = 0;
+  std::size_t size = 0;
+};
+constexpr std::size_t kNodeHeader = 16;
+static_assert(sizeof(NodeBlock) <= kNodeHeader * 2);
+constexpr std::size_t kBlockStart = kNodeHeader * 2;
+constexpr std::size_t kFirstBlockBytes = 4096;
+constexpr std::size_t kLargestBlockBytes = 256 * 1024;
+
+// The parse running on this thread: its block being filled, and the size of
+// the next one (small documents stay small).
+thread_local bool tParsing = false;
+thread_local NodeBlock* tBlock = nullptr;
+thread_local std::size_t tNextBlockBytes = kFirstBlockBytes;
+
+void ReleaseBlock(NodeBlock* block) noexcept {
+  if (block->living.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    block->~NodeBlock();
+    ::operator delete(static_cast<void*>(block));
+  }
+}
+
+// Nodes created while it lives share blocks; the outermost one ends the
+// filling of the last block.
+class ParseBlocks {
+ public:
+  ParseBlocks() : outer_(!tParsing) {
+    if (outer_) {
+      tParsing = true;
+      tNextBlockBytes = kFirstBlockBytes;
+    }
+  }
+  ~ParseBlocks() {
+    if (!outer_) return;
+    tParsing = false;
+    if (tBlock != nullptr) ReleaseBlock(std::exchange(tBlock, nullptr));
+  }
+  ParseBlocks(const ParseBlocks&) = delete;
+  ParseBlocks& operator=(const ParseBlocks&) = delete;
+
+ private:
+  bool outer_;
+};
+
+std::size_t RoundUp(std::size_t n) { return (n + kNodeHeader - 1) / kNodeHeader * kNodeHeader; }
+}  // namespace
+
+void* TxdataNode::operator new(std::size_t size) {
+  const std::size_t need = kNodeHeader + RoundUp(size);
+  if (tParsing && need <= kLargestBlockBytes - kBlockStart) {
+    if (tBlock == nullptr || tBlock->used + need > tBlock->size) {
+      const std::size_t bytes = std::max(tNextBlockBytes, kBlockStart + need);
+      auto* fresh = new (::operator new(bytes)) NodeBlock;
+      fresh->used = kBlockStart;
+      fresh->size = bytes;
+      tNextBlockBytes = std::min(tNextBlockBytes * 2, kLargestBlockBytes);
+      if (tBlock != nullptr) ReleaseBlock(tBlock);
+      tBlock = fresh;
+    }
+    auto* at = reinterpret_cast<unsigned char*>(tBlock) + tBlock->used;
+    tBlock->used += need;
+    tBlock->living.fetch_add(1, std::memory_order_relaxed);
+    *reinterpret_cast<NodeBlock**>(at) = tBlock;
+    return at + kNodeHeader;
+  }
+  auto* at = static_cast<unsigned char*>(::operator new(need));
+  *reinterpret_cast<NodeBlock**>(at) = nullptr;
+  return at + kNodeHeader;
+}
+
+void TxdataNode::operator delete(void* node, std::size_t) noexcept {
+  if (node == nullptr) return;
+  auto* at = static_cast<unsigned char*>(node) - kNodeHeader;
+  NodeBlock* block = *reinterpret_cast<NodeBlock**>(at);
+  if (block == nullptr) ::operator delete(static_cast<void*>(at));
+  else ReleaseBlock(block);
+}
+
 // ---------------------------------------------------------------- node
 template <typename Visit>
 void TxdataNode::ForEachToken(Visit visit) const {
@@ -190,7 +278,10 @@ void TxdataNode::Clear() {
   while (!children_.empty()) children_.pop_back();
 }
 
-int TxdataNode::Parse(const std::string& text, int& position) { return ParseAt(text, position, 0); }
+int TxdataNode::Parse(const std::string& text, int& position) {
+  const ParseBlocks blocks;
+  return ParseAt(text, position, 0);
+}
 
 int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
   const int n = static_cast<int>(s.size());

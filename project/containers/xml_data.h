@@ -47,6 +47,13 @@ class TxdataNode {
   TxdataNode(const TxdataNode&) = delete;
   TxdataNode& operator=(const TxdataNode&) = delete;
 
+  // The nodes that one Parse makes are carved from shared blocks (a large
+  // file would otherwise cost one allocation per element); a block is given
+  // back when its last node is freed, on whatever thread. Nodes made
+  // elsewhere come from the ordinary heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* node, std::size_t size) noexcept;
+
   // Reads the whole file and parses it into this node; raises
   // ExmlParseException for a non-zero result, EFOpenError when the file
   // cannot be read. The node keeps what was parsed before an error.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "common/test_support.h"
 #include "project/containers/xml_data.h"
 #include "services/files/paths.h"
@@ -167,6 +169,27 @@ TEST(XmlData, AttributeTokensAlikeBeforeAndAfterTheList) {
   EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"y=\"2\"", "z=3"}));
   EXPECT_EQ(doc->GetAttribute("y"), "2");
   EXPECT_EQ(doc->GetXml(), "<b y=\"2\" z=3/>");
+}
+
+// Parsed nodes share blocks: a node detached from its document outlives it,
+// and a document parsed on one thread may be freed on another.
+TEST(XmlData, ParsedNodesOutliveTheirDocumentAndThread) {
+  std::unique_ptr<TxdataNode> kept;
+  {
+    auto doc = ParseDoc("<l><e id=\"1\">un</e><e id=\"2\">deux<f/></e></l>");
+    kept = doc->SelectPath("e[id=2]")->Detach();
+    auto other = ParseDoc("<m><n/></m>");
+    other->GetChild(1)->AddChild(std::move(kept));  // adopted, then freed with `other`
+    kept = other->GetChild(1)->GetChild(1)->Detach();
+  }
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetXml(), "<e id=\"2\">deux<f/></e>");
+
+  std::unique_ptr<TxdataDocument> fromThread;
+  std::thread([&] { fromThread = ParseDoc("<a><b x=\"1\"/><c>t</c></a>"); }).join();
+  EXPECT_EQ(fromThread->GetChild(1)->GetAttribute("x"), "1");
+  std::thread([&] { fromThread.reset(); }).join();
+  EXPECT_EQ(fromThread, nullptr);
 }
 
 TEST(XmlData, PathsWalkChildrenByNameIndexAndFilter) {
