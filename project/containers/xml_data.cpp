@@ -1,5 +1,11 @@
 #include "project/containers/xml_data.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <new>
+#include <utility>
+
 #include "services/files/paths.h"
 #include "services/text/string_routines.h"
 
@@ -16,9 +22,14 @@ bool IsBlank(char c) {
 
 // Text of `s` from 1-based position `p`, `count` characters, compared
 // without regard to ASCII case.
+// Names compared without regard to ASCII case; most are written alike, so
+// the bytes are tried first.
+bool SameName(std::string_view a, std::string_view b) { return a == b || SameText(a, b); }
+
 bool SameTextAt(const std::string& s, int p, std::string_view what) {
   if (p < 1 || static_cast<std::size_t>(p - 1) + what.size() > s.size()) return false;
-  return SameText(std::string_view(s).substr(static_cast<std::size_t>(p - 1), what.size()), what);
+  const std::string_view here(s.data() + (p - 1), what.size());
+  return SameName(here, what);
 }
 
 bool StartsAt(const std::string& s, int p, std::string_view what) {
@@ -54,25 +65,61 @@ std::string_view TrimView(std::string_view v) {
   return v;
 }
 
-// The raw value of the first token named `name` (case ignored): trimmed, one
-// pair of double quotes removed, escapes still in place. False when absent.
-// Looks without copying: path steps test every child of a long list.
-bool RawAttribute(const TStringList& attributes, std::string_view name, std::string_view& value) {
-  for (int i = 0; i < attributes.Count(); ++i) {
-    const std::string& token = attributes[i];
-    const std::size_t eq = token.find('=');
-    if (eq == std::string::npos) {
-      if (!name.empty()) continue;
-    } else if (!SameText(TrimView(std::string_view(token).substr(0, eq)), name)) {
+// When `token` is named `name` (case ignored), its raw value: trimmed, one
+// pair of double quotes removed, escapes still in place. A token without "="
+// is all value (it answers the empty name). Looks without copying: path
+// steps test every child of a long list.
+bool TokenValue(std::string_view token, std::string_view name, std::string_view& value) {
+  const std::size_t eq = token.find('=');
+  if (eq == std::string_view::npos) {
+    if (!name.empty()) return false;
+  } else if (!SameName(TrimView(token.substr(0, eq)), name)) {
+    return false;
+  }
+  std::string_view v = TrimView(eq == std::string_view::npos ? token : token.substr(eq + 1));
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+  value = v;
+  return true;
+}
+
+// The end of the attribute token that starts at `from`: the next blank, "/"
+// or ">" outside double quotes (each double quote toggles "inside"), or the
+// end of the text.
+std::size_t TokenEnd(std::string_view s, std::size_t from) {
+  // The characters that can end a token or toggle the quotes.
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> t{};
+    for (int c = 1; c <= 32; ++c) t[static_cast<std::size_t>(c)] = true;
+    t['"'] = t['/'] = t['>'] = true;
+    return t;
+  }();
+  std::size_t i = from;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (!kStops[static_cast<unsigned char>(c)]) continue;
+    if (c != '"') break;
+    // Inside double quotes only the closing one counts.
+    i = s.find('"', i + 1);
+    if (i == std::string_view::npos) return s.size();
+  }
+  return i;
+}
+
+// Calls `visit` with each token of an attribute text as the parser found it,
+// until it returns true.
+template <typename Visit>
+void ForEachRawToken(std::string_view text, Visit visit) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (IsBlank(text[i])) {
+      ++i;
       continue;
     }
-    // A token without "=" is all value (it answers the empty name).
-    std::string_view v = TrimView(eq == std::string::npos ? std::string_view(token) : std::string_view(token).substr(eq + 1));
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    value = v;
-    return true;
+    // Never empty: a stray "/" or ">" stands as a token of its own.
+    const std::size_t end = std::max(TokenEnd(text, i), i + 1);
+    if (visit(text.substr(i, end - i))) return;
+    i = end;
   }
-  return false;
 }
 }  // namespace
 
@@ -106,7 +153,120 @@ std::string UnescapeXmlAttribute(std::string_view value) {
   return ReplaceAll(r, "%62%", ">");
 }
 
+// ---------------------------------------------------------------- node blocks
+namespace {
+// A block of nodes made by one parse. Each node is preceded by a header
+// that names its block (none for a node from the ordinary heap); the block
+// counts its living nodes, plus one while the parse still fills it.
+struct NodeBlock {
+  std::atomic<int> living{1};
+  std::size_t used = 0;
+  std::size_t size = 0;
+};
+constexpr std::size_t kNodeHeader = 16;
+static_assert(sizeof(NodeBlock) <= kNodeHeader * 2);
+constexpr std::size_t kBlockStart = kNodeHeader * 2;
+constexpr std::size_t kFirstBlockBytes = 4096;
+constexpr std::size_t kLargestBlockBytes = 256 * 1024;
+
+// The parse running on this thread: its block being filled, and the size of
+// the next one (small documents stay small).
+thread_local bool tParsing = false;
+thread_local NodeBlock* tBlock = nullptr;
+thread_local std::size_t tNextBlockBytes = kFirstBlockBytes;
+
+void ReleaseBlock(NodeBlock* block) noexcept {
+  if (block->living.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    block->~NodeBlock();
+    ::operator delete(static_cast<void*>(block));
+  }
+}
+
+// Nodes created while it lives share blocks; the outermost one ends the
+// filling of the last block.
+class ParseBlocks {
+ public:
+  ParseBlocks() : outer_(!tParsing) {
+    if (outer_) {
+      tParsing = true;
+      tNextBlockBytes = kFirstBlockBytes;
+    }
+  }
+  ~ParseBlocks() {
+    if (!outer_) return;
+    tParsing = false;
+    if (tBlock != nullptr) ReleaseBlock(std::exchange(tBlock, nullptr));
+  }
+  ParseBlocks(const ParseBlocks&) = delete;
+  ParseBlocks& operator=(const ParseBlocks&) = delete;
+
+ private:
+  bool outer_;
+};
+
+std::size_t RoundUp(std::size_t n) { return (n + kNodeHeader - 1) / kNodeHeader * kNodeHeader; }
+}  // namespace
+
+void* TxdataNode::operator new(std::size_t size) {
+  const std::size_t need = kNodeHeader + RoundUp(size);
+  if (tParsing && need <= kLargestBlockBytes - kBlockStart) {
+    if (tBlock == nullptr || tBlock->used + need > tBlock->size) {
+      const std::size_t bytes = std::max(tNextBlockBytes, kBlockStart + need);
+      auto* fresh = new (::operator new(bytes)) NodeBlock;
+      fresh->used = kBlockStart;
+      fresh->size = bytes;
+      tNextBlockBytes = std::min(tNextBlockBytes * 2, kLargestBlockBytes);
+      if (tBlock != nullptr) ReleaseBlock(tBlock);
+      tBlock = fresh;
+    }
+    auto* at = reinterpret_cast<unsigned char*>(tBlock) + tBlock->used;
+    tBlock->used += need;
+    tBlock->living.fetch_add(1, std::memory_order_relaxed);
+    *reinterpret_cast<NodeBlock**>(at) = tBlock;
+    return at + kNodeHeader;
+  }
+  auto* at = static_cast<unsigned char*>(::operator new(need));
+  *reinterpret_cast<NodeBlock**>(at) = nullptr;
+  return at + kNodeHeader;
+}
+
+void TxdataNode::operator delete(void* node, std::size_t) noexcept {
+  if (node == nullptr) return;
+  auto* at = static_cast<unsigned char*>(node) - kNodeHeader;
+  NodeBlock* block = *reinterpret_cast<NodeBlock**>(at);
+  if (block == nullptr) ::operator delete(static_cast<void*>(at));
+  else ReleaseBlock(block);
+}
+
 // ---------------------------------------------------------------- node
+template <typename Visit>
+void TxdataNode::ForEachToken(Visit visit) const {
+  if (!attributes_) {
+    ForEachRawToken(rawAttributes_, visit);
+    return;
+  }
+  for (int i = 0; i < attributes_->Count(); ++i)
+    if (visit(std::string_view((*attributes_)[i]))) return;
+}
+
+TStringList& TxdataNode::AttributeList() const {
+  if (!attributes_) {
+    attributes_ = std::make_unique<TStringList>();
+    ForEachRawToken(rawAttributes_, [&](std::string_view token) {
+      attributes_->Add(std::string(token));
+      return false;
+    });
+    std::string().swap(rawAttributes_);
+  }
+  return *attributes_;
+}
+
+bool TxdataNode::RawAttribute(std::string_view name, std::string_view& value) const {
+  bool found = false;
+  ForEachToken([&](std::string_view token) { return found = TokenValue(token, name, value); });
+  return found;
+}
+
 TxdataNode::~TxdataNode() {
   while (!children_.empty()) children_.pop_back();
 }
@@ -118,7 +278,10 @@ void TxdataNode::Clear() {
   while (!children_.empty()) children_.pop_back();
 }
 
-int TxdataNode::Parse(const std::string& text, int& position) { return ParseAt(text, position, 0); }
+int TxdataNode::Parse(const std::string& text, int& position) {
+  const ParseBlocks blocks;
+  return ParseAt(text, position, 0);
+}
 
 int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
   const int n = static_cast<int>(s.size());
@@ -126,7 +289,8 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
   if (depth > kMaxDepth) return kXmlTooDeep;
   Clear();
   // A node parsed again starts from nothing, its attributes too.
-  attributes_.Clear();
+  if (attributes_) attributes_->Clear();
+  rawAttributes_.clear();
   name_.clear();
   auto at = [&](int i) { return s[static_cast<std::size_t>(i - 1)]; };
   auto skipBlanks = [&] {
@@ -161,16 +325,21 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
   name_.assign(s, static_cast<std::size_t>(nameStart - 1), static_cast<std::size_t>(p - nameStart));
   skipBlanks();
 
-  // Attributes: raw tokens up to "/" or ">", quotes protecting what they hold.
+  // Attributes: raw tokens up to "/" or ">", quotes protecting what they
+  // hold. Kept as the text they stand in until the list is asked for.
+  const int attributesStart = p;
   while (p <= n && at(p) != '/' && at(p) != '>') {
-    const int tokenStart = p;
-    bool quoted = false;
-    while (p <= n && (quoted || (!IsBlank(at(p)) && at(p) != '/' && at(p) != '>'))) {
-      if (at(p) == '"') quoted = !quoted;
-      ++p;
-    }
-    attributes_.Add(s.substr(static_cast<std::size_t>(tokenStart - 1), static_cast<std::size_t>(p - tokenStart)));
+    p = static_cast<int>(TokenEnd(s, static_cast<std::size_t>(p - 1))) + 1;
     skipBlanks();
+  }
+  const std::string_view attributeText(s.data() + attributesStart - 1, static_cast<std::size_t>(p - attributesStart));
+  if (attributes_) {
+    ForEachRawToken(attributeText, [&](std::string_view token) {
+      attributes_->Add(std::string(token));
+      return false;
+    });
+  } else {
+    rawAttributes_.assign(attributeText);
   }
   if (p > n) return kXmlUnexpectedEnd;
   if (at(p) == '/') {
@@ -180,7 +349,7 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
   ++p;  // past ">"
 
   // Preformatted text: kept whole, markup included.
-  if (SameText(name_, "PRE")) {
+  if (name_.size() == 3 && SameText(name_, "PRE")) {
     int end = p;
     while (end <= n && !SameTextAt(s, end, "</PRE>")) ++end;
     const std::string piece = s.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(end - p));
@@ -196,15 +365,16 @@ int TxdataNode::ParseAt(const std::string& s, int& p, int depth) {
     skipBlanks();
     if (p > n) break;
     if (at(p) == '<') {
-      if (StartsAt(s, p, "<!-- ")) {
+      const char next = p < n ? at(p + 1) : '\0';
+      if (next == '!' && StartsAt(s, p, "<!-- ")) {
         const int close = FindFrom(s, '>', p);
         if (close == 0) return kXmlUnexpectedEnd;
         p = close + 1;
-      } else if (StartsAt(s, p, "</")) {
+      } else if (next == '/') {
         if (!SameTextAt(s, p + 2, name_)) return kXmlCloseTagExpected;
         p += 2 + static_cast<int>(name_.size()) + 1;
         return 0;
-      } else if (StartsAt(s, p, "<?")) {
+      } else if (next == '?') {
         if (!SkipInstruction(s, p)) return kXmlUnexpectedEnd;
       } else {
         auto child = std::make_unique<TxdataNode>();
@@ -243,20 +413,17 @@ void TxdataNode::SaveToFile(const std::string& fileName) const {
 void TxdataNode::AppendXml(std::string& out) const {
   out += '<';
   out += name_;
-  for (int i = 0; i < attributes_.Count(); ++i) {
+  ForEachToken([&](std::string_view token) {
     out += ' ';
-    out += attributes_[i];
-  }
+    out += token;
+    return false;
+  });
   if (text_.empty() && children_.empty()) {
     out += "/>";
     return;
   }
   out += '>';
-  std::size_t next = 0;
-  for (char c : InnerText()) {
-    if (c != kMarker) out += c;
-    else if (next < children_.size()) children_[next++]->AppendXml(out);
-  }
+  AppendInnerXml(out);
   out += "</";
   out += name_;
   out += '>';
@@ -268,13 +435,22 @@ std::string TxdataNode::GetXml() const {
   return out;
 }
 
+void TxdataNode::AppendInnerXml(std::string& out) const {
+  const std::string_view inner = InnerText();
+  std::size_t next = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t marker = inner.find(kMarker, from);
+    out.append(inner, from, marker == std::string_view::npos ? std::string_view::npos : marker - from);
+    if (marker == std::string_view::npos) return;
+    if (next < children_.size()) children_[next++]->AppendXml(out);
+    from = marker + 1;
+  }
+}
+
 std::string TxdataNode::GetInnerXml() const {
   std::string out;
-  std::size_t next = 0;
-  for (char c : InnerText()) {
-    if (c != kMarker) out += c;
-    else if (next < children_.size()) children_[next++]->AppendXml(out);
-  }
+  AppendInnerXml(out);
   return out;
 }
 
@@ -315,21 +491,22 @@ TxdataNode* TxdataNode::GetChild(int index) const {
 
 std::string TxdataNode::GetAttribute(const std::string& name) const {
   std::string_view value;
-  if (!RawAttribute(attributes_, name, value)) return "";
+  if (!RawAttribute(name, value)) return "";
   return value.find('%') == std::string_view::npos ? std::string(value) : UnescapeXmlAttribute(value);
 }
 
 void TxdataNode::SetAttribute(const std::string& name, const std::string& value) {
+  TStringList& attributes = AttributeList();
   int found = -1;
-  for (int i = 0; i < attributes_.Count() && found < 0; ++i)
-    if (SameText(AttributeName(attributes_[i]), name)) found = i;
+  for (int i = 0; i < attributes.Count() && found < 0; ++i)
+    if (SameText(AttributeName(attributes[i]), name)) found = i;
   if (value.empty()) {
-    if (found >= 0) attributes_.Delete(found);
+    if (found >= 0) attributes.Delete(found);
     return;
   }
   const std::string token = name + "=\"" + EscapeXmlAttribute(value) + "\"";
-  if (found >= 0) attributes_.Put(found, token);
-  else attributes_.Add(token);
+  if (found >= 0) attributes.Put(found, token);
+  else attributes.Add(token);
 }
 
 TxdataNode* TxdataNode::FindChild(const std::string& step) const {
@@ -363,16 +540,16 @@ TxdataNode* TxdataNode::FindChildWhere(const std::string& step) const {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
 
   for (const auto& c : children_) {
-    if (!SameText(c->name_, name)) continue;
+    if (!SameName(c->name_, name)) continue;
     std::string_view raw;
-    if (!RawAttribute(c->attributes_, attr, raw)) {
+    if (!c->RawAttribute(attr, raw)) {
       if (value.empty()) return c.get();  // an absent attribute reads as ''
       continue;
     }
     if (raw.find('%') == std::string_view::npos ? raw == value : UnescapeXmlAttribute(raw) == value) return c.get();
   }
   for (const auto& c : children_) {
-    if (!SameText(c->name_, name)) continue;
+    if (!SameName(c->name_, name)) continue;
     const TxdataNode* inner = c->FindChild(attr);
     if (inner != nullptr && inner->GetText() == value) return c.get();
   }

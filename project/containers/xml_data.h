@@ -47,6 +47,13 @@ class TxdataNode {
   TxdataNode(const TxdataNode&) = delete;
   TxdataNode& operator=(const TxdataNode&) = delete;
 
+  // The nodes that one Parse makes are carved from shared blocks (a large
+  // file would otherwise cost one allocation per element); a block is given
+  // back when its last node is freed, on whatever thread. Nodes made
+  // elsewhere come from the ordinary heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* node, std::size_t size) noexcept;
+
   // Reads the whole file and parses it into this node; raises
   // ExmlParseException for a non-zero result, EFOpenError when the file
   // cannot be read. The node keeps what was parsed before an error.
@@ -87,8 +94,11 @@ class TxdataNode {
   TxdataNode* GetChild(int index) const;
 
   // Raw tokens as written in the start tag ("name=value", quotes kept).
-  TStringList& Attributes() { return attributes_; }
-  const TStringList& Attributes() const { return attributes_; }
+  // The list is made on first asking; until then the parser's tokens stay in
+  // one string (a file of many elements then costs one allocation per
+  // element, not one per attribute). Not for use from two threads at once.
+  TStringList& Attributes() { return AttributeList(); }
+  const TStringList& Attributes() const { return AttributeList(); }
   // The value of the first token named so (case ignored), trimmed, one pair
   // of double quotes removed, escapes undone; '' when absent.
   std::string GetAttribute(const std::string& name) const;
@@ -118,9 +128,20 @@ class TxdataNode {
  private:
   int ParseAt(const std::string& text, int& p, int depth);
   void AppendXml(std::string& out) const;
+  void AppendInnerXml(std::string& out) const;
+  TStringList& AttributeList() const;
+  // Calls `visit` with each attribute token in order until it returns true.
+  template <typename Visit>
+  void ForEachToken(Visit visit) const;
+  // The raw value of the first token named `name` (see GetAttribute), escapes
+  // still in place; false when absent.
+  bool RawAttribute(std::string_view name, std::string_view& value) const;
 
   std::vector<std::unique_ptr<TxdataNode>> children_;
-  TStringList attributes_;
+  // The attribute tokens: the list once made, else the start tag's attribute
+  // text as written (tokens apart at blanks outside double quotes).
+  mutable std::unique_ptr<TStringList> attributes_;
+  mutable std::string rawAttributes_;
   std::string name_;
   std::string text_;
   // Until a child is added the inner text is the text itself: a leaf keeps

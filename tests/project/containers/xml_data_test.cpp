@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "common/test_support.h"
 #include "project/containers/xml_data.h"
 #include "services/files/paths.h"
@@ -132,6 +134,62 @@ TEST(XmlData, AttributesEscapeQuotesAndBrackets) {
   // Reading it back through the writer keeps the quote.
   auto back = ParseDoc(n.GetXml());
   EXPECT_EQ(back->GetAttribute("id"), "7");
+}
+
+// The parser's tokens read the same before and after the token list is
+// asked for: blanks between tokens of any kind, values quoting blanks, "/"
+// and ">", a token without "=" and a quote left open at the end.
+TEST(XmlData, AttributeTokensAlikeBeforeAndAfterTheList) {
+  struct Case {
+    const char* in;
+    std::vector<std::string> tokens;
+    const char* xml;
+  } cases[] = {
+      {"<a x=\"1\"\r\n\t  y=\"un deux\"   z=3 >t</a>", {"x=\"1\"", "y=\"un deux\"", "z=3"},
+       "<a x=\"1\" y=\"un deux\" z=3>t</a>"},
+      {"<a lien=\"a/b.htm\" t=\"x>y\" seul/>", {"lien=\"a/b.htm\"", "t=\"x>y\"", "seul"},
+       "<a lien=\"a/b.htm\" t=\"x>y\" seul/>"},
+      {"<a v=p\"q r\"s w/>", {"v=p\"q r\"s", "w"}, "<a v=p\"q r\"s w/>"},
+      {"<a x=\"ouvert y=2>", {"x=\"ouvert y=2>"}, "<a x=\"ouvert y=2>/>"},
+  };
+  for (const auto& c : cases) {
+    auto doc = ParseDoc(c.in);
+    const std::string first = doc->GetAttribute(c.tokens.front().substr(0, c.tokens.front().find('=')));
+    EXPECT_EQ(doc->GetXml(), c.xml) << c.in;
+    EXPECT_EQ(doc->Attributes().ToVector(), c.tokens) << c.in;
+    EXPECT_EQ(doc->GetXml(), c.xml) << c.in;
+    EXPECT_EQ(doc->GetAttribute(c.tokens.front().substr(0, c.tokens.front().find('='))), first) << c.in;
+  }
+
+  // A node parsed again fills the list already handed out.
+  auto doc = ParseDoc("<a x=\"1\"/>");
+  TStringList& list = doc->Attributes();
+  int p = 1;
+  ASSERT_EQ(doc->Parse("<b y=\"2\" z=3/>", p), 0);
+  EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"y=\"2\"", "z=3"}));
+  EXPECT_EQ(doc->GetAttribute("y"), "2");
+  EXPECT_EQ(doc->GetXml(), "<b y=\"2\" z=3/>");
+}
+
+// Parsed nodes share blocks: a node detached from its document outlives it,
+// and a document parsed on one thread may be freed on another.
+TEST(XmlData, ParsedNodesOutliveTheirDocumentAndThread) {
+  std::unique_ptr<TxdataNode> kept;
+  {
+    auto doc = ParseDoc("<l><e id=\"1\">un</e><e id=\"2\">deux<f/></e></l>");
+    kept = doc->SelectPath("e[id=2]")->Detach();
+    auto other = ParseDoc("<m><n/></m>");
+    other->GetChild(1)->AddChild(std::move(kept));  // adopted, then freed with `other`
+    kept = other->GetChild(1)->GetChild(1)->Detach();
+  }
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetXml(), "<e id=\"2\">deux<f/></e>");
+
+  std::unique_ptr<TxdataDocument> fromThread;
+  std::thread([&] { fromThread = ParseDoc("<a><b x=\"1\"/><c>t</c></a>"); }).join();
+  EXPECT_EQ(fromThread->GetChild(1)->GetAttribute("x"), "1");
+  std::thread([&] { fromThread.reset(); }).join();
+  EXPECT_EQ(fromThread, nullptr);
 }
 
 TEST(XmlData, PathsWalkChildrenByNameIndexAndFilter) {
