@@ -98,6 +98,9 @@ void TVrMessageBox::ShowFading(const std::string& text, const std::string&) {
 
 void TVrMessageBox::ShowPersistent(const std::string& text) {
   Present(text);
+  // The idle work hides a notification shown more than three seconds ago; a
+  // persistent one counts from now, not from the last fading one.
+  TimeStart = GetTickCount();
   Timer1->stop();
   show();
 }
