@@ -33,6 +33,12 @@ std::string Apply(std::string_view value, const Replacement (&table)[N], bool on
   // than a value coded half-way.
   for (const Replacement& r : table) {
     if (oneLine && r.multiLine) continue;
+    // Most values hold none of the codes: a replacement with nothing to
+    // replace leaves the text as it is, so it is not run (the one code found
+    // in any case starts with "_", which has no other case).
+    const bool absent = r.noCase ? r.from[0] == '_' && s.find('_') == std::string::npos
+                                 : s.find(r.from) == std::string::npos;
+    if (absent) continue;
     s = r.noCase ? ReplaceAllNoCase(s, r.from, r.to) : ReplaceAll(s, r.from, r.to);
   }
   return s;

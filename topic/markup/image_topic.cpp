@@ -154,6 +154,7 @@ void TImageTopic::ClearModel() {
   fonts_.clear();
   fontIndex_.clear();
   fontChanges_.clear();
+  classStyles_.clear();
   LinkList.Clear();
   TargetsFound.Clear();
   Bookmarks.Clear();

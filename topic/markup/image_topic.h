@@ -247,6 +247,14 @@ class TImageTopic {
   void OpenBox(const std::string& argument);
   void CloseBox();
   int AlignmentOfClass(const std::string& cls, bool& found);
+  // The font parameters and the alignment a class gives, read from the style
+  // sheet once per parse (the sheet does not change while a topic is parsed).
+  struct ClassStyle {
+    std::string fontParams;
+    int alignment = 0;
+    bool aligned = false;
+  };
+  const ClassStyle& StyleOfClass(const std::string& cls);
 
   // Builders of object codes.
   void BuildObjectItem(int kind, const std::string& arguments);
@@ -273,6 +281,7 @@ class TImageTopic {
   std::unordered_map<std::string, int> fontIndex_;
   // The font a specification gives over each font in force, found once.
   std::unordered_map<std::string, int> fontChanges_;
+  std::unordered_map<std::string, ClassStyle> classStyles_;
   TTopicFont measuringFont_;
 
   // Parse state.

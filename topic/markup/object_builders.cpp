@@ -430,11 +430,10 @@ TVrnObjet* TImageTopic::BuildDivisionItem(const std::string& arguments) {
     }
     if (!cls.empty()) {
       ++generating_;
-      BuildFontItem(context_->ClassesToFontParams(cls) + ":");
+      const ClassStyle& style = StyleOfClass(cls);
+      BuildFontItem(style.fontParams + ":");
       --generating_;
-      bool found = false;
-      const int alignment = AlignmentOfClass(cls, found);
-      if (found) SetParagraphAlignment(alignment);
+      if (style.aligned) SetParagraphAlignment(style.alignment);
       if (pendingAlignment_ >= 0) {
         SetParagraphAlignment(pendingAlignment_);
         pendingAlignment_ = -1;

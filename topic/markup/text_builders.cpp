@@ -41,6 +41,18 @@ std::string ParagraphValue(std::string_view text) {
   return Trim(text.substr(0, text.find_first_of("<>\r\n")));
 }
 
+// Whether a raw tag is a "pre" element: its first word, brackets left out,
+// is "pre" in any case (the name its attributes give as "tag").
+bool IsPreTag(std::string_view tag) {
+  std::string name;
+  for (char c : tag) {
+    if (static_cast<unsigned char>(c) <= 32) break;
+    if (c != '<' && c != '>') name += c;
+    if (name.size() > 3) return false;
+  }
+  return name.size() == 3 && (name[0] | 0x20) == 'p' && (name[1] | 0x20) == 'r' && (name[2] | 0x20) == 'e';
+}
+
 // The alignment of a "text-align" word: 0 left, 2 right, 1 centre, 3 justify; -1 for none.
 int AlignmentOfWord(const std::string& word) {
   if (word == "left") return 0;
@@ -63,6 +75,15 @@ int TImageTopic::AlignmentOfClass(const std::string& cls, bool& found) {
     return 1;
   found = false;
   return 0;
+}
+
+const TImageTopic::ClassStyle& TImageTopic::StyleOfClass(const std::string& cls) {
+  auto [it, added] = classStyles_.try_emplace(cls);
+  if (added) {
+    it->second.fontParams = context_->ClassesToFontParams(cls);
+    it->second.alignment = AlignmentOfClass(cls, it->second.aligned);
+  }
+  return it->second;
 }
 
 void TImageTopic::OpenBox(const std::string& argument) {
@@ -115,7 +136,7 @@ void TImageTopic::BuildFontItem(const std::string& argument) {
   } else {
     std::string full = context_->ResolveStyleReference(argument);
     if (!cls.empty()) {
-      const std::string params = context_->ClassesToFontParams(cls);
+      const std::string& params = StyleOfClass(cls).fontParams;
       if (params != "-,-,-,-") {
         full = params + ":" + inlineText;
       } else if (const std::size_t d = full.find('.'); d != std::string::npos) {
@@ -195,9 +216,8 @@ void TImageTopic::BuildWebItem(const std::string& argument) {
     } else if (name == "load") {
       LoadScript += (LoadScript.empty() ? "" : ";") + value;
     }
-    const auto attributes = ParseTagAttributes(argument);
-    const std::string tagName = attributes ? attributes->Values("tag") : std::string();
-    if (tagName == "pre") {
+    if (IsPreTag(argument)) {
+      const auto attributes = ParseTagAttributes(argument);
       ++generating_;
       BuildFontItem("courier,-,-,:");
       --generating_;
@@ -299,7 +319,7 @@ void TImageTopic::BuildWebItem(const std::string& argument) {
         } else {
           number = std::to_string(listCounter_);
         }
-        const std::string params = context_->ClassesToFontParams(cls);
+        const std::string& params = StyleOfClass(cls).fontParams;
         const std::size_t comma = params.find(',');
         const std::string font = params == "-,-,-,-" || comma == std::string::npos ? "courier,-,-,-"
                                                                                     : "courier" + params.substr(comma);
@@ -319,11 +339,10 @@ void TImageTopic::BuildWebItem(const std::string& argument) {
   if (item != nullptr) item->Class = itemClass;
   if (!itemClass.empty()) {
     ++generating_;
-    BuildFontItem(context_->ClassesToFontParams(itemClass) + ":");
+    const ClassStyle& style = StyleOfClass(itemClass);
+    BuildFontItem(style.fontParams + ":");
     --generating_;
-    bool found = false;
-    const int alignment = AlignmentOfClass(itemClass, found);
-    if (found) SetParagraphAlignment(alignment);
+    if (style.aligned) SetParagraphAlignment(style.alignment);
   }
   if (heading) {
     ++generating_;

@@ -50,11 +50,41 @@ void GiveBlock(void* block) {
   }
 }
 
+// Large blocks of cleared topics are kept too, up to a bound: giving them
+// back to the system and taking them again cost an unmapping, then a fault
+// and a clearing per page, more than parsing the items that fill them.
+constexpr std::size_t kKeptLargeBlocks = 16;
+
+std::vector<void*>& FreeLargeBlocks() {
+  thread_local struct Cache {
+    std::vector<void*> blocks;
+    ~Cache() {
+      for (void* b : blocks) std::free(b);
+    }
+  } cache;
+  return cache.blocks;
+}
+
 void* TakeLargeBlock() {
+  std::vector<void*>& free = FreeLargeBlocks();
+  if (!free.empty()) {
+    void* block = free.back();
+    free.pop_back();
+    return block;
+  }
   void* block = std::aligned_alloc(kLargeBlockBytes, kLargeBlockBytes);
   if (block == nullptr) throw std::bad_alloc();
   madvise(block, kLargeBlockBytes, MADV_HUGEPAGE);  // a hint: small pages work too
   return block;
+}
+
+void GiveLargeBlock(void* block) {
+  std::vector<void*>& free = FreeLargeBlocks();
+  if (free.size() < kKeptLargeBlocks) {
+    free.push_back(block);
+  } else {
+    std::free(block);
+  }
 }
 
 }  // namespace
@@ -70,7 +100,9 @@ TVrnObjet* TItemStore::New() {
     }
   }
   Block& block = blocks_.back();
-  return new (block.items + block.used++) TVrnObjet();
+  // Every member has its own initializer: default-initializing gives the same
+  // item as value-initializing, without clearing the whole record first.
+  return new (block.items + block.used++) TVrnObjet;
 }
 
 void TItemStore::MoveGap(std::size_t to) {
@@ -118,7 +150,7 @@ void TItemStore::Clear() {
     if (block.capacity == kBlockItems) {
       GiveBlock(block.items);
     } else {
-      std::free(block.items);
+      GiveLargeBlock(block.items);
     }
   }
   blocks_.clear();
