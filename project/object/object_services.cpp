@@ -11,6 +11,7 @@
 #include "project/object/service_dialogs.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
+#include "script/engine/text_to_color.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/projects/project_routines.h"
@@ -26,13 +27,10 @@ TServiceDialogs*& Installed() {
   return dialogs;
 }
 
-// Stand-in: a colour text read as a number (decimal, or hexadecimal after
-// "$"), else the default; the script library's colour names are not known
-// yet.
+// A colour text of the project's settings, the default when it is empty.
 TColor ColourFromText(const std::string& text, TColor def) {
   const std::string t = Trim(text);
-  if (t.empty()) return def;
-  return static_cast<TColor>(StrToIntDef(t, def));
+  return t.empty() ? def : TextToColor(t);
 }
 
 // The start time of a process (clock ticks after boot, from /proc), which

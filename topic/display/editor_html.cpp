@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/vcl/sysutils.h"
-#include "script/engine/colour_text.h"
+#include "script/engine/text_to_color.h"
 #include "services/files/paths.h"
 #include "services/files/file_routines.h"
 #include "services/files/work_folder.h"
