@@ -5,6 +5,7 @@
 #include "mainwindow/main_form_services.h"
 #include "project/dialogs/project_dialogs.h"
 #include "project/object/project_questions.h"
+#include "publish/dialogs/compile_dialog.h"
 #include "services/text/qtext.h"
 #include "services/toolbox/script_paths.h"
 
@@ -38,11 +39,15 @@ void WireLayers() {
   });
   static TPrimaryScreenMetrics screen;
   SetScreenMetrics(&screen);
+  // The progress window of the publication runs.
+  static TDialogCompileView compileView;
+  SetCompileView(&compileView);
 }
 
 void UnwireLayers() {
   SetProjectQuestions(nullptr);
   SetMediaFileDialog(nullptr);
   SetScreenMetrics(nullptr);
+  SetCompileView(nullptr);
   UnwireEngine();
 }

@@ -7,7 +7,9 @@
 #include "project/object/project_window.h"
 #include "publish/engine/field_context.h"
 #include "publish/engine/project_publication_link.h"
+#include "publish/engine/publish_driver.h"
 #include "publish/engine/publish_topic_context.h"
+#include "publish/engine/vr_publish_project.h"
 #include "services/projects/macro_links.h"
 #include "services/projects/toolbox_project_link.h"
 #include "services/toolbox/script_paths.h"
@@ -31,6 +33,8 @@ void WireEngine() {
   // The publication engine's answers to the project object, and the topic
   // model's context: the project's answers with the publication's state, so
   // that topics made before or after a project keep a valid context.
+  static TVrPublishProject publishProject;
+  SetPublishProject(&publishProject);
   static TPublicationLink publication;
   static TPublishTopicContext topicContext;
   SetProjectPublication(&publication);
@@ -67,4 +71,5 @@ void UnwireEngine() {
   SetToolboxProject(nullptr);
   SetProjectRootIconHandler(nullptr);
   SetCssToolboxLinks(nullptr);
+  SetPublishProject(nullptr);
 }

@@ -3,11 +3,21 @@
 // preview mode that brackets a conversion, the web output's HTML of a piece
 // of markup and the web copy of a picture.
 #include <string>
+#include <vector>
 
-// Stand-in: nothing is switched yet (the HTML mode flags, the project's INI
-// files and the changed-pages INI of the preview mode).
+// Previews nest (the editor and the topic model both open them): only the
+// outermost BeginPreview and the EndPreview that closes it act. The outermost
+// one switches the preview mode on with an empty changed-pages list of its
+// own and empty run lists; its end frees them. An EndPreview without a
+// BeginPreview does nothing.
 void BeginPreview();
 void EndPreview();
+// The nesting depth (0 outside any preview).
+int PreviewDepth();
+// True between the outermost BeginPreview and its EndPreview.
+bool PreviewActive();
+// The files a preview wrote into the web output; empty outside a preview.
+std::vector<std::string>& PreviewChangedPages();
 
 // Stand-in: the web output does not render markup yet; the markup itself is
 // given as text (escaped for HTML), so the editor shows the code.

@@ -6,9 +6,11 @@
 // conversions, the topic model and the project object read them.
 //
 // The publish command fills PublishState before each output and language; the
-// driver, the scanner and the renderers read it. Nothing in the program sets
-// these values: they keep their defaults (no output chosen, no run), which is
-// what every caller outside a publication sees.
+// publish driver copies it into its run, completes it (language, page root)
+// and puts the run's values here for the length of the run, so that the
+// scanner and the renderers read them; the values before the run come back
+// at its end. Outside a run they keep what the caller set (the defaults: no
+// output chosen, no run).
 #include <string>
 
 struct TPublishState {
@@ -47,7 +49,8 @@ struct TPublishState {
 // The one publication state of the program.
 extern TPublishState PublishState;
 
-// True from the start of a publication run to its end.
+// True from the start of a publication run to its end (set by the publish
+// driver).
 extern bool PublicationRunning;
 
 // True while the text being published lies inside a raw-HTML block of the topic

@@ -1,0 +1,94 @@
+#pragma once
+// One publication run: the state that lives from the start of the driver to
+// its end (or from the outermost preview to its close), passed explicitly to
+// the loop and the writers instead of living in globals.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "services/publication_state/publish_state.h"
+
+class TLog;
+
+// A window definition of the HTML Help project.
+struct THelpWindow {
+  std::string Name, Title;
+  bool Maximized = false;  // "Taille maximale"
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+// What the driver reads of the open project. Outline indexes count from 1,
+// entry 1 being the project itself; topics are entries 2 to OutlineCount().
+class TPublishProject {
+ public:
+  virtual ~TPublishProject() = default;
+  virtual bool IsOpen() const { return true; }
+  virtual std::string ProjectFile() const = 0;
+  virtual std::string ProjectName() const = 0;
+  virtual std::string PublicationName() const = 0;
+  virtual std::string CurrentLanguage() const = 0;
+  virtual std::string ProfileName() const { return {}; }
+  // The folder the outputs go under (project folder, or its language or
+  // profile sub-folder), ending with '/'.
+  virtual std::string OutputRoot() const = 0;
+  virtual std::string ImageFolder() const { return "images"; }
+  virtual std::string HelpTitle() const { return ProjectName(); }
+  virtual int OutlineCount() const = 0;
+  virtual std::string OutlineTitle(int index) const = 0;
+  virtual std::string TopicName(const std::string& title) const { return title; }
+  // The topic's page file name as links name it ("page.htm").
+  virtual std::string TopicPage(int index) const = 0;
+  virtual bool IsPublished(int index) const { (void)index; return true; }
+  virtual int ContextNumber(const std::string& title) = 0;
+  virtual std::vector<THelpWindow> HelpWindows() const { return {}; }
+  // The compile log kept by the project, or nullptr.
+  virtual TLog* Log() { return nullptr; }
+  virtual int EditorTopicIndex() const { return 0; }
+  // Start of run: editing and idle work held off, the log started.
+  virtual void BeginPublication() {}
+  // End of run: the log closed, the saved topic properties restored, the
+  // editor back on the topic it showed.
+  virtual void EndPublication(int editorTopicIndex) { (void)editorTopicIndex; }
+};
+
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+struct TPublishRun {
+  explicit TPublishRun(TPublishProject& p) : Project(p) {}
+  TPublishProject& Project;
+  TPublishState State;
+  std::string Root;          // output root, ending with '/'
+  std::string HtmlFolder;    // root + "HTML/" or root + "HTMLHELP/html/"
+  bool WholeRun = true;
+
+  // Engine lists.
+  std::vector<std::string> Fonts;    // RTF font names
+  std::vector<std::string> Colours;  // decimal colours, "0" first
+  std::vector<std::string> FileList; // the ".hhp" [FILES] lines
+  std::string AliasText;             // the ".hhp" [ALIAS] lines
+  std::vector<std::string> MenuFiles;
+  std::set<std::string> Keywords;    // "keyword:topic", sorted, no duplicates
+
+  // Files written into a web output, in order, once each.
+  std::vector<std::string> ChangedPages;
+  std::set<std::string> ChangedPageSet;
+  void AddChangedPage(const std::string& path) {
+    if (ChangedPageSet.insert(path).second) ChangedPages.push_back(path);
+  }
+
+  // Run files: the RTF body and the text, written once at the end.
+  std::string RtfFile, RtfBody;
+  std::string TextFile, Text;
+
+  // Loop state read by the writers and the publish command.
+  std::string TopicInWork;
+  std::string ErrorText;
+  bool SingleTopic = false;
+  bool RunAborted = false;
+  bool CancelPressed = false;
+  int RunCompleted = 0;
+  int BrowseCounter = 0;
+  int EditorTopicIndex = 0;
+
+  int FontIndex(const std::string& name);  // added when absent, case ignored
+};

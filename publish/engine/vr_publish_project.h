@@ -1,0 +1,23 @@
+#pragma once
+// The open project as the publish driver reads it.
+#include "publish/engine/publish_run.h"
+
+class TVrPublishProject : public TPublishProject {
+ public:
+  bool IsOpen() const override;
+  std::string ProjectFile() const override;
+  std::string ProjectName() const override;
+  std::string PublicationName() const override;
+  std::string CurrentLanguage() const override;
+  std::string ProfileName() const override;
+  std::string OutputRoot() const override;
+  int OutlineCount() const override;
+  std::string OutlineTitle(int index) const override;
+  std::string TopicPage(int index) const override;
+  bool IsPublished(int index) const override;
+  int ContextNumber(const std::string& title) override;
+  TLog* Log() override;
+  int EditorTopicIndex() const override;
+  void BeginPublication() override;
+  void EndPublication(int editorTopicIndex) override;
+};
