@@ -21,3 +21,7 @@ seed bmp.bin 1 data/BMP/NOBITMAP.BMP
 seed huge_frame_jpeg.bin 2 tests/data/topic/huge_frame.jpg
 # Two whole topic records of the sample store.
 head -c 17706 tests/data/project/store/sample.HDT > $C/fuzz_topic_store/sample_two_records.HDT
+mkdir -p $C/fuzz_version_answer $C/fuzz_settings_ini
+printf '8.0.0.1' > $C/fuzz_version_answer/plain.txt
+printf '99999999999.-1.x.2147483648' > $C/fuzz_version_answer/overflow.txt
+cp $C/fuzz_ini/start.ini $C/fuzz_settings_ini/
