@@ -13,6 +13,7 @@
 #include "project/store/topic_store.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/toolbox/text_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string dir = [] {
@@ -29,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteProjectFile(dir + "Copie.TBX");
     if (sound && !CheckProjectFile(dir + "Copie.TBX", records)) __builtin_trap();
   }
+  // The cache knows a file by its path, size and time: two inputs of one
+  // size written within the clock's step would share an answer.
+  ClearTextCache();
   TStringList names;
   ReadProjectTopicNames(names, file);
   return 0;

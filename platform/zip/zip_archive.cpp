@@ -230,7 +230,7 @@ std::string TZipArchive::Read(int i) const {
   if (f == nullptr) Fail("Impossible de lire l'archive"_a);
   std::string bytes;
   // The size is only a claim of the archive: grow with what really comes.
-  if ((st.valid & ZIP_STAT_SIZE) != 0) bytes.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, 1u << 26)));
+  if ((st.valid & ZIP_STAT_SIZE) != 0) bytes.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>({st.size, 1u << 26, EntryLimit})));
   char block[65536];
   for (;;) {
     const zip_int64_t got = zip_fread(f, block, sizeof block);
@@ -240,6 +240,10 @@ std::string TZipArchive::Read(int i) const {
       throw EZipError(Message("Données endommagées dans l'archive"_a, path_, detail.c_str()));
     }
     if (got == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(got) > EntryLimit) {
+      zip_fclose(f);
+      throw EZipError(Message("Données endommagées dans l'archive"_a, path_, "entrée trop longue"_a.c_str()));
+    }
     bytes.append(block, static_cast<std::size_t>(got));
   }
   const int rc = zip_fclose(f);

@@ -67,8 +67,12 @@ class TZipArchive {
   }
   // Position of the entry of that name (case counts, "\" read as "/"); -1 when none.
   int IndexOf(std::string_view name) const;
-  // The entry's uncompressed bytes. Raises EZipError for damaged data.
+  // The entry's uncompressed bytes. Raises EZipError for damaged data, and
+  // for an entry that inflates past EntryLimit (never more is read).
   std::string Read(int i) const;
+  // The most one entry may inflate to: far above any file the system keeps
+  // in an archive, far below what a small crafted entry could claim.
+  std::size_t EntryLimit = std::size_t{256} << 20;
   // Adds the bytes as the entry, replacing an entry of the same name.
   void Add(std::string_view name, std::string bytes);
   void Delete(int i);

@@ -11,6 +11,8 @@
 
 namespace {
 constexpr std::size_t kBlock = 4096;
+// A stream that inflates past its limit reads as damaged data.
+EDecompressionError TooLong() { return EDecompressionError("Données décompressées trop longues"_a); }
 
 // Owns a deflate or inflate state so that every exit path releases it.
 struct ZDeflate {
@@ -90,6 +92,7 @@ void Tzstream::DecompressStream(TMemoryStream& source, TStream& target) {
     const int rc = inflate(&f.z, Z_NO_FLUSH);
     const std::size_t got = sizeof out - f.z.avail_out;
     if (got > 0) {
+      if (produced + static_cast<std::int64_t>(got) > OutputLimit) throw TooLong();
       target.WriteBuffer(out, static_cast<std::int64_t>(got));
       produced += static_cast<std::int64_t>(got);
       Report(produced);
@@ -164,6 +167,7 @@ void Tzstream::DecompressFile(const std::string& sourceName, const std::string& 
       const int rc = inflate(&f.z, Z_NO_FLUSH);
       const std::size_t got = sizeof out - f.z.avail_out;
       if (got > 0) {
+        if (produced + static_cast<std::int64_t>(got) > OutputLimit) throw TooLong();
         target->WriteBuffer(out, static_cast<std::int64_t>(got));
         produced += static_cast<std::int64_t>(got);
         Report(produced);

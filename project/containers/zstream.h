@@ -25,6 +25,11 @@ class EDecompressionError : public Exception {
 // hands a routine that moves its progress bar.
 using TProgressReport = std::function<void(std::int64_t position)>;
 
+// The most that one inflated stream may produce unless its reader states
+// another limit: far above any settings store, topic, restore point or file
+// the system writes, far below what a small crafted stream could claim.
+inline constexpr std::int64_t kInflateLimit = std::int64_t{256} << 20;
+
 class Tzstream {
  public:
   Tzstream();
@@ -35,6 +40,9 @@ class Tzstream {
   const std::uint8_t Level;
   // Cleared when a catching operation starts, set when it failed.
   bool Failed = false;
+  // The most that one inflate may produce; a stream that would produce more
+  // is treated as damaged (EDecompressionError, or Failed).
+  std::int64_t OutputLimit = kInflateLimit;
 
   // Later operations report progress to it; an empty routine reports nothing.
   void SetProgressBar(TProgressReport report) { progress_ = std::move(report); }
@@ -44,7 +52,8 @@ class Tzstream {
   void CompressStream(TMemoryStream& source, TStream& target);
   // The zlib stream at the source's position inflated and written at the
   // target's position, 4096 bytes a block. Raises EDecompressionError on
-  // corrupt or incomplete data (what was inflated before stays written).
+  // corrupt or incomplete data, or output past OutputLimit (what was inflated
+  // before stays written, never more than the limit).
   void DecompressStream(TMemoryStream& source, TStream& target);
 
   // The text's lines joined again with CR LF after every line (so the text

@@ -907,8 +907,18 @@ bool ReadProjectRecordList(TStringList& list, const std::string& fileName) {
   return true;
 }
 
+namespace {
+// The text cache keeps another project's lists under its path, size and
+// last-write time, so that a file changed since it was read is read again.
+std::string OtherFileKey(const std::string& prefix, const std::string& fileName) {
+  TDateTime age = 0;
+  FileAge(fileName, age);
+  return prefix + fileName + "|" + std::to_string(FileSizeOf(fileName)) + "|" + std::to_string(age);
+}
+}  // namespace
+
 bool ReadProjectTopicList(TStringList& list, const std::string& fileName) {
-  const std::string key = "GLTP." + fileName;
+  const std::string key = OtherFileKey("GLTP.", fileName);
   const std::string cached = GetCachedText(key);
   if (!cached.empty()) {
     list.SetText(cached);
@@ -926,7 +936,7 @@ bool ReadProjectTopicList(TStringList& list, const std::string& fileName) {
 }
 
 bool ReadProjectTopicNames(TStringList& list, const std::string& fileName) {
-  const std::string key = "GNIP." + fileName;
+  const std::string key = OtherFileKey("GNIP.", fileName);
   const std::string cached = GetCachedText(key);
   if (!cached.empty()) {
     list.SetText(cached);

@@ -7,6 +7,8 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "topic/pictures/picture_loader.h"
+
 namespace {
 
 struct ErrorManager {
@@ -72,6 +74,9 @@ bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::string_view b
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
   if (cinfo.num_components != 1 && cinfo.num_components != 3) return false;
+  // A frame header may claim any size: the budget is checked before the
+  // decoder allocates anything for it.
+  if (!WithinPixelBudget(cinfo.image_width, cinfo.image_height)) return false;
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   picture = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB888);

@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QMetaProperty>
 #include <QObject>
+#include <QtGlobal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -23,7 +26,26 @@ struct TTranslationState {
   // destroyed, so that a new form that happens to get its address is
   // translated too.
   std::unordered_set<QObject*> translatedForms;
+  // French texts whose translation was refused, each logged once.
+  std::unordered_set<std::string> refusedTranslations;
 };
+
+// The printf conversions a text asks for, in order, each with its length
+// modifiers ("%-10ld" gives "ld", "%*d" gives "*d"); "%%" asks for nothing.
+// A '%' that ends the text counts as a conversion of its own.
+std::string FormatConversions(const std::string& text) {
+  std::string kinds;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    ++i;
+    if (i < text.size() && text[i] == '%') continue;
+    while (i < text.size() && std::strchr("-+ #0123456789.$", text[i]) != nullptr) ++i;
+    while (i < text.size() && std::strchr("*hlLqjzt", text[i]) != nullptr) kinds += text[i++];
+    kinds += i < text.size() ? text[i] : '?';
+    kinds += ',';
+  }
+  return kinds;
+}
 
 // Never destroyed: a form destroyed late in the program's exit still finds it.
 TTranslationState& State() {
@@ -88,7 +110,14 @@ void DoneTranslation() {
 std::string TranslateConstant(const std::string& french) {
   TTranslationState& state = State();
   if (!state.languageFile) return french;
-  return state.languageFile->ReadString(kConstantsSection, french, french);
+  std::string translated = state.languageFile->ReadString(kConstantsSection, french, french);
+  // The program may use the text as a format pattern: a translation that asks
+  // for other arguments than the French text would read arguments that were
+  // never given.
+  if (FormatConversions(translated) == FormatConversions(french)) return translated;
+  if (state.refusedTranslations.insert(french).second)
+    qWarning("Traduction ignorée (formats différents de l'original) : %s", french.c_str());
+  return french;
 }
 
 void TranslateForm(QObject* form) {

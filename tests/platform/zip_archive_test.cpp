@@ -119,6 +119,22 @@ TEST(ZipArchive, DamagedArchivesRaise) {
   z.Open(dir / "abime.dat");
   EXPECT_THROW(z.Read(0), EZipError);
 
+  // An entry that inflates past the limit (a zip bomb in small) is refused
+  // without reading more than the limit.
+  {
+    TZipArchive w;
+    w.Open(dir / "bombe.dat");
+    w.Add("zeros.bin", std::string(1 << 20, '\0'));
+    w.Close();
+  }
+  ASSERT_LT(ReadBytes(dir / "bombe.dat").size(), 4000u);
+  TZipArchive bomb;
+  bomb.Open(dir / "bombe.dat");
+  bomb.EntryLimit = 64 * 1024;
+  EXPECT_THROW(bomb.Read(0), EZipError);
+  bomb.EntryLimit = 1 << 20;
+  EXPECT_EQ(bomb.Read(0).size(), 1u << 20);
+
   // Cut short: the central directory is gone.
   WriteBytes(dir / "court.dat", ReadBytes(dir / "bon.dat").substr(0, 100));
   EXPECT_THROW(z.Open(dir / "court.dat"), EZipError);

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -42,12 +43,18 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
 
 // Raster pictures: Qt's reader, which finds the format from the content, so a
 // PNG named ".gif" is still read; the first image of an animation.
-QImage DecodeRaster(const std::string& bytes) {
+QImage DecodeRaster(const std::string& bytes, const std::string& fileName) {
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(false);
+  // The size from the header, checked before the reader allocates the picture.
+  const QSize size = reader.size();
+  if (size.isValid() && !WithinPixelBudget(size.width(), size.height())) {
+    qWarning("Image trop grande (%d x %d pixels) : %s", size.width(), size.height(), fileName.c_str());
+    return {};
+  }
   QImage image;
   if (!reader.read(&image)) return {};
   // The picture outlives the file's bytes.
@@ -70,7 +77,7 @@ TOPicture::TOPicture(const std::string& fileName) : fileName_(fileName) {
     valid_ = !picture_.isNull();
     return;
   }
-  picture_ = DecodeRaster(bytes);
+  picture_ = DecodeRaster(bytes, fileName);
 }
 
 QImage LoadPictureOrError(const std::string& fileName) {

@@ -8,6 +8,10 @@
 // file name (".PNG", ".WMF", ".EMF", ".JP", ".GIF" anywhere in it, without
 // regard to case); other names are read by content.
 //
+// A picture whose width x height passes kMaxPicturePixels is treated as
+// unreadable before anything is allocated for it (and a log line says so): a
+// small crafted header must not claim gigabytes.
+//
 // Nothing here raises: a file that is missing or cannot be decoded gives a
 // null picture, and callers that must draw something take the program's error
 // picture (LoadPictureOrError).
@@ -47,3 +51,11 @@ bool GetImageFileSize(const std::string& fileName, int& width, int& height);
 // The largest width and height a metafile is drawn at; a larger one is
 // scaled down to fit, keeping its proportions.
 inline constexpr int kMaxMetafileSide = 1024;
+
+// The pixel budget of one picture, for every format and every decoder of the
+// system (the PDF writer's JPEG decoder included).
+inline constexpr long long kMaxPicturePixels = 100'000'000;
+// True when a picture of that size stays within the budget.
+inline bool WithinPixelBudget(long long width, long long height) {
+  return width > 0 && height > 0 && width <= kMaxPicturePixels / height;
+}

@@ -349,3 +349,35 @@ TEST(ElementNames, AnsiAndWide) {
   EXPECT_EQ(bytes, 0);
   EXPECT_EQ(empty[0], u'\0');
 }
+
+// A small stream that inflates to far more than its reader allows (the kept
+// fixture: 1 KB of deflate data for 1 MB of zeros) is a read error, never an
+// allocation of what it claims; the stream, the byte and the file forms alike.
+TEST(Zstream, InflateStopsAtTheOutputLimit) {
+  const std::string bomb = ReadBytes(TestDataDir() + "project/containers/zlib_bomb.bin");
+  ASSERT_LT(bomb.size(), 2000u);
+  constexpr std::int64_t kLimit = 64 * 1024;
+
+  Tzstream z;
+  z.OutputLimit = kLimit;
+  TMemoryStream src(bomb), dst;
+  EXPECT_THROW(z.DecompressStream(src, dst), EDecompressionError);
+  EXPECT_LE(dst.Size(), kLimit);
+
+  TByteVArray bytes;
+  TMemoryStream packed(bomb);
+  bytes.LoadFromStream(packed);
+  z.DecompressBytes(bytes);
+  EXPECT_TRUE(z.Failed);
+
+  TempDir dir;
+  z.DecompressFile(TestDataDir() + "project/containers/zlib_bomb.bin", dir.Path() + "out.bin");
+  EXPECT_TRUE(z.Failed);
+  EXPECT_LE(static_cast<std::int64_t>(ReadBytes(dir.Path() + "out.bin").size()), kLimit);
+
+  // At the default limit the same stream is an ordinary one.
+  Tzstream plain;
+  TMemoryStream again(bomb), whole;
+  plain.DecompressStream(again, whole);
+  EXPECT_EQ(whole.Size(), 1 << 20);
+}

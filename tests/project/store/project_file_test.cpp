@@ -494,6 +494,23 @@ TEST_F(ProjectFileTest, OtherProjectsAreReadInPart) {
   EXPECT_EQ(names.Text(), "Un=un_nom\r\nDeux=Deux\r\n");
   EXPECT_EQ(view.IndexRubrique.ItemCount(), 0);
 
+  // The file changed since it was read: the cached answers are not taken
+  // for it.
+  tbx.s[20] = {"1", " Un = un_mot "};
+  tbx.s[2][2] = "\tTrois";
+  ASSERT_EQ(Write("Autre.TBX", tbx.Text()), file);
+  TDateTime later = 0;
+  ASSERT_TRUE(FileAge(file, later));
+  ASSERT_TRUE(SetFileAge(file, later + 1));
+  topics.Clear();
+  names.Clear();
+  EXPECT_TRUE(ReadProjectTopicList(topics, file));
+  EXPECT_EQ(topics.Text(), "Projet\r\n\tTrois\r\n\tDeux\r\n");
+  EXPECT_TRUE(ReadProjectTopicNames(names, file));
+  EXPECT_EQ(names.Text(), "Trois=Trois\r\nDeux=Deux\r\n");
+  tbx.s[2][2] = "\tUn";
+  tbx.s[20] = {"1", " Un = un_nom "};
+
   // An old file, and a file cut before section 20: every title is its own name.
   for (int variant = 0; variant < 2; ++variant) {
     Tbx other;

@@ -410,3 +410,16 @@ TEST(PdfOutlineTitle, CutBeforeTheSeparatorWithoutRegardToCase) {
 }
 
 }  // namespace
+
+// The writer's own JPEG decoder keeps the loader's pixel budget: a frame
+// header claiming 60000 x 60000 is refused without allocating the picture.
+TEST(PdfJpeg, DecoderRefusesAFramePastThePixelBudget) {
+  const std::string jpeg = ReadBytes(TestDataDir() + "topic/huge_frame.jpg");
+  ASSERT_FALSE(jpeg.empty());
+  TJpegInfo info;
+  ASSERT_TRUE(ReadJpegInfo(jpeg, info));
+  EXPECT_EQ(info.Width, 60000);
+  QImage decoded;
+  EXPECT_FALSE(DecodeJpegToRgb(jpeg, decoded));
+  EXPECT_TRUE(decoded.isNull());
+}

@@ -220,12 +220,15 @@ TEST(MessageTable, SimpleMessagesEachThroughTheirOwnKey) {
   EXPECT_EQ(MsgEraseButton(), "&Effacer");
 
   // Each French text gets a translation of its own; texts shared by two
-  // routines ("Index") get the first one.
+  // routines ("Index") get the first one. A format pattern's translation
+  // keeps its conversions ("%s", "%d"), as a translation must to be used.
   std::vector<std::pair<std::string, std::string>> lines;
   std::map<std::string, std::string> first;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const std::string french = Utf8ToAnsi(all[i].french);
-    const std::string translation = "T" + std::to_string(i);
+    std::string translation = "T" + std::to_string(i);
+    for (std::size_t p = french.find('%'); p != std::string::npos && p + 1 < french.size(); p = french.find('%', p + 2))
+      translation += " %" + french.substr(p + 1, 1);
     lines.emplace_back(french, translation);
     first.emplace(french, translation);
   }

@@ -18,6 +18,7 @@
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/message_table.h"
+#include "platform/vcl/sysutils.h"
 #include "services/text/encoding.h"
 
 namespace {
@@ -187,4 +188,28 @@ TEST(Translation, ApplyWithAGivenLanguageFile) {
 TEST(Translation, LanguageFileBesideTheExecutable) {
   const std::string exe = AnsiPath(std::filesystem::path(QCoreApplication::applicationFilePath().toStdU16String()));
   EXPECT_EQ(LanguageFileName(), exe + ".lng");  // the test program has no extension
+}
+
+// A translation that asks for other format arguments than the French text
+// (the kept fixture puts "%s%s%s%s" on the internal-name message) is not used:
+// formatting the message then reads only what the caller gives.
+TEST(Translation, TranslationsWithOtherFormatConversionsAreRefused) {
+  WithLanguageFile lng(TestDataDir() + "services/format_attack.lng");
+  EXPECT_EQ(Format(MsgInternalNameFmt().c_str(), "vr_topic"),
+            "Nom interne ( \xe0 utiliser avec ZIDE.EXE ) : vr_topic");
+  const struct {
+    const char* french;
+    const char* expected;
+  } cases[] = {
+      {"Utilise", "Utilise"},              // a "%d" the original lacks
+      {"Cellule", "Cellule"},              // a lone '%' at the end
+      {"ERREUR Base", "Database ERROR"},   // no conversion on either side
+      {"Annuler", "Cancel 100%%"},         // "%%" asks for nothing
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TranslateConstant(c.french), c.expected) << c.french;
+    // Asked again (the refusal is logged once), the answer stays the same.
+    EXPECT_EQ(TranslateConstant(c.french), c.expected) << c.french;
+  }
+  EXPECT_EQ(Format(MsgDatabaseErrorFmt().c_str(), "x.dat"), "Database ERROR x.dat !");
 }

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <zlib.h>
 
 #include "common/test_support.h"
 #include "metafile_fixtures.h"
@@ -285,4 +286,38 @@ TEST(ProgramPictures, EveryPictureAndBothGlyphListsAreInstalled) {
   const QImage first = GlyphListImage(1, 0).convertToFormat(QImage::Format_ARGB32);
   EXPECT_TRUE(IsRed(first.pixel(8, 8)));
   EXPECT_EQ(qAlpha(first.pixel(0, 0)), 0);
+}
+
+// Headers that claim more pixels than the budget are refused before any
+// allocation, whatever the format; the kept fixture is a 159-byte JPEG whose
+// frame header says 60000 x 60000.
+TEST(PictureLoader, PicturesPastThePixelBudgetAreUnreadable) {
+  EXPECT_TRUE(WithinPixelBudget(10000, 10000));
+  EXPECT_FALSE(WithinPixelBudget(10000, 10001));
+  EXPECT_FALSE(WithinPixelBudget(60000, 60000));
+  EXPECT_FALSE(WithinPixelBudget(0, 10));
+
+  TempDir dir;
+  std::string widePng = Encode(TwoColours(4, 4), "PNG");
+  widePng.replace(16, 8, std::string("\x00\x00\x27\x11\x00\x00\x27\x10", 8));  // 10001 x 10000
+  // The header's checksum made right again, so that only its size is wrong.
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(widePng.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) widePng[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+  std::string hugeGif = MakeGif(4, 4);
+  hugeGif.replace(6, 4, std::string("\xFF\xFF\xFF\xFF", 4));  // 65535 x 65535
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cadre.jpg", ReadBytes(TestDataDir() + "topic/huge_frame.jpg")},
+      {"large.png", widePng},
+      {"enorme.gif", hugeGif},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    WriteBytes(dir / c.name, c.bytes);
+    EXPECT_FALSE(TOPicture(dir / c.name).Loaded());
+    EXPECT_EQ(LoadPictureOrError(dir / c.name), ErrorPicture());
+  }
 }
