@@ -250,13 +250,13 @@ bool InstallCssTheme(const std::string& sheet, const std::string& theme) {
 
 std::string FontSpecToCss(const std::string& sheet, const std::string& selector, const std::string& fontSpec) {
   TCssToolboxLinks& links = CssToolboxLinks();
-  std::string spec = Before(ResolveStyleReference(fontSpec), ':');
-  if (Holds(spec, ".")) {
-    const std::string params = links.ClassesToFontParams(Before(spec, '.'));
-    spec = params.empty() ? After(spec, '.') : params;
+  std::string fontParams = Before(ResolveStyleReference(fontSpec), ':');
+  if (Holds(fontParams, ".")) {
+    const std::string params = links.ClassesToFontParams(Before(fontParams, '.'));
+    fontParams = params.empty() ? After(fontParams, '.') : params;
   }
-  std::string face = Before(spec, ',');
-  const std::string rest = After(spec, ',');
+  std::string face = Before(fontParams, ',');
+  const std::string rest = After(fontParams, ',');
   if (Holds(face, ".")) {
     const std::string className = Before(face, '.');
     if (!className.empty()) return className;

@@ -89,9 +89,9 @@ std::string ResolveStyleReference(std::string_view text) {
   const std::string name(text.substr(0, colon));
   if (name.find_first_of(",.") != std::string::npos) return std::string(text);
   const std::string rest = colon == std::string_view::npos ? std::string() : std::string(text.substr(colon + 1));
-  std::string spec = GetRoleStyle(name);
-  if (spec.empty()) spec = StyleValue(name);
-  return spec + ":" + rest;
+  std::string style = GetRoleStyle(name);
+  if (style.empty()) style = StyleValue(name);
+  return style + ":" + rest;
 }
 
 std::string CompleteFontSpec(std::string_view font, const std::string& fontName, int fontSize) {
