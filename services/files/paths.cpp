@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/vcl/atomic_file.h"
+#include "services/files/folder_lookup.h"
 #include "services/text/encoding.h"
 
 namespace fs = std::filesystem;
@@ -25,18 +26,6 @@ bool Exists(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec)) && !ec;
 }
 
-// The entry of `dir` whose name equals `name` without regard to case (the
-// Windows-1252 locale folding), or an empty path.
-fs::path FindNoCase(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  std::string wanted = AnsiUpperCase(Utf8ToAnsi(name));
-  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (AnsiUpperCase(Utf8ToAnsi(entry)) == wanted) return dir.empty() ? fs::path(entry) : dir / entry;
-  }
-  return {};
-}
 }  // namespace
 
 fs::path FsPath(std::string_view path) {
@@ -56,7 +45,7 @@ fs::path FsPath(std::string_view path) {
       cur = next;
       continue;
     }
-    fs::path found = FindNoCase(cur, part.string());
+    fs::path found = FindEntryNoCase(cur, part.string());
     if (!found.empty()) {
       cur = found;
     } else {
