@@ -122,7 +122,7 @@ bool TTitleTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
     std::string html = std::string("<!DOCTYPE html>") + kCrLf + "<html><head><meta charset=\"" +
                        (help ? "windows-1252" : "utf-8") + "\" /><title>" + escaped + "</title></head>" + kCrLf +
                        "<body><h1>" + escaped + "</h1></body></html>" + kCrLf;
-    WriteFileAtomic(path, help ? html : AnsiToUtf8(html));
+    WriteOutputFile(path, help ? html : AnsiToUtf8(html));
     if (help) {
       run.FileList.push_back("html/" + page);
       run.AliasText += "IDH_" + MakeAnchorName(run.Project.TopicName(title)) + "=html/" + page + kCrLf;
@@ -146,7 +146,7 @@ void TTitleTopicWriter::WriteHtmlHelpContents(TPublishRun& run) {
          "\"><param name=\"Local\" value=\"html/" + EscapeHtmlAttribute(p.TopicPage(i)) + "\"></object>" + kCrLf;
   }
   t += std::string("</ul></body></html>") + kCrLf;
-  WriteFileAtomic(run.Root + "HTMLHELP/" + LowerCase(p.PublicationName()) + ".hhc", t);
+  WriteOutputFile(run.Root + "HTMLHELP/" + LowerCase(p.PublicationName()) + ".hhc", t);
 }
 
 std::string HtmlHelpProjectText(TPublishRun& run) {
@@ -330,7 +330,7 @@ void CloseSinglePage(TPublishRun& run, TTopicWriter& writer) {
   run.SinglePageText += std::string("</body>") + kCrLf + "</html>" + kCrLf;
   const std::string text = writer.FinishPage(run, run.SinglePagePath, std::move(run.SinglePageText));
   run.SinglePageText.clear();
-  WriteFileAtomic(run.SinglePagePath, AnsiToUtf8(text));
+  WriteOutputFile(run.SinglePagePath, AnsiToUtf8(text));
   run.AddChangedPage(run.SinglePagePath);
 }
 
@@ -508,6 +508,9 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
       Clean(run, {{f.HtmlHelpHtml, {"*.bmp"}, true}});
     }
     if (run.RunCompleted && s.OutputHtml && !s.OutputHtmlHelp) WriteChangedPages(run);
+    // The pages were written without waiting for the disk one by one: the
+    // output is made durable once, here.
+    SyncFileSystemOf(run.Root);
   } catch (...) {
     endOfRun();
     throw;

@@ -270,6 +270,22 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
   if (!file.Open(FsPath(path)) || !file.Write(bytes) || !file.Commit()) throw EFCreateError(FileCreateErrorText(path));
 }
 
+void WriteOutputFile(std::string_view path, std::string_view bytes) {
+  TAtomicFile file;
+  TAtomicFileOptions options;
+  options.Sync = false;
+  if (!file.Open(FsPath(path), options) || !file.Write(bytes) || !file.Commit())
+    throw EFCreateError(FileCreateErrorText(path));
+}
+
+bool SyncFileSystemOf(std::string_view path) {
+  const int fd = ::open(FsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool done = ::syncfs(fd) == 0;
+  ::close(fd);
+  return done;
+}
+
 std::int64_t FileSizeOf(std::string_view path) {
   struct stat st {};
   if (path.empty() || ::stat(FsPath(path).c_str(), &st) != 0) return -1;
