@@ -60,6 +60,7 @@
 #include "services/toolbox/help_links.h"
 #include "services/toolbox/help_topics.h"
 #include "services/toolbox/winhelp_macros.h"
+#include "services/windows/grayed_splash.h"
 #include "services/windows/message_box.h"
 #include "services/toolbox/version_check.h"
 
@@ -331,6 +332,7 @@ void TMainForm::CreateDataFolders() {
 void TMainForm::ApplySettings() {
   TIniFile32* ini = GetAppIni();
   Settings = ReadMainSettings(ini, width(), pNotes->height());
+  SetGrayedSplashEnabled(Settings.GreyedOverlay());
   KnownProjectCount = Settings.KnownProjects;
   Page->setTabWidth(Settings.TabWidth);
   QPalette treePalette = IndexRubrique->palette();

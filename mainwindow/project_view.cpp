@@ -397,7 +397,7 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
     partage->addItem(AnsiToQString(pages[i]));
   }
   HomePageName = ini != nullptr ? ini->ReadString(ProjectName, "Page acceuil", "index") : "index";
-  if (PublishState.OutputWebHelp) HomePageName = "index2";
+  if (PublishState().OutputWebHelp) HomePageName = "index2";
   if (ini != nullptr) ini->WriteInteger(ProjectName, "Auto sommaire", ProjectData().NoContents);
   try {
     MakeRecoveryCopies(ProjectFolder + ProjectName);

@@ -12,7 +12,7 @@ void TPublicationLink::ClearScriptCache() { ScriptCache().Clear(); }
 
 
 TOutputKind TPublicationLink::OutputKind() {
-  const TPublishState& s = PublishState;
+  const TPublishState& s = PublishState();
   if (s.OutputWebHelp) return TOutputKind::WebHelp;
   if (s.OutputPdf) return TOutputKind::Pdf;
   if (s.OutputHtmlHelp) return TOutputKind::HtmlHelp;

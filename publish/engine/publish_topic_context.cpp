@@ -8,7 +8,7 @@
 
 bool TPublishTopicContext::EvalCondition(const std::string& condition) { return ::EvalCondition(condition); }
 void TPublishTopicContext::ResetCompileState() { ::ResetCompileState(); }
-bool TPublishTopicContext::PlainTextMode() { return PublishState.OutputText; }
+bool TPublishTopicContext::PlainTextMode() { return PublishState().OutputText; }
 void TPublishTopicContext::SetFixedZoneFlag(bool on) { FixedZoneFlag = on; }
 void TPublishTopicContext::SetGlobalBlockFlag(bool on) { GlobalBlockFlag = on; }
 void TPublishTopicContext::SetShownTopicKind(int kind) { ShownTopicKind = kind; }

@@ -246,6 +246,29 @@ void ListAllFilesMask(std::string_view folder, std::string_view mask, TStringLis
     if ((e.Attr & faDirectory) && e.Name[0] != '.' && MatchesMask(e.Name, mask)) ListAllFiles(top + e.Name + PathDelim, list);
 }
 
+namespace {
+void ListRegular(const fs::path& folder, const std::string& prefix, std::vector<std::string>& out) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code sec;
+    const fs::file_status st = it->symlink_status(sec);
+    if (sec || fs::is_symlink(st)) continue;
+    const std::string name = AnsiPath(it->path().filename());
+    if (fs::is_directory(st)) ListRegular(it->path(), prefix + name + PathDelim, out);
+    else if (fs::is_regular_file(st)) out.push_back(prefix + name);
+  }
+}
+}  // namespace
+
+std::vector<std::string> ListTreeRegularFiles(std::string_view folder) {
+  std::vector<std::string> files;
+  if (folder.empty()) return files;
+  const fs::path top = FsPath(ExcludeTrailingPathDelimiter(folder));
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(top, ec))) ListRegular(top, "", files);
+  return files;
+}
+
 void SearchFiles(std::string_view folder, std::string_view text, TStringList& list) {
   std::string want = UpperCase(text);
   SearchTree(std::string(folder), list, [&want](const std::string& n) { return UpperCase(n).find(want) != std::string::npos; });

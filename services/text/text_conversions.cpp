@@ -108,15 +108,15 @@ TCurrentTopicTextSource*& CurrentTopicTextSource() {
 // ---------------------------------------------------------------- character entities
 std::string ConvertEntityMarkup(std::string_view text) {
   if (text.find(kEntityOpen) == std::string_view::npos) return std::string(text);
-  if (PublishState.OutputHtml) {
-    const bool guard = PublicationRunning && PublishState.TidyCheck && !PublishState.OutputHtmlHelp;
+  if (PublishState().OutputHtml) {
+    const bool guard = PublicationRunning() && PublishState().TidyCheck && !PublishState().OutputHtmlHelp;
     return ReplaceEntityMarkers(text, [guard](std::string& out, std::string_view code) {
       out += guard ? kTidyEntityGuard : std::string_view("&#");
       out += std::to_string(StrToIntZero(code));
       out += ';';
     });
   }
-  if (PublishState.OutputRtf) {
+  if (PublishState().OutputRtf) {
     return ReplaceEntityMarkers(text, [](std::string& out, std::string_view code) {
       out += "\\u";
       out += code;

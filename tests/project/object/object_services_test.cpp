@@ -132,9 +132,9 @@ TEST_F(ObjectServices, UrlSettingsTagFilesAndRibbon) {
   }
   project->SetUrlSeparator("WEB", "-");
   EXPECT_EQ(project->GetUrlSeparator("WEB"), "-");
-  PublishState.OutputHtmlHelp = true;
+  PublishState().OutputHtmlHelp = true;
   EXPECT_EQ(project->GetUrlSeparator("WEB"), "_");
-  PublishState.OutputHtmlHelp = false;
+  PublishState().OutputHtmlHelp = false;
   EXPECT_EQ(project->GetUrlSeparator("AUTRE"), "_");
 
   std::string path = "inchang\xE9";

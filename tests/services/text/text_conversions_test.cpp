@@ -14,8 +14,7 @@ class PublicationFlags {
  public:
   PublicationFlags() = default;
   ~PublicationFlags() {
-    PublishState = TPublishState();
-    PublicationRunning = false;
+    PublishState() = TPublishState();
     InRawHtml = false;
   }
 };
@@ -37,29 +36,23 @@ TEST(EntityMarkup, ConvertedForEachOutput) {
   struct Case {
     const char* name;
     std::function<void()> setup;
+    bool running;
     std::string expected;
   } cases[] = {
-      {"HTML", [] { PublishState.OutputHtml = true; }, "a&#9983;b&#233;c&#8364;"},
-      {"HTML, Tidy outside a run", [] { PublishState.OutputHtml = PublishState.TidyCheck = true; },
+      {"HTML", [] { PublishState().OutputHtml = true; }, false, "a&#9983;b&#233;c&#8364;"},
+      {"HTML, Tidy outside a run", [] { PublishState().OutputHtml = PublishState().TidyCheck = true; }, false,
        "a&#9983;b&#233;c&#8364;"},
-      {"HTML, Tidy during a run",
-       [] {
-         PublishState.OutputHtml = PublishState.TidyCheck = true;
-         PublicationRunning = true;
-       },
+      {"HTML, Tidy during a run", [] { PublishState().OutputHtml = PublishState().TidyCheck = true; }, true,
        "a[\xB0\xB0]9983;b[\xB0\xB0]233;c[\xB0\xB0]8364;"},
       {"HTML Help, Tidy during a run",
-       [] {
-         PublishState.OutputHtml = PublishState.OutputHtmlHelp = PublishState.TidyCheck = true;
-         PublicationRunning = true;
-       },
+       [] { PublishState().OutputHtml = PublishState().OutputHtmlHelp = PublishState().TidyCheck = true; }, true,
        "a&#9983;b&#233;c&#8364;"},
-      {"RTF", [] { PublishState.OutputRtf = true; }, "a\\u9983  b\\u233 \xE9" "c\\u8364 \x80"},
-      {"text", [] {}, "a b\xE9" "c\x80"},
+      {"RTF", [] { PublishState().OutputRtf = true; }, false, "a\\u9983  b\\u233 \xE9" "c\\u8364 \x80"},
+      {"text", [] {}, false, "a b\xE9" "c\x80"},
   };
   for (const auto& c : cases) {
-    PublishState = TPublishState();
-    PublicationRunning = false;
+    TPublishState state;
+    TPublicationScope scope(state, c.running);
     c.setup();
     EXPECT_EQ(ConvertEntityMarkup(text), c.expected) << c.name;
   }
@@ -67,14 +60,14 @@ TEST(EntityMarkup, ConvertedForEachOutput) {
 
 TEST(EntityMarkup, OddCodes) {
   PublicationFlags restore;
-  PublishState.OutputHtml = true;
+  PublishState().OutputHtml = true;
   EXPECT_EQ(ConvertEntityMarkup("<<&x1>>"), "&#0;");
   EXPECT_EQ(ConvertEntityMarkup("no marker"), "no marker");
   EXPECT_EQ(ConvertEntityMarkup("cut <<&12"), "cut <<&12");
-  PublishState.OutputHtml = false;
-  PublishState.OutputRtf = true;
+  PublishState().OutputHtml = false;
+  PublishState().OutputRtf = true;
   EXPECT_EQ(ConvertEntityMarkup("<<&abc>>"), "\\uabc  ");
-  PublishState.OutputRtf = false;
+  PublishState().OutputRtf = false;
   // A code the code page lacks gives a blank: never a NUL, which would end the
   // text, and never the character of the code cut to 16 bits (65601 = 0x10041).
   EXPECT_EQ(ConvertEntityMarkup("[<<&0>>|<<&65601>>|<<&-3>>]"), "[ | | ]");
