@@ -25,6 +25,8 @@ class TDefCss {
                    const std::string& property);
   // The named sheet (made empty when new).
   THtmlCss& Sheet(const std::string& name);
+  // Whether a sheet of that name was made.
+  bool HasSheet(const std::string& name) const { return sheets_.count(name) != 0; }
   void Clear() { sheets_.clear(); }
 
  private:
