@@ -12,32 +12,15 @@
 #include <QCoreApplication>
 #include <filesystem>
 
+#include "bench_publish_project.h"
 #include "publish/engine/publish_driver.h"
 
 namespace {
 
-class BenchProject : public TPublishProject {
- public:
-  BenchProject(std::string folder, int topics) : folder_(std::move(folder)), topics_(topics) {}
-  std::string ProjectFile() const override { return folder_ + "bench.vrp"; }
-  std::string ProjectName() const override { return "bench"; }
-  std::string PublicationName() const override { return "bench"; }
-  std::string CurrentLanguage() const override { return "Francais"; }
-  std::string OutputRoot() const override { return folder_; }
-  int OutlineCount() const override { return topics_ + 1; }
-  std::string OutlineTitle(int index) const override { return "Rubrique num\xE9ro " + std::to_string(index); }
-  std::string TopicPage(int index) const override { return "p" + std::to_string(index) + ".htm"; }
-  int ContextNumber(const std::string&) override { return 1; }
-
- private:
-  std::string folder_;
-  int topics_;
-};
-
 void BM_PublishWeb(benchmark::State& state) {
   const int topics = static_cast<int>(state.range(0));
   const auto folder = std::filesystem::temp_directory_path() / ("varnel-bench-publish-" + std::to_string(topics));
-  BenchProject project(folder.string() + "/", topics);
+  TBenchPublishProject project(folder.string() + "/", topics);
   TTitleTopicWriter writer;
   for (auto _ : state) {
     state.PauseTiming();

@@ -78,11 +78,7 @@ TProgramCall ChmCompilerCall(const std::string& program, const std::string& hhpP
 }
 
 bool ChmCompileSucceeded(TConsoleOutcome& outcome, const std::string& chmPath) {
-  bool ok = DefaultConsoleJudge(outcome);
-  if (ok && outcome.End.ExitCode != 0) {
-    outcome.Failure = ConsoleEndText(outcome);
-    ok = false;
-  }
+  bool ok = DefaultConsoleJudge(outcome) && outcome.End.ExitCode == 0;
   for (const std::string& line : outcome.Lines) {
     if (!ok) break;
     const std::string lower = AnsiLowerCase(line);
@@ -92,7 +88,13 @@ bool ChmCompileSucceeded(TConsoleOutcome& outcome, const std::string& chmPath) {
   const std::int64_t size = FileSizeOf(chmPath);
   if (size == 0) DeleteFile(chmPath);
   if (ok && size <= 0) ok = false;
-  if (!ok && outcome.Failure.empty()) outcome.Failure = size > 0 ? MsgChmCompileFailed() : MsgChmNotCreated();
+  if (!ok) {
+    // What failed first, then why the program ended, when it says more.
+    std::string why = size > 0 ? MsgChmCompileFailed() : MsgChmNotCreated();
+    const std::string end = outcome.Failure.empty() ? ConsoleEndText(outcome) : outcome.Failure;
+    if (!end.empty()) why += " " + end;
+    outcome.Failure = why;
+  }
   return ok;
 }
 
