@@ -149,3 +149,9 @@ TEST(ContextNumberFiles, HtmlHelpFilesCompileWithPascalAndC) {
   const TCommandResult f = RunCapture("cd " + ShellQuote(folder) + " && fpc -v0 usehelp.pas && ./usehelp");
   EXPECT_EQ(f.exitCode, 0) << f.output;
 }
+
+TEST(ContentsFile, EmptyProjectHasItsThreeHeaderLinesOnly) {
+  FakeHelpProject p;
+  p.settings.Title = "Vide";
+  EXPECT_EQ(WinHelpContentsText(p, "/x/HLP16/VIDE.RTF", ""), ":base VIDE.HLP\r\n:title Vide\r\n:index Vide=VIDE.HLP\r\n");
+}

@@ -326,3 +326,18 @@ TEST_F(HpjProbe, UnwritableFolderRaisesTheFileError) {
   WriteBytes(dir / "HLP32", "a file where the folder should be");
   EXPECT_THROW(WriteHpjFile(p, run, dir / "HLP32/Demo.hpj", 0), std::exception);
 }
+
+TEST_F(HpjProbe, EmptyProjectWithoutTopicPropertiesHasNoMap) {
+  p.entries.clear();
+  p.topicProperties = false;
+  p.settings.Title.clear();
+  p.settings.Copyright.clear();
+  run.Use32BitCompiler = false;
+  const std::string text = WinHelpProjectText(p, run, dir / "HLP16/Demo.hpj", 0);
+  EXPECT_EQ(text, "[CONFIG]\r\n[OPTIONS]\r\nERRORLOG=Demo.ERR\r\nCONTENTS=table_des_matieres\r\nROOT=" +
+                      ExcludeTrailingPathDelimiter(dir.Path()) +
+                      "\r\nCOMPRESS=HIGH\r\nWARNING=1\r\n[WINDOWS]\r\n"
+                      "main=\"Aide\",(10,20,600,400),0,(255,255,255),(192,192,192),0\r\n[FILES]\r\n" +
+                      run.RtfFile + "\r\n[BITMAPS]\r\n");
+  EXPECT_FALSE(FileExists(dir / "HLP16/Demo.HMP"));
+}
