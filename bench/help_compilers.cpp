@@ -51,7 +51,7 @@ void BM_PublishHtmlHelp(benchmark::State& state) {
     if (!Publish(topics)) state.SkipWithError("run not completed");
   state.counters["pages/s"] = benchmark::Counter(topics, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_PublishHtmlHelp)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PublishHtmlHelp)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_Chmcmd(benchmark::State& state) {
   const int topics = static_cast<int>(state.range(0));
@@ -79,7 +79,7 @@ void BM_Chmcmd(benchmark::State& state) {
   state.counters["chm_bytes"] = static_cast<double>(size);
   state.counters["pages/s"] = benchmark::Counter(topics, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Chmcmd)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Chmcmd)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ConsoleWindow(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
@@ -103,7 +103,7 @@ void BM_ConsoleWindow(benchmark::State& state) {
   state.counters["max_gap_ms"] = maxGap;
   state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ConsoleWindow)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ConsoleWindow)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <csignal>
+#include <mutex>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -57,6 +58,11 @@ struct TConsoleRunner::TShared {
   std::atomic<std::int64_t> pid{0};
   std::atomic<bool> killRequested{false};
   QProcess* process = nullptr;
+  // Lines read and not yet taken by the runner's thread; one notice at a
+  // time stands in its queue, however fast the program writes.
+  std::mutex lock;
+  QStringList pending;
+  bool noticed = false;
 };
 
 TConsoleRunner::TConsoleRunner() : context_(std::make_unique<QObject>()) {}
@@ -123,9 +129,15 @@ void TConsoleRunner::Start() {
   const QString program = program_;
   const QStringList arguments = arguments_;
   const QString folder = folder_;
-  auto post = [this, context](QStringList lines) {
+  auto post = [this, context, shared](QStringList lines) {
     if (lines.isEmpty()) return;
-    QMetaObject::invokeMethod(context, [this, lines = std::move(lines)] { Deliver(lines); }, Qt::QueuedConnection);
+    {
+      std::lock_guard<std::mutex> guard(shared->lock);
+      shared->pending += lines;
+      if (shared->noticed) return;
+      shared->noticed = true;
+    }
+    QMetaObject::invokeMethod(context, [this] { Deliver(); }, Qt::QueuedConnection);
   };
   auto postEnd = [this, context](TConsoleEnd end) {
     QMetaObject::invokeMethod(context, [this, end = std::move(end)] { Finish(end); }, Qt::QueuedConnection);
@@ -187,11 +199,19 @@ void TConsoleRunner::Kill() {
   KillGroup(shared_->pid.load());
 }
 
-void TConsoleRunner::Deliver(const QStringList& lines) {
-  if (OnLines) OnLines(lines);
+void TConsoleRunner::Deliver() {
+  QStringList lines;
+  {
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    lines.swap(shared_->pending);
+    shared_->noticed = false;
+  }
+  if (!lines.isEmpty() && OnLines) OnLines(lines);
 }
 
 void TConsoleRunner::Finish(TConsoleEnd end) {
+  // The last lines come before the end.
+  Deliver();
   running_ = false;
   if (limit_) limit_->stop();
   end.TimedOut = timedOut_;

@@ -3,7 +3,9 @@
 // shell (program and argument list), its standard output and error are read
 // together on a worker thread, cut into lines, and the lines reach the thread
 // that made the runner in the order the program wrote them, in batches, through
-// its event queue. The end of the program is reported after its last line.
+// its event queue: one notice waits there at a time and takes every line read
+// by then, so a program that writes fast never floods the queue. The end of
+// the program is reported after its last line.
 //
 // The program runs in a process group of its own, so that Kill() also ends
 // what it started. A time limit ends the program the same way.
@@ -66,7 +68,7 @@ class TConsoleRunner {
 
  private:
   struct TShared;
-  void Deliver(const QStringList& lines);
+  void Deliver();
   void Finish(TConsoleEnd end);
 
   QString program_;

@@ -1,6 +1,7 @@
 #include "publish/dialogs/command_line_form.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "project/object/project_window.h"
@@ -85,7 +87,7 @@ TFCommandLine::~TFCommandLine() {
 void TFCommandLine::SetCommand(const TProgramCall& call, TConsoleJudge judge, int timeLimitMs) {
   run_ = std::make_unique<TConsoleRun>(call, timeLimitMs);
   judge_ = judge ? std::move(judge) : TConsoleJudge(DefaultConsoleJudge);
-  run_->OnLines = [this](std::size_t first) { AddLines(first); };
+  run_->OnLines = [this](std::size_t) { ShowLater(); };
   run_->OnEnd = [this] { ProgramEnded(); };
   program_ = call.Program;
 }
@@ -122,15 +124,36 @@ void TFCommandLine::showEvent(QShowEvent* event) {
   }
 }
 
-void TFCommandLine::AddLines(std::size_t first) {
+void TFCommandLine::ShowLater() {
+  if (showScheduled_) return;
+  showScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    showScheduled_ = false;
+    ShowPendingLines();
+  });
+}
+
+void TFCommandLine::ShowPendingLines() {
+  // Appending costs some microseconds a line: a slice of about 20 ms, then
+  // the events of the window and the program (painting, "Annuler", the time
+  // limit) go first, and the rest follows.
+  constexpr qint64 kSliceMs = 20;
+  constexpr std::size_t kChunk = 256;
   const std::vector<std::string>& lines = run_->Outcome().Lines;
-  QString text;
-  for (std::size_t i = first; i < lines.size(); ++i) {
-    if (i > first) text += QLatin1Char('\n');
-    text += AnsiToQString(lines[i]);
+  QElapsedTimer slice;
+  slice.start();
+  while (shown_ < lines.size() && slice.elapsed() < kSliceMs) {
+    const std::size_t end = std::min(lines.size(), shown_ + kChunk);
+    QString text;
+    for (std::size_t i = shown_; i < end; ++i) {
+      if (i > shown_) text += QLatin1Char('\n');
+      text += AnsiToQString(lines[i]);
+    }
+    Memo1->appendPlainText(text);  // one paragraph per line
+    shown_ = end;
   }
-  // One paragraph per line, the batch appended at once.
-  Memo1->appendPlainText(text);
+  if (shown_ < lines.size()) ShowLater();
+  else if (ended_) Conclude();
 }
 
 void TFCommandLine::ProgramEnded() {
@@ -138,16 +161,25 @@ void TFCommandLine::ProgramEnded() {
     Finish(mrCancel);
     return;
   }
-  TConsoleOutcome& outcome = run_->Outcome();
-  if (judge_(outcome)) {
+  good_ = judge_(run_->Outcome());
+  ended_ = true;
+  // Unseen, nobody reads the lines: the answer comes at once.
+  if (unseen_) {
+    Finish(good_ ? mrOk : mrCancel);
+    return;
+  }
+  ShowPendingLines();
+}
+
+void TFCommandLine::Conclude() {
+  if (concluded_) return;
+  concluded_ = true;
+  if (good_) {
     Finish(mrOk);
     return;
   }
-  if (unseen_) {
-    Finish(mrCancel);
-    return;
-  }
   // The author reads what went wrong before closing the window.
+  const TConsoleOutcome& outcome = run_->Outcome();
   if (!outcome.Failure.empty()) Memo1->appendPlainText(AnsiToQString(outcome.Failure));
   BtnAnnuler->setText(AnsiToQString(MsgClose()));
   if (idleHeld_) {

@@ -3,10 +3,11 @@
 // runs a console program (the HTML Help compiler, pdftk) and shows its output
 // lines as they come. The program starts when the window is first shown; the
 // window closes with OK when the run is judged good, and otherwise stays on
-// the program's lines until the author closes it. "Annuler" ends a running
-// program and closes the window with Cancel; a time limit ends a program
-// that never stops. While the program runs the window cannot be closed
-// otherwise, and the main window's idle work is held off.
+// the program's lines until the author closes it. Lines go into the window a
+// slice at a time, so that a program writing many lines never freezes it.
+// "Annuler" ends a running program and closes the window with Cancel; a time
+// limit ends a program that never stops. While the program runs the window
+// cannot be closed otherwise, and the main window's idle work is held off.
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -57,8 +58,10 @@ class TFCommandLine : public QDialog {
   void reject() override;
 
  private:
-  void AddLines(std::size_t first);
+  void ShowLater();
+  void ShowPendingLines();
   void ProgramEnded();
+  void Conclude();
   void Finish(int result);
 
   std::unique_ptr<TConsoleRun> run_;
@@ -68,6 +71,11 @@ class TFCommandLine : public QDialog {
   bool unseen_ = false;
   bool cancelAsked_ = false;
   bool idleHeld_ = false;
+  std::size_t shown_ = 0;       // lines already in the memo
+  bool showScheduled_ = false;
+  bool ended_ = false;          // the program has ended; the verdict waits for the memo
+  bool good_ = false;
+  bool concluded_ = false;
   std::string program_;
 };
 

@@ -104,6 +104,19 @@ std::string PdftkProgram() {
   return "pdftk";
 }
 
+bool PdftkSucceeded(TConsoleOutcome& outcome, const std::string& securedPath) {
+  if (!DefaultConsoleJudge(outcome)) return false;
+  if (outcome.End.ExitCode != 0) {
+    outcome.Failure = ConsoleEndText(outcome);
+    return false;
+  }
+  if (FileSizeOf(securedPath) <= 0) {
+    outcome.Failure = MsgSecuredPdfMissing() + " " + securedPath;
+    return false;
+  }
+  return true;
+}
+
 TProgramCall PdftkCall(const std::string& program, const std::string& pdfPath, const std::string& password,
                        const TPdfPermissions& permissions) {
   TProgramCall call{program, {pdfPath, "output", pdfPath + ".sec.pdf", "owner_pw", password, "allow"}, {}};

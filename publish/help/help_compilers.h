@@ -54,3 +54,7 @@ std::string PdftkProgram();
 // Writes `<pdf>.sec.pdf` with the owner password and the permissions.
 TProgramCall PdftkCall(const std::string& program, const std::string& pdfPath, const std::string& password,
                        const TPdfPermissions& permissions);
+// The success of pdftk: the console window's verdict, exit code 0 (pdftk
+// reports its errors so) and the secured file written. Fills
+// outcome.Failure when it fails.
+bool PdftkSucceeded(TConsoleOutcome& outcome, const std::string& securedPath);

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -120,4 +122,22 @@ TEST(CommandLineForm, EmptyCommandIsRefused) {
   } catch (const EConsoleError& e) {
     EXPECT_STREQ(e.what(), "No Commandline to execute");
   }
+}
+
+TEST(CommandLineForm, ManyLinesGoInBetweenOtherEventsAndAllArrive) {
+  TFCommandLine window;
+  window.SetCommand({"seq", {"20000"}, {}});
+  // A timer sees the memo part filled: the window handled events while the
+  // lines were still going in.
+  bool seenPartly = false;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const int blocks = window.Memo1->document()->blockCount();
+    if (blocks > 1 && blocks < 20000) seenPartly = true;
+  });
+  tick.start(0);
+  EXPECT_EQ(window.Execute(), mrOk);
+  EXPECT_TRUE(seenPartly);
+  EXPECT_EQ(window.Memo1->document()->blockCount(), 20000);
+  EXPECT_EQ(window.Memo1->document()->lastBlock().text(), QStringLiteral("20000"));
 }

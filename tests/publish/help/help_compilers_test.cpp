@@ -130,15 +130,25 @@ TEST(HelpCompilers, PdftkSecuresAFileWhosePathAndPasswordHoldBlanksAndQuotes) {
   permissions.Printing = true;
   const std::string password = "mot de \"passe\" ; rm -rf x";
   TConsoleOutcome outcome;
-  ASSERT_TRUE(RunConsoleProgram(PdftkCall(PdftkProgram(), pdf, password, permissions), outcome))
-      << outcome.Failure;
   const std::string secured = pdf + ".sec.pdf";
+  const TConsoleJudge judge = [&secured](TConsoleOutcome& o) { return PdftkSucceeded(o, secured); };
+  ASSERT_TRUE(RunConsoleProgram(PdftkCall(PdftkProgram(), pdf, password, permissions), outcome, kConsoleTimeLimitMs,
+                                judge))
+      << outcome.Failure;
   ASSERT_TRUE(FileExists(secured));
   const TCommandResult check = RunCapture("qpdf --show-encryption --password=" + ShellQuote(password) + " " +
                                           ShellQuote(secured));
   EXPECT_EQ(check.exitCode, 0) << check.output;
   EXPECT_NE(check.output.find("print high resolution: allowed"), std::string::npos) << check.output;
   EXPECT_NE(check.output.find("modify annotations: not allowed"), std::string::npos) << check.output;
+
+  // A file pdftk cannot read: it says so with an exit code, and nothing passes.
+  WriteBytes(dir / "abime.pdf", "pas un PDF");
+  TConsoleOutcome failed;
+  const std::string none = dir / "abime.pdf.sec.pdf";
+  EXPECT_FALSE(RunConsoleProgram(PdftkCall(PdftkProgram(), dir / "abime.pdf", "x", permissions), failed,
+                                 kConsoleTimeLimitMs, [&none](TConsoleOutcome& o) { return PdftkSucceeded(o, none); }));
+  EXPECT_FALSE(failed.Failure.empty());
 }
 
 TEST(HelpCompilers, TheCompiledFileIsNamedWhenTheProjectDoesNot) {
