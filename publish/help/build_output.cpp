@@ -43,12 +43,6 @@ void LogNote(TPublishRun& run, const std::string& section, const std::string& te
 
 QString OnDisk(const std::string& path) { return QString::fromStdString(FsPath(path).string()); }
 
-std::string FindProgram(const std::string& program) {
-  if (Trim(program).empty()) return {};
-  if (FileExists(program)) return program;
-  return {};
-}
-
 // The project's style sheets, relative ones under the output root.
 std::vector<std::string> StyleSheetPaths(THelpProject& help, const std::string& root) {
   std::vector<std::string> sheets;
@@ -90,7 +84,7 @@ void CompileWinHelp(TPublishRun& run, THelpBuildRequest& request, const std::str
     WriteHpjFile(help, winHelp, hpj, 0);
     run.WinHelp.SecondDllUsed = winHelp.SecondDllUsed;
   }
-  const std::string program = FindProgram(compiler);
+  const std::string program = FindConfiguredProgram(compiler);
   if (program.empty()) {
     // Nothing on Linux compiles WinHelp: the author is told so, never led to
     // believe a help file was made.

@@ -20,6 +20,15 @@ bool StartsWith(const std::string& text, const std::string& prefix) { return tex
 
 }  // namespace
 
+std::string FindConfiguredProgram(const std::string& program) {
+  const std::string name = Trim(program);
+  if (name.empty()) return {};
+  if (FileExists(name)) return AnsiPath(FsPath(name));
+  if (name.find('/') != std::string::npos) return {};
+  const QString found = QStandardPaths::findExecutable(AnsiToQString(name));
+  return found.isEmpty() ? std::string() : QStringToAnsi(found);
+}
+
 std::string WinHelp32Compiler(const std::string& configured, const std::string& workFolder) {
   if (UpperCase(configured).find("HCW.") == std::string::npos) return configured;
   const std::string beside = ExtractFilePath(NormalizeSeparators(configured)) + "HCRTF.EXE";

@@ -8,6 +8,10 @@
 
 #include "publish/help/console_run.h"
 
+// A program the author configured: a path that exists (found whatever its
+// letter case), or a bare name the PATH finds; empty when neither.
+std::string FindConfiguredProgram(const std::string& program);
+
 // ---------------------------------------------------------------- WinHelp
 // The 32-bit compiler to run for the configured one: a path whose upper-cased
 // text holds "HCW." names the workshop, whose compiler "HCRTF.EXE" lies in the

@@ -1,10 +1,9 @@
 #include "publish/help/output_opening.h"
 
-#include <QStandardPaths>
-
 #include "platform/process/program_launch.h"
 #include "platform/vcl/sysutils.h"
 #include "publish/help/help_build_view.h"
+#include "publish/help/help_compilers.h"
 #include "publish/help/help_project.h"
 #include "services/files/paths.h"
 #include "services/publication_state/publish_state.h"
@@ -36,15 +35,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
-}
-
-// A program named by a path that exists, or by a name the path finds.
-std::string FindProgram(const std::string& program) {
-  if (program.empty()) return {};
-  if (FileExists(program)) return QStringToAnsi(OnDisk(program));
-  if (program.find('/') != std::string::npos) return {};
-  const QString found = QStandardPaths::findExecutable(AnsiToQString(program));
-  return found.isEmpty() ? std::string() : QStringToAnsi(found);
 }
 
 }  // namespace
@@ -106,7 +96,7 @@ void OpenWebOutput() {
   std::string browser, page;
   WebOutputCommand(browser, page);
   if (!browser.empty()) {
-    const std::string program = FindProgram(browser);
+    const std::string program = FindConfiguredProgram(browser);
     if (!program.empty()) {
       const std::int64_t pid = StartDetachedProgram(AnsiToQString(program), {OnDisk(page)});
       if (pid > 0) {

@@ -171,3 +171,13 @@ TEST(HelpCompilers, TheCompiledFileIsNamedWhenTheProjectDoesNot) {
   }
   EXPECT_THROW(NameCompiledFile(dir / "absent.hhp", "demo.chm"), std::exception);
 }
+
+TEST(HelpCompilers, ConfiguredProgramByPathOrName) {
+  TempDir dir;
+  WriteBytes(dir / "Outils/Mon Compilateur", "#!/bin/sh\n");
+  EXPECT_EQ(FindConfiguredProgram(dir / "outils/mon compilateur"), dir / "Outils/Mon Compilateur");  // case of the disk
+  EXPECT_EQ(ExtractFileName(FindConfiguredProgram(" sh ")), "sh");  // a name the PATH finds
+  EXPECT_EQ(FindConfiguredProgram(dir / "absent"), "");
+  EXPECT_EQ(FindConfiguredProgram("HCRTF.EXE"), "");  // the Windows default names nothing here
+  EXPECT_EQ(FindConfiguredProgram("  "), "");
+}
