@@ -6,6 +6,7 @@
 #include "project/dialogs/project_dialogs.h"
 #include "project/object/project_questions.h"
 #include "publish/dialogs/compile_dialog.h"
+#include "publish/dialogs/help_build_dialogs.h"
 #include "services/text/qtext.h"
 #include "services/toolbox/script_paths.h"
 
@@ -42,6 +43,9 @@ void WireLayers() {
   // The progress window of the publication runs.
   static TDialogCompileView compileView;
   SetCompileView(&compileView);
+  // The console window, messages and main-window views of the help compilers.
+  static TDialogHelpBuildView helpBuildView;
+  SetHelpBuildView(&helpBuildView);
 }
 
 void UnwireLayers() {
@@ -49,5 +53,6 @@ void UnwireLayers() {
   SetMediaFileDialog(nullptr);
   SetScreenMetrics(nullptr);
   SetCompileView(nullptr);
+  SetHelpBuildView(nullptr);
   UnwireEngine();
 }

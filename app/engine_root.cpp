@@ -10,6 +10,7 @@
 #include "publish/engine/publish_driver.h"
 #include "publish/engine/publish_topic_context.h"
 #include "publish/engine/vr_publish_project.h"
+#include "publish/help/vr_help_project.h"
 #include "services/projects/macro_links.h"
 #include "services/projects/toolbox_project_link.h"
 #include "services/toolbox/script_paths.h"
@@ -35,6 +36,9 @@ void WireEngine() {
   // that topics made before or after a project keep a valid context.
   static TVrPublishProject publishProject;
   SetPublishProject(&publishProject);
+  // What the help compilers and the opening of results read of the project.
+  static TVrHelpProject helpProject;
+  SetHelpProject(&helpProject);
   static TPublicationLink publication;
   static TPublishTopicContext topicContext;
   SetProjectPublication(&publication);
@@ -72,4 +76,5 @@ void UnwireEngine() {
   SetProjectRootIconHandler(nullptr);
   SetCssToolboxLinks(nullptr);
   SetPublishProject(nullptr);
+  SetHelpProject(nullptr);
 }

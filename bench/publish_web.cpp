@@ -29,6 +29,7 @@
 #include <map>
 
 #include "bench_project.h"
+#include "bench_publish_project.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
@@ -41,23 +42,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BenchProject : public TPublishProject {
- public:
-  BenchProject(std::string folder, int topics) : folder_(std::move(folder)), topics_(topics) {}
-  std::string ProjectFile() const override { return folder_ + "bench.vrp"; }
-  std::string ProjectName() const override { return "bench"; }
-  std::string PublicationName() const override { return "bench"; }
-  std::string CurrentLanguage() const override { return "Francais"; }
-  std::string OutputRoot() const override { return folder_; }
-  int OutlineCount() const override { return topics_ + 1; }
-  std::string OutlineTitle(int index) const override { return "Rubrique num\xE9ro " + std::to_string(index); }
-  std::string TopicPage(int index) const override { return "p" + std::to_string(index) + ".htm"; }
-  int ContextNumber(const std::string&) override { return 1; }
-
- private:
-  std::string folder_;
-  int topics_;
-};
+using BenchProject = TBenchPublishProject;
 
 TPublishState WebByName() {
   TPublishState s;

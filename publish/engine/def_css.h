@@ -36,6 +36,8 @@ class TDefCss {
   // returns the names written.
   // Stand-in: the pictures the sheets name are not copied beside them.
   std::vector<std::string> SaveSheets(const std::string& folder);
+  // Whether a sheet of that name was made.
+  bool HasSheet(const std::string& name) const { return sheets_.count(name) != 0; }
 
  private:
   std::map<std::string, std::unique_ptr<THtmlCss>> sheets_;

@@ -128,4 +128,14 @@ struct TPublishRun {
   int EditorTopicIndex = -1;
 
   int FontIndex(const std::string& name);  // added when absent, case ignored
+
+  // What the WinHelp renderers leave for the WinHelp project file: the
+  // pictures the RTF names ([BITMAPS]) and embeds ([BAGGAGE]), whether a
+  // topic calls the second extension DLL, and the RTF texts put in front of
+  // an embedded window (left, centre, right).
+  struct {
+    std::vector<std::string> Bitmaps, BaggagePictures;
+    bool SecondDllUsed = false;
+    std::string WindowPrefixes[3];
+  } WinHelp;
 };

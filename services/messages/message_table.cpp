@@ -143,3 +143,13 @@ std::string MsgRestoreBackupWarning() {
 std::string MsgDoesNotExistFmt() { return "%s" + kCrLf + TR("N'existe pas !"); }
 std::string MsgNotMenuFile() { return "%s" + kCrLf + TR("N'est pas un fichier de menu !"); }
 std::string MsgDeletePageFmt() { return TR("Supprimer la page") + " %s ?"; }
+
+std::string MsgNoChmCompiler() {
+  return TR("Le compilateur HTML Help (chmcmd) est introuvable : aucun fichier .chm n'a été créé.") + kCrLf +
+         TR("Installez le paquet Debian « fp-utils », ou indiquez un compilateur dans le menu Projet|Configurer|Compilation.");
+}
+
+std::string MsgNoWinHelpCompiler() {
+  return TR("Aucun compilateur WinHelp n'existe sous Linux : le projet WinHelp (.hpj), le RTF et les fichiers de contexte ont été écrits, aucun fichier .hlp n'a été créé.") +
+         kCrLf + TR("Pour compiler, indiquez un compilateur dans le menu Projet|Configurer|Compilation.");
+}

@@ -63,3 +63,7 @@ std::string MsgRestoreBackupWarning();
 std::string MsgDoesNotExistFmt();
 std::string MsgNotMenuFile();
 std::string MsgDeletePageFmt();
+// The HTML Help compiler is missing: which Debian package brings it.
+std::string MsgNoChmCompiler();
+// No WinHelp compiler ran: the sources are written, no ".hlp" was made.
+std::string MsgNoWinHelpCompiler();

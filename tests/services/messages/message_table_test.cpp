@@ -108,6 +108,10 @@ const char* const kPieces[] = {
     "N'existe pas !",
     "N'est pas un fichier de menu !",
     "Supprimer la page",
+    "Le compilateur HTML Help (chmcmd) est introuvable : aucun fichier .chm n'a été créé.",
+    "Installez le paquet Debian « fp-utils », ou indiquez un compilateur dans le menu Projet|Configurer|Compilation.",
+    "Aucun compilateur WinHelp n'existe sous Linux : le projet WinHelp (.hpj), le RTF et les fichiers de contexte ont été écrits, aucun fichier .hlp n'a été créé.",
+    "Pour compiler, indiquez un compilateur dans le menu Projet|Configurer|Compilation.",
     "Num. rubrique",
     "Heure",
     "Année en cours",
@@ -184,6 +188,18 @@ const ComposedCase kComposed[] = {
     {"MsgDoesNotExistFmt", MsgDoesNotExistFmt, "%s\r\nN'existe pas !", "%s\r\n[N'existe pas !]"},
     {"MsgNotMenuFile", MsgNotMenuFile, "%s\r\nN'est pas un fichier de menu !", "%s\r\n[N'est pas un fichier de menu !]"},
     {"MsgDeletePageFmt", MsgDeletePageFmt, "Supprimer la page %s ?", "[Supprimer la page] %s ?"},
+    {"MsgNoChmCompiler", MsgNoChmCompiler,
+     "Le compilateur HTML Help (chmcmd) est introuvable : aucun fichier .chm n'a été créé.\r\nInstallez le paquet "
+     "Debian « fp-utils », ou indiquez un compilateur dans le menu Projet|Configurer|Compilation.",
+     "[Le compilateur HTML Help (chmcmd) est introuvable : aucun fichier .chm n'a été créé.]\r\n[Installez le "
+     "paquet Debian « fp-utils », ou indiquez un compilateur dans le menu Projet|Configurer|Compilation.]"},
+    {"MsgNoWinHelpCompiler", MsgNoWinHelpCompiler,
+     "Aucun compilateur WinHelp n'existe sous Linux : le projet WinHelp (.hpj), le RTF et les fichiers de contexte "
+     "ont été écrits, aucun fichier .hlp n'a été créé.\r\nPour compiler, indiquez un compilateur dans le menu "
+     "Projet|Configurer|Compilation.",
+     "[Aucun compilateur WinHelp n'existe sous Linux : le projet WinHelp (.hpj), le RTF et les fichiers de contexte "
+     "ont été écrits, aucun fichier .hlp n'a été créé.]\r\n[Pour compiler, indiquez un compilateur dans le menu "
+     "Projet|Configurer|Compilation.]"},
 };
 }  // namespace
 
@@ -212,7 +228,7 @@ TEST(MessageTable, ComposedMessagesTranslatePiecesOnly) {
 
 TEST(MessageTable, SimpleMessagesEachThroughTheirOwnKey) {
   const auto& all = SimpleMessages();
-  EXPECT_EQ(all.size(), 205u);
+  EXPECT_EQ(all.size(), 216u);
   // Without a language file: the French text, blanks included.
   DoneTranslation();
   for (const auto& m : all) EXPECT_EQ(m.routine(), Utf8ToAnsi(m.french)) << m.name;
