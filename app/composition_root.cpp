@@ -1,11 +1,13 @@
 #include "app/composition_root.h"
 
 #include <QFileDialog>
+#include <QTabWidget>
 
 #include "mainwindow/main_form_services.h"
 #include "project/dialogs/project_dialogs.h"
 #include "project/object/project_questions.h"
 #include "publish/dialogs/compile_dialog.h"
+#include "publish/engine/conditions.h"
 #include "services/text/qtext.h"
 #include "services/toolbox/script_paths.h"
 
@@ -21,6 +23,15 @@ class TPrimaryScreenMetrics : public TScreenMetrics {
   int ScreenWidth() override {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry().width() : TScreenMetrics::ScreenWidth();
+  }
+};
+
+// Conditions read outside a publication follow the topic view on show.
+class TMainWindowConditionHost : public TConditionHost {
+ public:
+  int ActiveViewTab() override {
+    const QTabWidget* views = MainFormControls().Flatpage;
+    return views != nullptr ? views->currentIndex() : TConditionHost::ActiveViewTab();
   }
 };
 }  // namespace
@@ -42,6 +53,8 @@ void WireLayers() {
   // The progress window of the publication runs.
   static TDialogCompileView compileView;
   SetCompileView(&compileView);
+  static TMainWindowConditionHost conditionHost;
+  SetConditionHost(&conditionHost);
 }
 
 void UnwireLayers() {
@@ -49,5 +62,6 @@ void UnwireLayers() {
   SetMediaFileDialog(nullptr);
   SetScreenMetrics(nullptr);
   SetCompileView(nullptr);
+  SetConditionHost(nullptr);
   UnwireEngine();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "publish/engine/compile_state.h"
 #include "services/publication_state/publish_state.h"
 
 class TLog;
@@ -91,4 +92,8 @@ struct TPublishRun {
   int EditorTopicIndex = 0;
 
   int FontIndex(const std::string& name);  // added when absent, case ignored
+
+  // The scanner's and interpreter's state, active for the whole run; its RTF
+  // and text channels are RtfBody and Text.
+  TCompileState Compile;
 };
