@@ -56,24 +56,24 @@ std::string Prose(std::size_t size, bool commonMark) {
   return t;
 }
 
-// A code every 20 characters or so: character entities, conditions, table
-// cells, font ends, unknown and object codes (whose renderers answer nothing
-// until they are built).
+// A code every 20 characters or so: character entities, table cells, font
+// ends, unknown and object codes (whose renderers answer nothing until they
+// are built), and a condition that holds in every output.
 std::string CodeDense(std::size_t size) {
   TSource src(11);
-  static const char* const codes[] = {"<<&233>>", "<<FNT(END)>>", "<<#IF(_HTML_)>>", "<<#END>>",
-                                      "<<JMP(Accueil|lien)>>", "<<TD:1,1>>", "<</TD>>", "<<code>>"};
+  static const char* const codes[] = {"<<&233>>", "<<FNT(END)>>", "<<JMP(Accueil|lien)>>",
+                                      "<<TD:1,1>>", "<</TD>>", "<<code>>", "<<BMP(C,photo.png)>>"};
   std::string t;
   t.reserve(size + 200);
   while (t.size() < size) {
-    t += "<<TABLE:100,200!BORDER>><<TR:>>";
+    t += "<<TABLE:100,200!BORDER>><<TR:>><<#IF(!NON)>>";
     for (int i = 0; i < 20; ++i) {
       t += src.Word();
       t += ' ';
       t += src.Word();
-      t += codes[src.Below(8)];
+      t += codes[src.Below(7)];
     }
-    t += "<</TR>><</TABLE>>\r\n";
+    t += "<<#END>><</TR>><</TABLE>>\r\n";
   }
   return t;
 }

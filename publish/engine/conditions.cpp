@@ -138,9 +138,11 @@ bool ApplyOrder(std::string_view op, int order) {
   return order >= 0;  // ">="
 }
 
+// "<>" is the negation of "=": both ignore letter case, so that a condition
+// and its opposite never hold together.
 bool Compare(std::string_view op, const std::string& actual, const std::string& value) {
   if (op == "=") return SameText(actual, value);
-  if (op == "<>") return actual != value;
+  if (op == "<>") return !SameText(actual, value);
   const int a = StrToIntZero(actual), v = StrToIntZero(value);
   return ApplyOrder(op, a < v ? -1 : a > v ? 1 : 0);
 }

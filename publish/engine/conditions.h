@@ -2,7 +2,8 @@
 // The one evaluator of compile-time conditions: "#IF" codes, topic filters,
 // style-sheet rules and scripts all ask it. A condition is one test: a name, a
 // name after "!", or a name, an operator (">=", "<=", "=", "<>", ">", "<") and
-// a value. None fails: unknown names read object properties (with a value) or
+// a value; "=" and "<>" compare texts ignoring letter case, the others as
+// integers. None fails: unknown names read object properties (with a value) or
 // the project's defines (without one); texts that are not numbers count 0.
 //
 // The evaluator reads the publication state, the active compile state (the

@@ -70,11 +70,32 @@ void RecordFailure(TCompileState& cs, const std::string& code, const std::string
   if (DebugModeOn(cs)) LogTopicError(MsgCodeFailed() + code + (why.empty() ? std::string() : " (" + why + ")"));
 }
 
+// A code as the interpreter reads it: views into the code's text.
+struct TCodeView {
+  int Kind = 0;
+  std::string_view Code, Body, Arguments;
+  std::string Class;  // the paragraph class an alignment renderer gave back
+};
+
 std::string CallRenderer(TCompileState& cs, TRenderRequest& request) {
   auto& renderers = Renderers();
   const auto it = renderers.find(request.Kind);
   if (it == renderers.end() || !it->second) return {};
   return it->second(cs, request);
+}
+
+std::string CallRenderer(TCompileState& cs, TCodeView& v) {
+  auto& renderers = Renderers();
+  const auto it = renderers.find(v.Kind);
+  if (it == renderers.end() || !it->second) return {};
+  TRenderRequest request;
+  request.Kind = v.Kind;
+  request.Code = v.Code;
+  request.Body = v.Body;
+  request.Arguments = v.Arguments;
+  std::string out = it->second(cs, request);
+  v.Class = std::move(request.Class);
+  return out;
 }
 
 // A renderer of another kind, for an open run of a class's font.
@@ -87,6 +108,9 @@ std::string FontRunFor(TCompileState& cs, const std::string& classes, const std:
   r.Code = "<<" + r.Body + ">>";
   return CallRenderer(cs, r);
 }
+
+// Pixels as twips; any int the text gives fits.
+long long Twips(int pixels) { return static_cast<long long>(pixels) * kTwipsPerPixel; }
 
 // "#RRGGBB" of a decimal colour value (blue in the high byte).
 std::string HtmlColour(int value) {
@@ -103,7 +127,7 @@ std::string HtmlColour(int value) {
 
 // The class of a row or cell code: between "." and ":" of its body, when the
 // "." comes before the ":".
-std::string CodeClass(const std::string& body) {
+std::string CodeClass(std::string_view body) {
   const std::size_t colon = body.find(':');
   const std::size_t dot = body.find('.');
   if (dot == std::string::npos || (colon != std::string::npos && dot > colon)) return {};
@@ -117,7 +141,7 @@ std::string ClassAttribute(const std::string& cls) {
 THyperTable* InnermostTable(TCompileState& cs) { return cs.Tables.empty() ? nullptr : cs.Tables.back().get(); }
 
 // ---------------------------------------------------------------- tables
-std::string TableStart(TCompileState& cs, const std::string& body, const TOutputs& o) {
+std::string TableStart(TCompileState& cs, std::string_view body, const TOutputs& o) {
   cs.BlockCode = true;
   cs.InTable = true;
   cs.FirstRowPending = true;
@@ -132,14 +156,14 @@ std::string TableStart(TCompileState& cs, const std::string& body, const TOutput
   const TTableau spec(body, nullptr);
   const std::string cls = spec.GetClass();
   // Which options the code gives, for the attributes written only then.
-  std::string options;
-  if (const std::size_t colon = body.find(':'); colon != std::string::npos) {
+  std::string_view options;
+  if (const std::size_t colon = body.find(':'); colon != std::string_view::npos) {
     const std::size_t bang = body.find('!', colon);
-    if (bang != std::string::npos) options = body.substr(bang + 1);
+    if (bang != std::string_view::npos) options = body.substr(bang + 1);
   }
   const std::vector<std::string> items = SplitArguments(options, ',');
   const bool alignGiven = items.size() > 1 && !Trim(items[1]).empty();
-  const bool valignGiven = options.find('@') != std::string::npos;
+  const bool valignGiven = options.find('@') != std::string_view::npos;
 
   cs.Border = spec.GetBorder();
   cs.HeaderRow = spec.GetHeaderRow();
@@ -162,7 +186,7 @@ std::string TableStart(TCompileState& cs, const std::string& body, const TOutput
   int previous = 0;
   for (int c = 0; c < spec.GetColumnCount(); ++c) {
     const int edge = spec.GetColumnEdge(c);
-    table->ColumnWidths.push_back(std::to_string(edge - previous));
+    table->ColumnWidths.push_back(std::to_string(static_cast<long long>(edge) - previous));
     previous = edge;
   }
   table->TableWidth = previous;
@@ -171,7 +195,7 @@ std::string TableStart(TCompileState& cs, const std::string& body, const TOutput
   std::string out;
   if (o.HtmlTables) {
     if (table->WidthInPercent && table->TableWidth < 100 && table->TableWidth >= 0 && !table->ColumnWidths.empty())
-      LogTopicError(MsgNarrowPercentTable() + " : <<" + body + ">>");
+      LogTopicError(MsgNarrowPercentTable() + " : <<" + std::string(body) + ">>");
     out = "<table" + ClassAttribute(cls) + (cs.Border ? " border" : " border=\"0\" cellspacing=\"0\" cellpadding=\"0\"");
     out += " width=\"" + (table->WidthInPercent ? cs.WidthPercent + "%" : std::to_string(table->TableWidth)) + "\"";
     if (!cs.Summary.empty()) out += " summary=\"" + EscapeHtmlAttribute(cs.Summary) + "\"";
@@ -186,7 +210,7 @@ std::string TableStart(TCompileState& cs, const std::string& body, const TOutput
     }
     cs.RowDefinition = " \\trgaph70\\trleft-70 ";
     for (int c = 0; c < spec.GetColumnCount(); ++c)
-      cs.RowDefinition += "\\cellx" + std::to_string(spec.GetColumnEdge(c) * kTwipsPerPixel);
+      cs.RowDefinition += "\\cellx" + std::to_string(Twips(spec.GetColumnEdge(c)));
     out += "\\trowd" + cs.RowDefinition;
   }
   table->CurrentColumn = 0;
@@ -205,7 +229,7 @@ std::string TableEnd(TCompileState& cs, const TOutputs& o) {
   return {};
 }
 
-std::string RowStart(TCompileState& cs, const std::string& body, const TOutputs& o) {
+std::string RowStart(TCompileState& cs, std::string_view body, const TOutputs& o) {
   cs.BlockCode = true;
   THyperTable* table = InnermostTable(cs);
   if (table != nullptr) table->RowOpen = true;
@@ -232,7 +256,7 @@ std::string RowEnd(TCompileState& cs, const TOutputs& o) {
   return {};
 }
 
-std::string CellStart(TCompileState& cs, const std::string& body, const TOutputs& o) {
+std::string CellStart(TCompileState& cs, std::string_view body, const TOutputs& o) {
   cs.BlockCode = true;
   cs.CellContent = 0;
   THyperTable* table = InnermostTable(cs);
@@ -240,7 +264,7 @@ std::string CellStart(TCompileState& cs, const std::string& body, const TOutputs
   const std::string cls = CodeClass(body);
   if (o.HtmlTables) {
     std::string colour;
-    if (const std::size_t at = body.rfind('@'); at != std::string::npos) {
+    if (const std::size_t at = body.rfind('@'); at != std::string_view::npos) {
       const std::string value = Trim(body.substr(at + 1));
       if (!value.empty()) colour = "background-color:" + HtmlColour(StrToIntZero(value));
     }
@@ -305,9 +329,9 @@ std::string FixedZoneStart(TCompileState& cs, const TOutputs& o) {
   return {};
 }
 
-std::string FixedZoneEnd(TCompileState& cs, const std::string& body, const TOutputs& o) {
+std::string FixedZoneEnd(TCompileState& cs, std::string_view body, const TOutputs& o) {
   const std::size_t colon = body.find(':');
-  cs.ZoneEndText = colon == std::string::npos ? std::string() : Trim(body.substr(colon + 1));
+  cs.ZoneEndText = colon == std::string_view::npos ? std::string() : Trim(body.substr(colon + 1));
   cs.ParagraphCodeSeen = false;
   if (o.WinHelp && cs.Topic.Background > 0) {
     std::vector<std::string> background;
@@ -342,7 +366,7 @@ std::string FixedZoneEnd(TCompileState& cs, const std::string& body, const TOutp
   return {};
 }
 
-std::string ParagraphStart(TCompileState& cs, TRenderRequest& request, const TOutputs& o) {
+std::string ParagraphStart(TCompileState& cs, TCodeView& request, const TOutputs& o) {
   if (cs.AlignedOpen) return {};
   cs.AlignedOpen = true;
   cs.ParagraphCodeSeen = true;
@@ -420,7 +444,7 @@ std::string RtfUnicode(long n) {
   return "\\uc1" + one(n, RtfFallbackChar(n));
 }
 
-std::string Entity(TCompileState& cs, const std::string& body, const TOutputs& o) {
+std::string Entity(TCompileState& cs, std::string_view body, const TOutputs& o) {
   const long n = static_cast<long>(StrToIntZero(Trim(body.substr(1))));
   if (o.Html) {
     const bool guard = PublicationRunning && PublishState.TidyCheck && !PublishState.OutputHtmlHelp;
@@ -436,7 +460,7 @@ std::string Entity(TCompileState& cs, const std::string& body, const TOutputs& o
   return {};
 }
 
-std::string Note(TCompileState& cs, const std::string& body, const TOutputs& o) {
+std::string Note(TCompileState& cs, std::string_view body, const TOutputs& o) {
   if (o.TextOnly) return {};
   cs.BlockCode = true;
   const std::string name = Trim(body.substr(1));
@@ -473,14 +497,14 @@ std::string FontEnd(TCompileState& cs, const TOutputs& o) {
   return {};
 }
 
-std::string Interpret(TCompileState& cs, const std::string& code);
+std::string Interpret(TCompileState& cs, std::string_view code);
 
-std::string Dispatch(TCompileState& cs, TRenderRequest& r, const TOutputs& o) {
-  const std::string& body = r.Body;
+std::string Dispatch(TCompileState& cs, TCodeView& r, const TOutputs& o) {
+  const std::string_view body = r.Body;
   switch (r.Kind) {
     case mk::If:
       cs.Conditions.push_back(cs.Visible ? 1 : 0);
-      if (cs.Visible) cs.Visible = EvalCondition(r.Arguments);
+      if (cs.Visible) cs.Visible = EvalCondition(std::string(r.Arguments));
       return {};
     case mk::Else:
       // Only a visible enclosing level has a branch to show.
@@ -538,7 +562,7 @@ std::string Dispatch(TCompileState& cs, TRenderRequest& r, const TOutputs& o) {
       // parameter itself to include it).
       if (o.Html) return EscapeHtmlAttribute(r.Arguments);
       if (o.Rtf) return EscapeRtfText(r.Arguments);
-      return r.Arguments;
+      return std::string(r.Arguments);
     case mk::Division:
       cs.BlockCode = true;
       return o.TextOnly ? std::string() : CallRenderer(cs, r);
@@ -584,27 +608,35 @@ std::string Dispatch(TCompileState& cs, TRenderRequest& r, const TOutputs& o) {
 
 // Between the first "<<" and the last ">>"; a code without its ">>" runs to
 // the end of the text.
-std::string CodeBody(const std::string& code) {
+std::string_view CodeBody(std::string_view code) {
   const std::size_t open = code.find("<<");
-  if (open == std::string::npos) return code;
+  if (open == std::string_view::npos) return code;
   const std::size_t close = code.rfind(">>");
-  if (close == std::string::npos || close < open + 2) return code.substr(open + 2);
+  if (close == std::string_view::npos || close < open + 2) return code.substr(open + 2);
   return code.substr(open + 2, close - open - 2);
 }
 
-std::string Interpret(TCompileState& cs, const std::string& code) {
+std::string_view ArgumentsView(std::string_view body) {
+  const std::size_t open = body.find('(');
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = body.rfind(')');
+  if (close == std::string_view::npos || close < open) return body.substr(open + 1);
+  return body.substr(open + 1, close - open - 1);
+}
+
+std::string Interpret(TCompileState& cs, std::string_view code) {
   if (cs.Depth >= kMaxCodeDepth) {
     cs.Failed = true;
     cs.FailedCode = code;
     cs.FailedTopic = cs.Topic.Title;
-    cs.Failures.push_back((cs.Topic.Title.empty() ? std::string() : cs.Topic.Title + " : ") + code);
-    LogTopicError(MsgCodeTooDeep() + code.substr(0, 200));
+    cs.Failures.push_back((cs.Topic.Title.empty() ? std::string() : cs.Topic.Title + " : ") + std::string(code));
+    LogTopicError(MsgCodeTooDeep() + std::string(code.substr(0, 200)));
     return {};
   }
-  TRenderRequest r;
+  TCodeView r;
   r.Code = code;
   r.Body = CodeBody(code);
-  r.Arguments = MarkupCodeArguments(r.Body);
+  r.Arguments = ArgumentsView(r.Body);
   r.Kind = GetMarkupCode(r.Body, [](std::string_view name) {
     return !DefaultTopicContext().GetAliasMarkup(name).empty();
   });
@@ -617,23 +649,17 @@ std::string Interpret(TCompileState& cs, const std::string& code) {
     return out;
   } catch (const std::exception& e) {
     --cs.Depth;
-    RecordFailure(cs, code, e.what());
+    RecordFailure(cs, std::string(code), e.what());
   } catch (...) {
     --cs.Depth;
-    RecordFailure(cs, code, {});
+    RecordFailure(cs, std::string(code), {});
   }
   return {};
 }
 
 }  // namespace
 
-std::string MarkupCodeArguments(const std::string& body) {
-  const std::size_t open = body.find('(');
-  if (open == std::string::npos) return {};
-  const std::size_t close = body.rfind(')');
-  if (close == std::string::npos || close < open) return body.substr(open + 1);
-  return body.substr(open + 1, close - open - 1);
-}
+std::string MarkupCodeArguments(const std::string& body) { return std::string(ArgumentsView(body)); }
 
 TCodeRenderer RegisterCodeRenderer(int kind, TCodeRenderer renderer) {
   auto& renderers = Renderers();
@@ -650,8 +676,8 @@ bool HasCodeRenderer(int kind) {
   return it != renderers.end() && static_cast<bool>(it->second);
 }
 
-std::string InterpretMarkupCode(const std::string& code) { return Interpret(ActiveCompileState(), code); }
-std::string InterpretMarkupCode(TCompileState& state, const std::string& code) {
+std::string InterpretMarkupCode(std::string_view code) { return Interpret(ActiveCompileState(), code); }
+std::string InterpretMarkupCode(TCompileState& state, std::string_view code) {
   if (&state == &ActiveCompileState()) return Interpret(state, code);
   TActiveCompileState active(state);
   return Interpret(state, code);
@@ -677,8 +703,7 @@ void BuildRtfBackgroundTable(TCompileState& cs, const std::vector<std::string>& 
   const int width = StrToIntZero(Trim(size[0]));
   const int height = size.size() > 1 ? StrToIntZero(Trim(size[1])) : 0;
   cs.Fragments.push_back(std::string(zoneEnd ? "\\par\\pard" : "") + "\\li-150\\trowd\\cellx" +
-                         std::to_string(width * kTwipsPerPixel) + "\\cellx" + std::to_string(height * kTwipsPerPixel) +
-                         "\\intbl ");
+                         std::to_string(Twips(width)) + "\\cellx" + std::to_string(Twips(height)) + "\\intbl ");
   for (std::size_t line = 2; line < background.size() && line < 17; ++line) {
     if (background[line].empty()) break;
     std::string fragment;

@@ -12,6 +12,7 @@
 // logged in the topic's section of the compile log.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TCompileState;
@@ -38,8 +39,8 @@ bool HasCodeRenderer(int kind);
 
 // The code's output for the outputs switched on in PublishState, on the
 // active compile state (or the given one).
-std::string InterpretMarkupCode(const std::string& code);
-std::string InterpretMarkupCode(TCompileState& state, const std::string& code);
+std::string InterpretMarkupCode(std::string_view code);
+std::string InterpretMarkupCode(TCompileState& state, std::string_view code);
 
 // The argument text of a code's body: between the first "(" and the last
 // ")"; an unclosed list runs to the end; empty without "(".

@@ -1,6 +1,8 @@
 #include "publish/engine/topic_scanner.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 #include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
@@ -25,6 +27,22 @@ constexpr std::string_view kJsApostrophe = "'+\"\\'\"+'";
 constexpr std::size_t kMaxInsertDepth = 8;
 
 enum class TScanMode { Topic, Markup, Convert };
+
+// True when the text holds "ROJ(" (codes are short: a plain loop).
+bool HoldsRoj(std::string_view text) {
+  for (std::size_t i = 0; i + 4 <= text.size(); ++i)
+    if (text[i] == 'R' && text[i + 1] == 'O' && text[i + 2] == 'J' && text[i + 3] == '(') return true;
+  return false;
+}
+
+// Between the first "<<" and the last ">>" (to the end when unclosed).
+std::string_view MarkupBodyView(std::string_view code) {
+  const std::size_t open = code.find("<<");
+  if (open == std::string_view::npos) return code;
+  const std::size_t close = code.rfind(">>");
+  if (close == std::string_view::npos || close < open + 2) return code.substr(open + 2);
+  return code.substr(open + 2, close - open - 2);
+}
 
 // The parameter of the ROJ code held in a code or an alias's markup.
 std::string RojParameter(const std::string& code) {
@@ -386,19 +404,24 @@ void TScanner::SkipComment(const std::string& text, std::size_t& pos, std::size_
 void TScanner::Code(std::string* text, std::size_t& pos, std::size_t& length) {
   const std::size_t start = pos;
   const std::size_t end = ReadCodeEnd(std::string_view(*text).substr(0, length), start);
-  const std::string code = text->substr(start, end - start);
+  // A view: nothing changes the text while its code is interpreted.
+  const std::string_view code = std::string_view(*text).substr(start, end - start);
   pos = end;
-  const bool holdsRoj = code.find("ROJ(") != std::string::npos;
+  const bool holdsRoj = HoldsRoj(code);
   std::string alias;
-  if (mode_ == TScanMode::Topic || mode_ == TScanMode::Markup) {
-    const std::string body = GetMarkupContent(code);
-    if (body.find('(') == std::string::npos) alias = DefaultTopicContext().GetAliasMarkup(Trim(body));
+  // Only a name (no argument list) can be an alias; entities, notes, closers
+  // and conditions are read as such whatever the alias list holds.
+  if ((mode_ == TScanMode::Topic || mode_ == TScanMode::Markup) && !(code.size() > 5 && code[5] == '(')) {
+    const std::string_view body = MarkupBodyView(code);
+    const char first = body.empty() ? '\0' : body[0];
+    if (first != '&' && first != '$' && first != '/' && first != '#' && body.find('(') == std::string_view::npos)
+      alias = DefaultTopicContext().GetAliasMarkup(Trim(body));
   }
   const bool roj = holdsRoj || alias.find("ROJ(") != std::string::npos;
   if (roj && mode_ == TScanMode::Topic && !cs_.Including) {
     // An include hidden by a condition or a comment includes nothing.
     if (!Out()) return;
-    const std::string parameter = RojParameter(alias.find("ROJ(") != std::string::npos ? alias : code);
+    const std::string parameter = RojParameter(alias.find("ROJ(") != std::string::npos ? alias : std::string(code));
     if (BeginSharedContent(cs_, parameter, pos)) {
       pos = 0;
       length = MarkupLength(cs_.Source);
@@ -407,14 +430,14 @@ void TScanner::Code(std::string* text, std::size_t& pos, std::size_t& length) {
   }
   if (roj && mode_ == TScanMode::Markup && !cs_.Including) {
     if (!Out()) return;
-    const std::string parameter = RojParameter(alias.find("ROJ(") != std::string::npos ? alias : code);
+    const std::string parameter = RojParameter(alias.find("ROJ(") != std::string::npos ? alias : std::string(code));
     // The insertions that hold this code (a code that ends one is in it).
     while (!inserted_.empty() && inserted_.back() < pos) inserted_.pop_back();
     if (inserted_.size() >= kMaxInsertDepth) {
       cs_.Failed = true;
       cs_.FailedCode = code;
-      cs_.Failures.push_back(code);
-      DefaultTopicContext().AddTopicError(MsgCodeTooDeep() + code.substr(0, 200));
+      cs_.Failures.emplace_back(code);
+      DefaultTopicContext().AddTopicError(MsgCodeTooDeep() + std::string(code.substr(0, 200)));
       return;
     }
     const std::string shared = GetSharedContentText(parameter);
@@ -486,14 +509,14 @@ void TScanner::Run(std::string* text) {
           Special('-');
           break;
         case '<':
-          if (!InRawHtml && text->compare(pos - 1, 4, "<!--") == 0 && pos + 2 < length) {
-            pos += 3;
-            OpenHtmlComment(cs_);
-            break;
-          }
           if (pos < length && src[pos] == '<' && !(pos + 1 < length && src[pos + 1] == '<')) {
             --pos;
             Code(text, pos, length);
+            break;
+          }
+          if (!InRawHtml && pos + 2 < length && src[pos] == '!' && src[pos + 1] == '-' && src[pos + 2] == '-') {
+            pos += 3;
+            OpenHtmlComment(cs_);
             break;
           }
           Special('<');
@@ -550,9 +573,23 @@ void CloseTablesFrom(TCompileState& cs, TScanner& scanner, std::size_t depth) {
   }
 }
 
+// Every `what` replaced; the search skips ahead (a code-dense text holds a
+// "<" every few characters, which a first-character search stops at).
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
+  const std::boyer_moore_horspool_searcher searcher(what.begin(), what.end());
+  auto at = std::search(text.begin(), text.end(), searcher);
+  if (at == text.end()) return;
+  std::string out;
+  out.reserve(text.size());
+  auto from = text.begin();
+  while (at != text.end()) {
+    out.append(from, at);
+    out.append(with);
+    from = at + static_cast<std::ptrdiff_t>(what.size());
+    at = std::search(from, text.end(), searcher);
+  }
+  out.append(from, text.end());
+  text.swap(out);
 }
 
 }  // namespace

@@ -78,11 +78,12 @@ struct Conditions : ::testing::Test {
 
 TEST_F(Conditions, OperatorsSplitAtTheFirstOfTheirListAndCompare) {
   const std::pair<const char*, bool> cases[] = {
-      // "=" ignores letter case, "<>" does not: both hold.
+      // "<>" is the negation of "=": both ignore letter case.
       {"auteur=marie", true},
-      {"auteur<>marie", true},
+      {"auteur<>marie", false},
       {"auteur<>Marie", false},
       {"auteur=Pierre", false},
+      {"auteur<>Pierre", true},
       // "<>" is taken where there is no "=", "<=" before "=" and "<".
       {"taille<>12", false},
       {"taille<=12", true},

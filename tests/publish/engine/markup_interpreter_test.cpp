@@ -71,6 +71,13 @@ TEST_F(Interpreter, PercentTablesShareTheirWidth) {
   THyperTable empty;
   empty.WidthInPercent = true;
   EXPECT_EQ(CellWidthText(empty), "");
+  // Edges past what twips or widths hold in an int are still written exactly.
+  EXPECT_EQ(Compile(TOut::WinHelp, "<<TABLE:-2147483647,2147483647!>><</TABLE>>"),
+            "\\trowd \\trgaph70\\trleft-70 \\cellx-32212254705\\cellx32212254705\\par\\pard\r\n");
+  EXPECT_EQ(Compile(TOut::Web, "<<TABLE:-2147483647,2147483647!>><<TR:>><<TD:1,1>>x<</TD>><<TD:2,1>>y<</TD>><</TR>><</TABLE>>"),
+            "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"2147483647\">\r\n"
+            " <tr>\r\n  <td style=\"width:-2147483647px\">x</td>\r\n  <td style=\"width:4294967294px\">y</td>\r\n </tr>\r\n"
+            "</table>\r\n");
 }
 
 TEST_F(Interpreter, ATableLeftOpenIsClosedAtTheEndOfItsTopic) {
