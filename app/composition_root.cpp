@@ -1,12 +1,14 @@
 #include "app/composition_root.h"
 
 #include <QFileDialog>
+#include <QTabWidget>
 
 #include "mainwindow/main_form_services.h"
 #include "project/dialogs/project_dialogs.h"
 #include "project/object/project_questions.h"
 #include "publish/dialogs/compile_dialog.h"
 #include "publish/dialogs/help_build_dialogs.h"
+#include "publish/engine/conditions.h"
 #include "services/text/qtext.h"
 #include "services/toolbox/script_paths.h"
 
@@ -22,6 +24,15 @@ class TPrimaryScreenMetrics : public TScreenMetrics {
   int ScreenWidth() override {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry().width() : TScreenMetrics::ScreenWidth();
+  }
+};
+
+// Conditions read outside a publication follow the topic view on show.
+class TMainWindowConditionHost : public TConditionHost {
+ public:
+  int ActiveViewTab() override {
+    const QTabWidget* views = MainFormControls().Flatpage;
+    return views != nullptr ? views->currentIndex() : TConditionHost::ActiveViewTab();
   }
 };
 }  // namespace
@@ -46,6 +57,8 @@ void WireLayers() {
   // The console window, messages and main-window views of the help compilers.
   static TDialogHelpBuildView helpBuildView;
   SetHelpBuildView(&helpBuildView);
+  static TMainWindowConditionHost conditionHost;
+  SetConditionHost(&conditionHost);
 }
 
 void UnwireLayers() {
@@ -54,5 +67,6 @@ void UnwireLayers() {
   SetScreenMetrics(nullptr);
   SetCompileView(nullptr);
   SetHelpBuildView(nullptr);
+  SetConditionHost(nullptr);
   UnwireEngine();
 }

@@ -1,5 +1,6 @@
 #include "publish/engine/project_publication_link.h"
 
+#include "publish/engine/conditions.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/run_caches.h"
 #include "services/publication_state/publish_state.h"
@@ -10,6 +11,9 @@ void TPublicationLink::ClearPublishedTopicCache() { ::ClearPublishedTopicCache()
 
 void TPublicationLink::ClearScriptCache() { ScriptCache().Clear(); }
 
+bool TPublicationLink::EvalTopicCondition(const std::string& condition, const std::string& title) {
+  return ::EvalTopicCondition(condition, title);
+}
 
 TOutputKind TPublicationLink::OutputKind() {
   const TPublishState& s = PublishState();

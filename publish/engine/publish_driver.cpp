@@ -471,7 +471,12 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
     // 18.
     p.ClearGeneratedTopics();
     writer.ClearCarryOver(run);
-    // 19. The loop.
+    // 19. The loop, on the run's compile state.
+    ResetInterpreterState(run.Compile);
+    run.Compile.WholeProject = run.WholeRun;
+    run.Compile.Rtf = &run.RtfBody;
+    run.Compile.Text = &run.Text;
+    TActiveCompileState compiling(run.Compile);
     TCompileLoop loop(run, writer);
     if (start >= 2) loop.CompileSingleTopic(start);
     else loop.CompileAllTopics();

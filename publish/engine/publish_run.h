@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "publish/engine/compile_state.h"
 #include "services/publication_state/publish_state.h"
 
 class TLog;
@@ -138,4 +139,7 @@ struct TPublishRun {
     bool SecondDllUsed = false;
     std::string WindowPrefixes[3];
   } WinHelp;
+  // The scanner's and interpreter's state, active for the whole run; its RTF
+  // and text channels are RtfBody and Text.
+  TCompileState Compile;
 };

@@ -70,7 +70,8 @@ class TPublicationScope {
 
 // True while the text being published lies inside a raw-HTML block of the topic
 // ("<<WEB($html:+)>>" ... "<<WEB($html:-)>>"): HTML special characters then pass
-// unchanged. Nothing in the program sets it: it stays false.
+// unchanged. It is the raw-HTML zone of the active compile state of the
+// publication (publish/engine/compile_state.h, SetRawHtmlZone).
 extern bool InRawHtml;
 
 // While set, pages are written as script strings and compiled HTML Help

@@ -252,10 +252,17 @@ TEST(Escapes, Html) {
             {{"a &amp; b & c", "a &amp; b &amp; c"}, {"<b>", "&lt;b&gt;"}, {"&amp", "&amp;amp"}});
   InRawHtml = true;
   EXPECT_EQ(EscapeHtmlSpecials("<b>&"), "<b>&");
+  // Texts the system makes keep their character references, whatever the zone.
+  ExpectAll("EscapeHtmlText", EscapeHtmlText,
+            {{"a & b &amp; &eacute; &#233; &#xE9; &#; &x; &1a;", "a &amp; b &amp; &eacute; &#233; &#xE9; &amp;#; &x; &amp;1a;"},
+             {"<i onclick=\"x\">", "&lt;i onclick=&quot;x&quot;&gt;"},
+             {"[°°]65; [x]", "&#91;°°]65; [x]"}});
+  EXPECT_EQ(RestoreTidyEntityMarkers(std::string(TidyEntityMarker()) + "65;[" + TidyEntityMarker()), "&#65;[&#");
 }
 
 TEST(Escapes, RtfAndWinHelp) {
-  ExpectAll("EscapeRtfText", EscapeRtfText, {{"50% \\ é{}", "50\\'25 \\'5C \\'E9{}"}});
+  // Braces too: RTF text never opens or closes a group.
+  ExpectAll("EscapeRtfText", EscapeRtfText, {{"50% \\ é{}", "50\\'25 \\'5C \\'E9\\'7B\\'7D"}});
   ExpectAll("EscapeRtfHighChars", EscapeRtfHighChars, {{"50% \\ é€", "50% \\ \\'E9\\'80"}});
   ExpectAll("EncodeWinHelpName", EncodeWinHelpName,
             {{"50% off", "50%%@off"}, {"a\\b é", "a%5Cb@%E9"}, {"a~b§c", "a~b%A7c"}});
