@@ -4,6 +4,8 @@
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
 #include "publish/engine/publication_root.h"
+#include "publish/engine/published_pictures.h"
+#include "script/library/library_state.h"
 #include "services/files/file_routines.h"
 #include "services/files/output_cleaning.h"
 #include "services/files/paths.h"
@@ -211,6 +213,10 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
   s.RunLanguage = RunLanguageOf(p.CurrentLanguage());
   CompileVariables().Clear();
   OutputSheets().Clear();
+  // What scripts recorded about pictures belongs to one output.
+  ForcedPictureTypes().Clear();
+  HtmlHelpProjectFiles().Clear();
+  SavedBitmapNames().Clear();
   run.Colours.push_back("0");
   s.PageRoot = LowerCase(s.PageRoot.substr(0, std::min<size_t>(4, s.PageRoot.size())));
   if (s.OutputHtmlHelp) s.HtmlLevel = 3;

@@ -505,6 +505,13 @@ void TBinProg::Run(int startAddress, const TScriptRunLimits& limits) {
   Exec(startAddress, limits);
 }
 
+void TBinProg::Reset() {
+  for (TVariant& r : regs_) r.SetInt(0);
+  for (TVariant& a : args_) a = TVariant();
+  current_ = TVariant();
+  depth_ = 0;
+}
+
 void TBinProg::Poll(const TScriptRunLimits& limits) {
   if (limits.MaxInstructions != 0 && executed_ >= limits.MaxInstructions)
     throw EScriptAbort("Le script dépasse le nombre d'instructions permis"_a);
@@ -531,6 +538,8 @@ void TBinProg::CallNative(const TOp& op, std::int32_t resultReg) {
       result = entry->Routine(call);
     } catch (const EScriptAbort&) {
       throw;
+    } catch (const ENativeError& e) {
+      throw ECompilerError(e.what());
     } catch (...) {
       throw ECompilerError(entry->ShortName);
     }

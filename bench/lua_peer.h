@@ -1,0 +1,31 @@
+#pragma once
+// Lua 5.4, the peer of the script benchmarks: a state with the standard
+// libraries and a chunk loaded once and called again and again.
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+struct Lua {
+  lua_State* L = luaL_newstate();
+  Lua() { luaL_openlibs(L); }
+  ~Lua() { lua_close(L); }
+  Lua(const Lua&) = delete;
+  Lua& operator=(const Lua&) = delete;
+  // Loads a chunk and leaves the function on the stack.
+  void Load(const std::string& source) {
+    if (luaL_loadbuffer(L, source.data(), source.size(), "bench") != LUA_OK) {
+      std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
+      std::abort();
+    }
+  }
+  // Calls the loaded chunk, its results dropped.
+  void CallTop() {
+    lua_pushvalue(L, -1);
+    if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+      std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
+      std::abort();
+    }
+  }
+};
