@@ -6,8 +6,9 @@
 // - 10^6 calls each of Copy, Pos and Replace (Lua: string.sub, string.find
 //   with plain search, string.gsub);
 // - 10,000 runs of a component script with parameters through the
-//   interpreter pool, as a publication runs them (Lua: lua_pcall of a
-//   precompiled chunk reading a parameter table).
+//   interpreter pool, as a publication runs them within one topic: the file
+//   looked at once, its program kept in memory, the machine reset for each run
+//   (Lua: lua_pcall of a precompiled chunk reading a parameter table).
 // Each is run at 1x, 2x and 4x its size to show that the time grows linearly.
 #include <benchmark/benchmark.h>
 

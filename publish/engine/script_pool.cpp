@@ -1,5 +1,7 @@
 #include "publish/engine/script_pool.h"
 
+#include <unordered_map>
+
 #include "project/object/vr_project.h"
 #include "publish/engine/compile_state.h"
 #include "publish/engine/script_side_effects.h"
@@ -8,6 +10,7 @@
 #include "script/engine/script_facade.h"
 #include "script/library/library_state.h"
 #include "services/files/file_routines.h"
+#include "services/files/file_stamp.h"
 #include "services/files/paths.h"
 #include "services/toolbox/script_paths.h"
 
@@ -23,9 +26,46 @@ std::atomic<bool>& CancelFlag() {
 
 int depth = 0;
 
+// The lines of the script files run so far, read again only when a file's
+// size or date changed: a publication runs the same components topic after
+// topic. A file is looked at once per compile-state reset (once per topic),
+// and read again whenever a script wrote a file (a date may not change within
+// the clock's step).
+std::uint64_t stampEpoch = 1;
+struct TScriptSource {
+  std::int64_t size = -1, modified = -1;
+  std::uint64_t epoch = 0;
+  TStringList lines;
+};
+std::unordered_map<std::string, TScriptSource>& ScriptSources() {
+  static std::unordered_map<std::string, TScriptSource> sources;
+  return sources;
+}
+
+// The lines of a script file; nullptr when it is missing. EFOpenError when it
+// cannot be read.
+const TStringList* ScriptSourceLines(const std::string& path) {
+  auto known = ScriptSources().find(path);
+  if (known != ScriptSources().end() && known->second.epoch == stampEpoch) return &known->second.lines;
+  std::int64_t size, modified;
+  if (!FileStamp(path, size, modified)) return nullptr;
+  TScriptSource& source = ScriptSources()[path];
+  if (source.size != size || source.modified != modified) {
+    source.size = -1;
+    source.epoch = 0;
+    source.lines.LoadFromFile(path);
+    source.size = size;
+    source.modified = modified;
+  }
+  source.epoch = stampEpoch;
+  return &source.lines;
+}
+
 }  // namespace
 
 void CancelScriptRuns() { CancelFlag().store(true); }
+void RecheckScriptFiles() { ++stampEpoch; }
+void ForgetScriptFiles() { ScriptSources().clear(); }
 int ScriptRunDepth() { return depth; }
 
 // ---------------------------------------------------------------- the pool
@@ -62,6 +102,7 @@ void TScriptCache::Clear() {
   // stays until its run ends.
   std::erase_if(items_, [](const std::unique_ptr<TScriptItem>& item) { return !item->busy; });
   if (depth == 0) outputs_.clear();
+  ScriptSources().clear();
 }
 
 void TScriptCache::PushOutput() {
@@ -202,30 +243,65 @@ std::string RunScriptText(const std::string& source, const std::string& paramete
   return ScriptOutput;
 }
 
-std::string IncludeScriptOrSource(const std::string& file, const std::string& parameters) {
-  std::string path = file;
-  if (!FileExists(path)) {
-    std::string found, rest;
-    FindScriptFile(file, found, rest);
-    path = found;
-  }
-  if (path.empty() || !FileExists(path)) return {};
-  const std::string ext = AnsiLowerCase(ExtractFileExt(path)).substr(0, 10);
-  if (ext.size() < 2 || std::string("*.spr").find(ext) == std::string::npos) {
-    // Stand-in: source files come back as read, without colouring.
-    try {
-      return FileToText(path);
-    } catch (const EStreamError&) {
-      return {};
-    }
-  }
+namespace {
 
-  TScriptRunReport report;
-  std::string output = RunScriptFile(path, parameters, &report);
-  return report.Error.empty() ? output : std::string(kScriptErrorMarker);
+bool IsScriptName(const std::string& path) {
+  const std::string ext = AnsiLowerCase(ExtractFileExt(path)).substr(0, 10);
+  return ext.size() >= 2 && std::string("*.spr").find(ext) != std::string::npos;
+}
+
+std::string RunScriptLines(const std::string& path, const TStringList* lines, const std::string& parameters,
+                           TScriptRunReport* report);
+
+}  // namespace
+
+std::string IncludeScriptOrSource(const std::string& file, const std::string& parameters) {
+  std::string path = file, rest;
+  if (IsScriptName(file)) {
+    const TStringList* lines = nullptr;
+    try {
+      lines = ScriptSourceLines(path);
+      if (lines == nullptr) {
+        FindScriptFile(file, path, rest);
+        if (!path.empty()) lines = ScriptSourceLines(path);
+      }
+    } catch (const EStreamError&) {
+      return kScriptErrorMarker;  // there, but unreadable
+    }
+    if (lines == nullptr) return {};
+    TScriptRunReport report;
+    std::string output = RunScriptLines(path, lines, parameters, &report);
+    return report.Error.empty() ? output : std::string(kScriptErrorMarker);
+  }
+  if (!FileExists(path)) FindScriptFile(file, path, rest);
+  if (path.empty() || !FileExists(path)) return {};
+  // Stand-in: source files come back as read, without colouring.
+  try {
+    return FileToText(path);
+  } catch (const EStreamError&) {
+    return {};
+  }
 }
 
 std::string RunScriptFile(const std::string& path, const std::string& parameters, TScriptRunReport* report) {
+  const TStringList* lines = nullptr;
+  try {
+    lines = ScriptSourceLines(path);
+  } catch (const EStreamError& e) {
+    if (report != nullptr) *report = TScriptRunReport{e.what(), 0};
+    return {};
+  }
+  if (lines == nullptr) {
+    if (report != nullptr) *report = TScriptRunReport{FileOpenErrorText(path), 0};
+    return {};
+  }
+  return RunScriptLines(path, lines, parameters, report);
+}
+
+namespace {
+
+std::string RunScriptLines(const std::string& path, const TStringList* lines, const std::string& parameters,
+                           TScriptRunReport* report) {
   const std::uint64_t started = GetTickCount();
   const std::string name = AnsiLowerCase(ChangeFileExt(ExtractFileName(path), ""));
   if (ScriptSideEffects) {
@@ -239,11 +315,9 @@ std::string RunScriptFile(const std::string& path, const std::string& parameters
     TPooledRun run;
     TRScript& script = run.Script();
     try {
-      TStringList lines;
-      lines.LoadFromFile(path);
       FillIncludeParameters(ComponentParameters(), name, parameters);
       script.FileName = path;
-      script.SetSource(lines);
+      script.SetSource(*lines);
       output = script.CompileAndRun();
       if (script.ErrorFlag()) {
         outcome.Error = LastScriptError;
@@ -264,3 +338,5 @@ std::string RunScriptFile(const std::string& path, const std::string& parameters
   if (report != nullptr) *report = outcome;
   return output;
 }
+
+}  // namespace

@@ -65,6 +65,12 @@ extern std::uint64_t PooledRunInstructionLimit;
 // Ends every pooled run in progress (the nested ones and those that started
 // them) at its next poll; the next outermost run starts uncancelled.
 void CancelScriptRuns();
+// Script files are kept in memory once read and looked at again (size and
+// date) at their first run after this call, which the compile-state reset
+// makes; ForgetScriptFiles has them read again, as every built-in that writes
+// a file does.
+void RecheckScriptFiles();
+void ForgetScriptFiles();
 // Pooled runs in progress (0 outside any script run).
 int ScriptRunDepth();
 

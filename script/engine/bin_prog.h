@@ -127,6 +127,7 @@ class TBinProg {
   std::vector<TOp> ops_;
   std::vector<std::int16_t> argRegs_;  // argument registers of native calls
   std::vector<TVariant> regs_;
+  int usedRegisters_ = kRegisterCount;  // one past the highest register the code names
   std::vector<std::int32_t> stack_;
   int depth_ = 0;
   TVariant current_;

@@ -3,11 +3,11 @@
 //
 // ECompilerError carries the compiler's messages ("Line:n Syntax error : ...")
 // and the virtual machine's own stops ("Invalid opcode", a failing native's
-// short name, or the message of an ENativeError). EScriptError is a run-time fault of a script (a bad object, a
-// conversion that cannot be made, a division by zero). EScriptAbort ends a run
-// from outside the script's logic (budget spent, nesting too deep, cancelled):
-// it passes through natives unchanged so that a nested run's abort also ends
-// the run that called it.
+// short name, or the message of an ENativeError). EScriptError is a run-time
+// fault of a script (a bad object, a conversion that cannot be made, a
+// division by zero). EScriptAbort ends a run from outside the script's logic
+// (budget spent, nesting too deep, cancelled): it passes through natives
+// unchanged so that a nested run's abort also ends the run that called it.
 #include "platform/vcl/sysutils.h"
 
 class ECompilerError : public Exception {

@@ -101,7 +101,7 @@ bool THalRuner::Rearm() {
 
 void THalRuner::Run(const TScriptRunLimits& limits) {
   if (done_) return;
-  if (!precompiled_) {
+  if (!precompiled_ && !program_) {
     code_.Clear();
     TRScriptiler compiler(text_, code_);
     compiler.SetHost(host_);

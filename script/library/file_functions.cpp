@@ -4,6 +4,7 @@
 #include "project/object/vr_project.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/published_pictures.h"
+#include "publish/engine/script_pool.h"
 #include "publish/engine/script_side_effects.h"
 #include "script/library/library_functions.h"
 #include "script/library/native_helpers.h"
@@ -92,6 +93,7 @@ void RegisterFileFunctions() {
       [](TNativeCall& c) {
         const std::string path = PathArgument(c, 0);
         if (!path.empty()) SaveTextFile(path, Text(c, 1));
+        ForgetScriptFiles();
         return Nothing();
       },
       {V, V});
@@ -103,6 +105,7 @@ void RegisterFileFunctions() {
         try {
           ForceFolder(ExtractFilePath(path));
           WriteFileAtomic(path, AnsiToUtf8(Text(c, 0)));
+          ForgetScriptFiles();
         } catch (const Exception& e) {
           Fail(c, e.what());
         }
@@ -128,6 +131,7 @@ void RegisterFileFunctions() {
       [](TNativeCall& c) {
         const std::string source = PathArgument(c, 0), target = PathArgument(c, 1);
         if (!source.empty() && !target.empty() && FileExists(source)) CopyFileForced(source, target);
+        ForgetScriptFiles();
         return Nothing();
       },
       {V, V});

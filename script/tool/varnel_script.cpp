@@ -41,14 +41,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage : varnel-script FICHIER [\"nom=valeur,...\"]\n");
     return 2;
   }
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
   const std::string file = ExpandFileName(Utf8ToAnsi(argv[1]));
   const std::string parameters = argc > 2 ? Utf8ToAnsi(argv[2]) : std::string();
   if (!FileExists(file)) {
     Print(stderr, "varnel-script : fichier introuvable : "_a + file + "\n");
     return 2;
   }
+  // Built-ins read the desktop's palette and pictures: a display-less
+  // application is enough.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
   SetWorkFolder(GetUserDataFolder(false));
   SetPublicationRoot(IncludeTrailingPathDelimiter(GetCurrentDir()));
   InitScriptLibrary();

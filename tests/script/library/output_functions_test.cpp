@@ -177,11 +177,17 @@ TEST_F(ScriptPool, AComponentRunAgainStartsFromACleanMachine) {
   const std::string file = WriteScript(root + "SCRIPT/compteur.spr",
                                        "var n: integer; begin n := n + 1; Write(IntToStr(n)); Result := n end.");
   for (int run = 0; run < 3; ++run) EXPECT_EQ(IncludeScriptOrSource(file, ""), "1");
-  // A changed file is read again.
+  // A file changed since is read again on the next topic.
   WriteScript(file, "var n: integer; begin n := n + 2; Write(IntToStr(n)) end.");
+  ResetCompileState();
   EXPECT_EQ(IncludeScriptOrSource(file, ""), "2");
+  // A script writing a script runs what it wrote, even with the same size and date.
+  EXPECT_EQ(Run("StringToFile('SCRIPT/gen.spr', 'begin Write(\"v1\") end.'); Write(Script('gen', '')); "
+                "StringToFile('SCRIPT/gen.spr', 'begin Write(\"v2\") end.'); Write(Script('gen', ''))"),
+            "v1v2");
   // A run that failed leaves nothing behind for the next one.
   WriteScript(file, "var n: integer; begin n := n + 5; Write(IntToStr(n)); n := n div 0 end.");
+  ResetCompileState();
   EXPECT_EQ(IncludeScriptOrSource(file, ""), kScriptErrorMarker);
   EXPECT_EQ(IncludeScriptOrSource(file, ""), kScriptErrorMarker);
   EXPECT_EQ(Run("Write(Script('compteur', ''))"), kScriptErrorMarker);

@@ -39,18 +39,16 @@ TEST(ScriptTool, PrintsOutputResultAndErrors) {
   const std::string data = dir / "donnees";
   WriteBytes(project + "SCRIPT/titre.spr",
              Utf8ToAnsi("// @param=string.titre:=Sans titre\r\nbegin Write('<h1>' + GetParam('titre', 'vide') + "
-                        "'</h1>'); Write(GetParam(2, '-')); Result := 'é' + IntToStr(PAramCount) end.\r\n"));
-  WriteBytes(data + "/Varnel/SYSTEM.VRN/SCRIPT/pied.spr", "begin Write('pied') end.");
-  WriteBytes(project + "appel.spr", "begin Write(Script('pied', '') + StringFromFile('SCRIPT/titre.spr')) end.");
+                        "'</h1>'); Write(GetParam(2, '-') + Script('pied', '')); Result := 'é' + IntToStr(PAramCount) "
+                        "end.\r\n"));
+  WriteBytes(data + "/Varnel/SYSTEM.VRN/SCRIPT/pied.spr", "begin Write('|pied') end.");
   WriteBytes(project + "faux.spr", "begin\r\n  Write('a';\r\nend.");
   WriteBytes(project + "dehors.spr", "begin Write(StringFromFile('/etc/hostname')) end.");
 
+  // Output, parameters, Result, and a script of the work folder run by name.
   TToolRun run = RunTool(project, data, {"SCRIPT/titre.spr", "titre=Accueil, deux"}, dir.Path());
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "<h1>Accueil</h1>deux\nResult : é3\n");
-  run = RunTool(project, data, {"appel.spr"}, dir.Path());
-  EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out.substr(0, 4), "pied");
+  EXPECT_EQ(run.out, "<h1>Accueil</h1>deux|pied\nResult : é3\n");
   run = RunTool(project, data, {"faux.spr"}, dir.Path());
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err.substr(0, 15), "Erreur ligne 2 ");
@@ -59,6 +57,7 @@ TEST(ScriptTool, PrintsOutputResultAndErrors) {
   EXPECT_EQ(run.err, "Erreur : StringFromFile : accès refusé hors du projet : /etc/hostname\n");
   run = RunTool(project, data, {"absent.spr"}, dir.Path());
   EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err.substr(0, 38), "varnel-script : fichier introuvable : ");
 }
 
 }  // namespace
