@@ -13,26 +13,12 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/lua_peer.h"
+#include "bench/script_peers.h"
 #include "platform/vcl/classes.h"
 #include "script/engine/script_facade.h"
 #include "services/files/paths.h"
 
 namespace {
-
-// ---------------------------------------------------------------- helpers
-std::string CompileProgram(const std::string& source) {
-  InitScriptEngine();
-  TMemoryStream out;
-  TRScriptiler compiler(source, out);
-  compiler.Compile();
-  return out.Bytes();
-}
-
-void RunProgram(const std::string& bytes) {
-  TBinProg prog{std::string_view(bytes)};
-  prog.Run(0, TScriptRunLimits{0, nullptr});
-}
 
 // ---------------------------------------------------------------- integer loop
 const char* kLoopScript = "var i, s: integer; begin s := 0; for i := 1 to 10000000 do s := s + i end.";

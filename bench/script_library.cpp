@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/lua_peer.h"
+#include "bench/script_peers.h"
 #include "platform/vcl/classes.h"
 #include "publish/engine/compile_state.h"
 #include "publish/engine/publication_root.h"
@@ -29,26 +29,18 @@
 
 namespace {
 
-std::string CompileProgram(const std::string& source) {
+// A program calling the library's built-ins.
+std::string Compile(const std::string& source) {
   InitScriptLibrary();
-  TMemoryStream out;
-  TRScriptiler compiler(source, out);
-  compiler.Compile();
-  return out.Bytes();
+  return CompileProgram(source);
 }
-
-void RunProgram(const std::string& bytes) {
-  TBinProg prog{std::string_view(bytes)};
-  prog.Run(0, TScriptRunLimits{0, nullptr});
-}
-
 
 std::string N(benchmark::State& state, long base) { return std::to_string(base * state.range(0)); }
 
 // ---------------------------------------------------------------- output
 void Varnel_Writeln100k(benchmark::State& state) {
   const std::string bytes =
-      CompileProgram("var i: integer; begin for i := 1 to " + N(state, 100000) + " do Writeln('abcdefgh') end.");
+      Compile("var i: integer; begin for i := 1 to " + N(state, 100000) + " do Writeln('abcdefgh') end.");
   for (auto _ : state) {
     ScriptOutput.clear();
     RunProgram(bytes);
@@ -70,7 +62,7 @@ const char* kText = "'Une phrase de test pour la bibliotheque des scripts'";
 
 // 10^6 x the size of one statement over the text t, in a loop of each language.
 void VarnelTextLoop(benchmark::State& state, const std::string& statement) {
-  const std::string bytes = CompileProgram("var i, p: integer; s, t: string; begin t := " + std::string(kText) +
+  const std::string bytes = Compile("var i, p: integer; s, t: string; begin t := " + std::string(kText) +
                                            "; for i := 1 to " + N(state, 1000000) + " do " + statement + " end.");
   for (auto _ : state) RunProgram(bytes);
   state.SetComplexityN(state.range(0));
