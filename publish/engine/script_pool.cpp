@@ -303,6 +303,11 @@ namespace {
 std::string RunScriptLines(const std::string& path, const TStringList* lines, const std::string& parameters,
                            TScriptRunReport* report) {
   const std::uint64_t started = GetTickCount();
+  // The compiler counts the lines after the parameter header; the author
+  // reads the file's. (Counted now: a script that writes a file has the
+  // lines read again, and these go.)
+  int header = 0;
+  while (header < lines->Count() && (*lines)[header].compare(0, 4, "// @") == 0) ++header;
   const std::string name = AnsiLowerCase(ChangeFileExt(ExtractFileName(path), ""));
   if (ScriptSideEffects) {
     TStringList& counters = ScriptRunCounters();
@@ -335,6 +340,7 @@ std::string RunScriptLines(const std::string& path, const TStringList* lines, co
     }
   }
   if (DebugModeOn()) ScriptCompileLog().AddComponentEntry(path, static_cast<int>(GetTickCount() - started));
+  if (outcome.Line > 0) outcome.Line += header;
   if (report != nullptr) *report = outcome;
   return output;
 }

@@ -85,7 +85,7 @@ void FillIncludeParameters(TStringList& list, const std::string& scriptName, con
 void FillPlainParameters(TStringList& list, const std::string& text);
 
 // How a run went: its failure (empty when it succeeded) and, for a compile
-// error, its line.
+// error, its line (in the file, parameter header included, for a file).
 struct TScriptRunReport {
   std::string Error;
   int Line = 0;

@@ -42,7 +42,7 @@ TEST(ScriptTool, PrintsOutputResultAndErrors) {
                         "'</h1>'); Write(GetParam(2, '-') + Script('pied', '')); Result := 'é' + IntToStr(PAramCount) "
                         "end.\r\n"));
   WriteBytes(data + "/Varnel/SYSTEM.VRN/SCRIPT/pied.spr", "begin Write('|pied') end.");
-  WriteBytes(project + "faux.spr", "begin\r\n  Write('a';\r\nend.");
+  WriteBytes(project + "faux.spr", "// @param=string.a:=\r\nbegin\r\n  Write('a';\r\nend.");
   WriteBytes(project + "dehors.spr", "begin Write(StringFromFile('/etc/hostname')) end.");
 
   // Output, parameters, Result, and a script of the work folder run by name.
@@ -51,7 +51,8 @@ TEST(ScriptTool, PrintsOutputResultAndErrors) {
   EXPECT_EQ(run.out, "<h1>Accueil</h1>deux|pied\nResult : é3\n");
   run = RunTool(project, data, {"faux.spr"}, dir.Path());
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err.substr(0, 15), "Erreur ligne 2 ");
+  // The line in the file, its parameter header counted.
+  EXPECT_EQ(run.err.substr(0, 15), "Erreur ligne 3 ");
   run = RunTool(project, data, {"dehors.spr"}, dir.Path());
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, "Erreur : StringFromFile : accès refusé hors du projet : /etc/hostname\n");
