@@ -466,12 +466,25 @@ TDateTime Now() {
 
 TDateTime Date() { return std::floor(Now()); }
 
+namespace {
+// The 12-hour marker at `at`: "am/pm", "a/p" or "ampm" (any case); its length, 0 when none.
+std::size_t AmPmMarker(std::string_view f, std::size_t at) {
+  for (std::string_view m : {std::string_view("am/pm"), std::string_view("a/p"), std::string_view("ampm")})
+    if (f.size() - at >= m.size() && SameText(f.substr(at, m.size()), m)) return m.size();
+  return 0;
+}
+}  // namespace
+
 std::string FormatDateTime(std::string_view f, TDateTime dt) {
   int y, mo, d, h, mi, s, ms;
   DecodeDate(dt, y, mo, d);
   DecodeTime(dt, h, mi, s, ms);
   int dow = DayOfWeek(dt) - 1;
   auto two = [](int v) { return Format("%02d", v); };
+  // A 12-hour marker anywhere in the format turns the hours to the 12-hour clock.
+  bool twelve = false;
+  for (std::size_t k = 0; k < f.size() && !twelve; ++k) twelve = AmPmMarker(f, k) != 0;
+  const int shownHour = twelve ? (h % 12 == 0 ? 12 : h % 12) : h;
   std::string out;
   std::size_t i = 0;
   auto run = [&](char c) {
@@ -496,7 +509,9 @@ std::string FormatDateTime(std::string_view f, TDateTime dt) {
         if (n == 1) out += std::to_string(d);
         else if (n == 2) out += two(d);
         else if (n == 3) out += Cp(kShortDays[dow]);
-        else out += Cp(kLongDays[dow]);
+        else if (n == 4) out += Cp(kLongDays[dow]);
+        else if (n == 5) out += FormatDateTime(kShortDateFormat, dt);
+        else out += FormatDateTime("dddd d mmmm yyyy", dt);
         i += n;
         break;
       case 'm':
@@ -514,7 +529,7 @@ std::string FormatDateTime(std::string_view f, TDateTime dt) {
         break;
       case 'h':
         n = run('h');
-        out += n == 1 ? std::to_string(h) : two(h);
+        out += n == 1 ? std::to_string(shownHour) : two(shownHour);
         i += n;
         break;
       case 'n':
@@ -532,6 +547,32 @@ std::string FormatDateTime(std::string_view f, TDateTime dt) {
         out += n >= 3 ? Format("%03d", ms) : std::to_string(ms);
         i += n;
         break;
+      case 't':
+        n = run('t');
+        out += FormatDateTime(n == 1 ? kShortTimeFormat : kLongTimeFormat, dt);
+        i += n;
+        break;
+      case 'c':
+        out += FormatDateTime(kShortDateFormat, dt);
+        if (h != 0 || mi != 0 || s != 0) out += " " + FormatDateTime(kLongTimeFormat, dt);
+        ++i;
+        break;
+      case 'a': {
+        const std::size_t marker = AmPmMarker(f, i);
+        if (marker == 0) {
+          out += c;
+          ++i;
+          break;
+        }
+        // The marker's own case is kept: "AM/PM" writes "PM", "a/p" writes "p".
+        const std::string_view text = f.substr(i, marker);
+        const bool pm = h >= 12;
+        if (marker == 3) out += text[pm ? 2 : 0];
+        else if (marker == 5) out += std::string(text.substr(pm ? 3 : 0, 2));
+        else out += pm ? "pm" : "am";
+        i += marker;
+        break;
+      }
       default:
         out += c;
         ++i;

@@ -27,10 +27,16 @@ TServiceDialogs*& Installed() {
   return dialogs;
 }
 
-// A colour text of the project's settings, the default when it is empty.
+// A colour text of the project's settings, the default when it is empty or
+// no colour.
 TColor ColourFromText(const std::string& text, TColor def) {
   const std::string t = Trim(text);
-  return t.empty() ? def : TextToColor(t);
+  if (t.empty()) return def;
+  try {
+    return TextToColor(t);
+  } catch (const EConvertError&) {
+    return def;
+  }
 }
 
 // The start time of a process (clock ticks after boot, from /proc), which

@@ -1,18 +1,11 @@
 #include "publish/engine/compile_state.h"
 
 #include "platform/vcl/sysutils.h"
-#include "services/files/file_routines.h"
-#include "services/files/paths.h"
 #include "services/publication_state/publish_state.h"
 
 bool FixedZoneFlag = false;
 bool GlobalBlockFlag = false;
 int ShownTopicKind = 0;
-
-std::string IncludeScriptOrSource(const std::string& file, const std::string& parameters) {
-  if (!FileExists(file)) return {};
-  return FileToText(file);
-}
 
 std::string CellWidthText(const THyperTable& table) {
   if (table.CurrentColumn < 0 || table.CurrentColumn >= static_cast<int>(table.ColumnWidths.size())) return {};

@@ -34,9 +34,12 @@ extern int ShownTopicKind;
 // One compile-time condition (conditions.h has the three evaluators).
 bool EvalCondition(const std::string& condition);
 
-// The text a component file contributes to a topic.
-// Stand-in: the file's plain text (empty when it is missing); ".spr" scripts
-// are not run and source files are not formatted.
+// The text a component file contributes to a topic (script_pool.cpp): a
+// ".spr" script is run on a pooled interpreter with the parameters
+// ("_name_=" and its lower-cased name, then the comma-separated items) and
+// gives its output, or kScriptErrorMarker when it fails; its run is counted
+// while side effects are on. Other files give their text; a missing file
+// gives an empty text.
 std::string IncludeScriptOrSource(const std::string& file, const std::string& parameters);
 
 // One open table of the output. Widths are in pixels.

@@ -8,6 +8,8 @@
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
 #include "publish/engine/publication_root.h"
+#include "publish/engine/published_pictures.h"
+#include "script/library/library_state.h"
 #include "services/files/file_routines.h"
 #include "services/files/output_cleaning.h"
 #include "services/files/paths.h"
@@ -400,6 +402,10 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
   run.GeneratedTopicMode = false;
   // 5.
   run.FirstTopicIsHeading = p.OutlineCount() >= 2 && p.TopicStyle(2) == 3;
+  // What scripts recorded about pictures belongs to one output.
+  ForcedPictureTypes().Clear();
+  HtmlHelpProjectFiles().Clear();
+  SavedBitmapNames().Clear();
   // 6.
   run.Colours.push_back("0");
   // 10.
