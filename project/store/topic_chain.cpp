@@ -105,7 +105,10 @@ void LinkTo(TTopicRecord& record, int next) {
 // to a few threads, each inflating its own run of records into its own text:
 // nothing is shared but the records, which no one changes meanwhile.
 bool DecodeChunks(const TTopicRecord* chain, std::size_t count, std::string& text) {
-  constexpr std::size_t kPerThread = 8;
+  // A chunk decodes in some ten microseconds, a thread starts in about as
+  // many: a thread is worth it only for a long run of chunks (a text of
+  // megabytes).
+  constexpr std::size_t kPerThread = 64;
   // The processors are asked only for a chain long enough to share out.
   const std::size_t threads =
       count < 2 * kPerThread ? 1 : std::min<std::size_t>({4, UsableProcessorCount(), count / kPerThread});

@@ -329,11 +329,12 @@ TEST_F(StoreFileFixture, InflateLimitsOfTopicAndContinuationRecords) {
 }
 
 TEST_F(StoreFileFixture, VeryLongTextsReadBackInOrder) {
-  // Enough records for their chunks to be inflated side by side.
-  const std::string text = Markup(700000, 31);
+  // Enough records for their chunks to be inflated side by side (two runs of
+  // 64 chunks at least).
+  const std::string text = Markup(2400000, 31);
   const int n = NewTopic(text);
   const std::vector<int> chain = ContinuationRecordsOf(file, n);
-  ASSERT_GT(chain.size(), 32u);
+  ASSERT_GT(chain.size(), 128u);
   bool damaged = true;
   EXPECT_EQ(Read(n, &damaged), text);
   EXPECT_FALSE(damaged);
