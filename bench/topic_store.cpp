@@ -18,9 +18,10 @@
 // the inflater's.
 //
 // Run pinned to one core for the single-core figures and unpinned for the
-// threaded ones: the store inflates a long topic's records on as many threads
-// (at most 4) as the process may use, which the "threads" counter shows; a
-// 10 KB topic is one record and is read on one thread either way.
+// threaded ones: the store shares a long topic's chunks out to as many
+// threads (at most 4) as the process may use, in runs of 64 chunks at least,
+// so the 500 KB topic (28 chunks) and the 10 KB ones are read on one thread
+// either way; the "processors" counter shows what the process may use.
 //
 //   taskset -c 0 ./build/bench/topic_store --benchmark_counters_tabular=true
 //   ./build/bench/topic_store --benchmark_counters_tabular=true
@@ -155,7 +156,7 @@ void BM_StoreReadBigTopic(benchmark::State& state) {
     if (text.size() != BigText().size()) state.SkipWithError("wrong size");
     benchmark::DoNotOptimize(text.data());
   }
-  state.counters["threads"] = std::min(4u, UsableProcessorCount());
+  state.counters["processors"] = UsableProcessorCount();
   CloseTopicStore();
 }
 
