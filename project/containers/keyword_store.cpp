@@ -126,7 +126,7 @@ void TkaskVrKeyWord::RemoveTopicFromKeyWord(const std::string& topic, const std:
   }
 }
 
-void TkaskVrKeyWord::RemoveTopicKeyWord(const std::string& topic, const std::string& keyWord) {
+void TkaskVrKeyWord::RemoveTopicKeyWord(std::string topic, std::string keyWord) {
   RemoveTopicFromKeyWord(topic, keyWord);
   auto it = topicIndex_.find(Fold(topic));
   if (it == topicIndex_.end()) return;
@@ -135,7 +135,7 @@ void TkaskVrKeyWord::RemoveTopicKeyWord(const std::string& topic, const std::str
   if (entry->Count() == 0) DropTopic(entry);
 }
 
-void TkaskVrKeyWord::DeleteKeyWord(const std::string& keyWord) {
+void TkaskVrKeyWord::DeleteKeyWord(std::string keyWord) {
   auto it = keyWords_.find(Fold(keyWord));
   if (it == keyWords_.end()) return;
   const std::vector<std::string> carriers = it->second.topics.ToVector();

@@ -103,6 +103,26 @@ TEST(KeyWordStore, BothIndexesStayInStep) {
   EXPECT_EQ(s.CurrentTopic, nullptr);
 }
 
+// Names handed back by the store itself (its list of a keyword's topics) are
+// freed by the edits they ask for; the edits still do what they say.
+TEST(KeyWordStore, EditsNamedByTheStoresOwnTexts) {
+  TkaskVrKeyWord s;
+  s.AddKeyWord("Accueil", "seul", "", "");
+  s.AddKeyWord("Aide", "commun", "", "");
+  s.AddKeyWord("Accueil", "commun", "", "");
+  const TStringList* alone = s.GetKeyWordTopics("seul");
+  ASSERT_NE(alone, nullptr);
+  s.RemoveTopicKeyWord((*alone)[0], "seul");
+  EXPECT_EQ(s.GetKeyWordTopics("seul"), nullptr);
+  EXPECT_EQ(s.FindTopic("Accueil")->IndexOfKeyWord("seul"), -1);
+  EXPECT_EQ(s.FindTopic("Accueil")->Count(), 1);
+  ASSERT_NE(s.GetKeyWordTopics("commun"), nullptr);
+  s.RemoveTopicKeyWord((*s.GetKeyWordTopics("commun"))[1], "commun");
+  s.RemoveTopicKeyWord((*s.GetKeyWordTopics("commun"))[0], "commun");
+  EXPECT_EQ(s.KeyWordCount(), 0);
+  EXPECT_EQ(s.FindTopic("Aide"), nullptr);
+}
+
 TEST(KeyWordStore, TextFormIsExact) {
   TkaskVrKeyWord s;
   s.AddKeyWord("Accueil", "mot", "", "");
