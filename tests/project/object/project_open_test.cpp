@@ -16,6 +16,16 @@
 
 namespace {
 
+// The lines of the text as one entry of a data file.
+void PutEntryLines(const std::string& dataFile, const std::string& entry, const std::string& text) {
+  TkaskZIP zip;
+  zip.Open(dataFile);
+  TStringList lines;
+  lines.SetText(text);
+  zip.AddStrings(entry, lines);
+  zip.Close();
+}
+
 class ProjectOpening : public ProjectFixture {
  protected:
   void SetUp() override {
@@ -130,24 +140,12 @@ TEST_F(ProjectOpening, FailureLeavesNothingOpen) {
       {"unreadable project file", [](ProjectOpening& t) { WriteBytes(t.file, "pas un fichier de projet\r\n"); }},
       {"damaged status entry",
        [](ProjectOpening& t) {
-         TkaskZIP zip;
-         zip.Open(t.dat);
-         TStringList statuses;
-         statuses.SetText("1=2\r\n2=4\r\n");
-         zip.AddStrings("data/statut.txt", statuses);
-         zip.Close();
+         PutEntryLines(t.dat, "data/statut.txt", "1=2\r\n2=4\r\n");
          ASSERT_TRUE(DamageZipEntry(t.dat, "data/statut.txt"));
        }},
       {"damaged project variables", [](ProjectOpening& t) { ASSERT_TRUE(DamageZipEntry(t.dat, "data/proprietes.txt")); }},
       {"status colour that is no number",
-       [](ProjectOpening& t) {
-         TkaskZIP zip;
-         zip.Open(t.dat);
-         TStringList colours;
-         colours.SetText("1\r\nrouge\r\n3\r\n4\r\n");
-         zip.AddStrings("data/statutc.txt", colours);
-         zip.Close();
-       }},
+       [](ProjectOpening& t) { PutEntryLines(t.dat, "data/statutc.txt", "1\r\nrouge\r\n3\r\n4\r\n"); }},
   };
   // A good backup exists from an earlier session.
   Open(file);
