@@ -57,17 +57,7 @@ std::string EncodePropertyValue(const std::string& text) {
   // A lone CR or LF would end the value's line in the file, and what follows
   // it would be read as another key or section: every line break is stored as
   // the code of CR LF.
-  std::string lines;
-  lines.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') {
-      lines += text[i];
-      continue;
-    }
-    lines += "\r\n";
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-  }
-  return ReplaceAll(ReplaceAll(lines, "\r\n", "%13%10"), "=", "%$%");
+  return ReplaceAll(ReplaceAll(AdjustLineBreaks(text), "\r\n", "%13%10"), "=", "%$%");
 }
 
 std::string DecodePropertyValue(const std::string& text) { return ReplaceAll(ReplaceAll(text, "%$%", "="), "%13%10", "\r\n"); }
