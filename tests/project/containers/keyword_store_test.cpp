@@ -134,6 +134,33 @@ TEST(KeyWordStore, TextFormIsExact) {
   EXPECT_EQ(Save(back), Save(s));
 }
 
+// A keyword holding the group or the sub-keyword separator reads back whole,
+// with or without a group and a sub-keyword (the fuzzed "inststalt>>>>>" lost
+// a '>' at every save).
+TEST(KeyWordStore, KeywordsHoldingTheSeparatorsReadBackWhole) {
+  const struct {
+    const char* keyWord;
+    const char* group;
+    const char* sub;
+  } cases[] = {
+      {"50%", "", ""}, {"a>", "", ""}, {">>", "", ""}, {"%>%>", "", ""},
+      {"60%", "g", ""}, {"b>", "", "s"}, {"x%y>z", "g", "s"},
+  };
+  TkaskVrKeyWord s;
+  for (const auto& c : cases) s.AddKeyWord("T", c.keyWord, c.sub, c.group);
+  TkaskVrKeyWord back;
+  back.LoadFromText(Save(s));
+  TkaskTopicKeyWord* topic = back.FindTopic("T");
+  ASSERT_NE(topic, nullptr);
+  ASSERT_EQ(topic->Count(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < topic->Count(); ++i) {
+    EXPECT_EQ(topic->GetKeyWord(i), cases[i].keyWord) << i;
+    EXPECT_EQ(topic->GetGroup(i), cases[i].group) << i;
+    EXPECT_EQ(topic->GetSubKeyWord(i), cases[i].sub) << i;
+  }
+  EXPECT_EQ(Save(back), Save(s));
+}
+
 // Saving rewrites the sections of the store's topics and leaves the rest of
 // the file alone; a topic whose last keyword was deleted loses its section,
 // so the keyword does not come back at the next load.
