@@ -600,7 +600,7 @@ void TMainForm::RefreshCurrentTopic() {
   UpdateMainCaption();
   UpdateFindCommands();
   numrub->setToolTip(QStringLiteral("|") +
-                     AnsiToQString(Format(MsgInternalNameFmt().c_str(), MakeAnchorName(title).c_str())));
+                     AnsiToQString(Format(MsgInternalNameFmt(), MakeAnchorName(title))));
   SetTopicProtected(TopicProtected > 0);
   if (Flatpage->currentIndex() == 2 && FlatNav->currentIndex() != 1) TopicLoadReady = true;
 }

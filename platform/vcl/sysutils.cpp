@@ -398,6 +398,10 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec) {
 }
 
 namespace {
+// A date and a time of day as one value: before 30/12/1899 the day count is
+// negative and the time part counts away from zero, as SplitDateTime reads it.
+TDateTime ComposeDateTime(TDateTime date, TDateTime time) { return date < 0 ? date - time : date + time; }
+
 // Splits a day count into whole days and milliseconds of the day, the way the
 // platform does for negative values too (the time part is always positive).
 void SplitDateTime(TDateTime dt, long long& days, long long& ms) {
@@ -435,7 +439,7 @@ TDateTime UnixToDateTime(long long secs) {
   std::time_t t = static_cast<std::time_t>(secs);
   std::tm tm{};
   localtime_r(&t, &tm);
-  return EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
+  return ComposeDateTime(EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0));
 }
 
 long long DateTimeToUnix(TDateTime dt) {
@@ -629,7 +633,7 @@ bool TryStrToDateTime(std::string_view text, TDateTime& out) {
     if (t[i++] != ':' || !ReadNumber(t, i, sec, 2) || i != t.size()) return false;
   }
   if (h > 23 || n > 59 || sec > 59) return false;
-  out = dpart + EncodeTime(h, n, sec, 0);
+  out = ComposeDateTime(dpart, EncodeTime(h, n, sec, 0));
   return true;
 }
 

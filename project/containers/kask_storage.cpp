@@ -1,5 +1,7 @@
 #include "project/containers/kask_storage.h"
 
+#include <algorithm>
+
 #include "project/containers/element_names.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -172,6 +174,14 @@ bool TkaskStorage::WriteFromFile(const std::string& name, const std::string& fil
 
 std::string TkaskStorage::ReadText(const std::string& name) {
   TMemoryStream plain;
+  // The text limit holds for this read only; the restoring guard puts the
+  // stream limit back however the read ends.
+  struct TRestore {
+    Tzstream& z;
+    std::int64_t value;
+    ~TRestore() { z.OutputLimit = value; }
+  } restore{compressor_, compressor_.OutputLimit};
+  compressor_.OutputLimit = std::min(restore.value, kTextItemLimit);
   if (!ReadStream(name, plain)) return "";
   TStringList lines;
   lines.SetText(plain.Bytes());

@@ -106,8 +106,7 @@ void CompileWinHelp(TPublishRun& run, THelpBuildRequest& request, const std::str
   if (request.UpdateHelpContext) view.UpdateHelpContext();
   const std::string hlp = ChangeFileExt(rtf, ".HLP");
   if (FileExists(hlp))
-    view.SetStatusText(Format(MsgCreatingSizeFmt().c_str(), ExtractFileName(hlp).c_str(),
-                              FormatSizeKo(FileSizeOf(hlp)).c_str()));
+    view.SetStatusText(Format(MsgCreatingSizeFmt(), ExtractFileName(hlp), FormatSizeKo(FileSizeOf(hlp))));
 }
 
 void CompileHtmlHelp(TPublishRun& run, THelpBuildRequest& request) {
@@ -155,14 +154,13 @@ void AnnotateWinHelpErrorFile(const std::string& errorFile, bool use32BitCompile
   const std::string lineBreak = kCrLf;
   if (useExtensionDll) {
     lines.Insert(0, lineBreak);
-    lines.Insert(0, Format(MsgUsesFmt().c_str(), (use32BitCompiler ? "TEBRX32.DLL" : "TEBRIX.DLL")));
+    lines.Insert(0, Format(MsgUsesFmt(), use32BitCompiler ? "TEBRX32.DLL" : "TEBRIX.DLL"));
   }
-  if (secondDllUsed) lines.Insert(0, Format(MsgUsesFmt().c_str(), "VRN32EXT.DLL"));
+  if (secondDllUsed) lines.Insert(0, Format(MsgUsesFmt(), "VRN32EXT.DLL"));
   lines.Insert(0, lineBreak);
   const std::string hlp = ChangeFileExt(errorFile, ".HLP");
   if (FileExists(hlp)) {
-    lines.Insert(0, Format(MsgCreatingSizeFmt().c_str(), ExtractFileName(hlp).c_str(),
-                           FormatSizeKo(FileSizeOf(hlp)).c_str()));
+    lines.Insert(0, Format(MsgCreatingSizeFmt(), ExtractFileName(hlp), FormatSizeKo(FileSizeOf(hlp))));
   } else {
     lines.Insert(0, MsgProjectNotCompiled());
   }
