@@ -70,6 +70,9 @@ class TkaskStorage {
   // The file's bytes written as the stream; false when no file is open or the
   // disk file does not exist.
   bool WriteFromFile(const std::string& name, const std::string& fileName);
+  // The most one stream may inflate to (kInflateLimit unless set); a stream
+  // that would give more reads as damaged.
+  void SetInflateLimit(std::int64_t limit) { compressor_.OutputLimit = limit; }
   // The stream as lines, each followed by CR LF; '' when absent.
   std::string ReadText(const std::string& name);
   // The text's lines each followed by CR LF, written as the stream.

@@ -91,6 +91,12 @@ std::string MsgConfirmProjectWipe() {
          TR("seront effacées y compris les documents générés") + kCrLf + TR("Confirmez-vous ?");
 }
 
+std::string MsgCannotRecoverFmt() {
+  return TR("Impossible de récupérer") + " %s !" + kCrLf + TR("Un projet de même nom est déjà référencé !");
+}
+
+std::string MsgBackupDialogTitle() { return TR("Restaurer") + "\\" + TR("Supprimer une sauvegarde de") + " "; }
+
 std::string MsgConfirmDelete() { return TR("Etes-vous sur de vouloir effacer") + " :"; }
 std::string MsgCreatingSizeFmt() { return TR("Création de") + " %s, " + TR("taille") + " %s"; }
 std::string MsgDatabaseErrorFmt() { return TR("ERREUR Base") + " %s !"; }

@@ -32,6 +32,10 @@ std::string MsgProjectProtectedNoDelete();
 std::string MsgProjectExistsOpen();
 std::string MsgProjectExistsOverwrite();
 std::string MsgConfirmProjectWipe();
+// A project that cannot be registered: its name (%s) is taken.
+std::string MsgCannotRecoverFmt();
+// The backup dialog's title, followed by the project's name.
+std::string MsgBackupDialogTitle();
 std::string MsgConfirmDelete();
 std::string MsgCreatingSizeFmt();
 std::string MsgDatabaseErrorFmt();
