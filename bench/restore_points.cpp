@@ -163,10 +163,11 @@ void BM_Prune500(benchmark::State& state) {
   const std::string project = Folder() + "Elague/";
   for (auto _ : state) {
     state.PauseTiming();
+    ForceFolder(project + "RESTAURATION.VRN");
     for (int i = 0; i < 500; ++i) {
       char name[64];
       std::snprintf(name, sizeof name, "2025-01-01 %02d-%02d-%02d%s.rst", i / 3600, i / 60 % 60, i % 60, i % 50 == 0 ? "!" : "");
-      WriteBytes(project + "RESTAURATION.VRN/" + name, "x");
+      WriteFileAtomic(project + "RESTAURATION.VRN/" + name, "x");
     }
     state.ResumeTiming();
     PruneRestorePoints(project, 50);
@@ -190,8 +191,8 @@ const TLh5Input& Lh5Input(std::int64_t megabytes10) {
   in.archive = Folder() + "backup" + std::to_string(megabytes10) + ".lzh";
   std::string sized;
   for (int k = 0; k < 4; ++k) sized += static_cast<char>((data.size() >> (8 * k)) & 0xFF);
-  WriteBytes(in.file, sized + stream);
-  WriteBytes(in.archive, Lh5Archive(in.name, data, stream));
+  WriteFileAtomic(in.file, sized + stream);
+  WriteFileAtomic(in.archive, Lh5Archive(in.name, data, stream));
   return made[megabytes10] = in;
 }
 

@@ -80,6 +80,27 @@ std::string ProjectFileNow() {
   return project != nullptr ? project->ProjectFile : std::string();
 }
 
+// The progress bar, then "Importer" (which also stops a running import) and "Quitter".
+void AddLoopControls(QDialog* dialog, QVBoxLayout* layout, QProgressBar*& progress, QPushButton*& import,
+                     QPushButton*& quitter) {
+  progress = new QProgressBar(dialog);
+  progress->setObjectName("progress");
+  progress->setTextVisible(false);
+  progress->setValue(0);
+  layout->addWidget(progress);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  import = new QPushButton(AnsiToQString(MsgImport()), dialog);
+  import->setObjectName("import");
+  quitter = new QPushButton(AnsiToQString(MsgQuit()), dialog);
+  quitter->setObjectName("quitter");
+  for (QPushButton* b : {import, quitter}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  layout->addLayout(buttons);
+}
+
 void Finish(QPushButton* button, QProgressBar* bar) {
   ProjectWindow().ShowInfo(MsgTopicImportDone());
   button->setText(AnsiToQString(MsgImport()));
@@ -145,22 +166,7 @@ TImportCSV::TImportCSV(QWidget* owner) : QDialog(owner) {
   vue->setLineWrapMode(QPlainTextEdit::NoWrap);
   vue->setMinimumSize(520, 260);
   layout->addWidget(vue, 1);
-  progress = new QProgressBar(this);
-  progress->setObjectName("progress");
-  progress->setTextVisible(false);
-  progress->setValue(0);
-  layout->addWidget(progress);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  import = new QPushButton(AnsiToQString(MsgImport()), this);
-  import->setObjectName("import");
-  quitter = new QPushButton(AnsiToQString(MsgQuit()), this);
-  quitter->setObjectName("quitter");
-  buttons->addWidget(import);
-  buttons->addWidget(quitter);
-  layout->addLayout(buttons);
-  import->setAutoDefault(false);
-  quitter->setAutoDefault(false);
+  AddLoopControls(this, layout, progress, import, quitter);
 
   connect(browse, &QToolButton::clicked, this, [this] {
     std::string file;
@@ -238,21 +244,7 @@ TImportVr::TImportVr(QWidget* owner) : QDialog(owner) {
   rubriques->setMinimumSize(420, 300);
   rubriques->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(rubriques, 1);
-  progress = new QProgressBar(this);
-  progress->setObjectName("progress");
-  progress->setTextVisible(false);
-  layout->addWidget(progress);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  import = new QPushButton(AnsiToQString(MsgImport()), this);
-  import->setObjectName("import");
-  quitter = new QPushButton(AnsiToQString(MsgQuit()), this);
-  quitter->setObjectName("quitter");
-  buttons->addWidget(import);
-  buttons->addWidget(quitter);
-  layout->addLayout(buttons);
-  import->setAutoDefault(false);
-  quitter->setAutoDefault(false);
+  AddLoopControls(this, layout, progress, import, quitter);
 
   auto* menu = new QMenu(this);
   menu->setObjectName("popup");

@@ -112,6 +112,35 @@ TEST_F(ProjectCommands, ClosingWithYesLeavesAPointOfEveryFile) {
     ++files;
   }
   EXPECT_GE(files, 4);  // the store, the project file, its configuration and profile
+
+  // "Fermer le projet" asks once, whatever closes the store after it.
+  TMainForm& f = Start(SampleArgument());
+  messages.clear();
+  answers = {mrYes};
+  f.cmdFermeClick();
+  EXPECT_FALSE(ProjectIsOpen);
+  int questions = 0;
+  for (const auto& m : messages) questions += m.type == mtConfirmation ? 1 : 0;
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(Points(projectFolder).size(), 4u);  // this opening's and this closing's added
+}
+
+// A damaged point is refused with a French message; the project opens again as
+// it was.
+TEST_F(ProjectCommands, ADamagedPointLeavesTheProjectAsItWas) {
+  TMainForm& f = Start(SampleArgument());
+  WriteBytes(projectFolder + "RESTAURATION.VRN/2030-01-01 00-00-00.rst", "pas un point");
+  const std::string title = StoreView().IndexRubrique.Items(2)->Text();
+  const std::string text = ReadTopicText(title);
+  messages.clear();
+  f.RestoreOpenProjectFromPoint("2030-01-01 00-00-00");
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().type, mtError);
+  EXPECT_NE(messages.back().text.find(Utf8ToAnsi("Point de restauration illisible, rien n'a été restauré")),
+            std::string::npos)
+      << messages.back().text;
+  EXPECT_TRUE(ProjectIsOpen);
+  EXPECT_EQ(ReadTopicText(title), text);
 }
 
 // "Créer un point de restauration" makes a protected point with the title

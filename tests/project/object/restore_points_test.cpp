@@ -327,16 +327,19 @@ TEST_F(RestorePoints, DamagedOrHostilePointsChangeNothing) {
   // Hostile names: paths out of the project, a drive, "..", separators. They
   // are skipped; the plain file beside them is restored.
   const std::string hostile = craft("hostile", [&](TkaskStorage& s) {
-    s.WriteText("Liste", "f1.txt\r\nf2.txt\r\nf3.csv\r\nf4.css\r\nf5.txt\r\nManuel.KEY\r\n");
+    s.WriteText("Liste", "f1.txt\r\nf2.txt\r\nf3.csv\r\nf4.css\r\nf5.txt\r\nf6.txt\r\nManuel.KEY\r\n");
     s.WriteText("LongListe", "f1.txt=../../evade.txt\r\nf2.txt=/tmp/evade.txt\r\nf3.csv=..\\..\\evade.csv\r\n"
-                             "f4.css=C:\\evade.css\r\nf5.txt=sous/evade.txt\r\n");
+                             "f4.css=C:\\evade.css\r\nf5.txt=sous/evade.txt\r\nf6.txt=ancien.hdt.txt\r\n");
     for (const char* n : {"PRJ\\f1.txt", "PRJ\\f2.txt", "PRJ\\f3.csv", "PRJ\\f4.css", "PRJ\\f5.txt"}) put(s, n, "evade");
+    // Routed by its final extension: a text file, never the topic store.
+    put(s, "PRJ\\f6.txt", "notes");
     put(s, "PRJ\\Manuel.KEY", "[Accueil]\r\nKEY0=du point\r\n");
   });
   const auto outside = FolderBytes(projects.Path());
   RestoreProject(file, hostile);
   std::vector<std::string> changed = ChangedFiles(outside, FolderBytes(projects.Path()));
-  EXPECT_EQ(changed, std::vector<std::string>{ChangeFileExt(file, ".KEY")});
+  EXPECT_EQ(changed, (std::vector<std::string>{ChangeFileExt(file, ".KEY"), folder + "ancien.hdt.txt"}));
+  EXPECT_EQ(ReadBytes(folder + "ancien.hdt.txt"), "notes");
   EXPECT_FALSE(FileExists("/tmp/evade.txt"));
   EXPECT_EQ(ReadBytes(ChangeFileExt(file, ".KEY")), "[Accueil]\r\nKEY0=du point\r\n");
 }
