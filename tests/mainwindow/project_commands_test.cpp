@@ -34,13 +34,21 @@
 namespace {
 
 std::string Inflate(const std::string& packed) {
-  std::string out(64 << 20, '\0');
-  uLongf size = static_cast<uLongf>(out.size());
-  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                 static_cast<uLong>(packed.size())) != Z_OK)
-    return "<damaged>";
-  out.resize(size);
-  return out;
+  z_stream z{};
+  inflateInit(&z);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  std::string out;
+  char buf[65536];
+  int rc;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - z.avail_out);
+  } while (rc == Z_OK);
+  inflateEnd(&z);
+  return rc == Z_STREAM_END ? out : "<damaged>";
 }
 
 class ProjectCommands : public ProjectWindowFixture {
@@ -353,4 +361,31 @@ TEST_F(ProjectCommands, ImportingACsvFileAddsItsTopics) {
   EXPECT_EQ(ReadTopicText("Premier"), "texte un\r\n");
   EXPECT_EQ(ReadTopicText("Second"), "texte\r\nsur deux lignes\r\n");
   EXPECT_EQ(f.TreeDrawnCount(), before + 2);
+}
+
+// "Restaurer ..." in the open dialog puts a damaged project back from a point
+// chosen in the restore manager, and opens it.
+TEST_F(ProjectCommands, TheOpenDialogRestoresADamagedProject) {
+  TMainForm& f = Start(SampleArgument());
+  const std::string store = AnsiPath(FsPath(ChangeFileExt(sampleFile, ".HDT")));
+  const std::string good = ReadBytes(store);
+  answers = {mrNo};
+  f.cmdFermeClick();
+  ASSERT_FALSE(ProjectIsOpen);
+  WriteFileAtomic(store, good.substr(0, 1000));
+  messages.clear();
+  OnModal<TDlgOuvre>([](TDlgOuvre& d) {
+    d.listesujet->setCurrentRow(RowOf(d.listesujet, "Exemple"));
+    d.eREstaure->click();
+  });
+  OnModal<TFRestaure>([](TFRestaure& d) {
+    ASSERT_GE(d.listbox1->count(), 1);
+    d.listbox1->setCurrentRow(0);
+    d.restaurer->click();
+  });
+  EXPECT_TRUE(f.OpenProject(std::string()));
+  EXPECT_TRUE(ReadBytes(store) == good);
+  EXPECT_TRUE(ProjectIsOpen);
+  EXPECT_EQ(ProjectName, "EXEMPLE");
+  for (const auto& m : messages) EXPECT_NE(m.type, mtError) << m.text;
 }
