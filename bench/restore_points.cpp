@@ -142,7 +142,7 @@ void BM_RestorePoint(benchmark::State& state) {
   for (auto _ : state) RestoreProject(p.file, point);
   DeleteFile(point);
 }
-BENCHMARK(BM_RestorePoint)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RestorePoint)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
 void BM_Unzip(benchmark::State& state) {
   Big();
@@ -157,7 +157,7 @@ void BM_Unzip(benchmark::State& state) {
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) state.SkipWithError("unzip failed");
 }
-BENCHMARK(BM_Unzip)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Unzip)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
 void BM_Prune500(benchmark::State& state) {
   const std::string project = Folder() + "Elague/";
@@ -219,7 +219,12 @@ BENCHMARK(BM_Lhasa)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)
 void BM_CsvImport(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   std::string csv;
-  for (int i = 0; i < lines; ++i) csv += "Rubrique " + std::to_string(i) + ";" + Text(300, i) + "\n";
+  for (int i = 0; i < lines; ++i) {
+    std::string text = Text(300, i);
+    for (char& c : text)
+      if (c == '\r' || c == '\n' || c == '"') c = ' ';
+    csv += "Rubrique " + std::to_string(i) + ";" + text + "\n";
+  }
   const QString text = QString::fromLatin1(csv.data(), static_cast<qsizetype>(csv.size()));
   int run = 0;
   for (auto _ : state) {
@@ -232,9 +237,13 @@ void BM_CsvImport(benchmark::State& state) {
     state.ResumeTiming();
     dialog.import->click();
     state.PauseTiming();
-    if (dialog.Imported() != lines) state.SkipWithError("not every line imported");
+    const bool all = dialog.Imported() == lines;
     CloseTopicStore();
     state.ResumeTiming();
+    if (!all) {
+      state.SkipWithError("not every line imported");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * lines);
 }

@@ -3,8 +3,15 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <vector>
+
+#include "platform/vcl/atomic_file.h"
 
 #include "platform/storage/compound_file.h"
 #include "platform/zip/zip_archive.h"
@@ -133,6 +140,145 @@ std::uint32_t Crc(const std::string& bytes) {
     at += n;
   }
   return static_cast<std::uint32_t>(crc);
+}
+
+// One zlib stream of the bytes at level 9, made in one piece.
+std::string Deflate9Whole(const std::string& in) {
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) throw ECompressionError(MsgRestorePointNotMade());
+  std::string out(deflateBound(&z, static_cast<uLong>(in.size())), '\0');
+  std::size_t at = 0;
+  int rc = Z_OK;
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size(), 1u << 30));
+  while (rc != Z_STREAM_END) {
+    if (z.avail_in == 0 && at < in.size()) {
+      const std::size_t slice = std::min<std::size_t>(in.size() - at, 1u << 30);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data() + at));
+      z.avail_in = static_cast<uInt>(slice);
+      at += slice;
+    }
+    if (z.avail_out == 0) {
+      const std::size_t used = static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data());
+      if (used == out.size()) out.resize(out.size() + (1u << 20));
+      z.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+      z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - used, 1u << 30));
+    }
+    rc = deflate(&z, at == in.size() ? Z_FINISH : Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+      deflateEnd(&z);
+      throw ECompressionError(MsgRestorePointNotMade());
+    }
+  }
+  out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data()));
+  deflateEnd(&z);
+  return out;
+}
+
+// A slice of a large file deflated alone (raw deflate, the 32 KB before it
+// as the dictionary), ending byte-aligned so that the slices join into one
+// stream; the last ends the stream.
+std::string DeflateSlice(const std::string& in, std::size_t from, std::size_t to, bool last) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw ECompressionError(MsgRestorePointNotMade());
+  const std::size_t window = std::min<std::size_t>(from, 32768);
+  if (window > 0)
+    deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(in.data() + from - window), static_cast<uInt>(window));
+  std::string out(deflateBound(&z, static_cast<uLong>(to - from)) + 16, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data() + from));
+  z.avail_in = static_cast<uInt>(to - from);
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+  const bool done = last ? rc == Z_STREAM_END : (rc == Z_OK && z.avail_in == 0);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  if (!done) throw ECompressionError(MsgRestorePointNotMade());
+  return out;
+}
+
+// The zlib stream of the bytes at level 9, as every stored item is made
+// (header 78 DA, the Adler-32 of the bytes at the end). A large file is cut
+// into slices deflated side by side and joined into that one stream.
+std::string Deflate9(const std::string& in) {
+  constexpr std::size_t kSlice = std::size_t{4} << 20;
+  if (in.size() <= 2 * kSlice) return Deflate9Whole(in);
+  const std::size_t count = (in.size() + kSlice - 1) / kSlice;
+  std::vector<std::string> slices(count);
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < count;) {
+      try {
+        slices[i] = DeflateSlice(in, i * kSlice, std::min(in.size(), (i + 1) * kSlice), i + 1 == count);
+      } catch (...) {
+        std::lock_guard<std::mutex> hold(failureLock);
+        failure = std::current_exception();
+      }
+    }
+  };
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  if (failure) std::rethrow_exception(failure);
+  std::size_t total = 6;
+  for (const std::string& slice : slices) total += slice.size();
+  std::string out;
+  out.reserve(total);
+  out += '\x78';
+  out += '\xDA';
+  for (const std::string& slice : slices) out += slice;
+  uLong adler = adler32(0L, Z_NULL, 0);
+  for (std::size_t at = 0; at < in.size(); at += kSlice)
+    adler = adler32(adler, reinterpret_cast<const Bytef*>(in.data() + at),
+                    static_cast<uInt>(std::min(kSlice, in.size() - at)));
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((adler >> shift) & 0xFF);
+  return out;
+}
+
+// Inflates a whole zlib stream (its checksum checked) and hands the output to
+// `sink` in slices; false for a damaged or incomplete stream, or one that
+// gives more than `limit` bytes.
+template <typename Sink>
+bool InflateTo(const std::string& packed, std::int64_t limit, Sink&& sink) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  std::string buffer(1u << 20, '\0');
+  std::size_t at = 0;
+  std::int64_t total = 0;
+  int rc = Z_OK;
+  bool sound = true;
+  while (rc != Z_STREAM_END) {
+    if (z.avail_in == 0) {
+      if (at == packed.size()) {
+        sound = false;  // the stream ended before its end mark
+        break;
+      }
+      const std::size_t slice = std::min<std::size_t>(packed.size() - at, 1u << 30);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data() + at));
+      z.avail_in = static_cast<uInt>(slice);
+      at += slice;
+    }
+    z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+    z.avail_out = static_cast<uInt>(buffer.size());
+    rc = inflate(&z, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+      sound = false;
+      break;
+    }
+    const std::size_t produced = buffer.size() - z.avail_out;
+    total += static_cast<std::int64_t>(produced);
+    if (total > limit || (produced > 0 && !sink(buffer.data(), produced))) {
+      sound = false;
+      break;
+    }
+  }
+  inflateEnd(&z);
+  return sound;
 }
 
 void SetReadOnly(const std::string& path, bool readOnly) {
@@ -269,11 +415,18 @@ std::string CreateRestorePoint(const std::string& projectFile, const std::string
     std::size_t size;
     std::uint32_t crc;
   };
+  struct TPacked {
+    std::string packed;
+    std::size_t size = 0;
+    std::uint32_t crc = 0;
+  };
   std::vector<TCheck> checks;
   std::string names, longNames;
   try {
     TkaskStorage storage;
     storage.CreateFile(point);
+    // The files are read one after the other and compressed side by side.
+    std::vector<std::pair<std::string, std::future<TPacked>>> jobs;
     for (TStoredFile& f : files) {
       names += f.stored + "\r\n";
       if (!f.longValue.empty()) longNames += f.stored + "=" + f.longValue + "\r\n";
@@ -288,10 +441,19 @@ std::string CreateRestorePoint(const std::string& projectFile, const std::string
           continue;  // a file that cannot be read is left out, as a missing one
         }
       }
-      const std::string stream = "PRJ\\" + f.stored;
-      checks.push_back({stream, bytes.size(), Crc(bytes)});
-      TMemoryStream source(std::move(bytes));
-      if (!storage.WriteStream(stream, source)) throw ERestorePointError(MsgRestorePointNotMade() + point);
+      jobs.emplace_back("PRJ\\" + f.stored, std::async(std::launch::async, [plain = std::move(bytes)] {
+                          TPacked p;
+                          p.size = plain.size();
+                          p.crc = Crc(plain);
+                          p.packed = Deflate9(plain);
+                          return p;
+                        }));
+    }
+    for (auto& [stream, job] : jobs) {
+      TPacked p = job.get();
+      checks.push_back({stream, p.size, p.crc});
+      if (!storage.WritePackedStream(stream, std::move(p.packed)))
+        throw ERestorePointError(MsgRestorePointNotMade() + point);
     }
     const std::string stampText = FormatDateTime("dd/mm/yyyy hh:nn:ss", Now());
     std::string plainComment;
@@ -313,11 +475,25 @@ std::string CreateRestorePoint(const std::string& projectFile, const std::string
     reader.SetInflateLimit(std::int64_t{1} << 40);
     reader.OpenFile(point);
     sound = reader.IsOpen();
+    std::vector<std::future<bool>> reads;
     for (const TCheck& c : checks) {
-      if (!sound) break;
-      TMemoryStream back;
-      sound = reader.ReadStream(c.stream, back) && back.Bytes().size() == c.size && Crc(back.Bytes()) == c.crc;
+      std::string packed;
+      if (!sound || !reader.ReadPackedStream(c.stream, packed)) {
+        sound = false;
+        break;
+      }
+      reads.push_back(std::async(std::launch::async, [c, packed = std::move(packed)] {
+        uLong crc = crc32(0L, Z_NULL, 0);
+        std::size_t size = 0;
+        const bool whole = InflateTo(packed, static_cast<std::int64_t>(c.size), [&](const char* data, std::size_t n) {
+          crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+          size += n;
+          return true;
+        });
+        return whole && size == c.size && static_cast<std::uint32_t>(crc) == c.crc;
+      }));
     }
+    for (auto& r : reads) sound = r.get() && sound;
     if (sound) {
       TStringList listed;
       listed.SetText(names);
@@ -458,10 +634,14 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
   if (!storage.IsOpen()) throw ERestorePointError(MsgRestorePointUnreadable() + pointFile);
   // A stream inflates to at most what the disk can take.
   const std::int64_t free = FreeDiskSpace(folder);
-  storage.SetInflateLimit(free > 0 ? free : kInflateLimit);
+  const std::int64_t limit = free > 0 ? free : kInflateLimit;
+  storage.SetInflateLimit(limit);
 
   TFileReplacement replacement;
   bool dataReplaced = false;
+  enum class TInflated { Written, Empty, Damaged, Unwritable };
+  std::vector<std::future<TInflated>> inflations;
+  std::vector<std::string> inflatedTargets;
   try {
     TStringList longNames, names;
     longNames.SetText(storage.ReadText("LongListe"));
@@ -480,14 +660,51 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
       const std::string target = RestoreTarget(folder, base, file, name);
       if (target.empty()) continue;
       const std::string stream = "PRJ\\" + stored;
-      TMemoryStream plain;
-      if (!storage.ReadStream(stream, plain) || plain.Size() == 0) continue;  // nothing to write
-      std::string bytes = std::move(plain.Bytes());
-      if (Lower(ExtractFileExt(name)) == ".cfg") bytes = ConfigAfterRestore(bytes);
-      if (Lower(ExtractFileExt(name)) == ".dat") dataReplaced = true;
+      std::string packed;
+      if (!storage.ReadPackedStream(stream, packed) || packed.empty()) continue;  // nothing to write
+      const std::string ext = Lower(ExtractFileExt(name));
+      if (ext == ".cfg") {
+        std::string bytes;
+        if (!InflateTo(packed, kInflateLimit, [&bytes](const char* data, std::size_t n) {
+              bytes.append(data, n);
+              return true;
+            }))
+          throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
+        if (bytes.empty()) continue;
+        WriteFileAtomic(replacement.Stage(target), ConfigAfterRestore(bytes));
+        continue;
+      }
+      // Inflated straight into the new file, side by side with the others;
+      // the commit makes it reach the disk.
       const std::string staged = replacement.Stage(target);
-      WriteFileAtomic(staged, bytes);
+      if (ext == ".dat") dataReplaced = true;
+      inflations.push_back(std::async(std::launch::async, [staged, limit, packed = std::move(packed)] {
+        TAtomicFile out;
+        TAtomicFileOptions options;
+        options.Sync = false;
+        std::int64_t written = 0;
+        if (!out.Open(FsPath(staged), options)) return TInflated::Unwritable;
+        const bool whole = InflateTo(packed, limit, [&](const char* data, std::size_t n) {
+          written += static_cast<std::int64_t>(n);
+          return out.Write(std::string_view(data, n));
+        });
+        if (!whole) return TInflated::Damaged;
+        if (written == 0) return TInflated::Empty;
+        return out.Commit() ? TInflated::Written : TInflated::Unwritable;
+      }));
+      inflatedTargets.push_back(target);
     }
+    bool damaged = false, unwritable = false;
+    for (std::size_t k = 0; k < inflations.size(); ++k) {
+      switch (inflations[k].get()) {
+        case TInflated::Damaged: damaged = true; break;
+        case TInflated::Unwritable: unwritable = true; break;
+        case TInflated::Empty: replacement.Unstage(inflatedTargets[k]); break;
+        case TInflated::Written: break;
+      }
+    }
+    if (damaged) throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
+    if (unwritable) throw ERestorePointError(MsgRestoreNotReplaced() + folder);
   } catch (const ERestorePointError&) {
     throw;
   } catch (const std::exception&) {

@@ -382,3 +382,32 @@ TEST_F(RestorePoints, AFailedReplacementPutsEveryFileBack) {
     }
   }
 }
+
+// A large file is compressed in slices side by side, yet stored as one zlib
+// stream (78 DA, its checksum at the end) that any inflater reads whole.
+TEST_F(RestorePoints, LargeFilesAreStoredAsOneZlibStream) {
+  const std::string file = MakeProject("Grand", {{"Accueil", "Bienvenue"}});
+  const std::string store = AnsiPath(FsPath(ChangeFileExt(file, ".HDT")));
+  std::string bytes = ReadBytes(store);
+  unsigned seed = 1;
+  while (bytes.size() < (std::size_t{11} << 20)) {
+    std::string record(8853, '\0');
+    for (std::size_t i = 0; i < 3000; ++i) record[i] = static_cast<char>('a' + (seed = seed * 1103515245u + 12345u) % 26);
+    bytes += record;
+  }
+  WriteFileAtomic(store, bytes);
+  const std::string point = MakeRestorePoint(file, "grand");
+  ASSERT_FALSE(point.empty());
+  {
+    TkaskStorage storage;
+    storage.OpenFile(point);
+    std::string packed;
+    ASSERT_TRUE(storage.ReadPackedStream("PRJ\\Grand.HDT", packed));
+    ASSERT_GE(packed.size(), 6u);
+    EXPECT_EQ(packed.substr(0, 2), "\x78\xDA");
+    EXPECT_TRUE(Inflate(packed) == bytes);
+  }
+  const std::string target = MakeProject("Autre", {{"Vide", ""}});
+  RestoreProject(target, point);
+  EXPECT_TRUE(ReadBytes(AnsiPath(FsPath(ChangeFileExt(target, ".HDT")))) == bytes);
+}
