@@ -1,5 +1,6 @@
 #include "services/dialogs/input_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,6 +90,13 @@ void TDlgInput::keyPressEvent(QKeyEvent* event) {
     done(2);
     return;
   }
+  // Typing goes to the edit, also while no control of the dialog holds the
+  // keyboard (a window that was never activated).
+  if (!event->text().isEmpty() && event->text().at(0).isPrint() && !Texte->hasFocus()) {
+    Texte->setFocus(Qt::OtherFocusReason);
+    QApplication::sendEvent(Texte, event);
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 
@@ -95,6 +104,12 @@ void TDlgInput::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   activateWindow();
   Texte->setFocus(Qt::ActiveWindowFocusReason);
+  // Once on screen the dialog asks for the keyboard again: a display without
+  // a window manager activates no window by itself.
+  QTimer::singleShot(0, this, [this] {
+    activateWindow();
+    Texte->setFocus(Qt::ActiveWindowFocusReason);
+  });
 }
 
 void TDlgInput::mousePressEvent(QMouseEvent* event) {

@@ -49,6 +49,11 @@ TEST(SharedDialogs, InputDialogReturnsTheTypedText) {
          d.Texte->setText("simple");
          d.okButton->click();
        }, true, "simple"},
+      {"typed while the dialog holds the keyboard", "", [](TDlgInput& d) {
+         d.Texte->clearFocus();
+         QTest::keyClicks(&d, "abc");
+         d.okButton->click();
+       }, true, "abc"},
       {"Escape", "garde", [](TDlgInput& d) { QTest::keyClick(d.Texte, Qt::Key_Escape); }, false, "garde"},
       {"X", "garde", [](TDlgInput& d) { d.closeButton->click(); }, false, "garde"},
   };
