@@ -17,6 +17,7 @@
 #include "services/text/qtext.h"
 #include "services/toolbox/help_topics.h"
 #include "services/windows/message_box.h"
+#include "services/windows/window_routines.h"
 
 namespace {
 
@@ -160,15 +161,7 @@ void TFRestaure::ToggleProtection() {
 }
 
 void TFRestaure::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    done(1);
-    return;
-  }
-  if (event->key() == Qt::Key_Escape) {
-    done(2);
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!CloseDialogOnEnterOrEscape(this, event)) QDialog::keyPressEvent(event);
 }
 
 bool ChooseRestorePoint(QWidget* owner, const std::string& projectFolder, std::string& point,

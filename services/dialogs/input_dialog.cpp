@@ -15,6 +15,7 @@
 #include "services/text/qtext.h"
 #include "services/toolbox/help_topics.h"
 #include "services/windows/message_box.h"
+#include "services/windows/window_routines.h"
 
 TDlgInput::TDlgInput(QWidget* owner) : QDialog(owner) {
   setObjectName("DlgInput");
@@ -82,14 +83,7 @@ TDlgInput::TDlgInput(QWidget* owner) : QDialog(owner) {
 }
 
 void TDlgInput::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    done(1);
-    return;
-  }
-  if (event->key() == Qt::Key_Escape) {
-    done(2);
-    return;
-  }
+  if (CloseDialogOnEnterOrEscape(this, event)) return;
   // Typing goes to the edit, also while no control of the dialog holds the
   // keyboard (a window that was never activated).
   if (!event->text().isEmpty() && event->text().at(0).isPrint() && !Texte->hasFocus()) {

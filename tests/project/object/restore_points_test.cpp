@@ -20,23 +20,7 @@
 
 namespace {
 
-std::string Inflate(const std::string& packed) {
-  z_stream z{};
-  inflateInit(&z);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  z.avail_in = static_cast<uInt>(packed.size());
-  std::string out;
-  char buf[65536];
-  int rc;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    rc = inflate(&z, Z_NO_FLUSH);
-    out.append(buf, sizeof buf - z.avail_out);
-  } while (rc == Z_OK);
-  inflateEnd(&z);
-  return rc == Z_STREAM_END ? out : "<damaged>";
-}
+std::string Inflate(const std::string& packed) { return InflateZlib(packed); }
 
 // The files a restore point may hold, as they are on disk (outline dumps,
 // recovery copies and the points themselves left out).
