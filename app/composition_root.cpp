@@ -42,6 +42,8 @@ void WireLayers() {
   // The dialogs that answer the project object's questions to the author.
   static TProjectDialogs projectDialogs;
   SetProjectQuestions(&projectDialogs);
+  static TProjectServiceDialogs serviceDialogs;
+  SetServiceDialogs(&serviceDialogs);
   // The open dialog for the media files that web outputs carry.
   SetMediaFileDialog([](const std::string& folder, const std::string& name) {
     const QString chosen = QFileDialog::getOpenFileName(
@@ -63,6 +65,7 @@ void WireLayers() {
 
 void UnwireLayers() {
   SetProjectQuestions(nullptr);
+  SetServiceDialogs(nullptr);
   SetMediaFileDialog(nullptr);
   SetScreenMetrics(nullptr);
   SetCompileView(nullptr);

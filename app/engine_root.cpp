@@ -31,6 +31,9 @@ void WireEngine() {
   SetObjectPropertyLinks(&propertyLinks);
   SetCssProjectLink(&cssLink);
   SetScriptCompileLog(&compileLog);
+  // The open project's configuration and data archive for restore points.
+  static TProjectRestorePointLinks restorePointLinks;
+  SetRestorePointLinks(&restorePointLinks);
   // The publication engine's answers to the project object, and the topic
   // model's context: the project's answers with the publication's state, so
   // that topics made before or after a project keep a valid context.
@@ -67,6 +70,7 @@ void UnwireEngine() {
   SetObjectPropertyLinks(nullptr);
   SetCssProjectLink(nullptr);
   SetScriptCompileLog(nullptr);
+  SetRestorePointLinks(nullptr);
   SetDefaultTopicContext(nullptr);
   SetProjectPublication(nullptr);
   SetFieldContext(nullptr);

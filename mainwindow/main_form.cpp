@@ -307,6 +307,7 @@ void TMainForm::FormCreate() {
   Ribbon->SetHeight(Project->RibbonFixed ? Ribbon->FullHeight : Ribbon->TabRowHeight());
   Ribbon->SetHoverActivation(Settings.RibbonHover);
   pnribbon->setFixedHeight(Ribbon->Height());
+  BuildRibbonPages();
   FlatNav->setCurrentIndex(0);
   QObject::connect(IndexRubrique->verticalScrollBar(), &QScrollBar::valueChanged, this,
                    [this] { PlaceTreeOverlayButtons(); });

@@ -144,6 +144,28 @@ bool TkaskStorage::WriteStream(const std::string& name, TMemoryStream& source) {
   return StgSucceeded(LastResult);
 }
 
+bool TkaskStorage::WritePackedStream(const std::string& name, std::string packed) {
+  if (!IsOpen()) return false;
+  std::string streamName = name;
+  TCompoundStorage* storage = Target(streamName, true);
+  const std::u16string wide = Wide(streamName);
+  if (storage == nullptr || !IsValidElementName(wide)) {
+    if (StgSucceeded(LastResult)) LastResult = StgInvalidName;
+    throw EOleSysError(StgResultText(LastResult) + " : " + name, LastResult);
+  }
+  LastResult = storage->WriteStream(wide, std::move(packed));
+  return StgSucceeded(LastResult);
+}
+
+bool TkaskStorage::ReadPackedStream(const std::string& name, std::string& packed) {
+  if (!IsOpen()) return false;
+  std::string streamName = name;
+  TCompoundStorage* storage = Target(streamName, false);
+  if (storage == nullptr || !StreamExists(storage, streamName)) return false;
+  LastResult = storage->ReadStream(Wide(streamName), packed);
+  return StgSucceeded(LastResult);
+}
+
 bool TkaskStorage::ReadStream(const std::string& name, TStream& target) {
   if (!IsOpen()) return false;
   std::string streamName = name;

@@ -76,6 +76,14 @@ class TkaskStorage {
   // The file's bytes written as the stream; false when no file is open or the
   // disk file does not exist.
   bool WriteFromFile(const std::string& name, const std::string& fileName);
+  // A stream's stored bytes as they are (a zlib stream the caller made, or
+  // reads and inflates itself); false when no file is open or, for reading,
+  // the stream is absent. Writing raises as WriteStream does.
+  bool WritePackedStream(const std::string& name, std::string packed);
+  bool ReadPackedStream(const std::string& name, std::string& packed);
+  // The most one stream may inflate to (kInflateLimit unless set); a stream
+  // that would give more reads as damaged.
+  void SetInflateLimit(std::int64_t limit) { compressor_.OutputLimit = limit; }
   // The stream as lines, each followed by CR LF; '' when absent. Raises
   // EDecompressionError for a damaged stream, and for one that inflates past
   // kTextItemLimit (never more is inflated).

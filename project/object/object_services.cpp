@@ -9,6 +9,7 @@
 #include "project/containers/kask_storage.h"
 #include "project/containers/keyword_store.h"
 #include "project/object/service_dialogs.h"
+#include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
 #include "script/engine/text_to_color.h"
@@ -268,8 +269,7 @@ int TkaskVrProject::ListRestorePoints(const std::string& folder, TStringList* co
   if (comments == nullptr) return 0;
   const std::string base = IncludeTrailingPathDelimiter(folder.empty() ? ProjectFolder : folder);
   TStringList files;
-  SearchFiles(base + "RESTAURATION.VRN/", ".rst", files);
-  files.Sort();
+  ListRestorePointFiles(base + "RESTAURATION.VRN/", files);
   for (int i = files.Count() - 1; i >= 0; --i) {
     if (names != nullptr) names->Add(ChangeFileExt(ExtractFileName(files[i]), ""));
     std::string comment;

@@ -146,7 +146,8 @@ bool TkaskVrProject::OpenProject(const std::string& path) {
 
   RefreshLanguageCombo();
   window.PrepareSourceEditor();
-  MakeRestorePoint(ProjectFile, MsgOpeningProject());
+  // The one point of this opening (the recovery copies make none of their own).
+  if (AppIni == nullptr || AppIni->ReadBool("CONFIG", "Auto backup", true)) MakeRestorePoint(ProjectFile, MsgOpeningProject());
   window.SetRootPicture(ReadProtectionFlag(GetProjectName()));
   window.SelectTreeView();
   window.SetBusy(false);
@@ -262,7 +263,7 @@ void TkaskVrProject::CloseProject() {
 
   step([&] { ResetLanguageToFirst(); });
   SavedLanguageIndex = 0;
-  step([&] { PruneRestorePoints(AppIni ? AppIni->ReadInteger("CONFIG", "maxrestauration", 50) : 50); });
+  step([&] { PruneRestorePoints(ProjectFolder, AppIni ? AppIni->ReadInteger("CONFIG", "maxrestauration", 50) : 50); });
   SetProjectVariable("_LAST_TOPIC_", CurrentTopic);
   ProjectVersionCache.clear();
   step([&] { window.ResetPanelsForClose(); });

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -424,6 +425,19 @@ bool MoveFolderContent(std::string_view sourceFolder, std::string_view targetFol
 bool RecycleFile(std::string_view path) {
   if (!PathExists(path)) return false;
   return QFile::moveToTrash(QString::fromStdString(FsPath(path).string()));
+}
+
+std::int64_t FreeDiskSpace(std::string_view folder) {
+  std::filesystem::path at = FsPath(folder.empty() ? std::string_view(".") : folder);
+  std::error_code ec;
+  while (!at.empty() && !std::filesystem::exists(at, ec)) {
+    const std::filesystem::path up = at.parent_path();
+    if (up == at) break;
+    at = up;
+  }
+  struct statvfs info {};
+  if (at.empty() || ::statvfs(at.c_str(), &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
 }
 
 bool CopyFolderTree(std::string_view source, std::string_view target) {

@@ -93,6 +93,9 @@ void MoveFileKeepDate(std::string_view source, std::string_view target);
 bool MoveFolderContent(std::string_view sourceFolder, std::string_view targetFolder);
 // To the desktop's trash, without asking.
 bool RecycleFile(std::string_view path);
+// The bytes free for this user on the disk that holds the folder (or the
+// nearest existing folder above it); -1 when it cannot be told.
+std::int64_t FreeDiskSpace(std::string_view folder);
 bool CopyFolderTree(std::string_view source, std::string_view target);
 
 // ---------------------------------------------------------------- file facts

@@ -91,6 +91,12 @@ TMessageFormat<TFormatText> MsgConfirmProjectWipe() {
          TR("seront effacées y compris les documents générés") + kCrLf + TR("Confirmez-vous ?")};
 }
 
+TMessageFormat<TFormatText> MsgCannotRecoverFmt() {
+  return {TR("Impossible de récupérer") + " %s !" + kCrLf + TR("Un projet de même nom est déjà référencé !")};
+}
+
+std::string MsgBackupDialogTitle() { return TR("Restaurer") + "\\" + TR("Supprimer une sauvegarde de") + " "; }
+
 std::string MsgConfirmDelete() { return TR("Etes-vous sur de vouloir effacer") + " :"; }
 TMessageFormat<TFormatText, TFormatText> MsgCreatingSizeFmt() { return {TR("Création de") + " %s, " + TR("taille") + " %s"}; }
 TMessageFormat<TFormatText> MsgDatabaseErrorFmt() { return {TR("ERREUR Base") + " %s !"}; }

@@ -36,6 +36,10 @@ std::string MsgProjectProtectedNoDelete();
 std::string MsgProjectExistsOpen();
 std::string MsgProjectExistsOverwrite();
 TMessageFormat<TFormatText> MsgConfirmProjectWipe();
+// A project that cannot be registered: its name (%s) is taken.
+TMessageFormat<TFormatText> MsgCannotRecoverFmt();
+// The backup dialog's title, followed by the project's name.
+std::string MsgBackupDialogTitle();
 std::string MsgConfirmDelete();
 TMessageFormat<TFormatText, TFormatText> MsgCreatingSizeFmt();
 TMessageFormat<TFormatText> MsgDatabaseErrorFmt();

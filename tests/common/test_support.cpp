@@ -1,5 +1,7 @@
 #include "common/test_support.h"
 
+#include <zlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,4 +82,22 @@ std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& 
   for (const auto& entry : after)
     if (before.count(entry.first) == 0) changed.push_back(entry.first);
   return changed;
+}
+
+std::string InflateZlib(const std::string& packed) {
+  z_stream z{};
+  inflateInit(&z);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  std::string out;
+  char buf[65536];
+  int rc;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - z.avail_out);
+  } while (rc == Z_OK);
+  inflateEnd(&z);
+  return rc == Z_STREAM_END ? out : "<damaged>";
 }
