@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/composition_root.h"
 #include "bench_project.h"
 #include "bench_publish_project.h"
 #include "project/object/vr_project.h"
@@ -168,6 +169,9 @@ BENCHMARK(BM_PublishProjectWeb)->Arg(1000)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // The project's routines (page names among them) reach the open project
+  // through the links the program installs at start.
+  WireEngine();
   if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
     const std::string folder = IncludeTrailingPathDelimiter(argv[3]);
     fs::create_directories(folder);
