@@ -93,6 +93,10 @@ void InitScriptLibrary() {
   RegisterColourFunctions();
   RegisterFileFunctions();
   RegisterPendingFunctions();
+  RegisterOutlineFunctions();
+  RegisterObjectFunctions();
+  RegisterTopicTextFunctions();
+  RegisterKeywordFunctions();
   RegisterLibraryConstants();
   RegisterLibraryClasses();
 }
