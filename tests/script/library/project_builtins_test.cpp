@@ -5,6 +5,7 @@
 // topics on three levels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,13 +19,18 @@
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/compile_state_reset.h"
+#include "publish/engine/publication_root.h"
 #include "publish/engine/script_side_effects.h"
+#include "script/engine/native_registry.h"
+#include "script/engine/script_objects.h"
+#include "script/engine/script_test_support.h"
 #include "script/library/library_state.h"
 #include "script/library/outline_functions.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
+#include "services/ini/string_lists.h"
 #include "services/publication_state/compile_variables.h"
 #include "services/publication_state/publish_state.h"
 #include "services/text/encoding.h"
@@ -40,6 +46,23 @@ std::string A(const char* utf8) { return Utf8ToAnsi(utf8); }
 
 class ProjectBuiltins : public TLibraryTest {
  protected:
+  static void SetUpTestSuite() {
+    RegisterTestNatives();
+    // A string list as scripts make them, and its entries joined.
+    RegisterFunction(
+        "TestNewList", [](TNativeCall&) { return TScriptObjects::Instance().Adopt(std::make_unique<TFastStringList>()); },
+        {psNone});
+    RegisterFunction(
+        "TestListText",
+        [](TNativeCall& c) {
+          TFastStringList* list = TScriptObjects::Instance().Get<TFastStringList>(c.Arg(0));
+          std::string s;
+          for (int i = 0; i < list->Count(); ++i) s += (*list)[i] + "|";
+          return TVariant::Str(s);
+        },
+        {psValue});
+  }
+
   void SetUp() override {
     TLibraryTest::SetUp();
     ResetProjectState();
@@ -120,16 +143,16 @@ TEST_F(ProjectBuiltins, OutlineShapeTitlesAndNumbers) {
   const TCase cases[] = {
       {"Write(IntToStr(GetTopicCount))", "9"},
       {"Write(GetTitreOf(3) + '|' + GetTitreOf(99) + '|' + GetTitreOf(-3))", "Configurer|Accueil|Accueil"},
-      {"Write(GetTitreReelOf(-1) + '|' + GetNomOf(2) + '|' + GetTitreReelOf(-2) + '|')", "AIDE|Installer||"},
+      {"Write(GetTitreReelOf(-1) + '|' + GetNomOf(2) + '|' + GetTitreReelOf(-2) + '|')", "Aide|Installer||"},
       {"Write(IntToStr(GetNumOf('Configurer')) + ' ' + IntToStr(GetNumOf('absent')) + ' ' + IntToStr(GetNumOf('')))",
        "3 -2 -2"},
       {"Write(IntToStr(GetLevelOf(0)) + IntToStr(GetLevelOf(2)) + ' ' + IntToStr(GetLevelOf(10)) + ' ' + "
        "IntToStr(GetLevelOf(-3)) + ' ' + IntToStr(GetLevelOf(-1)))",
        "24 -1 -1 1"},
-      {"Write(GetParentOf(0) + '|' + GetParentOf(3) + '|' + GetParentOf(12) + '|')", "AIDE|Premiers pas||"},
+      {"Write(GetParentOf(0) + '|' + GetParentOf(3) + '|' + GetParentOf(12) + '|')", "Aide|Premiers pas||"},
       {"Write(GetParentLevelOf(3, 2) + '|' + GetParentLevelOf(3, 5) + '|')", "Accueil||"},
-      {"Write(BoolToStr(IsChildOf(3, 3)) + BoolToStr(IsChildOf(3, 0)) + BoolToStr(IsChildOf(3, 4)) + "
-       "BoolToStr(IsChildOf(40, 40)))",
+      {"Write(TestStr(IsChildOf(3, 3)) + TestStr(IsChildOf(3, 0)) + TestStr(IsChildOf(3, 4)) + "
+       "TestStr(IsChildOf(40, 40)))",
        "TrueTrueFalseFalse"},
       // The position of the last child minus the topic's own: sub-topics of
       // the earlier children count, those of the last do not.
@@ -138,7 +161,7 @@ TEST_F(ProjectBuiltins, OutlineShapeTitlesAndNumbers) {
        "4200"},
       {"Write(GetTitre + '|' + GetTitreReel + '|' + GetNom + '|' + IntToStr(GetNum) + '|' + GetParent + '|' + "
        "IntToStr(GetChildCount))",
-       "Accueil|Accueil|Accueil|0|AIDE|4"},
+       "Accueil|Accueil|Accueil|0|Aide|4"},
   };
   for (const TCase& c : cases) EXPECT_EQ(Run(c.body), c.output) << c.body;
   // A title cut at the title separator ("$" by default).
@@ -163,20 +186,21 @@ TEST_F(ProjectBuiltins, GeneratedTopicIsKnownByItsName) {
 }
 
 TEST_F(ProjectBuiltins, TopicFlagsAndTheirSideEffects) {
-  EXPECT_EQ(Run("Write(BoolToStr(IsCompil(1)) + BoolToStr(GetTableMatiere('Premiers pas')) + "
-                "BoolToStr(IsPopup(1)) + IntToStr(GetStyleOf(1)))"),
+  EXPECT_EQ(Run("Write(TestStr(IsCompil(1)) + TestStr(GetTableMatiere('Premiers pas')) + "
+                "TestStr(IsPopup(1)) + IntToStr(GetStyleOf(1)))"),
             "TrueTrueFalse1");
   EXPECT_EQ(Run("SetCompil('Premiers pas', False); SetTableMatiere('Installer', False); "
-                "Write(BoolToStr(IsCompil(1)) + BoolToStr(GetTableMatiere('Premiers pas')) + "
-                "BoolToStr(GetTableMatiere('Installer')))"),
+                "Write(TestStr(IsCompil(1)) + TestStr(GetTableMatiere('Premiers pas')) + "
+                "TestStr(GetTableMatiere('Installer')))"),
             "FalseFalseFalse");
   // While a topic is rendered for another purpose nothing changes.
   ScriptSideEffects = false;
   EXPECT_EQ(Run("SetCompil('Premiers pas', True); SetTableMatiere('Installer', True); "
-                "Write(BoolToStr(IsCompil(1)) + BoolToStr(GetTableMatiere('Installer')))"),
+                "Write(TestStr(IsCompil(1)) + TestStr(GetTableMatiere('Installer')))"),
             "FalseFalse");
   ScriptSideEffects = true;
-  EXPECT_EQ(Run("Write(BoolToStr(IsCompil('absent')) + IntToStr(GetStyleOf(0)))"), "False1");
+  // An out-of-range number means topic 0.
+  EXPECT_EQ(Run("Write(TestStr(IsCompil(99)) + IntToStr(GetStyleOf(-7)))"), "True1");
 }
 
 TEST_F(ProjectBuiltins, DatesOrderingAndModifiedTopics) {
@@ -190,27 +214,29 @@ TEST_F(ProjectBuiltins, DatesOrderingAndModifiedTopics) {
     SetTopicDate(title, i == 4 ? "01/06/2024 10:00:01" : "01/01/2020 00:00:00", false);
   }
   // Oldest first, the last topic of the outline included.
-  EXPECT_EQ(Run("var l: TStringList; begin l := TStringList.Create; "
-                "Write(IntToStr(GetAllTopicOrderByCreationDate(l)) + ' ' + l[0] + ',' + l[1] + ',' + l[9]); "
-                "l.Free end."),
-            "10 Glossaire,Premiers pas,Installer");
-  const std::string modifiedSince = "var l: TStringList; begin l := TStringList.Create; "
-                                    "Write(IntToStr(GetAllTopicModified(l)) + ' ' + l[0]); l.Free end.";
+  EXPECT_EQ(RunSource("var l: integer; begin l := TestNewList; "
+                      "Write(IntToStr(GetAllTopicOrderByCreationDate(l)) + ' ' + TestListText(l)) end."),
+            A("10 Glossaire|Premiers pas|Configurer|Accueil|Réglages|Référence|Commandes|Commandes avancées|"
+              "L'été (suite)|Installer|"));
+  const std::string modifiedSince = "var l: integer; begin l := TestNewList; "
+                                    "GetAllTopicModified(l); Write(IntToStr(GetAllTopicModified(l)) + ' ' + "
+                                    "Copy(TestListText(l), 1, 8)) end.";
   TIniFile32* ini = GetAppIni();
   ASSERT_NE(ini, nullptr);
   // A project never published, or one whose date cannot be read, has every
   // topic modified.
   for (const char* datepub : {"", "n'importe quoi", "32/13/2020 10:00:00"}) {
     ini->WriteString(project->GetProjectName(), "datepub", datepub);
-    EXPECT_EQ(RunSource(modifiedSince), "10 Accueil") << datepub;
+    EXPECT_EQ(RunSource(modifiedSince), "10 Accueil|") << datepub;
   }
   ini->WriteString(project->GetProjectName(), "datepub", "01/06/2024 10:00:00");
   EXPECT_EQ(RunSource(modifiedSince), A("1 Réglages"));
+  EXPECT_EQ(Run("Write(IntToStr(GetAllTopicModified(0)))"), "0");
   // Any kind but "creation" orders by modification, newest first.
-  EXPECT_EQ(Run("var l: TStringList; begin l := TStringList.Create; l.Add('Accueil'); l.Add('" + A("Réglages") +
-                "'); OrderTopicByDate(l, 'autre'); Write(l[0]); OrderTopicByDate(l, 'creation'); Write('|' + l[0]); "
-                "l.Free end."),
-            A("Réglages|Réglages"));
+  EXPECT_EQ(RunSource("var l: integer; begin l := TestNewList; GetListTopic('', l); OrderTopicByDate(l, 'autre'); "
+                      "Write(Copy(TestListText(l), 1, 9)); OrderTopicByDate(l, 'creation'); "
+                      "Write(Copy(TestListText(l), 1, 10)) end."),
+            A("Réglages|Installer|"));
 }
 
 TEST_F(ProjectBuiltins, LinksPagesAndIdentifiers) {
@@ -219,7 +245,7 @@ TEST_F(ProjectBuiltins, LinksPagesAndIdentifiers) {
       {"Write(LinkTo(1, 'ici'))", "<<MCR(JI(qchPath,`Premiers pas'):Premiers pas^\xA8ici)>>"},
       {"Write(SignetToHtml('2e partie'))", "#_2E_PARTIE"},
       {"Write(IntToStr(Length(GUIDTopic('Accueil'))))", "32"},
-      {"Write(BoolToStr(GUIDTopic('Accueil') = GUIDTopic('Accueil')) + BoolToStr(GUIDTopic('Accueil') = "
+      {"Write(TestStr(GUIDTopic('Accueil') = GUIDTopic('Accueil')) + TestStr(GUIDTopic('Accueil') = "
        "GUIDTopic('Installer')))",
        "TrueFalse"},
   };
@@ -234,20 +260,21 @@ TEST_F(ProjectBuiltins, LinksPagesAndIdentifiers) {
 
 TEST_F(ProjectBuiltins, TopicTextsAndLists) {
   const TCase cases[] = {
-      {"Write(GetTextOf('', 'premiers pas'))", "Premier texte"},
-      {"Write(GetTextOf('', 2))", "Installer le programme"},
+      {"Write(GetTextOf('', 'premiers pas'))", "Premier texte\r\n"},
+      {"Write(GetTextOf('', 2))", "Installer le programme\r\n"},
       {"Write(GetTextOf('', 'absent') + GetTextOf('', 50) + GetTextOf('Inconnu', 'Accueil') + '|')", "|"},
       // A project name is never taken as a path.
       {"Write(GetTextOf('../Aide/Aide', 'Accueil') + GetTextOf('/etc/passwd', 0) + '|')", "|"},
       {"Write(FirstLineTopic('Accueil'))", "Bienvenue ici."},
-      {"var l: TStringList; begin l := TStringList.Create; Write(IntToStr(GetListTopic('', l)) + ' ' + l[2]); "
-       "l.Free end.",
-       "10 Installer"},
+      {"var l: integer; begin l := TestNewList; Write(IntToStr(GetListTopic('', l)) + ' ' + TestListText(l)) end.",
+       "10 Accueil|Premiers pas|Installer|Configurer|R\xE9glages|R\xE9" "f\xE9rence|Commandes|Commandes avanc\xE9" "es|"
+       "L'\xE9t\xE9 (suite)|Glossaire|"},
       // Whole titles only: "Commandes" is not "Commandes avancées".
-      {"var l: TStringList; begin l := TStringList.Create; Write(IntToStr(GetListChildTopic('', 'Commandes', l))); "
-       "Write(IntToStr(GetListChildTopic('', 'Premiers pas', l)) + l[2]); "
-       "Write(IntToStr(GetListChildTopic('', 'Comm', l))); l.Free end.",
-       "13Configurer0"},
+      {"var l: integer; begin l := TestNewList; Write(IntToStr(GetListChildTopic('', 'Commandes', l))); "
+       "Write(IntToStr(GetListChildTopic('', 'Premiers pas', l)) + TestListText(l)); "
+       "Write(IntToStr(GetListChildTopic('', 'Glossaire', l)) + TestListText(l)); "
+       "Write(IntToStr(GetListChildTopic('', 'Comm', l))); end.",
+       "13Premiers pas|Installer|Configurer|1Glossaire|0"},
       {"Write(IntToStr(GetListTopic('', 0)))", "0"},
   };
   for (const TCase& c : cases) {
@@ -273,14 +300,15 @@ TEST_F(ProjectBuiltins, GeneratedTopics) {
 }
 
 TEST_F(ProjectBuiltins, SearchDataIsEscapedWrittenOnceAndReadableBack) {
-  const std::string data = root + "html/tip_data.js";
+  // The publication root is the open project's folder.
+  const std::string data = IncludeTrailingPathDelimiter(PublicationRoot()) + "html/tip_data.js";
   // A preview writes nothing.
   Run("SetDynaTopicSearch('Page', 'texte', 'contenu')");
   ResetCompileState();
   EXPECT_FALSE(FileExists(data));
   SetRunning(true);
   PublishState().OutputHtml = true;
-  Run("SetDynaTopicSearch('Page', 'texte', 'contenu'); SetDynaTopicSearch('Page', 'texte', 'encore')");
+  EXPECT_EQ(Run("SetDynaTopicSearch('Page', 'texte', 'contenu'); SetDynaTopicSearch('Page', 'texte', 'encore')"), "");
   for (int i = 0; i < 50; ++i) Run("SetDynaTopicSearch('P" + IntToStr(i) + "', 't', 'c')");
   EXPECT_FALSE(FileExists(data)) << "written at the end of the run only";
   ResetCompileState();
@@ -296,7 +324,21 @@ TEST_F(ProjectBuiltins, SearchDataIsEscapedWrittenOnceAndReadableBack) {
   lines.SetText(ReadFileBytes(data));
   EXPECT_EQ(lines.Count(), 53);
   EXPECT_TRUE(lines[52].starts_with("s[51]=\"Nouvelle^")) << lines[52];
+  // Titles and texts are JavaScript-escaped: a reader gets them back as written.
+  Run("SetDynaTopicSearch('a\\b \"c\" </script>'#10'd', 't', 'c')");
+  ResetCompileState();
   SetRunning(false);
+  lines.SetText(ReadFileBytes(data));
+  ASSERT_EQ(lines.Count(), 54);
+  EXPECT_TRUE(lines[53].starts_with("s[52]=\"a\\\\b 'c' <\\/script>\\nd^")) << lines[53];
+  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node absent: the file is not read back";
+  const std::string check = dir / "lire.js";
+  WriteBytes(check, "var fs = require('fs'); eval(fs.readFileSync(process.argv[2], 'latin1'));\n"
+                    "process.stdout.write(s.length + '|' + s[0].split('^')[0] + '|' + s[52].split('^')[0]);\n");
+  const std::string out = dir / "lu.txt";
+  // The file system may hold the folder under another letter case.
+  ASSERT_EQ(std::system(("node " + check + " \"" + FsPath(data).string() + "\" > " + out).c_str()), 0);
+  EXPECT_EQ(ReadBytes(out), "53|Page|a\\b 'c' </script>\nd");
 }
 
 TEST_F(ProjectBuiltins, KeywordsOfTopicsAndPictures) {
@@ -315,12 +357,12 @@ TEST_F(ProjectBuiltins, KeywordsOfTopicsAndPictures) {
        "5Menu|haut|Outils||"},
       {"Write(IntToStr(GetKeysNoteOf(1, 'k')) + GetKey(0) + GetKey(1))", "2MenuOutils"},
       {"Write(IntToStr(GetKeysNoteOf(1, 'A')) + GetKey(0) + GetKey(1))", "2LienAutre"},
-      {"var l: TStringList; begin l := TStringList.Create; "
-       "Write(IntToStr(GetTopicsForKey('Impression+Configuration', l)) + l[0]); l.Clear; "
-       "Write(IntToStr(GetTopicsForKey('Impression-Configuration', l)) + l[0]); l.Clear; "
-       "Write(IntToStr(GetTopicsForKey('Impression, Configuration', l))); l.Clear; "
-       "Write(IntToStr(GetTopicsForKey('absent', l))); l.Free end.",
-       "1Accueil1Installer40"},
+      {"var l: integer; begin l := TestNewList; "
+       "Write(IntToStr(GetTopicsForKey('Impression+Configuration', l)) + TestListText(l)); l := TestNewList; "
+       "Write(IntToStr(GetTopicsForKey('Impression-Configuration', l)) + TestListText(l)); l := TestNewList; "
+       "Write(IntToStr(GetTopicsForKey('Impression, Configuration', l)) + TestListText(l)); l := TestNewList; "
+       "Write(IntToStr(GetTopicsForKey('absent', l))); end.",
+       "1Accueil|1Installer|4Accueil|Installer|Accueil|Configurer|0"},
       {"Write(IntToStr(GetTopicsForKey('x', 0)))", "0"},
   };
   for (const TCase& c : cases) {
@@ -334,10 +376,10 @@ TEST_F(ProjectBuiltins, ObjectPropertiesAndLanguages) {
       {"SetObjet('couleur', 'rouge'); Write(GetObjet('Accueil', 'couleur') + GetObjet(0, 'couleur'))", "rougerouge"},
       {"SetObjet('couleur', ''); Write(GetObjet('Accueil', 'couleur') + '|')", "|"},
       {"SetObjetTopic(2, 'note', 'a=b'#13#10'c'); Write(GetObjet('Installer', 'note'))", "a=b\r\nc"},
-      {"var k, v: TStringList; begin k := TStringList.Create; v := TStringList.Create; "
-       "Write(IntToStr(GetObjets('Installer', k, v)) + k[0] + '=' + v[0]); Write(IntToStr(GetObjets('Installer', k, "
-       "0))); k.Free; v.Free end.",
-       "1note=a=b\r\nc0"},
+      {"var k, v: integer; begin k := TestNewList; v := TestNewList; "
+       "Write(IntToStr(GetObjets('Installer', k, v)) + TestListText(k) + TestListText(v)); "
+       "Write(IntToStr(GetObjets('Installer', k, 0))); end.",
+       "1note|a=b\r\nc|0"},
       {"SetGlobalObjet('theme', 'bleu'); Write(GetObjet('Configurer', 'theme'))", "bleu"},
       {"Write(GetTopicLang('Accueil'))", "fr"},
       {"SetObjetTopic('Accueil', '_LANG_', 'de'); Write(GetTopicLang('Accueil') + GetTopicLang(1))", "defr"},
@@ -373,10 +415,10 @@ TEST_F(ProjectBuiltins, GlossaryAndFootnotes) {
   ini->WriteString(project->GetProjectName(), "StartNote", "[");
   ini->WriteString(project->GetProjectName(), "EndNote", "]");
   ini->WriteString(project->GetProjectName(), "TitreNote", "Notes");
-  EXPECT_EQ(RunSource("var i, t: TStringList; a, b: string; r: Boolean; begin i := TStringList.Create; "
-                      "t := TStringList.Create; Write(IntToStr(GetNotes(i, t, a, b, r)) + a + b + BoolToStr(r) + "
-                      "i[1] + '=' + t[0] + '/' + t[1] + '/' + GetTitreNotes); i.Free; t.Free end."),
-            "2[]Falsen2=Une note/Note d'ailleurs/Notes");
+  EXPECT_EQ(RunSource("var i, t: integer; a, b: string; r: Boolean; begin i := TestNewList; "
+                      "t := TestNewList; Write(IntToStr(GetNotes(i, t, a, b, r)) + a + b + TestStr(r) + "
+                      "TestListText(i) + TestListText(t) + GetTitreNotes); end."),
+            "2[]Falsen1|n2|Une note|Note d'ailleurs|Notes");
 }
 
 }  // namespace
