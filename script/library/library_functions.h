@@ -27,3 +27,4 @@ void RegisterOutlineFunctions();
 void RegisterObjectFunctions();
 void RegisterTopicTextFunctions();
 void RegisterKeywordFunctions();
+void RegisterStyleSheetFunctions();

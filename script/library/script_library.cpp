@@ -97,6 +97,7 @@ void InitScriptLibrary() {
   RegisterObjectFunctions();
   RegisterTopicTextFunctions();
   RegisterKeywordFunctions();
+  RegisterStyleSheetFunctions();
   RegisterLibraryConstants();
   RegisterLibraryClasses();
 }

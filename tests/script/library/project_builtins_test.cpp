@@ -19,6 +19,8 @@
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/compile_state_reset.h"
+#include "publish/engine/def_css.h"
+#include "publish/engine/page_injection.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/script_side_effects.h"
 #include "script/engine/native_registry.h"
@@ -35,6 +37,7 @@
 #include "services/publication_state/publish_state.h"
 #include "services/text/encoding.h"
 #include "services/toolbox/object_properties.h"
+#include "styles/model/html_css.h"
 
 void PrepareWorkFolder(const std::string& folder);
 void ResetProjectState();
@@ -395,6 +398,29 @@ TEST_F(ProjectBuiltins, ObjectPropertiesAndLanguages) {
                 "Write(GetObjet('Accueil', 'x') + GetObjet('Accueil', 'y') + GetObjet('', 'z') + '|')"),
             "|");
   ScriptSideEffects = true;
+}
+
+TEST_F(ProjectBuiltins, OutputStyleSheets) {
+  OutputSheets().Clear();
+  BeginPageInjection();
+  const std::string main = project->GetProjectName() + "_vr.css";
+  EXPECT_EQ(Run("SetCss('', 'h1', 'color', 'red'); SetCss('', 'h1', 'color', ''); "
+                "SetCssDuplicate('autre.css', 'p', 'margin', '1px'); SetCssDuplicate('autre.css', 'p', 'margin', '2px'); "
+                "MergeCss('print', 'body { color: black }', False); MergeCss('../../dehors/x.css', 'a { color: blue }', False); "
+                "LinkCss('lien.css', 'print'); LinkCss('lien.css', 'print'); LinkCss('autre.css', '')"),
+            "");
+  EXPECT_EQ(OutputSheets().Sheet(main).GetPropertyValue("h1", "color"), "red");
+  const std::string duplicated = OutputSheets().Sheet("autre.css").GetRuleDeclarations("p");
+  EXPECT_NE(duplicated.find("1px"), std::string::npos) << duplicated;
+  EXPECT_NE(duplicated.find("2px"), std::string::npos) << duplicated;
+  EXPECT_EQ(OutputSheets().Sheet(project->GetProjectName() + "_print_vr.css").GetPropertyValue("body", "color"), "black");
+  // A sheet named with a folder stays a sheet of the output folder.
+  EXPECT_TRUE(OutputSheets().HasSheet("x.css"));
+  EXPECT_EQ(PageHeadText, "<link rel=\"stylesheet\" type=\"text/css\" href=\"lien.css\" media=\"print\" />\r\n");
+  EXPECT_EQ(RunSource("var a, b: string; begin Write(TestStr(UrlAssociee('url:page.htm@cadre', a, b)) + a + '|' + b); "
+                      "Write(TestStr(UrlAssociee('rouge', a, b)) + a + '|' + b) end."),
+            "Truepage.htm|cadreFalserouge|rouge");
+  OutputSheets().Clear();
 }
 
 TEST_F(ProjectBuiltins, GlossaryAndFootnotes) {
