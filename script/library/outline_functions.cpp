@@ -375,7 +375,17 @@ void RegisterOutlineFunctions() {
   Rebind("LinkTo", [](TNativeCall& c) {
     const std::string text = NumberText(c, 0);
     const std::string anchor = Text(c, 1);
-    std::string link = "<<MCR(JI(qchPath,`" + text + "'):" + GetTopicTitle(text);
+    // A title holding a quote, a parenthesis or ">" would end the macro or
+    // the element early: the macro then names the topic by its record ("@n"),
+    // which the link conversion turns back into the title.
+    std::string target = text;
+    if (text.find_first_of("'()>") != std::string::npos) {
+      const int record = GetTopicRecord(text);
+      if (record >= 0) target = "@" + IntToStr(record);
+    }
+    std::string caption = GetTopicTitle(text);
+    for (std::size_t p; (p = caption.find(">>")) != std::string::npos;) caption.replace(p, 2, "> >");
+    std::string link = "<<MCR(JI(qchPath,`" + target + "'):" + caption;
     if (!anchor.empty()) link += "^\xA8" + anchor;
     return TVariant::Str(link + ")>>");
   });

@@ -51,19 +51,7 @@ class ProjectBuiltins : public TLibraryTest {
  protected:
   static void SetUpTestSuite() {
     RegisterTestNatives();
-    // A string list as scripts make them, and its entries joined.
-    RegisterFunction(
-        "TestNewList", [](TNativeCall&) { return TScriptObjects::Instance().Adopt(std::make_unique<TFastStringList>()); },
-        {psNone});
-    RegisterFunction(
-        "TestListText",
-        [](TNativeCall& c) {
-          TFastStringList* list = TScriptObjects::Instance().Get<TFastStringList>(c.Arg(0));
-          std::string s;
-          for (int i = 0; i < list->Count(); ++i) s += (*list)[i] + "|";
-          return TVariant::Str(s);
-        },
-        {psValue});
+    RegisterListTestNatives();
   }
 
   void SetUp() override {
@@ -124,6 +112,9 @@ class ProjectBuiltins : public TLibraryTest {
     CloseProjectStore();
     return AnsiPath(FsPath(base + ".tbx"));
   }
+
+  // A whole source when it declares variables, else a body.
+  std::string Play(const std::string& script) { return script.starts_with("var") ? RunSource(script) : Run(script); }
 
   // Makes topic n the current topic, as the publication does.
   void Select(int n) {
@@ -247,12 +238,16 @@ TEST_F(ProjectBuiltins, LinksPagesAndIdentifiers) {
       {"Write(LinkTo(1, ''))", "<<MCR(JI(qchPath,`Premiers pas'):Premiers pas)>>"},
       {"Write(LinkTo(1, 'ici'))", "<<MCR(JI(qchPath,`Premiers pas'):Premiers pas^\xA8ici)>>"},
       {"Write(SignetToHtml('2e partie'))", "#_2E_PARTIE"},
+      {"Write(SignetToHtml('2nd'))", "#_2ND"},
       {"Write(IntToStr(Length(GUIDTopic('Accueil'))))", "32"},
       {"Write(TestStr(GUIDTopic('Accueil') = GUIDTopic('Accueil')) + TestStr(GUIDTopic('Accueil') = "
        "GUIDTopic('Installer')))",
        "TrueFalse"},
   };
   for (const TCase& c : cases) EXPECT_EQ(Run(c.body), c.output) << c.body;
+  // A title with a quote and parentheses is named by its record in the macro.
+  EXPECT_EQ(Run("Write(LinkTo(8, ''))"),
+            "<<MCR(JI(qchPath,`@" + IntToStr(GetTopicRecord(A("L'été (suite)"))) + "'):" + A("L'été (suite)") + ")>>");
   GetAppIni()->WriteString(project->GetProjectName(), "URLBASE", "http://exemple.org/aide");
   EXPECT_EQ(Run("Write(BaseUrl)"), "http://exemple.org/aide/");
   const std::string page = Run("Write(TitreToHtmlFile('Installer'))");
@@ -280,10 +275,7 @@ TEST_F(ProjectBuiltins, TopicTextsAndLists) {
        "13Premiers pas|Installer|Configurer|1Glossaire|0"},
       {"Write(IntToStr(GetListTopic('', 0)))", "0"},
   };
-  for (const TCase& c : cases) {
-    const std::string body = c.body;
-    EXPECT_EQ(body.starts_with("var") ? RunSource(body) : Run(body), c.output) << c.body;
-  }
+  for (const TCase& c : cases) EXPECT_EQ(Play(c.body), c.output) << c.body;
   // The first line comes from the cache until the project's caches are emptied.
   WriteTopicText("Accueil", "Autre\r\n");
   EXPECT_EQ(Run("Write(FirstLineTopic('Accueil'))"), "Bienvenue ici.");
@@ -368,10 +360,7 @@ TEST_F(ProjectBuiltins, KeywordsOfTopicsAndPictures) {
        "1Accueil|1Installer|4Accueil|Installer|Accueil|Configurer|0"},
       {"Write(IntToStr(GetTopicsForKey('x', 0)))", "0"},
   };
-  for (const TCase& c : cases) {
-    const std::string body = c.body;
-    EXPECT_EQ(body.starts_with("var") ? RunSource(body) : Run(body), c.output) << c.body;
-  }
+  for (const TCase& c : cases) EXPECT_EQ(Play(c.body), c.output) << c.body;
 }
 
 TEST_F(ProjectBuiltins, ObjectPropertiesAndLanguages) {
@@ -388,10 +377,7 @@ TEST_F(ProjectBuiltins, ObjectPropertiesAndLanguages) {
       {"SetObjetTopic('Accueil', '_LANG_', 'de'); Write(GetTopicLang('Accueil') + GetTopicLang(1))", "defr"},
       {"Write(LangToTxt('Bonjour'))", "Bonjour"},
   };
-  for (const TCase& c : cases) {
-    const std::string body = c.body;
-    EXPECT_EQ(body.starts_with("var") ? RunSource(body) : Run(body), c.output) << c.body;
-  }
+  for (const TCase& c : cases) EXPECT_EQ(Play(c.body), c.output) << c.body;
   // Nothing is written while side effects are off.
   ScriptSideEffects = false;
   EXPECT_EQ(Run("SetObjet('x', '1'); SetObjetTopic('Accueil', 'y', '2'); SetGlobalObjet('z', '3'); "

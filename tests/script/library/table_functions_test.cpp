@@ -12,6 +12,7 @@
 #include "publish/engine/script_side_effects.h"
 #include "script/engine/native_registry.h"
 #include "script/engine/script_objects.h"
+#include "library_test_support.h"
 #include "script/engine/script_test_support.h"
 #include "script/library/table_functions.h"
 #include "script/library/table_registry.h"
@@ -24,19 +25,7 @@ class TableFunctionsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     RegisterTestNatives();
     RegisterTableFunctions();
-    // A string list as scripts will make them, and its text.
-    RegisterFunction(
-        "TestNewList", [](TNativeCall&) { return TScriptObjects::Instance().Adopt(std::make_unique<TFastStringList>()); },
-        {psNone});
-    RegisterFunction(
-        "TestListText",
-        [](TNativeCall& c) {
-          TFastStringList* list = TScriptObjects::Instance().Get<TFastStringList>(c.Arg(0));
-          std::string s;
-          for (int i = 0; i < list->Count(); ++i) s += (*list)[i] + "|";
-          return TVariant::Str(s);
-        },
-        {psValue});
+    RegisterListTestNatives();
   }
   void SetUp() override {
     project = dir / "projet/";
