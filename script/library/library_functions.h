@@ -20,3 +20,11 @@ void RegisterPendingFunctions();
 // The named constants and the host classes.
 void RegisterLibraryConstants();
 void RegisterLibraryClasses();
+// Built-ins over the project, rebound over their registered shapes once the
+// pending ones are in: the outline and topic properties, object properties,
+// the glossary, footnotes and languages.
+void RegisterOutlineFunctions();
+void RegisterObjectFunctions();
+void RegisterTopicTextFunctions();
+void RegisterKeywordFunctions();
+void RegisterStyleSheetFunctions();

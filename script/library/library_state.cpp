@@ -34,6 +34,8 @@ TStringList& SavedBitmapNames() {
 }
 
 void ClearScriptRunLists() {
+  // The search entries the run's generated topics added are written once, here.
+  FlushSearchData();
   PhpIncludes().Clear();
   ScriptRunCounters().Clear();
   BookmarkList().Clear();

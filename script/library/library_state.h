@@ -28,5 +28,9 @@ TStringList& PhpIncludes();
 // Names already saved by the bitmap binding's SaveToFile.
 TStringList& SavedBitmapNames();
 
-// Empties the per-run lists (see above).
+// Writes the search data that generated topics added since the last reset
+// ("tip_data.js" of the output), each file once and whole.
+void FlushSearchData();
+
+// Empties the per-run lists (see above); the search data is written first.
 void ClearScriptRunLists();

@@ -93,6 +93,11 @@ void InitScriptLibrary() {
   RegisterColourFunctions();
   RegisterFileFunctions();
   RegisterPendingFunctions();
+  RegisterOutlineFunctions();
+  RegisterObjectFunctions();
+  RegisterTopicTextFunctions();
+  RegisterKeywordFunctions();
+  RegisterStyleSheetFunctions();
   RegisterLibraryConstants();
   RegisterLibraryClasses();
 }

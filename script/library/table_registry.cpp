@@ -6,6 +6,7 @@
 #include "script/data/mlb2_sql.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/text/text_conversions.h"
 
 namespace {
 
@@ -40,9 +41,13 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
   out += ' ';
   out += name;
   out += "=\"";
-  out += value;
+  out += EscapeHtmlAttribute(value);
   out += '"';
 }
+
+// Table texts come from data files and scripts: "&", "<", ">" and '"' are
+// written as references so that they never break the page.
+std::string Cell(std::string_view text) { return EscapeHtmlAttribute(text); }
 
 // Not a static object: closing the tables saves files through other
 // program-wide state, which must not run during static destruction.
@@ -199,7 +204,7 @@ void TGBase::TableToXhtml(TMlb2* table, std::string_view id, std::string& out, s
   s += kCrLf;
   if (!caption.empty()) {
     s += "<caption>";
-    s += caption;
+    s += Cell(caption);
     s += "</caption>";
     s += kCrLf;
   }
@@ -207,7 +212,7 @@ void TGBase::TableToXhtml(TMlb2* table, std::string_view id, std::string& out, s
   if (!id.empty()) AppendAttribute(s, "id", "thead" + idText);
   s += "><tr>";
   s += kCrLf;
-  for (const std::string& name : names) s += "<th>" + name + "</th>";
+  for (const std::string& name : names) s += "<th>" + Cell(name) + "</th>";
   s += "</tr></thead>";
   s += kCrLf;
   if (!footer.empty()) {
@@ -215,12 +220,12 @@ void TGBase::TableToXhtml(TMlb2* table, std::string_view id, std::string& out, s
     if (!id.empty()) AppendAttribute(s, "id", "tfoot" + idText);
     s += "><tr>";
     if (footer == "*") {
-      for (const std::string& name : names) s += "<th>" + name + "</th>";
+      for (const std::string& name : names) s += "<th>" + Cell(name) + "</th>";
     } else {
       s += "<th";
       AppendAttribute(s, "colspan", IntToStr(static_cast<long long>(names.size())));
       s += ">";
-      s += footer;
+      s += Cell(footer);
       s += "</th>";
     }
     s += "</tr></tfoot>";
@@ -236,7 +241,7 @@ void TGBase::TableToXhtml(TMlb2* table, std::string_view id, std::string& out, s
     s += "<tr";
     if (r % 2 == 0) AppendAttribute(s, "class", rowClass);
     s += ">";
-    for (const std::string& value : table->RowAt(r - 1)) s += "<td>" + value + "</td>";
+    for (const std::string& value : table->RowAt(r - 1)) s += "<td>" + Cell(value) + "</td>";
     s += "</tr>";
     s += kCrLf;
   }

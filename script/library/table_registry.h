@@ -70,7 +70,8 @@ class TGBase {
 
   // `out` becomes the XHTML of the whole table (untouched for nullptr). Empty
   // attributes are left out; the even rows carry the row class; a footer "*"
-  // repeats the field names. Nothing is escaped. The table ends on its last row.
+  // repeats the field names. Texts and attribute values are escaped (& < > "). The table
+  // ends on its last row.
   static void TableToXhtml(TMlb2* table, std::string_view id, std::string& out, std::string_view rowClass,
                            std::string_view tableClass, std::string_view footer, std::string_view caption,
                            std::string_view summary);

@@ -11,6 +11,24 @@
 #include "services/files/work_folder.h"
 #include "services/publication_state/compile_variables.h"
 #include "services/publication_state/publish_state.h"
+#include "script/engine/native_registry.h"
+#include "script/engine/script_objects.h"
+#include "services/ini/string_lists.h"
+
+void RegisterListTestNatives() {
+  RegisterFunction(
+      "TestNewList", [](TNativeCall&) { return TScriptObjects::Instance().Adopt(std::make_unique<TFastStringList>()); },
+      {psNone});
+  RegisterFunction(
+      "TestListText",
+      [](TNativeCall& c) {
+        TFastStringList* list = TScriptObjects::Instance().Get<TFastStringList>(c.Arg(0));
+        std::string s;
+        for (int i = 0; i < list->Count(); ++i) s += (*list)[i] + "|";
+        return TVariant::Str(s);
+      },
+      {psValue});
+}
 
 void TLibraryTest::SetUp() {
   InitScriptLibrary();

@@ -11,6 +11,10 @@
 #include "common/test_support.h"
 #include "services/publication_state/publish_state.h"
 
+// Registers "TestNewList" (a string list as scripts make them) and
+// "TestListText" (its entries, each followed by "|") for scripts of the tests.
+void RegisterListTestNatives();
+
 class TLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override;

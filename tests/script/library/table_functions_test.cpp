@@ -12,6 +12,7 @@
 #include "publish/engine/script_side_effects.h"
 #include "script/engine/native_registry.h"
 #include "script/engine/script_objects.h"
+#include "library_test_support.h"
 #include "script/engine/script_test_support.h"
 #include "script/library/table_functions.h"
 #include "script/library/table_registry.h"
@@ -24,23 +25,12 @@ class TableFunctionsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     RegisterTestNatives();
     RegisterTableFunctions();
-    // A string list as scripts will make them, and its text.
-    RegisterFunction(
-        "TestNewList", [](TNativeCall&) { return TScriptObjects::Instance().Adopt(std::make_unique<TFastStringList>()); },
-        {psNone});
-    RegisterFunction(
-        "TestListText",
-        [](TNativeCall& c) {
-          TFastStringList* list = TScriptObjects::Instance().Get<TFastStringList>(c.Arg(0));
-          std::string s;
-          for (int i = 0; i < list->Count(); ++i) s += (*list)[i] + "|";
-          return TVariant::Str(s);
-        },
-        {psValue});
+    RegisterListTestNatives();
   }
   void SetUp() override {
     project = dir / "projet/";
     WriteBytes(project + "DATABASE.VRN/gens.csv", "nom;ville;age\r\nAnne;Lyon;25\r\nBob;Paris;41\r\nEve;Lyon;52\r\n");
+    WriteBytes(project + "DATABASE.VRN/signes.csv", "A&B;<c>\r\n\"q\";1 < 2 && 3 > 2\r\n");
     SetTableRegistryFolders(&folders_);
     SetPublicationRoot(project);
   }
@@ -89,6 +79,7 @@ TEST_F(TableFunctionsTest, ReadingMovingAndQuerying) {
       {"DBGo('gens.csv', 1); DBGo('gens.csv', 9); Write(DBGetData('gens.csv', 'nom'))", "Anne"},
       {"Write(TestStr(dbRowCount('gens.csv')) + TestStr(dbRowCount('vide.csv')))", "30"},
       {"Write(DBFindField('nom', '=', \"O'Brien\") + DBFindField('age', '>', 5))", "(nom='O%39%Brien')(age>5)"},
+      {"Write(DBFindField('name', '=', \"O'Brien\") + DBFindField('name', '=', 5))", "(name='O%39%Brien')(name=5)"},
       {"if dbFind('gens.csv', DBFindField('ville', '=', 'Lyon')) then Write(TestStr(dbFindRowCount('gens.csv')));"
        "Write(DBFindGetData('gens.csv', 'nom')); DBFindGo('gens.csv', 2); Write(DBFindGetData('gens.csv', 'nom'))",
        "2AnneEve"},
@@ -130,6 +121,13 @@ TEST_F(TableFunctionsTest, ReadingMovingAndQuerying) {
        "False2"},
       {"s := TestNewList; DBGetFields('gens.csv', s); DBGetFields('gens.csv', 5); Write(TestListText(s))",
        "nom|ville|age|"},
+      // Data and the texts given are escaped in XHTML.
+      {"Write(dbXhtmlTable('signes.csv', 'a\"b', '', '<b>', 'x&y', '', ''))",
+       "<table id=\"a&quot;b\">\r\n<caption>&lt;b&gt;</caption>\r\n"
+       "<thead id=\"theada&quot;b\"><tr>\r\n<th>A&amp;B</th><th>&lt;c&gt;</th></tr></thead>\r\n"
+       "<tfoot id=\"tfoota&quot;b\"><tr><th colspan=\"2\">x&amp;y</th></tr></tfoot>\r\n"
+       "<tbody id=\"tbodya&quot;b\">\r\n<tr><td>&quot;q&quot;</td><td>1 &lt; 2 &amp;&amp; 3 &gt; 2</td></tr>\r\n"
+       "</tbody></table>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

@@ -233,7 +233,7 @@ TEST(TableRendering, Xhtml) {
             "<tfoot id=\"tfootgens\"><tr><th>nom</th><th>ville</th></tr></tfoot>\r\n"
             "<tbody id=\"tbodygens\">\r\n"
             "<tr><td>Anne</td><td>Lyon</td></tr>\r\n"
-            "<tr class=\"pair\"><td>Bob</td><td><b>Paris</b></td></tr>\r\n"
+            "<tr class=\"pair\"><td>Bob</td><td>&lt;b&gt;Paris&lt;/b&gt;</td></tr>\r\n"
             "<tr><td>Eve</td><td></td></tr>\r\n"
             "</tbody></table>");
   EXPECT_EQ(t.CurrentRowNumber(), 3);
@@ -246,7 +246,7 @@ TEST(TableRendering, Xhtml) {
             "<tfoot><tr><th colspan=\"2\">Total : 3</th></tr></tfoot>\r\n"
             "<tbody>\r\n"
             "<tr><td>Anne</td><td>Lyon</td></tr>\r\n"
-            "<tr><td>Bob</td><td><b>Paris</b></td></tr>\r\n"
+            "<tr><td>Bob</td><td>&lt;b&gt;Paris&lt;/b&gt;</td></tr>\r\n"
             "<tr><td>Eve</td><td></td></tr>\r\n"
             "</tbody></table>");
 

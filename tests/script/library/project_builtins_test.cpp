@@ -1,0 +1,436 @@
+// The built-ins over the open project as scripts call them: the outline and
+// topic properties, topic texts and lists, generated topics and the search
+// data, keywords, object properties, the glossary and footnotes. The fixture
+// is a project made by the topic store and opened by the project object: ten
+// topics on three levels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library_test_support.h"
+#include "project/containers/keyword_store.h"
+#include "project/object/project_window.h"
+#include "project/object/vr_project.h"
+#include "project/store/dyna_topic.h"
+#include "project/store/store_view.h"
+#include "project/store/topic_creation.h"
+#include "project/store/topic_store.h"
+#include "publish/engine/compile_state_reset.h"
+#include "publish/engine/def_css.h"
+#include "publish/engine/page_injection.h"
+#include "publish/engine/publication_root.h"
+#include "publish/engine/script_side_effects.h"
+#include "script/engine/native_registry.h"
+#include "script/engine/script_objects.h"
+#include "script/engine/script_test_support.h"
+#include "script/library/library_state.h"
+#include "script/library/outline_functions.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/ini/app_ini.h"
+#include "services/ini/ini_file.h"
+#include "services/ini/string_lists.h"
+#include "services/publication_state/compile_variables.h"
+#include "services/publication_state/publish_state.h"
+#include "services/text/encoding.h"
+#include "services/toolbox/object_properties.h"
+#include "styles/model/html_css.h"
+
+void PrepareWorkFolder(const std::string& folder);
+void ResetProjectState();
+
+namespace {
+
+// Windows-1252 text from the UTF-8 of this file.
+std::string A(const char* utf8) { return Utf8ToAnsi(utf8); }
+
+class ProjectBuiltins : public TLibraryTest {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterTestNatives();
+    RegisterListTestNatives();
+  }
+
+  void SetUp() override {
+    TLibraryTest::SetUp();
+    ResetProjectState();
+    InitTopicStore();
+    SetProjectWindow(&window);
+    PrepareWorkFolder(work);
+    MakeProjectObject();
+    file = MakeProject();
+    ASSERT_TRUE(project->OpenProject(file));
+    Select(0);
+  }
+
+  void TearDown() override {
+    DynaTopics().Clear();
+    if (project) project->CloseProject();
+    project.reset();
+    ResetProjectState();
+    TLibraryTest::TearDown();
+  }
+
+  void MakeProjectObject() {
+    TProjectStartup s;
+    s.WorkFolder = work;
+    s.ProgramFolder = DefaultProgramDataFolder();
+    s.ProgramName = "varnel";
+    project = std::make_unique<TkaskVrProject>(s);
+  }
+
+  // Parent line (from 1, the project line being 1) and title of each topic.
+  std::string MakeProject() {
+    const std::string base = projects / "Aide/Aide";
+    ForceFolder(projects / "Aide");
+    EXPECT_TRUE(OpenTopicStore(base));
+    const struct {
+      int parent;
+      std::string title, text;
+    } topics[] = {
+        {1, "Accueil", "<<DEBUT ZONE FIXE>>Titre<<FIN ZONE FIXE>>\r\nBienvenue ici.\r\nSuite"},
+        {2, "Premiers pas", "Premier texte"},
+        {3, "Installer", "Installer le programme"},
+        {3, "Configurer", "Configurer"},
+        {2, A("Réglages"), "Les réglages"},
+        {1, A("Référence"), "Tout"},
+        {7, "Commandes", "Les commandes"},
+        {7, A("Commandes avancées"), "Plus"},
+        {1, A("L'été (suite)"), "Texte"},
+        {1, "Glossaire", "Termes"},
+    };
+    for (const auto& t : topics) {
+      TStringList lines;
+      lines.SetText(t.text);
+      TNewTopic n;
+      n.Lines = &lines;
+      EXPECT_GT(AddTopic(t.title, t.parent, t.title, n), 0) << t.title;
+    }
+    CloseProjectStore();
+    return AnsiPath(FsPath(base + ".tbx"));
+  }
+
+  // A whole source when it declares variables, else a body.
+  std::string Play(const std::string& script) { return script.starts_with("var") ? RunSource(script) : Run(script); }
+
+  // Makes topic n the current topic, as the publication does.
+  void Select(int n) {
+    project->CurrentIndex = n + 2;
+    project->CurrentTopic = StoreView().IndexRubrique.Items(n + 2)->Text();
+  }
+
+  TempDir projects;
+  TProjectWindow window;
+  std::unique_ptr<TkaskVrProject> project;
+  std::string file;
+};
+
+struct TCase {
+  const char* body;
+  const char* output;
+};
+
+TEST_F(ProjectBuiltins, OutlineShapeTitlesAndNumbers) {
+  const TCase cases[] = {
+      {"Write(IntToStr(GetTopicCount))", "9"},
+      {"Write(GetTitreOf(3) + '|' + GetTitreOf(99) + '|' + GetTitreOf(-3))", "Configurer|Accueil|Accueil"},
+      {"Write(GetTitreReelOf(-1) + '|' + GetNomOf(2) + '|' + GetTitreReelOf(-2) + '|')", "Aide|Installer||"},
+      {"Write(IntToStr(GetNumOf('Configurer')) + ' ' + IntToStr(GetNumOf('absent')) + ' ' + IntToStr(GetNumOf('')))",
+       "3 -2 -2"},
+      {"Write(IntToStr(GetLevelOf(0)) + IntToStr(GetLevelOf(2)) + ' ' + IntToStr(GetLevelOf(10)) + ' ' + "
+       "IntToStr(GetLevelOf(-3)) + ' ' + IntToStr(GetLevelOf(-1)))",
+       "24 -1 -1 1"},
+      {"Write(GetParentOf(0) + '|' + GetParentOf(3) + '|' + GetParentOf(12) + '|')", "Aide|Premiers pas||"},
+      {"Write(GetParentLevelOf(3, 2) + '|' + GetParentLevelOf(3, 5) + '|')", "Accueil||"},
+      {"Write(TestStr(IsChildOf(3, 3)) + TestStr(IsChildOf(3, 0)) + TestStr(IsChildOf(3, 4)) + "
+       "TestStr(IsChildOf(40, 40)))",
+       "TrueTrueFalseFalse"},
+      // The position of the last child minus the topic's own: sub-topics of
+      // the earlier children count, those of the last do not.
+      {"Write(IntToStr(GetChildCountOf(0)) + IntToStr(GetChildCountOf(1)) + IntToStr(GetChildCountOf(2)) + "
+       "IntToStr(GetChildCountOf(99)))",
+       "4200"},
+      {"Write(GetTitre + '|' + GetTitreReel + '|' + GetNom + '|' + IntToStr(GetNum) + '|' + GetParent + '|' + "
+       "IntToStr(GetChildCount))",
+       "Accueil|Accueil|Accueil|0|Aide|4"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Run(c.body), c.output) << c.body;
+  // A title cut at the title separator ("$" by default).
+  EXPECT_EQ(Run("Write(GetShortTitre('Court$long'))"), "Court");
+}
+
+TEST_F(ProjectBuiltins, RssModeReadsThePublicationVariables) {
+  CompileVariables().SetValue("_RSS_NUM", "5");
+  CompileVariables().SetValue("_RSS_TITLE", "Nouvelles$du jour");
+  UseRssOutlineFunctions(true);
+  const std::string rss = Run("Write(GetTitre + '|' + GetTitreReel + '|' + IntToStr(GetNum))");
+  UseRssOutlineFunctions(false);
+  EXPECT_EQ(rss, "Nouvelles|Configurer|3");
+  EXPECT_EQ(Run("Write(GetTitre + '|' + IntToStr(GetNum))"), "Accueil|0");
+}
+
+TEST_F(ProjectBuiltins, GeneratedTopicIsKnownByItsName) {
+  DynaTopics().SetText("Index des mots", "texte");
+  project->CurrentIndex = -1;
+  project->CurrentTopic = "Index des mots";
+  EXPECT_EQ(Run("Write(GetTitre + '|' + GetTitreReel)"), "Index des mots|Index des mots");
+}
+
+TEST_F(ProjectBuiltins, TopicFlagsAndTheirSideEffects) {
+  EXPECT_EQ(Run("Write(TestStr(IsCompil(1)) + TestStr(GetTableMatiere('Premiers pas')) + "
+                "TestStr(IsPopup(1)) + IntToStr(GetStyleOf(1)))"),
+            "TrueTrueFalse1");
+  EXPECT_EQ(Run("SetCompil('Premiers pas', False); SetTableMatiere('Installer', False); "
+                "Write(TestStr(IsCompil(1)) + TestStr(GetTableMatiere('Premiers pas')) + "
+                "TestStr(GetTableMatiere('Installer')))"),
+            "FalseFalseFalse");
+  // While a topic is rendered for another purpose nothing changes.
+  ScriptSideEffects = false;
+  EXPECT_EQ(Run("SetCompil('Premiers pas', True); SetTableMatiere('Installer', True); "
+                "Write(TestStr(IsCompil(1)) + TestStr(GetTableMatiere('Installer')))"),
+            "FalseFalse");
+  ScriptSideEffects = true;
+  // An out-of-range number means topic 0.
+  EXPECT_EQ(Run("Write(TestStr(IsCompil(99)) + IntToStr(GetStyleOf(-7)))"), "True1");
+}
+
+TEST_F(ProjectBuiltins, DatesOrderingAndModifiedTopics) {
+  const char* created[] = {"03/02/2020 10:00:00", "01/02/2020 09:00:00", "05/02/2021 08:00:00",
+                           "02/02/2020 11:00:00", "04/02/2020 12:00:00", "06/02/2020 13:00:00",
+                           "07/02/2020 14:00:00", "08/02/2020 15:00:00", "09/02/2020 16:00:00",
+                           "10/02/2019 17:00:00"};
+  for (int i = 0; i < 10; ++i) {
+    const std::string title = StoreView().IndexRubrique.Items(i + 2)->Text();
+    SetTopicDate(title, created[i], true);
+    SetTopicDate(title, i == 4 ? "01/06/2024 10:00:01" : "01/01/2020 00:00:00", false);
+  }
+  // Oldest first, the last topic of the outline included.
+  EXPECT_EQ(RunSource("var l: integer; begin l := TestNewList; "
+                      "Write(IntToStr(GetAllTopicOrderByCreationDate(l)) + ' ' + TestListText(l)) end."),
+            A("10 Glossaire|Premiers pas|Configurer|Accueil|Réglages|Référence|Commandes|Commandes avancées|"
+              "L'été (suite)|Installer|"));
+  const std::string modifiedSince = "var l: integer; begin l := TestNewList; "
+                                    "GetAllTopicModified(l); Write(IntToStr(GetAllTopicModified(l)) + ' ' + "
+                                    "Copy(TestListText(l), 1, 8)) end.";
+  TIniFile32* ini = GetAppIni();
+  ASSERT_NE(ini, nullptr);
+  // A project never published, or one whose date cannot be read, has every
+  // topic modified.
+  for (const char* datepub : {"", "n'importe quoi", "32/13/2020 10:00:00"}) {
+    ini->WriteString(project->GetProjectName(), "datepub", datepub);
+    EXPECT_EQ(RunSource(modifiedSince), "10 Accueil|") << datepub;
+  }
+  ini->WriteString(project->GetProjectName(), "datepub", "01/06/2024 10:00:00");
+  EXPECT_EQ(RunSource(modifiedSince), A("1 Réglages"));
+  EXPECT_EQ(Run("Write(IntToStr(GetAllTopicModified(0)))"), "0");
+  // Any kind but "creation" orders by modification, newest first.
+  EXPECT_EQ(RunSource("var l: integer; begin l := TestNewList; GetListTopic('', l); OrderTopicByDate(l, 'autre'); "
+                      "Write(Copy(TestListText(l), 1, 9)); OrderTopicByDate(l, 'creation'); "
+                      "Write(Copy(TestListText(l), 1, 10)) end."),
+            A("Réglages|Installer|"));
+}
+
+TEST_F(ProjectBuiltins, LinksPagesAndIdentifiers) {
+  const TCase cases[] = {
+      {"Write(LinkTo(1, ''))", "<<MCR(JI(qchPath,`Premiers pas'):Premiers pas)>>"},
+      {"Write(LinkTo(1, 'ici'))", "<<MCR(JI(qchPath,`Premiers pas'):Premiers pas^\xA8ici)>>"},
+      {"Write(SignetToHtml('2e partie'))", "#_2E_PARTIE"},
+      {"Write(SignetToHtml('2nd'))", "#_2ND"},
+      {"Write(IntToStr(Length(GUIDTopic('Accueil'))))", "32"},
+      {"Write(TestStr(GUIDTopic('Accueil') = GUIDTopic('Accueil')) + TestStr(GUIDTopic('Accueil') = "
+       "GUIDTopic('Installer')))",
+       "TrueFalse"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Run(c.body), c.output) << c.body;
+  // A title with a quote and parentheses is named by its record in the macro.
+  EXPECT_EQ(Run("Write(LinkTo(8, ''))"),
+            "<<MCR(JI(qchPath,`@" + IntToStr(GetTopicRecord(A("L'été (suite)"))) + "'):" + A("L'été (suite)") + ")>>");
+  GetAppIni()->WriteString(project->GetProjectName(), "URLBASE", "http://exemple.org/aide");
+  EXPECT_EQ(Run("Write(BaseUrl)"), "http://exemple.org/aide/");
+  const std::string page = Run("Write(TitreToHtmlFile('Installer'))");
+  EXPECT_FALSE(page.empty());
+  EXPECT_EQ(page.find('/'), std::string::npos) << page;
+  EXPECT_EQ(Run("Write(UrlTopic('Installer'))"), "http://exemple.org/aide/" + page);
+}
+
+TEST_F(ProjectBuiltins, TopicTextsAndLists) {
+  const TCase cases[] = {
+      {"Write(GetTextOf('', 'premiers pas'))", "Premier texte\r\n"},
+      {"Write(GetTextOf('', 2))", "Installer le programme\r\n"},
+      {"Write(GetTextOf('', 'absent') + GetTextOf('', 50) + GetTextOf('Inconnu', 'Accueil') + '|')", "|"},
+      // A project name is never taken as a path.
+      {"Write(GetTextOf('../Aide/Aide', 'Accueil') + GetTextOf('/etc/passwd', 0) + '|')", "|"},
+      {"Write(FirstLineTopic('Accueil'))", "Bienvenue ici."},
+      {"var l: integer; begin l := TestNewList; Write(IntToStr(GetListTopic('', l)) + ' ' + TestListText(l)) end.",
+       "10 Accueil|Premiers pas|Installer|Configurer|R\xE9glages|R\xE9" "f\xE9rence|Commandes|Commandes avanc\xE9" "es|"
+       "L'\xE9t\xE9 (suite)|Glossaire|"},
+      // Whole titles only: "Commandes" is not "Commandes avancées".
+      {"var l: integer; begin l := TestNewList; Write(IntToStr(GetListChildTopic('', 'Commandes', l))); "
+       "Write(IntToStr(GetListChildTopic('', 'Premiers pas', l)) + TestListText(l)); "
+       "Write(IntToStr(GetListChildTopic('', 'Glossaire', l)) + TestListText(l)); "
+       "Write(IntToStr(GetListChildTopic('', 'Comm', l))); end.",
+       "13Premiers pas|Installer|Configurer|1Glossaire|0"},
+      {"Write(IntToStr(GetListTopic('', 0)))", "0"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Play(c.body), c.output) << c.body;
+  // The first line comes from the cache until the project's caches are emptied.
+  WriteTopicText("Accueil", "Autre\r\n");
+  EXPECT_EQ(Run("Write(FirstLineTopic('Accueil'))"), "Bienvenue ici.");
+  project->ClearProjectCaches();
+  EXPECT_EQ(Run("Write(FirstLineTopic('Accueil'))"), "Autre");
+}
+
+TEST_F(ProjectBuiltins, GeneratedTopics) {
+  EXPECT_EQ(Run("SetDynaTopic('Un', 'texte un'); SetDynaTopic('Deux', 'texte deux'); "
+                "Write(IntToStr(GetDynaTopicCount) + GetDynaTopicName(1) + '|' + GetDynaTopic('un') + '|' + "
+                "GetDynaTopic('absent') + GetDynaTopicName(5))"),
+            "2texte deux\r\n|texte un\r\n|");
+  ScriptSideEffects = false;
+  Run("SetDynaTopic('Trois', 'x'); SetDynaTopicSearch('Quatre', 'y', 'z')");
+  ScriptSideEffects = true;
+  EXPECT_EQ(DynaTopics().Count(), 2);
+}
+
+TEST_F(ProjectBuiltins, SearchDataIsEscapedWrittenOnceAndReadableBack) {
+  // The publication root is the open project's folder.
+  const std::string data = IncludeTrailingPathDelimiter(PublicationRoot()) + "html/tip_data.js";
+  // A preview writes nothing.
+  Run("SetDynaTopicSearch('Page', 'texte', 'contenu')");
+  ResetCompileState();
+  EXPECT_FALSE(FileExists(data));
+  SetRunning(true);
+  PublishState().OutputHtml = true;
+  EXPECT_EQ(Run("SetDynaTopicSearch('Page', 'texte', 'contenu'); SetDynaTopicSearch('Page', 'texte', 'encore')"), "");
+  for (int i = 0; i < 50; ++i) Run("SetDynaTopicSearch('P" + IntToStr(i) + "', 't', 'c')");
+  EXPECT_FALSE(FileExists(data)) << "written at the end of the run only";
+  ResetCompileState();
+  ASSERT_TRUE(FileExists(data));
+  TStringList lines;
+  lines.SetText(ReadFileBytes(data));
+  EXPECT_EQ(lines.Count(), 52);
+  EXPECT_EQ(lines[0], "var s = new Array();");
+  EXPECT_TRUE(lines[1].starts_with("s[0]=\"Page^")) << lines[1];
+  // An existing file keeps its lines; the same page is not entered twice.
+  Run("SetDynaTopicSearch('Page', 'texte', 'x'); SetDynaTopicSearch('Nouvelle', 't', 'c')");
+  ResetCompileState();
+  lines.SetText(ReadFileBytes(data));
+  EXPECT_EQ(lines.Count(), 53);
+  EXPECT_TRUE(lines[52].starts_with("s[51]=\"Nouvelle^")) << lines[52];
+  // Titles and texts are JavaScript-escaped: a reader gets them back as written.
+  Run("SetDynaTopicSearch('a\\b \"c\" </script>'#10'd', 't', 'c')");
+  ResetCompileState();
+  SetRunning(false);
+  lines.SetText(ReadFileBytes(data));
+  ASSERT_EQ(lines.Count(), 54);
+  EXPECT_TRUE(lines[53].starts_with("s[52]=\"a\\\\b 'c' <\\/script>\\nd^")) << lines[53];
+  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node absent: the file is not read back";
+  const std::string check = dir / "lire.js";
+  WriteBytes(check, "var fs = require('fs'); eval(fs.readFileSync(process.argv[2], 'latin1'));\n"
+                    "process.stdout.write(s.length + '|' + s[0].split('^')[0] + '|' + s[52].split('^')[0]);\n");
+  const std::string out = dir / "lu.txt";
+  // The file system may hold the folder under another letter case.
+  ASSERT_EQ(std::system(("node " + check + " \"" + FsPath(data).string() + "\" > " + out).c_str()), 0);
+  EXPECT_EQ(ReadBytes(out), "53|Page|a\\b 'c' </script>\nd");
+}
+
+TEST_F(ProjectBuiltins, KeywordsOfTopicsAndPictures) {
+  ASSERT_TRUE(project->TopicKeywords);
+  TkaskVrKeyWord& keys = *project->TopicKeywords;
+  keys.AddKeyWord("Accueil", "Impression", "", "");
+  keys.AddKeyWord("Accueil", "Configuration", "", "");
+  keys.AddKeyWord("Installer", "Impression", "", "");
+  keys.AddKeyWord("Configurer", "Configuration", "", "");
+  project->SaveTopicKeywords();
+  TIniFile32* ini = project->GetKeywordIni();
+  ini->WriteString("Premiers pas", "KEY0", "Menu>haut, Outils ;A%Lien, Autre;k%petit");
+  const TCase cases[] = {
+      {"Write(IntToStr(GetKeysOf(1)) + GetKey(0) + '|' + GetKeySignet(0) + '|' + GetKey(1) + '|' + GetKeySignet(1) + "
+       "'|' + GetKey(9))",
+       "5Menu|haut|Outils||"},
+      {"Write(IntToStr(GetKeysNoteOf(1, 'k')) + GetKey(0) + GetKey(1))", "2MenuOutils"},
+      {"Write(IntToStr(GetKeysNoteOf(1, 'A')) + GetKey(0) + GetKey(1))", "2LienAutre"},
+      {"var l: integer; begin l := TestNewList; "
+       "Write(IntToStr(GetTopicsForKey('Impression+Configuration', l)) + TestListText(l)); l := TestNewList; "
+       "Write(IntToStr(GetTopicsForKey('Impression-Configuration', l)) + TestListText(l)); l := TestNewList; "
+       "Write(IntToStr(GetTopicsForKey('Impression, Configuration', l)) + TestListText(l)); l := TestNewList; "
+       "Write(IntToStr(GetTopicsForKey('absent', l))); end.",
+       "1Accueil|1Installer|4Accueil|Installer|Accueil|Configurer|0"},
+      {"Write(IntToStr(GetTopicsForKey('x', 0)))", "0"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Play(c.body), c.output) << c.body;
+}
+
+TEST_F(ProjectBuiltins, ObjectPropertiesAndLanguages) {
+  const TCase cases[] = {
+      {"SetObjet('couleur', 'rouge'); Write(GetObjet('Accueil', 'couleur') + GetObjet(0, 'couleur'))", "rougerouge"},
+      {"SetObjet('couleur', ''); Write(GetObjet('Accueil', 'couleur') + '|')", "|"},
+      {"SetObjetTopic(2, 'note', 'a=b'#13#10'c'); Write(GetObjet('Installer', 'note'))", "a=b\r\nc"},
+      {"var k, v: integer; begin k := TestNewList; v := TestNewList; "
+       "Write(IntToStr(GetObjets('Installer', k, v)) + TestListText(k) + TestListText(v)); "
+       "Write(IntToStr(GetObjets('Installer', k, 0))); end.",
+       "1note|a=b\r\nc|0"},
+      {"SetGlobalObjet('theme', 'bleu'); Write(GetObjet('Configurer', 'theme'))", "bleu"},
+      {"Write(GetTopicLang('Accueil'))", "fr"},
+      {"SetObjetTopic('Accueil', '_LANG_', 'de'); Write(GetTopicLang('Accueil') + GetTopicLang(1))", "defr"},
+      {"Write(LangToTxt('Bonjour'))", "Bonjour"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Play(c.body), c.output) << c.body;
+  // Nothing is written while side effects are off.
+  ScriptSideEffects = false;
+  EXPECT_EQ(Run("SetObjet('x', '1'); SetObjetTopic('Accueil', 'y', '2'); SetGlobalObjet('z', '3'); "
+                "Write(GetObjet('Accueil', 'x') + GetObjet('Accueil', 'y') + GetObjet('', 'z') + '|')"),
+            "|");
+  ScriptSideEffects = true;
+}
+
+TEST_F(ProjectBuiltins, OutputStyleSheets) {
+  OutputSheets().Clear();
+  BeginPageInjection();
+  const std::string main = project->GetProjectName() + "_vr.css";
+  EXPECT_EQ(Run("SetCss('', 'h1', 'color', 'red'); SetCss('', 'h1', 'color', ''); "
+                "SetCssDuplicate('autre.css', 'p', 'margin', '1px'); SetCssDuplicate('autre.css', 'p', 'margin', '2px'); "
+                "MergeCss('print', 'body { color: black }', False); MergeCss('../../dehors/x.css', 'a { color: blue }', False); "
+                "LinkCss('lien.css', 'print'); LinkCss('lien.css', 'print'); LinkCss('autre.css', '')"),
+            "");
+  EXPECT_EQ(OutputSheets().Sheet(main).GetPropertyValue("h1", "color"), "red");
+  const std::string duplicated = OutputSheets().Sheet("autre.css").GetRuleDeclarations("p");
+  EXPECT_NE(duplicated.find("1px"), std::string::npos) << duplicated;
+  EXPECT_NE(duplicated.find("2px"), std::string::npos) << duplicated;
+  EXPECT_EQ(OutputSheets().Sheet(project->GetProjectName() + "_print_vr.css").GetPropertyValue("body", "color"), "black");
+  // A sheet named with a folder stays a sheet of the output folder.
+  EXPECT_TRUE(OutputSheets().HasSheet("x.css"));
+  EXPECT_EQ(PageHeadText, "<link rel=\"stylesheet\" type=\"text/css\" href=\"lien.css\" media=\"print\" />\r\n");
+  EXPECT_EQ(RunSource("var a, b: string; begin Write(TestStr(UrlAssociee('url:page.htm@cadre', a, b)) + a + '|' + b); "
+                      "Write(TestStr(UrlAssociee('rouge', a, b)) + a + '|' + b) end."),
+            "Truepage.htm|cadreFalserouge|rouge");
+  OutputSheets().Clear();
+}
+
+TEST_F(ProjectBuiltins, GlossaryAndFootnotes) {
+  StoreLists().Definitions.Clear();
+  StoreLists().Definitions.Add("alpha=[cat] La lettre");
+  StoreLists().Definitions.Add("beta=Seconde");
+  EXPECT_EQ(Run("Write(IntToStr(GetDefCount) + GetDefTerme(0) + '|' + GetDef(0) + '|' + GetDef(1) + '|' + "
+                "GetDefTerme(2) + GetDef(-1) + '|')"),
+            "2alpha| La lettre|Seconde||");
+  // Notes of the current topic, one of them a reference to a note of another topic.
+  TIniFile32* bro = project->GetTopicPropertiesIni();
+  const std::string accueil = IntToStr(GetTopicRecord("Accueil"));
+  const std::string installer = IntToStr(GetTopicRecord("Installer"));
+  bro->WriteString("notesbas." + accueil, "n1", "Une note");
+  bro->WriteString("notesbas." + accueil, "n2", ":" + installer + "@x");
+  bro->WriteString("notesbas." + installer, "x", "Note d'ailleurs");
+  TIniFile32* ini = GetAppIni();
+  ini->WriteString(project->GetProjectName(), "StartNote", "[");
+  ini->WriteString(project->GetProjectName(), "EndNote", "]");
+  ini->WriteString(project->GetProjectName(), "TitreNote", "Notes");
+  EXPECT_EQ(RunSource("var i, t: integer; a, b: string; r: Boolean; begin i := TestNewList; "
+                      "t := TestNewList; Write(IntToStr(GetNotes(i, t, a, b, r)) + a + b + TestStr(r) + "
+                      "TestListText(i) + TestListText(t) + GetTitreNotes); end."),
+            "2[]Falsen1|n2|Une note|Note d'ailleurs|Notes");
+}
+
+}  // namespace
