@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "../engine/compile_fixture.h"
+#include "platform/external_check.h"
+#include "services/text/encoding.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/published_pictures.h"
 #include "publish/renderers/engine_lists.h"
@@ -418,6 +420,46 @@ TEST_F(Renderers, BothOutputsAndAllFolders) {
   EXPECT_EQ(GetWebImagePath(bmp, w, h), root + "HTML/logo_site.png");
   EXPECT_EQ(w, 12);
   EXPECT_EQ(GetWebImagePath(pictures + "absent.bmp", w, h), "");
+}
+
+// ---------------------------------------------------------------- outputs read by other readers
+
+bool HasProgram(const std::string& name) { return RunCapture("command -v " + name).exitCode == 0; }
+
+TEST_F(Renderers, PagesWithPicturesPassTheHtmlValidator) {
+  const char* jar = std::getenv("VARNEL_VNU_JAR");
+  if (jar == nullptr || *jar == '\0' || !FileExists(jar) || !HasProgram("java"))
+    GTEST_SKIP() << "the vnu validator (npm vnu-jar and Java 17) is not installed";
+  const std::string photo = Picture("Vue \xE9t\xE9.png", Filled(40, 30, 0xFF0000FF, 0xFFFFFFFF), "PNG");
+  const std::string puce = Picture("puce.bmp", Filled(8, 8, 0xFF000000, 0xFFFF0000), "BMP");
+  std::string body = Compile(TOut::Web, "<<ALIGNE : ,Centr\xE9>>Texte <<FNT(Arial,14,$0000FF,GI:Titre)>> "
+                                        "<<FNT(-,-,-,G:gras)>> <<FNT(-,12,-,I:petit)>><<\xB6>>");
+  body += Compile(TOut::Web, "<<BMP(D@200x0," + photo + ",,Une \"vue\" & plus)>><<BMP(G.cadre," + puce + ",,,,2,3)>>");
+  body += Compile(TOut::Web, "<<256(C," + photo + ",,<b>alt</b>)>>");
+  const std::string page = "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>Images</title></head>"
+                           "<body>\n" + AnsiToUtf8(body) + "\n</body></html>\n";
+  WriteBytes(root + "HTML/page.html", page);
+  const TCommandResult r =
+      RunCapture("java -jar " + ShellQuote(jar) + " --errors-only " + ShellQuote(root + "HTML/page.html"));
+  EXPECT_EQ(r.exitCode, 0) << r.output << "\n" << page;
+}
+
+TEST_F(Renderers, WordRtfPicturesShowInLibreOffice) {
+  if (!HasProgram("soffice") || !HasProgram("pdfimages"))
+    GTEST_SKIP() << "LibreOffice (soffice) or pdfimages (poppler-utils) is not installed: the RTF check is skipped";
+  const std::string png = Picture("vue.png", Filled(30, 20, 0xFF00FF00, 0xFF0000FF), "PNG");
+  const std::string bmp = Picture("carte.bmp", Filled(16, 16, 0xFF000000, 0xFFFF00FF), "BMP");
+  const std::string gif = pictures + "anim.gif";
+  CopyFileForced(TestDataDir() + "publish/anim.gif", gif);
+  const std::string body = Compile(TOut::Word, "<<BMP(C," + png + ")>>\\par <<BMP(C," + bmp + ")>>\\par <<BMP(C," +
+                                                   gif + ")>>");
+  WriteBytes(dir / "doc.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\r\n" + body + "}");
+  const TCommandResult r = RunCapture("cd " + ShellQuote(dir.Path()) + " && soffice --headless --norestore "
+                                      "-env:UserInstallation=file://" + dir.Path() + "profil --convert-to pdf doc.rtf");
+  ASSERT_TRUE(FileExists(dir / "doc.pdf")) << r.output;
+  const TCommandResult list = RunCapture("pdfimages -list " + ShellQuote(dir / "doc.pdf"));
+  // Two header lines, then one line a picture.
+  EXPECT_EQ(Count(list.output, "\n"), 2 + 3) << list.output << body.substr(0, 200);
 }
 
 }  // namespace
