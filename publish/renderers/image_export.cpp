@@ -204,13 +204,15 @@ bool PublishImage(const std::string& source, int& width, int& height) {
   const std::string src = PictureExportSource(source);
   const std::string predicted = GetPublishedImagePath(src);
   if (predicted.empty()) return true;
-  const bool htmlHelp = PublishState().OutputHtmlHelp;
-  if (htmlHelp) {
+  // The HTML Help project lists every picture its pages show.
+  const auto listForHtmlHelp = [&] {
+    if (!PublishState().OutputHtmlHelp) return;
     const std::string name = GetOutputImageName(src);
     if (HtmlHelpProjectFiles().IndexOf(name) < 0) HtmlHelpProjectFiles().Add(name);
-  }
+  };
   if (FileExists(predicted) && !FileDatesDiffer(src, predicted)) {
     PictureSize(src, width, height);
+    listForHtmlHelp();
     return true;
   }
   DebugLog("IMAGE:" + src);
@@ -221,6 +223,7 @@ bool PublishImage(const std::string& source, int& width, int& height) {
   if (!WriteTarget(src, predicted, true)) return true;
   RecordWrittenFile(predicted);
   Published(predicted);
+  listForHtmlHelp();
   DebugLog("IMAGE COPIE:" + predicted);
   return true;
 }

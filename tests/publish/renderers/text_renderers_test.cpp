@@ -8,6 +8,7 @@
 #include "../engine/compile_fixture.h"
 #include "platform/external_check.h"
 #include "services/text/encoding.h"
+#include "publish/engine/editor_previews.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/published_pictures.h"
 #include "publish/renderers/engine_lists.h"
@@ -222,6 +223,24 @@ TEST_F(Renderers, WinHelpHotspotsAndMacros) {
   Use(TOut::WinHelp);
   PublishState().Use32BitCompiler = true;
   EXPECT_EQ(DllWindow(TDllWindowSide::Right, "SCHLP", "a b"), "\\{ewr TEBRX32.DLL,SCHLP,a b \\}");
+}
+
+TEST_F(Renderers, APreviewKeepsAppletsOutUntilTheNextRunResetsTheLists) {
+  Use(TOut::Web);
+  bool existed = false;
+  GetObjectImageName("BTN(a)", existed);
+  BeginPreview();
+  EXPECT_TRUE(EngineLists().NoApplet);
+  EXPECT_TRUE(EngineLists().ObjectPictures.empty());  // the outermost preview starts empty
+  // While previewing, a number whose picture already exists is skipped.
+  WriteBytes(root + "HTML/obj0.png", "x");
+  EXPECT_EQ(GetObjectImageName("BTN(b)", existed), root + "HTML/obj1.png");
+  EndPreview();
+  state.Fragments = {"reste"};
+  ResetEngineLists(state);  // what every publication does first
+  EXPECT_FALSE(EngineLists().NoApplet);
+  EXPECT_TRUE(EngineLists().ObjectPictures.empty());
+  EXPECT_TRUE(state.Fragments.empty());
 }
 
 TEST_F(Renderers, AMissingPictureWritesNothingAndIsLoggedInDebugMode) {
