@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include "topic/markup/screen_metrics.h"
+#include "publish/renderers/text_renderers.h"
 
 namespace {
 // The width of the screen the program shows on.
@@ -39,6 +40,9 @@ class TMainWindowConditionHost : public TConditionHost {
 
 void WireLayers() {
   WireEngine();
+  // The renderers of formatted text and pictures in the code interpreter
+  // (tests of the interpreter install the renderers they need themselves).
+  RegisterTextAndPictureRenderers();
   // The dialogs that answer the project object's questions to the author.
   static TProjectDialogs projectDialogs;
   SetProjectQuestions(&projectDialogs);

@@ -44,4 +44,3 @@ TStringList& PublicationUsedColors() {
   return colours;
 }
 
-bool PublishImageToBothOutputs(const std::string& path) { return FileExists(path); }

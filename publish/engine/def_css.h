@@ -49,8 +49,3 @@ TDefCss& OutputSheets();
 // The colours (decimal texts) that the pages of the publication use, each once.
 // Stand-in: kept for the run's lifetime; nothing writes them out yet.
 TStringList& PublicationUsedColors();
-
-// Copies a picture into the web output's and the HTML Help output's picture
-// folders; true when the source exists.
-// Stand-in: only tells whether the source exists; nothing is copied.
-bool PublishImageToBothOutputs(const std::string& path);

@@ -3,6 +3,7 @@
 #include "publish/engine/compile_state.h"
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/topic_scanner.h"
+#include "publish/renderers/engine_lists.h"
 #include "services/publication_state/publish_state.h"
 #include "topic/pictures/picture_loader.h"
 
@@ -15,6 +16,10 @@ std::vector<std::string> previewPages;
 void BeginPreview() {
   if (++previewDepth > 1) return;
   previewActive = true;
+  // The renderers' lists of a preview start empty; a preview shown during a
+  // run keeps the applet forms out of that run's pages.
+  ResetEngineLists(nullptr);
+  EngineLists().NoApplet = true;
   previewPages.clear();
 }
 
@@ -51,11 +56,3 @@ std::string TopicTextToPreviewHtml(const std::string& markup) {
   return MarkupToHtml(markup);
 }
 
-std::string GetWebImagePath(const std::string& path, int& width, int& height) {
-  width = height = 0;
-  if (path.empty() || !GetImageFileSize(path, width, height)) {
-    width = height = 0;
-    return {};
-  }
-  return path;
-}

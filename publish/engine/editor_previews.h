@@ -25,7 +25,3 @@ std::vector<std::string>& PreviewChangedPages();
 // the publication state back afterwards.
 std::string TopicTextToPreviewHtml(const std::string& markup);
 
-// Stand-in: no copy is made in the web output folder; an existing picture is
-// used where it is, with the size read from its header. Empty (0 x 0) when
-// the picture cannot be read.
-std::string GetWebImagePath(const std::string& path, int& width, int& height);

@@ -9,6 +9,7 @@
 #include "publish/engine/def_css.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/published_pictures.h"
+#include "publish/renderers/engine_lists.h"
 #include "script/library/library_state.h"
 #include "services/files/file_routines.h"
 #include "services/files/output_cleaning.h"
@@ -483,6 +484,9 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
     run.Compile.Rtf = &run.RtfBody;
     run.Compile.Text = &run.Text;
     TActiveCompileState compiling(run.Compile);
+    // The renderers' lists start empty; they write into the run's tables.
+    ResetEngineLists(run.Compile);
+    TRendererRunBinding rendering(run);
     TCompileLoop loop(run, writer);
     if (start >= 2) loop.CompileSingleTopic(start);
     else loop.CompileAllTopics();

@@ -4,6 +4,7 @@
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/conditions.h"
 #include "publish/engine/editor_previews.h"
+#include "publish/renderers/image_export.h"
 #include "services/publication_state/publish_state.h"
 #include "publish/pdf/pdf_fonts.h"
 

@@ -7,7 +7,9 @@
 #include "platform/vcl/classes.h"
 
 // Lower-cased picture file name (without folder) = the output extension
-// forced on it (".png", ".gif" or ".jpg"); emptied with the publication.
+// forced on it (".png", ".gif" or ".jpg"); emptied with the publication. It
+// is the list the output naming reads (ImageExtensionCache), so that pages
+// and exported files agree.
 TStringList& ForcedPictureTypes();
 // The output-relative files that the HTML Help project lists in its "[FILES]"
 // section beside the pages, filled during an HTML Help publication.
@@ -15,15 +17,9 @@ TStringList& ForcedPictureTypes();
 // this one yet.
 TStringList& HtmlHelpProjectFiles();
 
-// Copies a picture into the current output's picture folder under its output
-// name. Stand-in: copied unchanged (no format conversion) into the web
-// output's folder ("HTML/", "HTMLHELP/html/" for HTML Help) of the
-// publication root; nothing outside a web output.
-void PublishImage(const std::string& path);
-
 // Registers a picture a script copied into the output: its type is forced to
 // ".png"; unless the project published it already in this publication it is
 // added to the project's published pictures and picture names, resolved and
-// published (PublishImage), and, during an HTML Help publication, its output
+// published (publish/renderers/image_export.h), and, during an HTML Help publication, its output
 // name joins the HTML Help project's files.
 void RegisterPublishedPicture(const std::string& path);

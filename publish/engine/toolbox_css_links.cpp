@@ -5,6 +5,7 @@
 #include "project/store/picture_list.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/def_css.h"
+#include "publish/renderers/image_export.h"
 #include "services/files/file_routines.h"
 #include "styles/model/html_css.h"
 #include "topic/pictures/picture_loader.h"

@@ -83,8 +83,9 @@ TImageOutputSettings GetImageOutputSettings();
 // The picture's lower-cased file name -> the extension it was given when
 // converted; the image conversions fill it.
 TStringList& ImageExtensionCache();
-// How a picture's base name is made safe for output; the image routines
-// install theirs. Stand-in: until then the name is kept as it is.
+// How a picture's base name is made safe for output: the publication's
+// renderers install SanitizeImageName when the program is wired; with none
+// installed the name is kept as it is.
 void SetImageNameSanitizer(std::function<std::string(const std::string&)> sanitizer);
 // The output path of a picture, relative to the output folder, lower-cased.
 // Two pictures whose names fold to one output name get distinct names: the

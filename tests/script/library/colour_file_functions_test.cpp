@@ -143,7 +143,9 @@ TEST_F(FileFunctions, JQueryConnectsScriptsAndCopiesPicturesOnFirstUse) {
   const std::string plugin = work + "SYSTEM.VRN/jquery/galerie/";
   WriteBytes(plugin + "galerie.js", "js");
   WriteBytes(plugin + "theme/galerie.css", ".g{color:red}");
-  WriteBytes(plugin + "theme/fleche.png", "png");
+  // A real picture: the publication does not copy one that does not decode.
+  const std::string png("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x04\x00\x00\x00\xb5\x1c\x0c\x02\x00\x00\x00\x0b\x49\x44\x41\x54\x78\xda\x63\x64\x60\x00\x00\x00\x06\x00\x02\x30\x81\xd0\x2f\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 68);
+  WriteBytes(plugin + "theme/fleche.png", png);
   WriteScript(work + "SYSTEM.VRN/SCRIPT/connexion-js.spr",
               "begin StringToFile('connexions.txt', StringFromFile('connexions.txt') + GetParam('js', '') + ';' + "
               "GetParam('dependance', '') + ';' + GetParam('fichier', '')) end.");
@@ -151,7 +153,7 @@ TEST_F(FileFunctions, JQueryConnectsScriptsAndCopiesPicturesOnFirstUse) {
   EXPECT_EQ(Run("JQuery('galerie|jquery.js'); JQuery('galerie|jquery.js')"), "");
   EXPECT_EQ(ReadBytes(root + "connexions.txt"),
             "galerie.js;jquery.js;" + plugin + "galerie.js\r\ngalerie.js;jquery.js;" + plugin + "galerie.js\r\n");
-  EXPECT_EQ(ReadBytes(root + "HTML/fleche.png"), "png");
+  EXPECT_EQ(ReadBytes(root + "HTML/fleche.png"), png);
   EXPECT_EQ(ForcedPictureTypes().Values("fleche.png"), ".png");
   EXPECT_EQ(Run("Write(GetVarString('galerie', ''))"), "1");
 }
