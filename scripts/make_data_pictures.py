@@ -286,6 +286,190 @@ def write_program_pictures():
         f.write(glyph_order_text())
 
 
+# ---------------------------------------------------------------- pictures the pages and the editor name
+
+def gif(pix, transparent=None):
+    """A GIF 89a of up to 256 colours; `transparent` is the colour drawn see-through."""
+    h, w = len(pix), len(pix[0])
+    colours = []
+    for row in pix:
+        for p in row:
+            if p not in colours:
+                colours.append(p)
+    if transparent is not None and transparent not in colours:
+        colours.append(transparent)
+    bits = max(2, (len(colours) - 1).bit_length())
+    table = colours + [(0, 0, 0)] * ((1 << bits) - len(colours))
+    indices = [colours.index(p) for row in pix for p in row]
+    # LZW with codes of growing width, as every GIF reader expects.
+    clear, end = 1 << bits, (1 << bits) + 1
+    width, next_code = bits + 1, end + 1
+    dictionary = {(i,): i for i in range(clear)}
+    out, acc, nacc = bytearray(), 0, 0
+
+    def emit(code):
+        nonlocal acc, nacc
+        acc |= code << nacc
+        nacc += width
+        while nacc >= 8:
+            out.append(acc & 0xFF)
+            acc >>= 8
+            nacc -= 8
+
+    emit(clear)
+    current = ()
+    for index in indices:
+        candidate = current + (index,)
+        if candidate in dictionary:
+            current = candidate
+            continue
+        emit(dictionary[current])
+        if next_code < 4096:
+            dictionary[candidate] = next_code
+            next_code += 1
+            if next_code > (1 << width) and width < 12:
+                width += 1
+        else:
+            emit(clear)
+            dictionary = {(i,): i for i in range(clear)}
+            width, next_code = bits + 1, end + 1
+        current = (index,)
+    if current:
+        emit(dictionary[current])
+    emit(end)
+    if nacc:
+        out.append(acc & 0xFF)
+    blocks = b"".join(bytes((len(out[i:i + 255]),)) + bytes(out[i:i + 255]) for i in range(0, len(out), 255)) + b"\0"
+    header = b"GIF89a" + struct.pack("<HHBBB", w, h, 0x80 | (bits - 1), 0, 0)
+    palette = b"".join(bytes(c) for c in table)
+    control = b""
+    if transparent is not None:
+        control = b"\x21\xf9\x04\x01\x00\x00" + bytes((colours.index(transparent),)) + b"\x00"
+    image = b"\x2c" + struct.pack("<HHHHB", 0, 0, w, h, 0) + bytes((bits,))
+    return header + palette + control + image + blocks + b"\x3b"
+
+
+MAGENTA = (255, 0, 255)  # the see-through colour of the GIF pictures
+
+
+def draw_arrow_right():
+    """9 x 9: a small dark triangle pointing right, for menu entries that open a sub-menu."""
+    return render(9, 9, [(polygon([(2.5, 1), (7, 4.5), (2.5, 8)]), DARK)], ground=MAGENTA, samples=1)
+
+
+def draw_arrow_down():
+    """9 x 9: a small dark triangle pointing down."""
+    return render(9, 9, [(polygon([(1, 2.5), (8, 2.5), (4.5, 7)]), DARK)], ground=MAGENTA, samples=1)
+
+
+def draw_blank():
+    """1 x 1: see-through."""
+    return [[MAGENTA]]
+
+
+def draw_sign(plus):
+    """9 x 9: a boxed minus or plus sign, for collapsible sections."""
+    layers = [(rect(0, 0, 9, 9), GREY), (rect(1, 1, 8, 8), WHITE), (rect(2, 4, 7, 5), DARK)]
+    if plus:
+        layers.append((rect(4, 2, 5, 7), DARK))
+    return render(9, 9, layers, samples=1)
+
+
+def draw_book(open_book):
+    """16 x 16: a closed book (blue cover) or an open one (two pages)."""
+    if not open_book:
+        return render(16, 16, [(rect(3, 1, 13, 15), (30, 80, 160)), (rect(3, 1, 5, 15), (20, 50, 110)),
+                               (rect(6, 4, 11, 5), WHITE), (rect(6, 6, 10, 7), WHITE)], ground=None)
+    return render(16, 16, [(polygon([(1, 3), (8, 5), (8, 15), (1, 13)]), (30, 80, 160)),
+                           (polygon([(15, 3), (8, 5), (8, 15), (15, 13)]), (30, 80, 160)),
+                           (polygon([(2, 3), (7.5, 4.5), (7.5, 13.5), (2, 12)]), WHITE),
+                           (polygon([(14, 3), (8.5, 4.5), (8.5, 13.5), (14, 12)]), WHITE),
+                           (union(segment(3, 6, 6.5, 7, 0.8), segment(9.5, 7, 13, 6, 0.8),
+                                  segment(3, 8.5, 6.5, 9.5, 0.8), segment(9.5, 9.5, 13, 8.5, 0.8)), GREY)],
+                  ground=None)
+
+
+def draw_page():
+    """16 x 16: a help page with a folded corner and a question mark."""
+    return render(16, 16, [(polygon([(3, 1), (10, 1), (13, 4), (13, 15), (3, 15)]), GREY),
+                           (polygon([(4, 2), (9.5, 2), (12, 4.5), (12, 14), (4, 14)]), WHITE),
+                           (polygon([(9.5, 1.5), (12.5, 4.5), (9.5, 4.5)]), LIGHT),
+                           (union(ring(8, 7, 2.3, 1.2), rect(7.4, 8.5, 8.6, 10.5), rect(7.4, 11.5, 8.6, 12.7)), BLUE)],
+                  ground=None)
+
+
+def draw_file_component():
+    """16 x 16: the mark of a component in the visual editor: a page with a gear-like disc."""
+    return render(16, 16, [(polygon([(2, 1), (10, 1), (13, 4), (13, 15), (2, 15)]), GREY),
+                           (polygon([(3, 2), (9.5, 2), (12, 4.5), (12, 14), (3, 14)]), WHITE),
+                           (ring(7.5, 9, 3.5, 1.6), (200, 120, 20)), (disc(7.5, 9, 1), (200, 120, 20))],
+                  ground=None)
+
+
+# One icon per shipped component script: a page with the script's own mark.
+SCRIPT_MARKS = {
+    "fig": (rect(5, 4, 11, 9), GREEN),
+    "thumbnailimage": (union(rect(4, 4, 8, 8), rect(9, 8, 12, 11)), GREEN),
+    "expand": (union(rect(5, 5, 11, 6.5), rect(7.25, 3, 8.75, 8.5)), BLUE),
+    "rollover": (disc(8, 7, 3), (240, 130, 20)),
+    "xpbutton": (rect(4, 5, 12, 9), (190, 170, 110)),
+    "highlight-info": (union(rect(7.25, 6, 8.75, 11), rect(7.25, 3.5, 8.75, 5)), BLUE),
+    "title": (rect(4, 3, 12, 6), BLUE),
+    "listoftopic": (union(rect(4, 4, 12, 5), rect(6, 7, 12, 8), rect(6, 10, 12, 11)), BLUE),
+    "setnote": (union(rect(9, 3, 11, 7), rect(4, 8, 12, 9)), (130, 60, 170)),
+    "notes": (union(rect(4, 9, 12, 10), rect(4, 11, 12, 12)), (130, 60, 170)),
+    "webhelp-search": (union(ring(7, 7, 3, 1.2), segment(9, 9, 12, 12, 1.5)), DARK),
+    "search_result": (union(ring(7, 6, 2.5, 1), rect(4, 10, 12, 11), rect(4, 12, 10, 13)), DARK),
+    "definition": (union(rect(4, 4, 6, 12), rect(6, 4, 10, 5), rect(6, 11, 10, 12)), (20, 180, 200)),
+    "glossaryterme": (union(rect(4, 4, 12, 5), rect(4, 7, 9, 8), rect(4, 10, 11, 11)), (20, 180, 200)),
+    "smartlink": (union(polygon([(4, 8), (8, 4), (8, 12)]), rect(8, 7, 12, 9)), BLUE),
+    "tocsignet": (union(rect(4, 4, 5.5, 12), polygon([(5.5, 4), (11, 5.5), (5.5, 7)]), rect(7, 9, 12, 10)), GREEN),
+    "linktopchapter": (union(polygon([(8, 3), (12, 7), (4, 7)]), rect(7, 7, 9, 12)), BLUE),
+    "historyline": (union(rect(3, 7, 6, 9), rect(7, 7, 10, 9), rect(11, 7, 13, 9)), (240, 130, 20)),
+    "connexion-js": (union(rect(4, 4, 7, 12), rect(9, 4, 12, 12), rect(7, 7.5, 9, 8.5)), (240, 130, 20)),
+}
+
+
+def draw_script_icon(mark):
+    shape, colour = mark
+    return render(16, 16, [(rect(2, 1, 14, 15), GREY), (rect(3, 2, 13, 14), WHITE), (shape, colour)], samples=2)
+
+
+def write_page_pictures():
+    import os
+    os.makedirs("data/SYSTEM.VRN/VISUAL-DESIGN", exist_ok=True)
+    with open("data/SYSTEM.VRN/VISUAL-DESIGN/file.png", "wb") as f:
+        f.write(png_rgba(draw_file_component()))
+    for name, pix in (("jscookmenu_arrow.gif", draw_arrow_right()), ("jscookmenu_arrowdown.gif", draw_arrow_down()),
+                      ("jscookmenu_blank.gif", draw_blank())):
+        with open("data/IMAGES.VRN/" + name, "wb") as f:
+            f.write(gif(pix, transparent=MAGENTA))
+    for name, plus in (("minus.gif", False), ("plus.gif", True)):
+        with open("data/IMAGES.VRN/" + name, "wb") as f:
+            f.write(gif(draw_sign(plus)))
+    for name, pix in (("book.png", draw_book(False)), ("openbook.png", draw_book(True)), ("page.png", draw_page())):
+        with open("data/IMAGES.VRN/" + name, "wb") as f:
+            f.write(png_rgba(pix))
+    # The band under the headings of the "bleu" style-sheet theme: a soft
+    # vertical gradient, repeated across.
+    band = [[(int(31 + (247 - 31) * y / 7), int(78 + (250 - 78) * y / 7), int(140 + (253 - 140) * y / 7))] * 4
+            for y in range(8)]
+    os.makedirs("data/SYSTEM.VRN/CSS/bleu", exist_ok=True)
+    with open("data/SYSTEM.VRN/CSS/bleu/bleu-bandeau.png", "wb") as f:
+        f.write(png(band))
+    # Thumbnails of the PDF page backgrounds offered by the publish dialog:
+    # the blank page first, then a page with a title band and a footer rule.
+    page_edge = minus(rect(0, 0, 60, 85), rect(1, 1, 59, 84))
+    with open("data/SYSTEM.VRN/SCRIPT/visu-pdfvierge.bmp", "wb") as f:
+        f.write(bmp(render(60, 85, [(page_edge, GREY)], samples=1)))
+    with open("data/SYSTEM.VRN/SCRIPT/visu-pdfClassicFond.bmp", "wb") as f:
+        f.write(bmp(render(60, 85, [(page_edge, GREY), (rect(1, 1, 59, 12), (31, 78, 140)),
+                                    (rect(5, 76, 55, 77), (31, 78, 140))], samples=1)))
+    for name, mark in SCRIPT_MARKS.items():
+        with open("data/SYSTEM.VRN/SCRIPT/" + name + ".bmp", "wb") as f:
+            f.write(bmp(draw_script_icon(mark)))
+
+
 if __name__ == "__main__":
     with open("data/SYSTEM.VRN/SCRIPT/autotitre.bmp", "wb") as f:
         f.write(bmp(draw_title_icon()))
@@ -294,3 +478,4 @@ if __name__ == "__main__":
     with open("data/IMAGES.VRN/puce-bleue.png", "wb") as f:
         f.write(png(draw_bullet()))
     write_program_pictures()
+    write_page_pictures()

@@ -1,5 +1,8 @@
 #include "project/object/vr_project.h"
 
+#include <utility>
+#include <vector>
+
 #include "services/ini/app_ini.h"
 #include "services/files/work_folder.h"
 #include "project/containers/kask_zip.h"
@@ -30,6 +33,28 @@ TkaskVrProject*& Instance() {
 
 // The script a current work folder holds; its absence asks for a new installation.
 const char* const kInstalledMarker = "system.vrn/script/autotitre.spr";
+
+// The style-sheet routines read the work folder's own "defaut.css" and the
+// picture loader its "no picture" picture; an installation that lacks either
+// gets it, and a copy the user changed is kept. A failed copy is not fatal:
+// the readers take a missing file as empty.
+void InstallWorkFolderDefaults(const std::string& programFolder, const std::string& workFolder) {
+  const std::pair<std::string, std::vector<std::string>> wanted[] = {
+      {workFolder + "defaut.css", {workFolder + "SYSTEM.VRN/CSS/defaut.css", programFolder + "SYSTEM.VRN/CSS/defaut.css"}},
+      {workFolder + "BMP/NOBITMAP.BMP", {programFolder + "BMP/NOBITMAP.BMP"}},
+  };
+  for (const auto& [target, sources] : wanted) {
+    if (FileExists(target)) continue;
+    for (const std::string& from : sources) {
+      if (!FileExists(from)) continue;
+      try {
+        CopyFileForced(from, target);
+      } catch (const std::exception&) {
+      }
+      break;
+    }
+  }
+}
 
 }  // namespace
 
@@ -212,6 +237,7 @@ void TkaskVrProject::RunFirstUse() {
   if (startup_.Portable || !IsVistaOrLater()) {
     // The work folder is the program's folder: its start-up INI becomes the INI.
     if (!FileExists(programIni) && FileExists(startIni)) RenameFile(startIni, programIni);
+    InstallWorkFolderDefaults(ProgramFolder(), WorkFolder());
   } else {
     TProjectWindow& window = ProjectWindow();
     window.ShowInfo(MsgFirstUseInit());
@@ -234,6 +260,7 @@ void TkaskVrProject::RunFirstUse() {
       window.ShowInfo(MsgFirstUseInit());
       ProcessPendingMessages();
     }
+    InstallWorkFolderDefaults(ProgramFolder(), WorkFolder());
     const std::string library = ProgramName() + ".dll";
     for (const std::string& file : {library, std::string("hcrtf.exe"), std::string("hcw.exe"), std::string("hcp.exe")})
       if (FileExists(ProgramFolder() + file)) copy(ProgramFolder() + file, WorkFolder() + file);

@@ -122,6 +122,38 @@ TEST_F(FirstUse, PortableModeMovesTheStartupIniAndCopiesNothing) {
   EXPECT_EQ(project->AppIni->ReadInteger("CONFIG", "LTAB", 0), 4);
 }
 
+TEST_F(FirstUse, WorkFolderStyleSheetAndMissingPictureAreInstalledWhenMissing) {
+  const std::string data = DefaultProgramDataFolder();
+  Start();
+  // Every file of the program's data trees arrives, byte for byte.
+  for (const char* tree : {"SYSTEM.VRN/", "IMAGES.VRN/", "MODELES.VRN/", "BMP/"}) {
+    TStringList files;
+    SearchFilesInTree(data + tree, ".", files);
+    EXPECT_GT(files.Count(), 0) << tree;
+    for (int i = 0; i < files.Count(); ++i) {
+      const std::string relative = NormalizeSeparators(files[i]).substr(data.size());
+      EXPECT_EQ(ReadBytes(work / relative), ReadBytes(files[i])) << relative;
+    }
+  }
+  EXPECT_EQ(ReadBytes(work / "defaut.css"), ReadBytes(data + "SYSTEM.VRN/CSS/defaut.css"));
+  EXPECT_EQ(ReadBytes(work / "BMP/NOBITMAP.BMP"), ReadBytes(data + "BMP/NOBITMAP.BMP"));
+
+  // A new version: the user's own sheet stays, a lost picture comes back.
+  WriteBytes(work / "defaut.css", "body { color: red }");
+  DeleteFile(work / "BMP/NOBITMAP.BMP");
+  WriteBytes(work / "version.txt", "0.0.0.1\r\n");
+  Start(data, false, "9.0.0.0");
+  EXPECT_EQ(ReadBytes(work / "defaut.css"), "body { color: red }");
+  EXPECT_EQ(ReadBytes(work / "BMP/NOBITMAP.BMP"), ReadBytes(data + "BMP/NOBITMAP.BMP"));
+
+  // Portable: the program's folder is the work folder; it gets the sheet too.
+  TempDir program;
+  CopyFolderTree(data, program.Path());
+  DeleteFile(program / "defaut.css");
+  Start(program.Path(), true);
+  EXPECT_EQ(ReadBytes(program / "defaut.css"), ReadBytes(data + "SYSTEM.VRN/CSS/defaut.css"));
+}
+
 TEST_F(FirstUse, StateAfterConstruction) {
   WriteBytes(work / "log.txt", "ancien journal");
   auto project = Start();

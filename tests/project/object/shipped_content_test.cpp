@@ -1,0 +1,768 @@
+// The content the installation ships in data/: each file listed with what
+// reads it, every component script run with its exact output, the files the
+// scripts bring into a publication, and each kind of file checked by a reader
+// of its own (node, the style-sheet model, tinycss2, QImage, the INI engine,
+// the HTML validator).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "common/test_support.h"
+#include "platform/external_check.h"
+#include "publish/engine/compile_state_reset.h"
+#include "publish/engine/publication_root.h"
+#include "publish/engine/script_pool.h"
+#include "script/engine/native_registry.h"
+#include "script/engine/param_header.h"
+#include "script/engine/script_objects.h"
+#include "script/library/native_helpers.h"
+#include "script/library/script_library.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/files/work_folder.h"
+#include "services/ini/ini_file.h"
+#include "services/ini/string_lists.h"
+#include "services/publication_state/publish_state.h"
+#include "services/text/encoding.h"
+#include "services/text/string_routines.h"
+#include "platform/vcl/sysutils.h"
+#include "styles/model/html_css.h"
+
+namespace {
+
+// data/ of the source tree: what a fresh clone ships.
+std::string Source() { return VARNEL_SOURCE_DATA_DIR; }
+
+// Every shipped file, with what reads it. "modules.ini" is not shipped: no
+// reader looks up a key of it, and a missing file reads as empty. The program
+// writes "ExpertD.lst" and "logicweb.tag" itself when they are missing.
+const std::pair<const char*, const char*> kManifest[] = {
+    {"varnel.ini.start", "the application INI made from it at the first start"},
+    {"aide/contextes.txt", "F1: help context numbers to pages"},
+    {"aide/html/aide.htm", "help page"},
+    {"aide/html/animation.htm", "help page"},
+    {"aide/html/base_de_donnees.htm", "help page"},
+    {"aide/html/bibliotheques.htm", "help page"},
+    {"aide/html/champ.htm", "help page"},
+    {"aide/html/chercher.htm", "help page"},
+    {"aide/html/cible_intra_rubrique.htm", "help page"},
+    {"aide/html/contenu_partage.htm", "help page"},
+    {"aide/html/creer_un_point_de_restauration.htm", "help page"},
+    {"aide/html/definition_du_langage_de_script.htm", "help page"},
+    {"aide/html/definitions.htm", "help page"},
+    {"aide/html/directives_conditionnelles.htm", "help page"},
+    {"aide/html/editer_la_bibliotheque_css.htm", "help page"},
+    {"aide/html/faq_info.htm", "help page"},
+    {"aide/html/feuilles_de_style_css.htm", "help page"},
+    {"aide/html/fichier.htm", "help page"},
+    {"aide/html/filtre_de_rubriques.htm", "help page"},
+    {"aide/html/fond_d_ecrans.htm", "help page"},
+    {"aide/html/gabarits.htm", "help page"},
+    {"aide/html/gestion_des_sequences.htm", "help page"},
+    {"aide/html/gestionnaire_de_bibliotheque_css.htm", "help page"},
+    {"aide/html/gestions_des_composants.htm", "help page"},
+    {"aide/html/historique_de_la_rubrique.htm", "help page"},
+    {"aide/html/image_standard.htm", "help page"},
+    {"aide/html/incorporation_d_un_script.htm", "help page"},
+    {"aide/html/inserer.htm", "help page"},
+    {"aide/html/introduction.htm", "help page"},
+    {"aide/html/les_macro_commandes.htm", "help page"},
+    {"aide/html/liste.htm", "help page"},
+    {"aide/html/modele_de_projet.htm", "help page"},
+    {"aide/html/moteur_de_recherche_site_web.htm", "help page"},
+    {"aide/html/mots_clefs.htm", "help page"},
+    {"aide/html/navigateur.htm", "help page"},
+    {"aide/html/note_de_bas_de_page.htm", "help page"},
+    {"aide/html/nouveautes_de_cette_version.htm", "help page"},
+    {"aide/html/objets_boutons.htm", "help page"},
+    {"aide/html/objets_supplementaires.htm", "help page"},
+    {"aide/html/objets_textes.htm", "help page"},
+    {"aide/html/options_du_projet.htm", "help page"},
+    {"aide/html/page.htm", "help page"},
+    {"aide/html/projet.htm", "help page"},
+    {"aide/html/proprietes_de_la_rubrique.htm", "help page"},
+    {"aide/html/publier.htm", "help page"},
+    {"aide/html/rubriques.htm", "help page"},
+    {"aide/html/sommaire.htm", "help page"},
+    {"aide/html/style.htm", "help page"},
+    {"aide/html/tableau.htm", "help page"},
+    {"aide/html/themes.htm", "help page"},
+    {"aide/html/un_projet_basique.htm", "help page"},
+    {"aide/html/variables_css.htm", "help page"},
+    {"aide/html/varnel.htm", "help page"},
+    {"BMP/BIBLIO.PNG", "object library panel"},
+    {"BMP/CADRE.PNG", "thumbnail frame of the picture manager"},
+    {"BMP/ERREUR.PNG", "picture that failed to load"},
+    {"BMP/GLYPHES.txt", "order of the glyph lists"},
+    {"BMP/GLYPHES1.PNG", "glyph list 1"},
+    {"BMP/GLYPHES2.PNG", "glyph list 2"},
+    {"BMP/NOBITMAP.BMP", "GetImagePath: a picture found nowhere"},
+    {"BMP/SIGNET.PNG", "bookmark mark of the topic display"},
+    {"BMP/VIDEO.PNG", "video preview of the topic display"},
+    {"IMAGES.VRN/book.png", "default bullet: closed book"},
+    {"IMAGES.VRN/openbook.png", "default bullet: open book"},
+    {"IMAGES.VRN/page.png", "default bullet: help page"},
+    {"IMAGES.VRN/puce-bleue.png", "bullet picture of the list styles"},
+    {"IMAGES.VRN/jscookmenu_arrow.gif", "menu script: sub-menu arrow (publish driver copies it)"},
+    {"IMAGES.VRN/jscookmenu_arrowdown.gif", "menu script: menu bar arrow"},
+    {"IMAGES.VRN/jscookmenu_blank.gif", "menu script: spacer"},
+    {"IMAGES.VRN/minus.gif", "collapsible sections: open sign"},
+    {"IMAGES.VRN/plus.gif", "collapsible sections: closed sign"},
+    {"MODELES.VRN/modeles.ini", "model manager: list of project models"},
+    {"SYSTEM.VRN/Biblioth.ini", "object library: the user's libraries (none yet)"},
+    {"SYSTEM.VRN/composants.ini", "component menu and script bars: tabs of scripts"},
+    {"SYSTEM.VRN/CSS/defaut.css", "default style sheet of new projects; copied as the work folder's defaut.css"},
+    {"SYSTEM.VRN/CSS/bleu/css.css", "style-sheet theme bleu: its rules (InstallCssTheme)"},
+    {"SYSTEM.VRN/CSS/bleu/variables.css.var", "style-sheet theme bleu: its variables"},
+    {"SYSTEM.VRN/CSS/bleu/bleu-bandeau.png", "style-sheet theme bleu: its picture"},
+    {"tidy-standard-settings.txt", "HTML Tidy's option file, beside the program"},
+    {"SYSTEM.VRN/log-error-topic.png", "compile log: topic with errors"},
+    {"SYSTEM.VRN/vrnbase.rac", "abbreviations of the source editor"},
+    {"SYSTEM.VRN/VISUAL-DESIGN/default.css", "visual editor: editing style sheet"},
+    {"SYSTEM.VRN/VISUAL-DESIGN/file.png", "visual editor: mark of a component without preview"},
+    {"SYSTEM.VRN/adddomloadevent.js", "page onload list: loader, collapsible sections"},
+    {"SYSTEM.VRN/expandable.js", "web help style block; copied by listoftopic.spr"},
+    {"SYSTEM.VRN/jscookmenu.js", "menus: cmDraw (publish driver copies it)"},
+    {"SYSTEM.VRN/nonscroll.js", "pages with a non-scrolling region: resizeSplitWndw"},
+    {"SYSTEM.VRN/popup_code.js", "popup topics: ac_populatePanel, ac_unpopulatePanel"},
+    {"SYSTEM.VRN/template_menu_office.css", "menu theme office: style sheet template"},
+    {"SYSTEM.VRN/template_menu_office.js", "menu theme office: settings template"},
+    {"SYSTEM.VRN/tipue.js", "web help search pages; copied by webhelp-search.spr"},
+    {"SYSTEM.VRN/SCRIPT/autotitre.spr", "component: automatic title; marks an installed work folder"},
+    {"SYSTEM.VRN/SCRIPT/definition.spr", "glossary links of the running text"},
+    {"SYSTEM.VRN/SCRIPT/expand.spr", "component: expandable section"},
+    {"SYSTEM.VRN/SCRIPT/fig.spr", "component: picture with caption"},
+    {"SYSTEM.VRN/SCRIPT/glossaryterme.spr", "glossary topic of a new project"},
+    {"SYSTEM.VRN/SCRIPT/highlight-info.spr", "component: information box"},
+    {"SYSTEM.VRN/SCRIPT/listoftopic.spr", "web contents page"},
+    {"SYSTEM.VRN/SCRIPT/notes.spr", "footnotes at the end of a topic"},
+    {"SYSTEM.VRN/SCRIPT/rollover.spr", "component: rollover picture"},
+    {"SYSTEM.VRN/SCRIPT/search_result.spr", "web help result page"},
+    {"SYSTEM.VRN/SCRIPT/setnote.spr", "footnote call"},
+    {"SYSTEM.VRN/SCRIPT/thumbnailimage.spr", "component: thumbnail"},
+    {"SYSTEM.VRN/SCRIPT/title.spr", "component: heading"},
+    {"SYSTEM.VRN/SCRIPT/webhelp-search.spr", "web help search form"},
+    {"SYSTEM.VRN/SCRIPT/xpbutton.spr", "component: rectangular button"},
+    {"SYSTEM.VRN/SCRIPT/connexion-js.spr", "JQuery built-in: a plug-in's scripts joined to the pages"},
+    {"SYSTEM.VRN/SCRIPT/smartlink.spr", "insert page: link to a neighbouring topic (its LienVers choices fill the list)"},
+    {"SYSTEM.VRN/SCRIPT/tocsignet.spr", "contents of a topic's bookmarks (also named TOCSignet.spr)"},
+    {"SYSTEM.VRN/SCRIPT/linktopchapter.spr", "source editor: link to the topic's chapter"},
+    {"SYSTEM.VRN/SCRIPT/historyline.spr", "insert page: trail of the topic's ancestors"},
+    {"SYSTEM.VRN/SCRIPT/linktopchapter.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/historyline.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/smartlink.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/tocsignet.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/visu-pdfvierge.bmp", "publish dialog: PDF background, blank page"},
+    {"SYSTEM.VRN/SCRIPT/visu-pdfClassicFond.bmp", "publish dialog: PDF background with title band"},
+    {"SYSTEM.VRN/SCRIPT/autotitre.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/connexion-js.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/definition.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/expand.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/fig.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/glossaryterme.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/highlight-info.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/listoftopic.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/notes.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/rollover.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/search_result.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/setnote.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/thumbnailimage.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/title.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/webhelp-search.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/xpbutton.bmp", "component icon"},
+};
+
+// The files of a folder tree, relative to it, "/"-separated.
+std::set<std::string> FilesBelow(const std::string& folder) {
+  std::set<std::string> files;
+  WalkFolderTreeFiles(
+      folder, "*",
+      [&](void*, const std::string& where, const TSearchRec& entry) {
+        files.insert(NormalizeSeparators(where + entry.Name).substr(folder.size()));
+        return true;
+      },
+      nullptr);
+  return files;
+}
+
+std::vector<std::string> ShippedWithExtension(const std::string& extension) {
+  std::vector<std::string> files;
+  for (const auto& [file, reader] : kManifest)
+    if (SameText(ExtractFileExt(file), extension)) files.push_back(file);
+  return files;
+}
+
+TEST(ShippedContent, ManifestListsEveryShippedFileAndNothingElse) {
+  std::set<std::string> listed;
+  for (const auto& [file, reader] : kManifest) {
+    EXPECT_TRUE(listed.insert(file).second) << "listed twice: " << file;
+    EXPECT_TRUE(FileExists(Source() + file)) << "listed but missing: " << file;
+  }
+  for (const std::string& file : FilesBelow(Source()))
+    EXPECT_TRUE(listed.count(file)) << "shipped but not listed: " << file;
+  // Every component script has its icon beside it.
+  for (const std::string& script : ShippedWithExtension(".spr"))
+    EXPECT_TRUE(listed.count(ChangeFileExt(script, ".bmp"))) << script;
+}
+
+TEST(ShippedContent, TextFilesKeepTheirEncodingAndLineEnds) {
+  for (const auto& [file, reader] : kManifest) {
+    const std::string ext = AnsiLowerCase(ExtractFileExt(file));
+    if (ext != ".spr" && ext != ".js" && ext != ".css" && ext != ".ini") continue;
+    SCOPED_TRACE(file);
+    const std::string text = ReadBytes(Source() + file);
+    ASSERT_FALSE(text.empty());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
+      }
+      // Scripts are Windows-1252 (no UTF-8 sequence); style sheets and
+      // scripts of the pages are ASCII, so they read alike in both encodings.
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (ext == ".js" || ext == ".css") {
+        ASSERT_LT(c, 0x80) << "byte " << i;
+      }
+      if (ext == ".spr" && c == 0xC3 && i + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        ASSERT_FALSE(next >= 0x80 && next < 0xC0) << "UTF-8 at byte " << i;
+      }
+    }
+  }
+}
+
+TEST(ShippedContent, ScriptHeadersDeclareTheirParametersWithAFrenchHint) {
+  for (const std::string& file : ShippedWithExtension(".spr")) {
+    SCOPED_TRACE(file);
+    TParamParsor header;
+    ASSERT_TRUE(header.LoadFromFile(Source() + file));
+    EXPECT_FALSE(header.GetHintText().empty());
+    for (int i = 0; i < header.Count(); ++i) EXPECT_FALSE(header.GetParam(i)->Name.empty());
+  }
+  // The parameters the publication and the editor pass, declared by name.
+  const std::pair<const char*, std::vector<const char*>> declared[] = {
+      {"listoftopic.spr", {"expandable", "name", "cssclass", "maxlevel", "target", "all"}},
+      {"setnote.spr", {"id", "before", "after", "num", "bulle"}},
+      {"notes.spr", {"id", "Titre"}},
+      {"webhelp-search.spr", {"css", "cssButton", "cssDate", "cssEdit", "InputSize", "Legende", "TopicResult"}},
+      {"search_result.spr", {"cssResults"}},
+      {"definition.spr", {"def", "terme", "linkterme", "css", "url"}},
+      {"glossaryterme.spr", {"CaptionLink"}},
+      {"rollover.spr", {"Img1", "Img2", "Img3", "Topic", "url", "Name", "Info"}},
+      {"thumbnailimage.spr", {"Img", "popup", "Legende", "Zoom", "numerotation"}},
+      {"xpbutton.spr", {"caption", "width", "height", "color", "fontcolor"}},
+      {"highlight-info.spr", {"type", "texte", "showNum"}},
+      {"title.spr", {"titre", "css", "Signet", "Niveau"}},
+      {"expand.spr", {"titre", "contenu"}},
+      {"fig.spr", {"img", "titre", "zoom"}},
+      {"connexion-js.spr", {"global", "js", "globalfile", "dependance", "fichier"}},
+      {"tocsignet.spr", {"skip"}},
+      {"linktopchapter.spr", {"css", "Texte"}},
+      {"historyline.spr", {"Separation", "ThisTopic"}},
+  };
+  for (const auto& [script, names] : declared) {
+    TParamParsor header;
+    ASSERT_TRUE(header.LoadFromFile(Source() + "SYSTEM.VRN/SCRIPT/" + script));
+    for (const char* name : names) EXPECT_NE(header.FindParam(name), nullptr) << script << ": " << name;
+  }
+}
+
+// ---------------------------------------------------------------- scripts
+
+// Built-ins of later work replaced, for the length of a test, by doubles of
+// the same names and shapes over a small project: an outline, a glossary and
+// the notes of a topic.
+class TLibraryDoubles {
+ public:
+  ~TLibraryDoubles() {
+    for (auto& [name, routine] : saved_) RebindNative(name, routine);
+  }
+  void Bind(const std::string& name, TNativeRoutine routine) {
+    TFunListItem* entry = FunList().Find(name);
+    ASSERT_NE(entry, nullptr) << name;
+    saved_.emplace_back(name, entry->Routine);
+    RebindNative(name, std::move(routine));
+  }
+
+ private:
+  std::vector<std::pair<std::string, TNativeRoutine>> saved_;
+};
+
+struct TTopic {
+  const char* name;
+  int level;
+  bool compiled, contents;
+};
+// Numbered from 0, as the script library numbers topics.
+const TTopic kOutline[] = {
+    {"Accueil", 2, true, true},    {"Brouillon", 3, false, true}, {"Ebauche", 4, true, true},
+    {"Installer", 3, true, true},  {"Windows", 4, true, true},    {"Annexe", 2, true, false},
+};
+
+class ShippedScripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitScriptLibrary();
+    root = dir / "projet/";
+    work = dir / "travail/";
+    ForceFolder(work + "SYSTEM.VRN");
+    CopyFolderTree(Source() + "SYSTEM.VRN/", work + "SYSTEM.VRN/");
+    ForceFolder(root + "IMAGES.VRN");
+    WriteBytes(root + "IMAGES.VRN/photo.png", ReadBytes(Source() + "IMAGES.VRN/page.png"));
+    savedWork_ = WorkFolder();
+    SetWorkFolder(work);
+    SetPublicationRoot(root);
+    ResetCompileState();
+    PublishState() = TPublishState();
+    PublishState().OutputHtml = true;
+    BindDoubles();
+  }
+  void TearDown() override {
+    ResetCompileState();
+    PublishState() = TPublishState();
+    SetPublicationRoot("");
+    SetWorkFolder(savedWork_);
+  }
+
+  static const TTopic* Topic(TNativeCall& c) {
+    const int n = c.Arg(0).ToInt();
+    return n >= 0 && n < static_cast<int>(std::size(kOutline)) ? &kOutline[n] : nullptr;
+  }
+  static int TopicNamed(const std::string& name) {
+    for (std::size_t i = 0; i < std::size(kOutline); ++i)
+      if (name == kOutline[i].name) return static_cast<int>(i);
+    return -1;
+  }
+
+  void BindDoubles() {
+    using V = TVariant;
+    doubles.Bind("GetTopicCount", [](TNativeCall&) { return V::Int(static_cast<int>(std::size(kOutline)) - 1); });
+    doubles.Bind("GetLevelOf", [](TNativeCall& c) { return V::Int(Topic(c) ? Topic(c)->level : -1); });
+    doubles.Bind("IsCompil", [](TNativeCall& c) { return V::Bool(Topic(c) && Topic(c)->compiled); });
+    doubles.Bind("GetNomOf", [](TNativeCall& c) { return V::Str(Topic(c) ? Topic(c)->name : ""); });
+    doubles.Bind("GetTitreOf", [](TNativeCall& c) {
+      return V::Str(Topic(c) ? Utf8ToAnsi("« " + std::string(Topic(c)->name) + " »") : "");
+    });
+    doubles.Bind("GetTableMatiere", [](TNativeCall& c) {
+      const int n = TopicNamed(c.Arg(0).ToString());
+      return V::Bool(n >= 0 && kOutline[n].contents && kOutline[n].compiled);
+    });
+    doubles.Bind("TitreToHtmlFile", [](TNativeCall& c) { return V::Str(AnsiLowerCase(c.Arg(0).ToString()) + ".htm"); });
+    doubles.Bind("AddFile", [this](TNativeCall& c) {
+      helpFiles.push_back(c.Arg(0).ToString());
+      return V();
+    });
+
+    doubles.Bind("GetNum", [this](TNativeCall&) { return V::Int(current); });
+    doubles.Bind("GetNom", [this](TNativeCall&) { return V::Str(kOutline[current].name); });
+    doubles.Bind("GetParent", [this](TNativeCall&) {
+      for (int i = current - 1; i >= 0; --i)
+        if (kOutline[i].level < kOutline[current].level) return V::Str(kOutline[i].name);
+      return V::Str("");
+    });
+    doubles.Bind("GetParentLevelOf", [](TNativeCall& c) {
+      const int n = c.Arg(0).ToInt(), level = c.Arg(1).ToInt();
+      for (int i = n; i >= 0 && i < static_cast<int>(std::size(kOutline)); --i)
+        if (kOutline[i].level == level) return V::Str(kOutline[i].name);
+      return V::Str("");
+    });
+    doubles.Bind("GetShortTitre", [](TNativeCall& c) { return V::Str(Utf8ToAnsi("« " + AnsiToUtf8(c.Arg(0).ToString()) + " »")); });
+    doubles.Bind("GetSignetCount", [](TNativeCall&) { return V::Int(3); });
+    doubles.Bind("GetSignetOf", [](TNativeCall& c) {
+      const char* const names[] = {"Intro", "fig1", "Suite"};
+      const int i = c.Arg(1).ToInt();
+      return V::Str(i >= 0 && i < 3 ? names[i] : "");
+    });
+    doubles.Bind("SignetToHtml", [](TNativeCall& c) { return V::Str("#" + AnsiUpperCase(c.Arg(0).ToString())); });
+
+    doubles.Bind("GetDefCount", [](TNativeCall&) { return V::Int(2); });
+    doubles.Bind("GetDefTerme", [](TNativeCall& c) { return V::Str(c.Arg(0).ToInt() == 0 ? "Chat" : "Chien"); });
+    doubles.Bind("GetDef", [](TNativeCall& c) {
+      return V::Str(Utf8ToAnsi(c.Arg(0).ToInt() == 0 ? "Un félin" : "Un canidé"));
+    });
+    doubles.Bind("GetDefLinkCount", [](TNativeCall& c) { return V::Int(c.Arg(0).ToString() == "chat" ? 2 : 0); });
+    doubles.Bind("GetDefLink", [](TNativeCall& c) {
+      return V::Str(c.Arg(0).ToString() == "chat" ? "page" + IntToStr(c.Arg(1).ToInt() + 1) + ".htm" : "");
+    });
+
+    doubles.Bind("TSTRINGLIST.Create", [](TNativeCall&) {
+      return TScriptObjects::Instance().Adopt(std::make_unique<TFastStringList>());
+    });
+    doubles.Bind("TSTRINGLIST.Free", [](TNativeCall& c) {
+      TScriptObjects::Instance().Free(c.Self);
+      return V();
+    });
+    doubles.Bind("TSTRINGS.STRINGS", [](TNativeCall& c) {
+      TStringList* list = scriptlib::ScriptStringList(c.Self);
+      const int i = c.Arg(0).ToInt();
+      return V::Str(list != nullptr && i >= 0 && i < list->Count() ? (*list)[i] : "");
+    });
+    doubles.Bind("GetNotes", [this](TNativeCall& c) {
+      TStringList* ids = scriptlib::ScriptStringList(c.Arg(0));
+      TStringList* texts = scriptlib::ScriptStringList(c.Arg(1));
+      c.Arg(2) = V::Str("[");
+      c.Arg(3) = V::Str("]");
+      c.Arg(4) = V::Bool(romanNotes);
+      if (ids == nullptr || texts == nullptr) return V::Int(0);
+      for (int i = 0; i < static_cast<int>(notes.size()); ++i) {
+        ids->Add(notes[i].first);
+        texts->Add(Utf8ToAnsi(notes[i].second));
+      }
+      return V::Int(ids->Count());
+    });
+
+    doubles.Bind("ThumbnailImage", [](TNativeCall& c) {
+      if (c.Arg(0).ToString() != "photo.png") return V::Str("");
+      c.Arg(5) = V::Int(200);
+      c.Arg(6) = V::Int(100);
+      c.Arg(7) = V::Int(200 * c.Arg(2).ToInt() / 100);
+      c.Arg(8) = V::Int(100 * c.Arg(2).ToInt() / 100);
+      return V::Str("thumbnail-" + c.Arg(2).ToString() + "-photo.bmp");
+    });
+  }
+
+  // The output of a shipped script run with its parameters (UTF-8 in and
+  // out), or "!" and the error.
+  std::string Run(const std::string& script, const std::string& parameters) {
+    TScriptRunReport report;
+    const std::string output =
+        RunScriptFile(work + "SYSTEM.VRN/SCRIPT/" + script, Utf8ToAnsi(parameters), &report);
+    return report.Error.empty() ? AnsiToUtf8(output) : "!" + AnsiToUtf8(report.Error);
+  }
+
+  TempDir dir;
+  std::string root, work;
+  TLibraryDoubles doubles;
+  std::vector<std::string> helpFiles;
+  std::vector<std::pair<std::string, std::string>> notes;
+  bool romanNotes = false;
+  int current = 3;  // the topic being published: Installer
+
+ private:
+  std::string savedWork_;
+};
+
+TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
+  notes = {{"n1", "Première note"}, {"n2", "Seconde"}};
+  struct Case {
+    const char* script;
+    const char* parameters;
+    const char* output;
+  } cases[] = {
+      {"autotitre.spr", "", "<h1 class=\"autotitre\">[#12]</h1>\r\n"},
+      // The contents page: a level never opens more than one list deeper
+      // (Ebauche's parent is not published); "all" ignores the contents flag.
+      {"listoftopic.spr", "expandable=false,name=webhelp-toc,cssclass=webhelp-toc-list,maxlevel=8,target=VueRubrique,all=true",
+       "<ul id=\"webhelp-toc\" class=\"webhelp-toc-list\">"
+       "<li><a href=\"accueil.htm\" target=\"VueRubrique\">« Accueil »</a><ul>"
+       "<li><a href=\"ebauche.htm\" target=\"VueRubrique\">« Ebauche »</a></li>"
+       "<li><a href=\"installer.htm\" target=\"VueRubrique\">« Installer »</a><ul>"
+       "<li><a href=\"windows.htm\" target=\"VueRubrique\">« Windows »</a></li></ul></li></ul></li>"
+       "<li><a href=\"annexe.htm\" target=\"VueRubrique\">« Annexe »</a></li></ul>"},
+      {"listoftopic.spr", "expandable=true,maxlevel=2",
+       "<ul id=\"toc\" class=\"toc-list expandable\"><li><a href=\"accueil.htm\">« Accueil »</a><ul>"
+       "<li><a href=\"installer.htm\">« Installer »</a></li></ul></li></ul>"},
+      {"glossaryterme.spr", "CaptionLink=Voir:",
+       "<dl class=\"glossaire\"><dt id=\"chat\">Chat</dt><dd>Un félin <span class=\"glossaire-liens\">Voir: "
+       "<a href=\"page1.htm\">page1.htm</a>, <a href=\"page2.htm\">page2.htm</a></span></dd>"
+       "<dt id=\"chien\">Chien</dt><dd>Un canidé</dd></dl>"},
+      {"definition.spr", "def=Un %60b%62animal%60/b%62 %34doux%34,terme=Chat",
+       "<dfn class=\"definition\" title=\"Un animal 'doux'\">Chat</dfn>"},
+      {"definition.spr", "def=Félin,linkterme=Chat,terme=Chats,css=glo,url=http://exemple.fr/chat",
+       "<a class=\"glo\" href=\"http://exemple.fr/chat\" title=\"Félin\">Chats</a>"},
+      {"notes.spr", "id=NotesPage,Titre=Notes de bas de page",
+       "<div class=\"notes\" id=\"NotesPage\"><p class=\"notes-titre\">Notes de bas de page</p><ol class=\"notes-liste\">"
+       "<li id=\"note-n1\"><a class=\"note-retour\" href=\"#appel-n1\">[1]</a> Première note</li>"
+       "<li id=\"note-n2\"><a class=\"note-retour\" href=\"#appel-n2\">[2]</a> Seconde</li></ol></div>"},
+      {"setnote.spr", "id=n1,before=(,after=),num=2",
+       "<a class=\"note-appel\" id=\"appel-n1\" href=\"#note-n1\"><sup>(2)</sup></a>"},
+      {"webhelp-search.spr",
+       "css=webhelp-search,cssButton=searchButton,cssDate=searchdate,cssEdit=searchdate,InputSize=10,"
+       "Legende=Chercher dans le site,TopicResult=webhelp-result.htm",
+       "<form class=\"webhelp-search\" action=\"webhelp-result.htm\" method=\"get\"><p><label class=\"searchdate\" "
+       "for=\"webhelp-q\">Chercher dans le site</label> <input type=\"text\" name=\"q\" id=\"webhelp-q\" size=\"10\" "
+       "class=\"searchdate\" /> <input type=\"submit\" class=\"searchButton\" value=\"Chercher\" /></p></form>"},
+      {"search_result.spr", "cssResults=resume",
+       "<div id=\"webhelp-results\" class=\"resume\"></div><script type=\"text/javascript\">"
+       "tipueShowResults('webhelp-results');</script>"},
+      {"fig.spr", "img=vue.png,titre=Une vue%44 de près",
+       "<div class=\"figure\"><<BMP(C.figure-image,vue.png,,,Une vue  de près)>>"
+       "<p class=\"figure-legende\">Une vue, de près</p></div>"},
+      // A picture whose size is unknown keeps its own size whatever the zoom.
+      {"fig.spr", "img=a.png,img1=b.png,img2=c.png,zoom=50",
+       "<div class=\"figure\"><<BMP(C.figure-image,a.png,,,)>><<BMP(C.figure-image,b.png,,,)>>"
+       "<<BMP(C.figure-image,c.png,,,)>></div>"},
+      {"thumbnailimage.spr", "Img=photo.png,popup=true,Legende=Vue,Zoom=50",
+       "<div class=\"vignette\"><a href=\"photo.png\" target=\"_blank\">"
+       "<<BMP(C@100x50.vignette-image,thumbnail-50-photo.bmp,,,Vue)>></a><p class=\"figure-legende\">Vue</p></div>"},
+      {"thumbnailimage.spr", "Img=absente.png,Zoom=50",
+       "<div class=\"vignette\"><<BMP(C,absente.png,,,)>></div>"},
+      {"expand.spr", "titre=Voir,contenu=Le texte",
+       "<div class=\"expand\"><a class=\"expand-titre\" href=\"#\" onclick=\"var c=this.nextSibling;"
+       "c.style.display=(c.style.display=='none')?'block':'none';return false;\">Voir</a>"
+       "<div class=\"expand-contenu\" style=\"display:none\">Le texte</div></div>"},
+      {"rollover.spr", "Img1=a.gif,Img2=b.gif,url=http://exemple.fr,Name=r1,Info=Aide",
+       "<a href=\"http://exemple.fr\"><img class=\"rollover\" id=\"r1\" src=\"a.gif\" alt=\"Aide\" title=\"Aide\" "
+       "onmouseover=\"this.src='b.gif'\" onmouseout=\"this.src='a.gif'\" onmousedown=\"this.src='b.gif'\" "
+       "onmouseup=\"this.src='b.gif'\" /></a>"},
+      {"rollover.spr", "Img1=a.gif,Topic=Installer",
+       "<a href=\"installer.htm\"><img class=\"rollover\" id=\"rollover\" src=\"a.gif\" alt=\"\" title=\"\" "
+       "onmouseover=\"this.src='a.gif'\" onmouseout=\"this.src='a.gif'\" onmousedown=\"this.src='a.gif'\" "
+       "onmouseup=\"this.src='a.gif'\" /></a>"},
+      // Sizes below 24 become 32; colours are Windows colours (blue byte first).
+      {"xpbutton.spr", "caption=OK,width=10,height=40,color=$FF0000",
+       "<span class=\"xpbutton\" style=\"display:inline-block;min-width:32px;min-height:40px;padding:2px;"
+       "background-color:#00F;color:#000;border:1px solid #0000BF\">OK</span>"},
+      {"highlight-info.spr", "type=astuce,texte=Bon à savoir,showNum=true",
+       "<div class=\"info-astuce\"><p class=\"info-titre\">Astuce 1</p>Bon à savoir</div>"},
+      {"highlight-info.spr", "type=inconnu,texte=T", "<div class=\"info-info\"><p class=\"info-titre\">Information</p>T</div>"},
+      {"title.spr", "titre=L'étape,css=t,Signet=true,Niveau=3",
+       "<h3 class=\"t\"><a id=\"l-étape\"></a>L'étape</h3>"},
+      {"title.spr", "titre=Plan,Niveau=9", "<h2>Plan</h2>"},
+      // Links to the neighbours of Installer; no choice gives no link.
+      {"smartlink.spr", "LienVers=Accueil", "<a class=\"smartlink\" href=\"accueil.htm\">« Accueil »</a>"},
+      {"smartlink.spr", "LienVers=Précédente", "<a class=\"smartlink\" href=\"ebauche.htm\">« Ebauche »</a>"},
+      {"smartlink.spr", "LienVers=Suivante", "<a class=\"smartlink\" href=\"windows.htm\">« Windows »</a>"},
+      {"smartlink.spr", "LienVers=Parent", "<a class=\"smartlink\" href=\"accueil.htm\">« Accueil »</a>"},
+      {"smartlink.spr", "LienVers=Chapitre parent", "<a class=\"smartlink\" href=\"accueil.htm\">« Accueil »</a>"},
+      {"smartlink.spr", "", ""},
+      {"linktopchapter.spr", "css=haut,Texte=Début", "<a class=\"haut\" href=\"accueil.htm\">Début</a>"},
+      {"historyline.spr", "Separation= > ,ThisTopic=True",
+       "<div class=\"historyline\"><a href=\"accueil.htm\">« Accueil »</a> &gt; "
+       "<span class=\"historyline-courant\">« Installer »</span></div>"},
+      {"historyline.spr", "ThisTopic=False", "<div class=\"historyline\"><a href=\"accueil.htm\">« Accueil »</a></div>"},
+      {"tocsignet.spr", "skip=FIG*",
+       "<ul class=\"tocsignet\"><li><a href=\"#INTRO\">Intro</a></li><li><a href=\"#SUITE\">Suite</a></li></ul>"},
+      // Its work is on files (below); it writes nothing into the page body.
+      {"connexion-js.spr", "js=absent.js,fichier=absent.js", ""},
+  };
+  std::set<std::string> covered;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + ":" + c.parameters);
+    EXPECT_EQ(Run(c.script, c.parameters), c.output);
+    covered.insert(c.script);
+  }
+  for (const std::string& file : ShippedWithExtension(".spr"))
+    EXPECT_TRUE(covered.count(ExtractFileName(file))) << "no case runs " << file;
+
+  // Deeper: every ancestor in turn.
+  current = 4;
+  EXPECT_EQ(Run("historyline.spr", "Separation=/"),
+            "<div class=\"historyline\"><a href=\"accueil.htm\">« Accueil »</a> / <a href=\"installer.htm\">« Installer »</a> / "
+            "<span class=\"historyline-courant\">« Windows »</span></div>");
+  // The previous published topic: Brouillon is not published.
+  current = 2;
+  EXPECT_EQ(Run("smartlink.spr", "LienVers=Précédente"), "<a class=\"smartlink\" href=\"accueil.htm\">« Accueil »</a>");
+
+  romanNotes = true;
+  notes = {{"a", "x"}, {"b", "y"}, {"c", "z"}};
+  EXPECT_EQ(Run("notes.spr", ""),
+            "<div class=\"notes\" id=\"NotesPage\"><p class=\"notes-titre\">Notes</p><ol class=\"notes-liste\">"
+            "<li id=\"note-a\"><a class=\"note-retour\" href=\"#appel-a\">[I]</a> x</li>"
+            "<li id=\"note-b\"><a class=\"note-retour\" href=\"#appel-b\">[II]</a> y</li>"
+            "<li id=\"note-c\"><a class=\"note-retour\" href=\"#appel-c\">[III]</a> z</li></ol></div>");
+  // A topic without notes gets no empty list.
+  notes.clear();
+  EXPECT_EQ(Run("notes.spr", ""), "");
+}
+
+TEST_F(ShippedScripts, ScriptsAreFoundWithoutRegardToCase) {
+  // The source editor's menu names "TOCSignet.spr", the insert page
+  // "tocsignet.spr": one file serves both.
+  TScriptRunReport report;
+  const std::string output =
+      RunScriptText("begin Write(Script('TOCSignet.spr', 'skip=FIG*')) end.", "", &report);
+  EXPECT_EQ(report.Error, "");
+  EXPECT_EQ(output, "<ul class=\"tocsignet\"><li><a href=\"#INTRO\">Intro</a></li><li><a href=\"#SUITE\">Suite</a></li></ul>");
+  // The editor's list of link choices comes from the script's header.
+  EXPECT_EQ(AnsiToUtf8(GetParamChoicesFromFile(work + "SYSTEM.VRN/SCRIPT/smartlink.spr", "LienVers")),
+            "Accueil|Précédente|Suivante|Parent|Chapitre parent");
+}
+
+TEST_F(ShippedScripts, PagesGetTheScriptsTheyLoadBesideThemAndNothingElse) {
+  WriteBytes(work + "SYSTEM.VRN/jquery/demo/demo.js", "function demo() {}\r\n");
+  const std::set<std::string> before = FilesBelow(dir.Path());
+  // Web: the contents page's style block names expandable.js, the search
+  // pages tipue.js and tip_data.js; the thumbnail links to its picture.
+  Run("listoftopic.spr", "all=true");
+  Run("webhelp-search.spr", "");
+  Run("thumbnailimage.spr", "Img=photo.png,Zoom=50");
+  EXPECT_EQ(ReadBytes(root + "HTML/expandable.js"), ReadBytes(Source() + "SYSTEM.VRN/expandable.js"));
+  EXPECT_EQ(ReadBytes(root + "HTML/tipue.js"), ReadBytes(Source() + "SYSTEM.VRN/tipue.js"));
+  EXPECT_EQ(ReadBytes(root + "HTML/photo.png"), ReadBytes(root + "IMAGES.VRN/photo.png"));
+  // Until the search data is filled, the result page finds nothing.
+  EXPECT_EQ(Trim(ReadBytes(root + "HTML/tip_data.js")), "var s = new Array();");
+  WriteBytes(root + "HTML/tip_data.js", "var s = new Array();\r\ns[0]=\"Accueil^accueil.htm^Bienvenue^^0\";\r\n");
+  Run("webhelp-search.spr", "");
+  EXPECT_NE(ReadBytes(root + "HTML/tip_data.js").find("Bienvenue"), std::string::npos);
+  EXPECT_TRUE(helpFiles.empty());
+  // A plug-in's script: copied beside the pages, or joined once to the common file.
+  const std::string plugin = "js=demo.js,fichier=" + work + "SYSTEM.VRN/jquery/demo/demo.js";
+  Run("connexion-js.spr", plugin);
+  Run("connexion-js.spr", "global=true,globalfile=vr-jquery,dependance=jquery.js," + plugin);
+  Run("connexion-js.spr", "global=true,globalfile=vr-jquery," + plugin);
+  EXPECT_EQ(ReadBytes(root + "HTML/demo.js"), "function demo() {}\r\n");
+  EXPECT_EQ(ReadBytes(root + "HTML/vr-jquery.js"), "/* demo.js */\r\nfunction demo() {}\r\n\r\n");
+
+  // HTML Help: into its own pages folder, and into the project's file list.
+  PublishState().OutputHtmlHelp = true;
+  Run("listoftopic.spr", "all=true");
+  Run("webhelp-search.spr", "");
+  EXPECT_TRUE(FileExists(root + "HTMLHELP/html/expandable.js"));
+  EXPECT_TRUE(FileExists(root + "HTMLHELP/html/tipue.js"));
+  EXPECT_EQ(helpFiles, std::vector<std::string>{"expandable.js"});
+
+  // Every new file lies in a pages folder, or is a compiled script beside its source.
+  for (const std::string& file : FilesBelow(dir.Path())) {
+    if (before.count(file)) continue;
+    const bool pages = StartsText("projet/HTML/", file) || StartsText("projet/HTMLHELP/html/", file);
+    const bool compiled = StartsText("travail/SYSTEM.VRN/SCRIPT/", file) && SameText(ExtractFileExt(file), ".bin");
+    EXPECT_TRUE(pages || compiled) << file;
+  }
+}
+
+// ---------------------------------------------------------------- other readers
+
+TEST(ShippedContent, PageScriptsPassNode) {
+  if (RunCapture("command -v node").exitCode != 0) GTEST_SKIP() << "node (Debian nodejs) is not installed";
+  for (const std::string& file : ShippedWithExtension(".js")) {
+    const TCommandResult r = RunCapture("node --check " + ShellQuote(Source() + file));
+    EXPECT_EQ(r.exitCode, 0) << file << "\n" << r.output;
+  }
+  // The search finds pages by title first, by text next, and only pages
+  // holding every word; no data gives no result.
+  const std::string check =
+      "eval(require('fs').readFileSync(process.argv[1], 'utf8'));"
+      "var s = []; s[0] = 'Accueil^index.htm^Bienvenue dans <b>l aide</b><div></br></div>^^0';"
+      "s[1] = 'Installer^p1.htm^Comment installer depuis accueil^^0';"
+      "var r = tipueSearch('accueil', s), n = tipueSearch('installer windows', s), e = tipueSearch('accueil', null);"
+      "console.log(r.map(function (x) { return x.file + ':' + x.summary; }).join('|') + '#' + n.length + '#' + "
+      "e.length);";
+  const TCommandResult r =
+      RunCapture("node -e " + ShellQuote(check) + " " + ShellQuote(Source() + "SYSTEM.VRN/tipue.js"));
+  EXPECT_EQ(r.output, "index.htm:Bienvenue dans l aide |p1.htm:Comment installer depuis accueil#0#0\n");
+}
+
+// The style sheets as the program uses them: the menu template with every
+// placeholder filled as the menu theme writer fills it.
+std::vector<std::pair<std::string, std::string>> StyleSheets() {
+  std::vector<std::pair<std::string, std::string>> sheets;
+  for (const std::string& file : ShippedWithExtension(".css")) {
+    std::string text = ReadBytes(Source() + file);
+    for (const auto& [placeholder, value] : std::vector<std::pair<std::string, std::string>>{
+             {"$NAME$", "menu1office"}, {"$FONT_FAMILY$", "Arial"}, {"$FONT_SIZE$", "9pt"},
+             {"$FONT_COLOR$", "#000000"}, {"$FOLDER-WIDTH$", "1px"}, {"$BORDER-HOVER$", "#316ac5"},
+             {"$BORDER-COLOR-SPLIT$", "#8a867a"}, {"$BORDER-COLOR$", "#8a867a"},
+             {"$BACKGROUND-COLOR-MAIN$", "#f0f0f0"}, {"$BACKGROUND-COLOR-ACTIVE$", "#c1d2ee"},
+             {"$BACKGROUND-COLOR$", "#ffffff"}})
+      text = ReplaceAll(text, placeholder, value);
+    EXPECT_EQ(text.find('$'), std::string::npos) << file << ": a placeholder is left";
+    sheets.emplace_back(file, text);
+  }
+  return sheets;
+}
+
+TEST(ShippedContent, StyleSheetsReadBackThroughTheModelAndTinycss2) {
+  TempDir dir;
+  std::string files;
+  for (const auto& [file, text] : StyleSheets()) {
+    SCOPED_TRACE(file);
+    THtmlCss first, second;
+    first.AddText(text);
+    EXPECT_GT(first.GetCount(), 0);
+    second.AddText(first.GetText());
+    EXPECT_EQ(second.GetText(), first.GetText());
+    const std::string copy = dir / ExtractFileName(file);
+    WriteBytes(copy, text);
+    files += " " + ShellQuote(copy);
+  }
+  if (RunCapture("/usr/bin/python3 -c 'import tinycss2'").exitCode != 0)
+    GTEST_SKIP() << "tinycss2 (Debian python3-tinycss2) is not installed";
+  const std::string check =
+      "import sys, tinycss2\n"
+      "bad = 0\n"
+      "for name in sys.argv[1:]:\n"
+      "    rules = tinycss2.parse_stylesheet(open(name).read(), skip_comments=True, skip_whitespace=True)\n"
+      "    for r in rules:\n"
+      "        items = [r] if r.type == 'error' else [d for d in tinycss2.parse_declaration_list(r.content)"
+      " if d.type == 'error'] if r.type == 'qualified-rule' else []\n"
+      "        for e in items:\n"
+      "            bad += 1; print(name, e.line, e.message)\n"
+      "sys.exit(1 if bad else 0)\n";
+  const TCommandResult r = RunCapture("/usr/bin/python3 -c " + ShellQuote(check) + files);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(ShippedContent, PicturesOpen) {
+  for (const auto& [file, reader] : kManifest) {
+    const std::string ext = AnsiLowerCase(ExtractFileExt(file));
+    if (ext != ".png" && ext != ".gif" && ext != ".bmp") continue;
+    QImage image(QString::fromStdString(Source() + file));
+    EXPECT_FALSE(image.isNull()) << file;
+  }
+}
+
+TEST(ShippedContent, CataloguesReadBackAsTheirReadersReadThem) {
+  TIniFile32 components(Source() + "SYSTEM.VRN/composants.ini");
+  TStringList tabs;
+  components.ReadValues("scripts.tabs", tabs);
+  ASSERT_GT(tabs.Count(), 0);
+  std::set<std::string> listed;
+  for (int t = 0; t < tabs.Count(); ++t) {
+    for (const std::string& section : {tabs[t], "tool." + tabs[t]}) {
+      TStringList scripts;
+      components.ReadValues(section, scripts);
+      if (section == tabs[t]) {
+        EXPECT_GT(scripts.Count(), 0) << section;
+      }
+      for (int i = 0; i < scripts.Count(); ++i) {
+        EXPECT_TRUE(FileExists(Source() + "SYSTEM.VRN/SCRIPT/" + scripts[i])) << section << ": " << scripts[i];
+        listed.insert(scripts[i]);
+      }
+    }
+  }
+  EXPECT_TRUE(listed.count("fig.spr") && listed.count("title.spr") && listed.count("expand.spr"));
+
+  TIniFile32 libraries(Source() + "SYSTEM.VRN/Biblioth.ini");
+  TStringList names;
+  libraries.ReadValues("Liste bibliotheques", names);
+  EXPECT_EQ(names.Count(), 0);
+  EXPECT_EQ(libraries.ReadInteger("Ouverte", "1", 0), -1);
+}
+
+TEST(ShippedContent, TidyTakesItsOptionFile) {
+  if (RunCapture("command -v tidy").exitCode != 0) GTEST_SKIP() << "tidy (Debian tidy) is not installed";
+  TempDir dir;
+  WriteBytes(dir / "page.html",
+             "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>t</title></head>"
+             "<body><p>texte</p></body></html>\n");
+  const TCommandResult r = RunCapture("tidy -e -q -config " + ShellQuote(Source() + "tidy-standard-settings.txt") + " " +
+                                      ShellQuote(dir / "page.html"));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+}
+
+TEST(ShippedContent, HelpPagesAreValidHtml) {
+  std::string files;
+  for (const std::string& file : ShippedWithExtension(".htm")) {
+    const std::string text = ReadBytes(Source() + file);
+    EXPECT_NE(text.find("<title>"), std::string::npos) << file;
+    // UTF-8 throughout: decoding and encoding again gives the same bytes.
+    EXPECT_EQ(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString(), text) << file;
+    files += " " + ShellQuote(Source() + file);
+  }
+  const char* jar = std::getenv("VARNEL_VNU_JAR");
+  if (jar == nullptr || *jar == '\0' || !FileExists(jar) || RunCapture("command -v java").exitCode != 0)
+    GTEST_SKIP() << "the vnu validator (npm vnu-jar and Java 17) is not installed";
+  const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only" + files);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+}  // namespace
