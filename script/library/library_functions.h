@@ -20,3 +20,11 @@ void RegisterPendingFunctions();
 // The named constants and the host classes.
 void RegisterLibraryConstants();
 void RegisterLibraryClasses();
+// Lists and string lists (rebinding their registered entries).
+void RegisterListFunctions();
+// Fonts, pens, brushes, canvases and bitmaps.
+void RegisterGraphicsFunctions();
+// Drawing on the page of the PDF being written.
+void RegisterPdfDrawingFunctions();
+// Project facts, thumbnails, callout images, file dates, colours, RSS mode.
+void RegisterImageFunctions();

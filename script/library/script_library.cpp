@@ -93,6 +93,10 @@ void InitScriptLibrary() {
   RegisterColourFunctions();
   RegisterFileFunctions();
   RegisterPendingFunctions();
+  RegisterListFunctions();
+  RegisterGraphicsFunctions();
+  RegisterPdfDrawingFunctions();
+  RegisterImageFunctions();
   RegisterLibraryConstants();
   RegisterLibraryClasses();
 }

@@ -167,7 +167,7 @@ TEST_F(PendingBuiltIns, EndTheScriptNamingThemselves) {
     const char* source;
     const char* error;
   } cases[] = {
-      {"var b: TBitmap; begin b.Canvas.TextOut(1, 2, 'x') end.", "CANVAS.TEXTOUT : fonction pas encore disponible"},
+      {"begin Write(GetNum) end.", "GetNum : fonction pas encore disponible"},
       {"begin Write(GetTitre) end.", "GetTitre : fonction pas encore disponible"},
       {"begin Write(GetTitreOf('a')) end.", "GetTitreOf : fonction pas encore disponible"},
   };
