@@ -482,7 +482,8 @@ TBitmap::TBitmap() : canvas_(&image_) {}
 TBitmap::TBitmap(const TBitmap& other)
     : PixelFormat(other.PixelFormat), Monochrome(other.Monochrome), Modified(other.Modified),
       Transparent(other.Transparent), TransparentMode(other.TransparentMode),
-      TransparentColorValue(other.TransparentColorValue), image_(other.image_), canvas_(&image_) {
+      TransparentColorValue(other.TransparentColorValue), image_(other.image_), width_(other.width_),
+      height_(other.height_), canvas_(&image_) {
   canvas_.Font = other.canvas_.Font;
   canvas_.Pen = other.canvas_.Pen;
   canvas_.Brush = other.canvas_.Brush;
@@ -491,6 +492,8 @@ TBitmap::TBitmap(const TBitmap& other)
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   if (this == &other) return *this;
   image_ = other.image_;
+  width_ = other.width_;
+  height_ = other.height_;
   PixelFormat = other.PixelFormat;
   Monochrome = other.Monochrome;
   Modified = true;
@@ -502,7 +505,10 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
 
 void TBitmap::SetSize(int width, int height) {
   CheckBitmapSize(width, height);
-  if (width == Width() && height == Height()) return;
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  Modified = true;
   if (width == 0 || height == 0) {
     image_ = QImage();
     return;
@@ -519,6 +525,8 @@ void TBitmap::SetSize(int width, int height) {
 
 void TBitmap::SetImage(const QImage& picture) {
   CheckBitmapSize(picture.width(), picture.height());
+  width_ = picture.isNull() ? 0 : picture.width();
+  height_ = picture.isNull() ? 0 : picture.height();
   if (picture.isNull()) {
     image_ = QImage();
     return;

@@ -155,9 +155,11 @@ class TBitmap {
   TBitmap(const TBitmap& other);
   TBitmap& operator=(const TBitmap& other);
 
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
-  bool Empty() const { return image_.isNull() || image_.width() == 0 || image_.height() == 0; }
+  // A bitmap may have a width and no height (or the reverse): it then has
+  // no pixels.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return image_.isNull(); }
   // Resizes, keeping what fits and filling new pixels white; raises
   // EGraphicsError past the size limits.
   void SetSize(int width, int height);
@@ -182,6 +184,7 @@ class TBitmap {
 
  private:
   QImage image_;
+  int width_ = 0, height_ = 0;
   TCanvas canvas_;
 };
 

@@ -4,7 +4,9 @@
 #include "platform/vcl/canvas.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
+#include "publish/engine/compile_state.h"
 #include "publish/engine/publication_root.h"
+#include "publish/engine/published_pictures.h"
 #include "script/engine/script_objects.h"
 #include "script/library/graphics_objects.h"
 #include "script/library/library_functions.h"
@@ -13,6 +15,8 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
+#include "services/projects/project_routines.h"
+#include "services/publication_state/publish_state.h"
 #include "services/text/encoding.h"
 #include "services/toolbox/field_codes.h"
 #include "services/toolbox/image_routines.h"
@@ -157,6 +161,31 @@ void RegisterImageFunctions() {
     return TVariant::Str(project != nullptr ? project->GetProjectName() : std::string());
   });
   RebindNative("GetChamp", [](TNativeCall& c) { return TVariant::Str(SubstituteFields(Text(c, 0))); });
+  RebindNative("GetPathProjet", [](TNativeCall&) {
+    const TkaskVrProject* project = VrProject();
+    if (project == nullptr) return TVariant::Str("");
+    return TVariant::Str(ExtractFilePath(GetProjectFilePath(project->GetProjectName())));
+  });
+  RebindNative("Lang", [](TNativeCall&) {
+    TkaskVrProject* project = VrProject();
+    return TVariant::Str(project != nullptr ? project->GetLanguageCode() : std::string());
+  });
+  RebindNative("IsScroll", [](TNativeCall&) { return TVariant::Bool(!FixedZoneFlag); });
+  RebindNative("AddBitmapFile", [](TNativeCall& c) {
+    const std::string name = Text(c, 0);
+    if (!name.empty()) RegisterPublishedPicture(HasFolderPart(name) ? ScriptFilePath(c, name) : name);
+    return Nothing();
+  });
+  RebindNative("AddFile", [](TNativeCall& c) {
+    const std::string name = Text(c, 0);
+    // A name that climbs out of the output is refused as any other path.
+    if (name.empty() || !PublishState().OutputHtmlHelp) return Nothing();
+    if (name.find("..") != std::string::npos) Fail(c, "accès refusé hors du projet : " + name);
+    TStringList& files = HtmlHelpProjectFiles();
+    const std::string entry = "html\\" + name;
+    if (files.IndexOf(entry) < 0) files.Add(entry);
+    return Nothing();
+  });
   // No source editor is reachable from a publication here: nothing selected.
   RebindNative("SelText", [](TNativeCall&) { return TVariant::Str(""); });
 }
