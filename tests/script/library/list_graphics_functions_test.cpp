@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -418,6 +419,48 @@ TEST_F(PdfDrawing, OperatorsOnTheCurrentPage) {
     EXPECT_GT(qRed(inside), 200);
     EXPECT_LT(qGreen(inside), 60);
   }
+}
+
+}  // namespace
+
+namespace {
+
+double Psnr(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  double sum = 0;
+  for (int j = 0; j < x.height(); ++j)
+    for (int i = 0; i < x.width(); ++i) {
+      const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
+      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) sum += d * d;
+    }
+  const double mse = sum / (3.0 * x.width() * x.height());
+  return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+class StretchQuality : public TLibraryTest {};
+
+// STRETCH follows the triangle filter: closer to an independent triangle
+// resampling than Qt's smooth scaling is.
+TEST_F(StretchQuality, CloserToTheTriangleFilterThanSmoothScaling) {
+  if (!HaveTool("convert")) GTEST_SKIP() << "convert (ImageMagick) absent";
+  ForceFolder(root + "IMAGES.VRN");
+  QImage source(120, 90, QImage::Format_RGB32);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x)
+      source.setPixel(x, y, ((x / 3 + y / 5) % 2) ? qRgb(250, 40 + x, 10) : qRgb(20, 200 - y, 240));
+  const std::string src = root + "IMAGES.VRN/src.png", ref = root + "IMAGES.VRN/ref.png";
+  ASSERT_TRUE(source.save(QString::fromStdString(src)));
+  ASSERT_EQ(std::system(("convert '" + src + "' -filter Triangle -resize 50x37! '" + ref + "' 2>/dev/null").c_str()), 0);
+  EXPECT_EQ(RunSource("var B, T: TBitmap; begin B := TBitmap.Create; B.LoadFromFile('" + src +
+                      "'); T := TBitmap.Create; T.Width := 50; T.Height := 37; B.Stretch(T); T.SaveToFile('" + root +
+                      "IMAGES.VRN/ours.png') end."),
+            "");
+  const QImage ours(QString::fromStdString(root + "IMAGES.VRN/ours.png")), expected(QString::fromStdString(ref));
+  ASSERT_EQ(ours.size(), QSize(50, 37));
+  ASSERT_EQ(expected.size(), QSize(50, 37));
+  const QImage smooth = source.scaled(50, 37, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const double ourPsnr = Psnr(ours, expected), qtPsnr = Psnr(smooth, expected);
+  EXPECT_GT(ourPsnr, qtPsnr) << ourPsnr << " dB against " << qtPsnr << " dB";
 }
 
 }  // namespace
