@@ -226,6 +226,9 @@ void FillPlainParameters(TStringList& list, const std::string& text) {
 
 // ---------------------------------------------------------------- runs
 std::string RunScriptText(const std::string& source, const std::string& parameters, TScriptRunReport* report) {
+  // Source runs have no name to report leaks under; their records are
+  // dropped with the run (the objects die with it).
+  const std::size_t tracking = BeginScriptObjectTracking();
   TPooledRun run;
   TRScript& script = run.Script();
   FillPlainParameters(ComponentParameters(), parameters);
@@ -240,6 +243,7 @@ std::string RunScriptText(const std::string& source, const std::string& paramete
   } catch (const std::exception& e) {
     DescribeFailure(e, outcome);
   }
+  EndScriptObjectTracking(tracking, std::string());
   if (report != nullptr) *report = outcome;
   return ScriptOutput;
 }
