@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <QGuiApplication>
+
 #include <cmath>
 #include <string>
 
@@ -100,3 +102,12 @@ BENCHMARK(Varnel_Draw1000)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond
 BENCHMARK(Cairo_Draw1000)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
+// Text needs the font database of a GUI application (offscreen will do).
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
