@@ -22,6 +22,8 @@
 
 #include "project/store/text_stack.h"
 
+class TPdf;
+
 // Set by "DEBUT ZONE FIXE" / "FIN ZONE FIXE" and by "GBL()" / "GBL(END)" while
 // a topic is parsed or compiled; read by the publication.
 extern bool FixedZoneFlag;
@@ -148,6 +150,10 @@ struct TCompileState {
   std::string FailedCode, FailedTopic;
   std::vector<std::string> Failures;   // "topic: code" of every failed code
   int Depth = 0;                       // nesting of interpreter calls
+
+  // ---- the PDF being written (set by the PDF publication for its run;
+  // nullptr otherwise): what the PDF drawing built-ins of scripts draw on
+  TPdf* PdfWriter = nullptr;
 
   // ---- parked values of the four shared flags while the state is inactive
   bool ParkedFixedZone = false, ParkedGlobalBlock = false, ParkedRawHtml = false;

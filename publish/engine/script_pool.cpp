@@ -9,6 +9,7 @@
 #include "script/engine/host_variables.h"
 #include "script/engine/script_facade.h"
 #include "script/library/library_state.h"
+#include "script/library/list_objects.h"
 #include "services/files/file_routines.h"
 #include "services/files/file_stamp.h"
 #include "services/files/paths.h"
@@ -225,6 +226,9 @@ void FillPlainParameters(TStringList& list, const std::string& text) {
 
 // ---------------------------------------------------------------- runs
 std::string RunScriptText(const std::string& source, const std::string& parameters, TScriptRunReport* report) {
+  // Source runs have no name to report leaks under; their records are
+  // dropped with the run (the objects die with it).
+  const std::size_t tracking = BeginScriptObjectTracking();
   TPooledRun run;
   TRScript& script = run.Script();
   FillPlainParameters(ComponentParameters(), parameters);
@@ -239,6 +243,7 @@ std::string RunScriptText(const std::string& source, const std::string& paramete
   } catch (const std::exception& e) {
     DescribeFailure(e, outcome);
   }
+  EndScriptObjectTracking(tracking, std::string());
   if (report != nullptr) *report = outcome;
   return ScriptOutput;
 }
@@ -316,6 +321,7 @@ std::string RunScriptLines(const std::string& path, const TStringList* lines, co
   ScriptOutputCacheable = true;
   std::string output;
   TScriptRunReport outcome;
+  const std::size_t tracking = BeginScriptObjectTracking();
   {
     TPooledRun run;
     TRScript& script = run.Script();
@@ -339,6 +345,8 @@ std::string RunScriptLines(const std::string& path, const TStringList* lines, co
       if (DebugModeOn()) ScriptCompileLog().AddScriptError(path + " plantage!!!", 0);
     }
   }
+  // What the run made and did not free (recorded in debug mode only).
+  for (const std::string& leak : EndScriptObjectTracking(tracking, name)) ScriptCompileLog().AddScriptError(leak, 0);
   if (DebugModeOn()) ScriptCompileLog().AddComponentEntry(path, static_cast<int>(GetTickCount() - started));
   if (outcome.Line > 0) outcome.Line += header;
   if (report != nullptr) *report = outcome;

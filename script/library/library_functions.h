@@ -28,3 +28,11 @@ void RegisterObjectFunctions();
 void RegisterTopicTextFunctions();
 void RegisterKeywordFunctions();
 void RegisterStyleSheetFunctions();
+// Lists and string lists (rebinding their registered entries).
+void RegisterListFunctions();
+// Fonts, pens, brushes, canvases and bitmaps.
+void RegisterGraphicsFunctions();
+// Drawing on the page of the PDF being written.
+void RegisterPdfDrawingFunctions();
+// Project facts, thumbnails, callout images, file dates, colours, RSS mode.
+void RegisterImageFunctions();

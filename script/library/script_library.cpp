@@ -15,7 +15,13 @@
 
 namespace scriptlib {
 
-std::string NameOf(const TNativeCall& c) { return c.Entry != nullptr ? c.Entry->ShortName : std::string(); }
+std::string NameOf(const TNativeCall& c) {
+  if (c.Entry == nullptr) return {};
+  // A property's setter is named as the script wrote it, without its suffix.
+  const std::string& name = c.Entry->ShortName;
+  if (c.Entry->IsSetter && name.size() > 4) return name.substr(0, name.size() - 4);
+  return name;
+}
 
 void Fail(const TNativeCall& c, const std::string& message) { throw ENativeError(NameOf(c) + " : " + message); }
 
@@ -98,6 +104,10 @@ void InitScriptLibrary() {
   RegisterTopicTextFunctions();
   RegisterKeywordFunctions();
   RegisterStyleSheetFunctions();
+  RegisterListFunctions();
+  RegisterGraphicsFunctions();
+  RegisterPdfDrawingFunctions();
+  RegisterImageFunctions();
   RegisterLibraryConstants();
   RegisterLibraryClasses();
 }

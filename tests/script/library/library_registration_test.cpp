@@ -167,9 +167,8 @@ TEST_F(PendingBuiltIns, EndTheScriptNamingThemselves) {
     const char* source;
     const char* error;
   } cases[] = {
-      {"var b: TBitmap; begin b.Canvas.TextOut(1, 2, 'x') end.", "CANVAS.TEXTOUT : fonction pas encore disponible"},
-      {"begin Write(PdfPageNum) end.", "PdfPageNum : fonction pas encore disponible"},
       {"begin Write(GetDefLink('a', 0)) end.", "GetDefLink : fonction pas encore disponible"},
+      {"begin Write(GetWinOf('a')) end.", "GetWinOf : fonction pas encore disponible"},
   };
   for (const auto& c : cases) EXPECT_EQ(RunSource(c.source), std::string("!") + c.error) << c.source;
 }
