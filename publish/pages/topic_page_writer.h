@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "publish/engine/compile_loop.h"
+#include "publish/engine/publish_driver.h"
 
-class TPageTopicWriter : public TTopicWriter {
+// The HTML Help contents file stays the plain writer's until the contents
+// writers exist.
+class TPageTopicWriter : public TTitleTopicWriter {
  public:
   void BeginRun(TPublishRun& run) override;
   bool CompileTopicPage(TPublishRun& run, int position) override;

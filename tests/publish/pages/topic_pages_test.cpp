@@ -177,8 +177,10 @@ TEST_F(Pages, XhtmlPagesAreWellFormedAndTidy) {
 }
 
 TEST_F(Pages, HtmlHelpPagesStayWindows1252) {
+  project.windows = {{"main", "Aide", false, 0, 0, 400, 300}};
   TPublishState s = Web();
   s.OutputHtmlHelp = true;
+  s.HhContents = true;
   const TPublishRun run = Run(s);
   const std::string page = ReadBytes(p + "HTMLHELP/html/page3.htm");
   EXPECT_NE(page.find("caf\xE9"), std::string::npos);
@@ -190,6 +192,16 @@ TEST_F(Pages, HtmlHelpPagesStayWindows1252) {
   bool listed = false;
   for (const std::string& f : run.FileList) listed |= f.rfind("html/vr", 0) == 0;
   EXPECT_TRUE(listed);
+  ASSERT_TRUE(FileExists(p + "HTMLHELP/demo.hhc"));
+  if (!Has("chmcmd")) {
+    std::cout << "[ SKIPPED  ] chmcmd (fp-utils) is not installed: the pages are not compiled\n";
+    return;
+  }
+  // The help compiler takes every page and script the project lists.
+  const TCommandResult r = RunCapture("cd " + ShellQuote(p + "HTMLHELP") + " && chmcmd demo.hhp");
+  EXPECT_EQ(r.output.find("Error:"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("does not exist"), std::string::npos) << r.output;
+  EXPECT_GT(FileSizeOf(p + "HTMLHELP/demo.chm"), 0);
 }
 
 TEST_F(Pages, HeaderAndFooterApplyToThePagesOfTheRun) {
