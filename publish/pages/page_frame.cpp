@@ -4,40 +4,22 @@
 
 #include "platform/vcl/sysutils.h"
 #include "services/files/paths.h"
+#include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
 
 namespace {
 
 const char* const kCrLf = "\r\n";
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  if (from.empty()) return;
-  std::string out;
-  std::size_t pos = 0;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, pos)) {
-    out.append(text, pos, at - pos);
-    out += to;
-    pos = at + from.size();
-  }
-  if (pos == 0) return;
-  out.append(text, pos, std::string::npos);
-  text.swap(out);
+// Every occurrence replaced in place (the shared routines, without a copy
+// when there is nothing to replace).
+void ReplaceIn(std::string& text, const std::string& from, const std::string& to) {
+  if (!from.empty() && text.find(from) != std::string::npos) text = ::ReplaceAll(text, from, to);
 }
 
 // Every occurrence, without regard to ASCII case.
-void ReplaceAllNoCase(std::string& text, const std::string& from, const std::string& to) {
-  if (from.empty()) return;
-  const std::string lower = LowerCase(text), key = LowerCase(from);
-  std::string out;
-  std::size_t pos = 0;
-  for (std::size_t at = lower.find(key); at != std::string::npos; at = lower.find(key, pos)) {
-    out.append(text, pos, at - pos);
-    out += to;
-    pos = at + key.size();
-  }
-  if (pos == 0) return;
-  out.append(text, pos, std::string::npos);
-  text.swap(out);
+void ReplaceInNoCase(std::string& text, const std::string& from, const std::string& to) {
+  if (!from.empty()) text = ::ReplaceAllNoCase(text, from, to);
 }
 
 std::map<std::string, std::string>& PageNames() {
@@ -75,7 +57,7 @@ std::string PageOpeningText(const TPageOpening& o) {
   }
   // "--" cannot stand inside a comment.
   auto comment = [](std::string value) {
-    ReplaceAll(value, "--", "- -");
+    ReplaceIn(value, "--", "- -");
     if (!value.empty() && value.back() == '-') value += ' ';
     return "<!--" + value + "-->" + kCrLf;
   };
@@ -93,45 +75,45 @@ void AddProjectScriptTag(std::string& tags, const std::string& projectName) {
 std::string FinishPageText(std::string text, const TPageFinish& f) {
   // 2. HTML Help pages lie in the folder of their pictures and scripts.
   if (f.HtmlHelp) {
-    ReplaceAllNoCase(text, "href=\"html\\", "href=\"");
-    ReplaceAllNoCase(text, "src=\"html\\", "src=\"");
-    ReplaceAllNoCase(text, "href=\"html/", "href=\"");
-    ReplaceAllNoCase(text, "src=\"html/", "src=\"");
+    ReplaceInNoCase(text, "href=\"html\\", "href=\"");
+    ReplaceInNoCase(text, "src=\"html\\", "src=\"");
+    ReplaceInNoCase(text, "href=\"html/", "href=\"");
+    ReplaceInNoCase(text, "src=\"html/", "src=\"");
   }
   // 3.
   if (!f.Rollovers || text.find("_PRE_LOAD_IMAGES_KASKSOFT_") != std::string::npos) {
-    ReplaceAll(text, "$OKDBT$", "");
+    ReplaceIn(text, "$OKDBT$", "");
   } else {
-    ReplaceAll(text, "$OKDBT$", f.RolloverScriptTag + "_PRE_LOAD_IMAGES_KASKSOFT_");
+    ReplaceIn(text, "$OKDBT$", f.RolloverScriptTag + "_PRE_LOAD_IMAGES_KASKSOFT_");
   }
   // 4, 5, 6.
-  ReplaceAll(text, "$TOPCSS$", f.StyleLinks);
-  ReplaceAll(text, "_USE_MAIN_BODY_", f.MainBody ? f.ZoneStyle : std::string());
-  if (!f.TopicStyleBlock.empty()) ReplaceAll(text, "</head>", f.TopicStyleBlock + "</head>");
+  ReplaceIn(text, "$TOPCSS$", f.StyleLinks);
+  ReplaceIn(text, "_USE_MAIN_BODY_", f.MainBody ? f.ZoneStyle : std::string());
+  if (!f.TopicStyleBlock.empty()) ReplaceIn(text, "</head>", f.TopicStyleBlock + "</head>");
   // 7, 8. The main body zone.
-  ReplaceAll(text, "_PRE_LOAD_IMAGES_KASKSOFT_", f.PreloadScriptTag);
+  ReplaceIn(text, "_PRE_LOAD_IMAGES_KASKSOFT_", f.PreloadScriptTag);
   std::string closing = f.MainBody ? "</div>" : "";
   if (f.HtmlHelp && f.HtmlHelpFixedZone) {
-    ReplaceAll(text, "_END_MAINBODY_</div>", "_END_MAINBODY_");
+    ReplaceIn(text, "_END_MAINBODY_</div>", "_END_MAINBODY_");
     closing += "<div id=\"nsr3\">";
   }
-  ReplaceAll(text, "_END_MAINBODY_", closing);
-  if (f.HtmlHelp && f.HtmlHelpFixedZone) ReplaceAll(text, "</body>", "</div></body>");
-  ReplaceAll(text, "<div id=\"nsr3\"> </div>", "");
-  ReplaceAll(text, "</div><br />", "</div>");
-  ReplaceAll(text, std::string("<br />") + kCrLf + "</div>", "</div>");
-  ReplaceAll(text, "<div id=\"nsr3\"></div>", "</div>");
+  ReplaceIn(text, "_END_MAINBODY_", closing);
+  if (f.HtmlHelp && f.HtmlHelpFixedZone) ReplaceIn(text, "</body>", "</div></body>");
+  ReplaceIn(text, "<div id=\"nsr3\"> </div>", "");
+  ReplaceIn(text, "</div><br />", "</div>");
+  ReplaceIn(text, std::string("<br />") + kCrLf + "</div>", "</div>");
+  ReplaceIn(text, "<div id=\"nsr3\"></div>", "</div>");
   // 9.
-  ReplaceAll(text, "_PRE_ONLOAD_KASKSOFT_", f.OnLoadScriptTag);
-  ReplaceAll(text, "<body >", "<body>");
+  ReplaceIn(text, "_PRE_ONLOAD_KASKSOFT_", f.OnLoadScriptTag);
+  ReplaceIn(text, "<body >", "<body>");
   // 10.
-  ReplaceAll(text, "$FIRSTHEAD$", Trim(f.FirstHead));
-  ReplaceAll(text, "$TOPFIRSTHEAD$", Trim(f.TopFirstHead));
+  ReplaceIn(text, "$FIRSTHEAD$", Trim(f.FirstHead));
+  ReplaceIn(text, "$TOPFIRSTHEAD$", Trim(f.TopFirstHead));
   // 12. The last include listed ends first in the page.
   for (const std::string& include : f.PhpIncludes)
     text = "<?php include(\"" + EscapeHtmlAttribute(include) + "\"); ?>" + text;
   // 13.
-  if (!f.DocTypeOverride.empty() && !f.RunDocType.empty()) ReplaceAll(text, f.RunDocType, f.DocTypeOverride);
+  if (!f.DocTypeOverride.empty() && !f.RunDocType.empty()) ReplaceIn(text, f.RunDocType, f.DocTypeOverride);
   if (f.NoXmlProlog) {
     const std::size_t at = text.find("<?xml version=");
     if (at != std::string::npos) {
@@ -144,29 +126,29 @@ std::string FinishPageText(std::string text, const TPageFinish& f) {
     }
   }
   if (!f.CharSetOverride.empty()) {
-    ReplaceAllNoCase(text, "charset=UTF-8", "charset=" + f.CharSetOverride);
-    ReplaceAllNoCase(text, "charset=windows-1252", "charset=" + f.CharSetOverride);
-    ReplaceAllNoCase(text, "encoding=\"UTF-8\"", "encoding=\"" + f.CharSetOverride + "\"");
+    ReplaceInNoCase(text, "charset=UTF-8", "charset=" + f.CharSetOverride);
+    ReplaceInNoCase(text, "charset=windows-1252", "charset=" + f.CharSetOverride);
+    ReplaceInNoCase(text, "encoding=\"UTF-8\"", "encoding=\"" + f.CharSetOverride + "\"");
   }
   // 14.
-  ReplaceAll(text, "_PRE_LOAD_IMAGES_KASKSOFT_", "");
-  ReplaceAll(text, std::string("<br />") + kCrLf + " </body>", "</body>");
-  ReplaceAll(text, " </body>", "</body>");
-  ReplaceAll(text, std::string("<div id=\"toc-index\">") + kCrLf + "</div>", "");
-  ReplaceAll(text, std::string(kCrLf) + kCrLf + kCrLf + "</head>", "</head>");
-  ReplaceAll(text, std::string("</head>") + kCrLf + kCrLf + "<body>", std::string("</head>") + kCrLf + "<body>");
-  ReplaceAll(text, "<span class=\"left\"></span>", "");
-  ReplaceAll(text, "<span class=\"right\"></span>", "");
-  if (!f.EndOfBody.empty()) ReplaceAll(text, "</body>", f.EndOfBody + "</body>");
+  ReplaceIn(text, "_PRE_LOAD_IMAGES_KASKSOFT_", "");
+  ReplaceIn(text, std::string("<br />") + kCrLf + " </body>", "</body>");
+  ReplaceIn(text, " </body>", "</body>");
+  ReplaceIn(text, std::string("<div id=\"toc-index\">") + kCrLf + "</div>", "");
+  ReplaceIn(text, std::string(kCrLf) + kCrLf + kCrLf + "</head>", "</head>");
+  ReplaceIn(text, std::string("</head>") + kCrLf + kCrLf + "<body>", std::string("</head>") + kCrLf + "<body>");
+  ReplaceIn(text, "<span class=\"left\"></span>", "");
+  ReplaceIn(text, "<span class=\"right\"></span>", "");
+  if (!f.EndOfBody.empty()) ReplaceIn(text, "</body>", f.EndOfBody + "</body>");
   // 15. The interpreter's own numeric references come back; the author's
   // "&#169;" was escaped as text and stays literal.
   return RestoreTidyEntityMarkers(text);
 }
 
 std::string DecodePageProperty(std::string value) {
-  ReplaceAll(value, "%$%", "=");
-  ReplaceAll(value, "%13", "\r");
-  ReplaceAll(value, "%10", "\n");
+  ReplaceIn(value, "%$%", "=");
+  ReplaceIn(value, "%13", "\r");
+  ReplaceIn(value, "%10", "\n");
   return value;
 }
 
@@ -186,7 +168,7 @@ std::string ApplyPageHeaderFooter(std::string text, const std::string& header, c
 std::string SafeFileNamePart(const std::string& name) {
   std::string out;
   for (char c : name) out += (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) ? '_' : c;
-  ReplaceAll(out, "..", "_");
+  ReplaceIn(out, "..", "_");
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
+#include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
 #include "topic/markup/topic_context.h"
 
@@ -29,9 +30,10 @@ std::string ShownTitle(const std::string& title) {
   return cut == std::string::npos || cut == 0 ? title : title.substr(0, cut);
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+// Every occurrence replaced in place (the shared routines, without a copy
+// when there is nothing to replace).
+void ReplaceIn(std::string& text, const std::string& from, const std::string& to) {
+  if (!from.empty() && text.find(from) != std::string::npos) text = ::ReplaceAll(text, from, to);
 }
 
 bool SeparatePages(const TPublishState& s) { return s.OutputHtml && (!s.PageRoot.empty() || s.PagesByName || s.OutputHtmlHelp); }
@@ -273,7 +275,7 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
 
   std::string source = p.TopicText(position);
   // The end-of-body mark only means something to the page frame.
-  if (!s.OutputHtml) ReplaceAll(source, "_END_MAINBODY_", "");
+  if (!s.OutputHtml) ReplaceIn(source, "_END_MAINBODY_", "");
   run.Compile.Topic = TCompileTopic{};
   run.Compile.Topic.Title = title;
 

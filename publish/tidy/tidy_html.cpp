@@ -8,13 +8,15 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
+#include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
 
 namespace {
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+// Every occurrence replaced in place (the shared routines, without a copy
+// when there is nothing to replace).
+void ReplaceIn(std::string& text, const std::string& from, const std::string& to) {
+  if (!from.empty() && text.find(from) != std::string::npos) text = ::ReplaceAll(text, from, to);
 }
 
 struct TReportData {
@@ -93,9 +95,9 @@ bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8
   bool written = false;
   if (status >= 0 && tidySaveBuffer(doc, &output) >= 0 && output.bp != nullptr) {
     std::string text(reinterpret_cast<const char*>(output.bp), output.size);
-    ReplaceAll(text, "</blockquote><br />", "</blockquote>");
+    ReplaceIn(text, "</blockquote><br />", "</blockquote>");
     // "[°°]" protects numeric references while Tidy runs.
-    ReplaceAll(text, utf8 ? std::string("[\xC2\xB0\xC2\xB0]") : std::string("[\xB0\xB0]"), "&#");
+    ReplaceIn(text, utf8 ? std::string("[\xC2\xB0\xC2\xB0]") : std::string("[\xB0\xB0]"), "&#");
     if (!docType.empty()) {
       const std::size_t open = text.find("<!DOCTYPE");
       if (open == std::string::npos) {
