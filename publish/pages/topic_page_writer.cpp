@@ -15,6 +15,7 @@
 #include "publish/tidy/tidy_html.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/messages/message_table.h"
 #include "services/text/encoding.h"
 #include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
@@ -252,10 +253,10 @@ void TPageTopicWriter::WritePage(TPublishRun& run, const std::string& path, cons
                                   },
                                   counts);
     if (!ran) {
-      if (log) log->AddTopicError("Validation Html Tidy non faite : fichier d'options absent (" + options + ")");
+      if (log) log->AddTopicError(MsgTidyCheckSkipped() + " (" + options + ")");
     } else if (counts.Errors > 0) {
       run.RunAborted = true;
-      run.ErrorText = "Le validateur Html Tidy a d\xE9tect\xE9 une ou plusieurs erreurs bloquantes";
+      run.ErrorText = MsgTidyBlockingErrors();
     }
   }
 }
