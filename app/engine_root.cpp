@@ -10,6 +10,7 @@
 #include "publish/engine/publish_driver.h"
 #include "publish/engine/publish_topic_context.h"
 #include "publish/engine/vr_publish_project.h"
+#include "publish/pages/topic_page_writer.h"
 #include "publish/help/vr_help_project.h"
 #include "services/projects/macro_links.h"
 #include "services/projects/toolbox_project_link.h"
@@ -39,6 +40,9 @@ void WireEngine() {
   // that topics made before or after a project keep a valid context.
   static TVrPublishProject publishProject;
   SetPublishProject(&publishProject);
+  // The page writers of every output.
+  static TPageTopicWriter pageWriter;
+  SetTopicWriter(&pageWriter);
   // What the help compilers and the opening of results read of the project.
   static TVrHelpProject helpProject;
   SetHelpProject(&helpProject);
@@ -80,5 +84,6 @@ void UnwireEngine() {
   SetProjectRootIconHandler(nullptr);
   SetCssToolboxLinks(nullptr);
   SetPublishProject(nullptr);
+  SetTopicWriter(nullptr);
   SetHelpProject(nullptr);
 }

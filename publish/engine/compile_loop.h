@@ -56,19 +56,15 @@ class TTopicWriter {
   // The HTML Help contents file (".hhc"), written before the HTML Help project.
   virtual void WriteHtmlHelpContents(TPublishRun& run) { (void)run; }
 
-  // The page frame, which the page writers make.
-  // Stand-in: the start of a page up to "<head>" (prolog, doctype, html
-  // element, the project's comments) is a bare HTML 5 doctype and html element.
+  // The page frame. The page writers (publish/pages, TPageTopicWriter) make
+  // the real one; these defaults serve writers without a frame: a bare
+  // HTML 5 opening, no head links, no page language, no background.
   virtual std::string PageOpening(TPublishRun& run) { (void)run; return "<!DOCTYPE html>\r\n<html>\r\n"; }
-  // Stand-in: the links of a page's head (style sheets, scripts): none.
   virtual std::string PageHeadLinks(TPublishRun& run) { (void)run; return {}; }
-  // Stand-in: the page's language, taken from the topic of that name, is not kept.
   virtual void SelectPageLanguage(TPublishRun& run, const std::string& topicName) { (void)run, (void)topicName; }
-  // Stand-in: the background of the topic on show (its picture published
-  // into the output): none.
   virtual TPageBackground PageBackground(TPublishRun& run) { (void)run; return {}; }
-  // A written page's text made final before it is saved.
-  // Stand-in: the placeholders are removed, nothing is put in their place.
+  // A written page's text made final before it is saved; by default the
+  // placeholders are removed and nothing is put in their place.
   virtual std::string FinishPage(TPublishRun& run, const std::string& path, std::string text);
 };
 

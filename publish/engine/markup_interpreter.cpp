@@ -196,7 +196,7 @@ std::string TableStart(TCompileState& cs, std::string_view body, const TOutputs&
   if (o.HtmlTables) {
     if (table->WidthInPercent && table->TableWidth < 100 && table->TableWidth >= 0 && !table->ColumnWidths.empty())
       LogTopicError(MsgNarrowPercentTable() + " : <<" + std::string(body) + ">>");
-    out = "<table" + ClassAttribute(cls) + (cs.Border ? " border" : " border=\"0\" cellspacing=\"0\" cellpadding=\"0\"");
+    out = "<table" + ClassAttribute(cls) + (cs.Border ? " border=\"1\"" : " border=\"0\" cellspacing=\"0\" cellpadding=\"0\"");
     out += " width=\"" + (table->WidthInPercent ? cs.WidthPercent + "%" : std::to_string(table->TableWidth)) + "\"";
     if (!cs.Summary.empty()) out += " summary=\"" + EscapeHtmlAttribute(cs.Summary) + "\"";
     out += bgcolor + ">";

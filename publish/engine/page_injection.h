@@ -5,9 +5,8 @@
 // handed out on the page. The page writer empties them when it starts a page
 // (BeginPageInjection) and applies them to the finished page.
 //
-// Stand-in: the page writers are not built yet, so nothing calls
-// BeginPageInjection for each page and nothing applies these texts; until
-// then they gather from one reset to the next.
+// The page writers (publish/pages) call BeginPageInjection when a topic's
+// head is written and apply these texts when the page is finished.
 #include <string>
 #include <vector>
 

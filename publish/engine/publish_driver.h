@@ -18,10 +18,12 @@ void SetPublishProject(TPublishProject* project);
 TTopicWriter& TopicWriter();
 void SetTopicWriter(TTopicWriter* writer);
 
-// Stand-in: the topic pages hold the topic's title only, until the page
-// writers exist (in the single page, a heading per topic); the HTML Help
-// contents file lists the published topics flat, until the contents writers
-// exist. Web pages are UTF-8; HTML Help pages Windows-1252.
+// The plainest writer: each topic page holds the topic's title only (in the
+// single page, a heading per topic). The program installs the page writers
+// (publish/pages); this one stays the default when none is installed and
+// serves the driver's own tests. Stand-in: the HTML Help contents file lists
+// the published topics flat, until the contents writers exist. Web pages are
+// UTF-8; HTML Help pages Windows-1252.
 class TTitleTopicWriter : public TTopicWriter {
  public:
   bool CompileTopicPage(TPublishRun& run, int position) override;

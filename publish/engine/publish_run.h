@@ -70,6 +70,24 @@ class TPublishProject {
   // End of run: the log closed, the saved topic properties restored, the
   // editor back on the topic it showed.
   virtual void EndPublication(int editorTopicIndex) { (void)editorTopicIndex; }
+
+  // What the page writers read of a topic.
+  // The markup compiled for the topic at `index`: its body with the global
+  // header and footer, "_END_MAINBODY_" after the body; "" when unreadable.
+  virtual std::string TopicText(int index) { (void)index; return {}; }
+  // A property of the topic's objects ("_FILEEXT_", "_TITLE_", ...); "" when unset.
+  virtual std::string TopicProperty(const std::string& title, const std::string& key) const {
+    (void)title, (void)key;
+    return {};
+  }
+  // The topic's keywords in the current language, one per entry, each maybe
+  // with its kind ("A%term") and an anchor ("term>anchor").
+  virtual std::vector<std::string> TopicKeywords(const std::string& title) const { (void)title; return {}; }
+  // The document type of web pages: 0 XHTML 1.0 Transitional, 1 Strict,
+  // 2 Frameset, 3 HTML 5.
+  virtual int PageDocType() const { return 0; }
+  // The entry macros of a topic (WinHelp "!" footnote).
+  virtual std::string TopicMacros(const std::string& title) const { (void)title; return {}; }
 };
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };

@@ -1,3 +1,6 @@
 #include "publish/engine/run_caches.h"
 
-void ClearPublishedTopicCache() {}
+#include "publish/pages/page_frame.h"
+
+// The page names decided for the run's topics ("_FILEEXT_").
+void ClearPublishedTopicCache() { ClearTopicPageFileNames(); }

@@ -1,6 +1,10 @@
 #include "publish/engine/vr_publish_project.h"
 
 #include "project/containers/kask_storage.h"
+#include "project/containers/keyword_store.h"
+#include "project/store/end_of_body.h"
+#include "services/publication_state/publish_state.h"
+#include "services/toolbox/object_properties.h"
 #include "project/object/compile_log.h"
 #include "project/object/vr_project.h"
 #include "project/store/dyna_topic.h"
@@ -91,4 +95,54 @@ void TVrPublishProject::EndPublication(int editorTopicIndex) {
   p->EndPublication();
   if (editorTopicIndex >= 0 && editorTopicIndex != GetCurrentTopicIndex()) GotoTopicIndex(editorTopicIndex);
   if (const int selected = p->Tree().SelectedItem(); selected > 0) p->CurrentIndex = selected;
+}
+
+// The topic becomes the current one, as the page writers expect of a topic
+// in work; its text carries the end-of-body mark for the web page frame.
+std::string TVrPublishProject::TopicText(int index) {
+  if (!Open()) return {};
+  const int record = GetTopicRecord(OutlineTitle(index));
+  if (record < 0) return {};
+  const bool saved = EndOfBodyMarking;
+  EndOfBodyMarking = PublishState().OutputHtml;
+  const bool loaded = LoadTopicByIndex(record);
+  EndOfBodyMarking = saved;
+  if (!loaded) return {};
+  TTopicProperties props;
+  GetCurrentTopicProperties(props);
+  macros_ = props.EntryMacros;
+  return CurrentText();
+}
+
+std::string TVrPublishProject::TopicProperty(const std::string& title, const std::string& key) const {
+  return Open() ? ReadObjectProperty(title, key) : std::string();
+}
+
+std::vector<std::string> TVrPublishProject::TopicKeywords(const std::string& title) const {
+  std::vector<std::string> out;
+  TkaskVrProject* p = Open();
+  if (!p || !p->TopicKeywords) return out;
+  TkaskTopicKeyWord* topic = p->TopicKeywords->FindTopic(title);
+  if (!topic) return out;
+  for (int i = 0; i < topic->Count(); ++i) {
+    std::string entry = topic->GetKeyWord(i);
+    const std::string group = topic->GetGroup(i);
+    if (group.size() == 1) entry = group + "%" + entry;
+    const std::string sub = topic->GetSubKeyWord(i);
+    if (!sub.empty()) entry += ">" + sub;
+    out.push_back(entry);
+  }
+  return out;
+}
+
+int TVrPublishProject::PageDocType() const {
+  TkaskVrProject* p = Open();
+  if (!p || !p->AppIni) return 0;
+  const int type = p->AppIni->ReadInteger(p->GetProjectName(), "doctype", 0);
+  return type < 0 || type > 3 ? 0 : type;
+}
+
+std::string TVrPublishProject::TopicMacros(const std::string& title) const {
+  (void)title;
+  return macros_;
 }

@@ -27,4 +27,13 @@ class TVrPublishProject : public TPublishProject {
   void AddImageName(const std::string& name) override;
   void BeginPublication() override;
   void EndPublication(int editorTopicIndex) override;
+  std::string TopicText(int index) override;
+  std::string TopicProperty(const std::string& title, const std::string& key) const override;
+  std::vector<std::string> TopicKeywords(const std::string& title) const override;
+  int PageDocType() const override;
+  // The entry macros of the topic last read by TopicText.
+  std::string TopicMacros(const std::string& title) const override;
+
+ private:
+  std::string macros_;
 };

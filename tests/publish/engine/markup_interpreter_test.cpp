@@ -25,7 +25,7 @@ TEST_F(Interpreter, TablesInEachOutput) {
       "<<TR:>><<TD:1,2>>b<</TD>><<TD:2,2>>c<</TD>><</TR>><</TABLE>>";
   const Case cases[] = {
       {TOut::Web, table,
-       "<table class=\"liste\" border width=\"300\" summary=\"R\xE9sum\xE9\" bgcolor=\"#FF0000\">"
+       "<table class=\"liste\" border=\"1\" width=\"300\" summary=\"R\xE9sum\xE9\" bgcolor=\"#FF0000\">"
        "<caption>Titre</caption>\r\n\r\n"
        " <tr class=\"ligne\" align=\"left\" valign=\"top\">\r\n"
        "  <th scope=\"col\" style=\"width:150px\">a</th>\r\n"

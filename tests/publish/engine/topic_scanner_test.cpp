@@ -49,7 +49,7 @@ TEST_F(Scanner, LineBreaksDependOnTheOutputAndTheBlockCodes) {
       {TOut::Text, "a\r\nb", "a\r\nb"},
       // A line break right after a block code is swallowed.
       {TOut::Web, "<<TABLE:100!BORDER>>\r\n<</TABLE>>\r\nz",
-       "<table border width=\"100\">\r\n</table>\r\nz"},
+       "<table border=\"1\" width=\"100\">\r\n</table>\r\nz"},
       {TOut::WinHelp, "<<INTACT>>\r\nz", "\\keep \r\nz"},
   };
   for (const Case& c : cases) EXPECT_EQ(Compile(c.out, c.markup), c.expected) << c.markup;

@@ -1,0 +1,335 @@
+#include "publish/pages/topic_page_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/vcl/sysutils.h"
+#include "project/object/compile_log.h"
+#include "publish/engine/compile_state_reset.h"
+#include "publish/engine/page_injection.h"
+#include "publish/engine/rtf_heading_styles.h"
+#include "publish/engine/topic_scanner.h"
+#include "publish/pages/onload_scripts.h"
+#include "publish/pages/page_frame.h"
+#include "publish/pages/rtf_footnotes.h"
+#include "publish/tidy/tidy_html.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/messages/message_table.h"
+#include "services/text/encoding.h"
+#include "services/text/string_routines.h"
+#include "services/text/text_conversions.h"
+#include "topic/markup/topic_context.h"
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+// The title as shown: cut before the title separator "$".
+std::string ShownTitle(const std::string& title) {
+  const std::size_t cut = title.find('$');
+  return cut == std::string::npos || cut == 0 ? title : title.substr(0, cut);
+}
+
+// Every occurrence replaced in place (the shared routines, without a copy
+// when there is nothing to replace).
+void ReplaceIn(std::string& text, const std::string& from, const std::string& to) {
+  if (!from.empty() && text.find(from) != std::string::npos) text = ::ReplaceAll(text, from, to);
+}
+
+bool SeparatePages(const TPublishState& s) { return s.OutputHtml && (!s.PageRoot.empty() || s.PagesByName || s.OutputHtmlHelp); }
+
+// A character set the page bytes can be written in: the overrides naming
+// Latin-1 or Windows-1252 give Windows-1252 bytes, every other UTF-8.
+bool WritesAnsi(const std::string& charset) {
+  const std::string c = LowerCase(Trim(charset));
+  return c == "iso-8859-1" || c == "windows-1252" || c == "latin1" || c == "iso-8859-15" || c == "cp1252";
+}
+
+}  // namespace
+
+void TPageTopicWriter::BeginRun(TPublishRun& run) {
+  ClearTopicPageFileNames();
+  anchored_.clear();
+  projectScript_.clear();
+  const TPublishState& s = run.State;
+  docType_ = DocTypeLine(s.OutputHtmlHelp ? 1 : run.Project.PageDocType());
+  DefaultDocType = docType_;
+  language_ = s.RunLanguage.empty() ? std::string("fr") : s.RunLanguage;
+}
+
+void TPageTopicWriter::SelectPageLanguage(TPublishRun& run, const std::string& topicName) {
+  language_ = run.State.RunLanguage.empty() ? std::string("fr") : run.State.RunLanguage;
+  if (run.State.OutputHtmlHelp) return;
+  std::string lang = LowerCase(Trim(run.Project.TopicProperty(topicName, "_LANG_")));
+  // A language code: letters and "-" only, so that it stays an attribute value.
+  if (!lang.empty() && lang.size() <= 8 &&
+      std::all_of(lang.begin(), lang.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; }))
+    language_ = lang;
+}
+
+std::string TPageTopicWriter::PageOpening(TPublishRun& run) {
+  TPageOpening o;
+  o.HtmlHelp = run.State.OutputHtmlHelp;
+  o.XmlProlog = run.State.XmlProlog;
+  o.DocType = run.Project.PageDocType();
+  o.Language = language_;
+  o.Title = DefaultTopicContext().SubstituteFields("[#7]");
+  o.Copyright = DefaultTopicContext().SubstituteFields("[#8]");
+  return PageOpeningText(o);
+}
+
+std::string TPageTopicWriter::PageHeadLinks(TPublishRun& run) {
+  const TPublishState& s = run.State;
+  std::string t = std::string("$TOPFIRSTHEAD$") + kCrLf + "$TOPCSS$" + kCrLf + "$FIRSTHEAD$" + kCrLf;
+  if (s.OutputHtmlHelp || s.JavaScript) {
+    t += std::string("_USE_MAIN_BODY_") + kCrLf;
+    t += std::string("_PRE_ONLOAD_KASKSOFT_") + kCrLf;
+  }
+  return t;
+}
+
+void TPageTopicWriter::SaveProjectScript(TPublishRun& run) {
+  const std::string path = run.HtmlFolder + SafeFileNamePart(run.Project.ProjectName()) + ".js";
+  WriteOutputFile(path, projectScript_);
+  if (!run.State.OutputHtmlHelp) run.AddChangedPage(path);
+}
+
+std::string TPageTopicWriter::FinishPage(TPublishRun& run, const std::string& path, std::string text) {
+  const TPublishState& s = run.State;
+  TPageFinish f;
+  f.HtmlHelp = s.OutputHtmlHelp;
+  f.FirstHead = run.HeadText + PageHeadText + pageScripts_;
+  f.TopFirstHead = PageTopHeadText;
+  f.EndOfBody = PageEndBodyText;
+  f.RunDocType = docType_;
+  f.DocTypeOverride = PageDocType;
+  f.NoXmlProlog = PageNoXmlProlog;
+  f.CharSetOverride = PageCharSet;
+  if (PageOnLoadList().Count() > 0 && !path.empty()) {
+    std::string written;
+    f.OnLoadScriptTag = WriteOnLoadScript(PageOnLoadList(), ExtractFilePath(path), &written);
+    if (!s.OutputHtmlHelp) run.AddChangedPage(written);
+    else if (!written.empty()) {
+      const std::string entry = "html/" + ExtractFileName(written);
+      if (std::find(run.FileList.begin(), run.FileList.end(), entry) == run.FileList.end()) run.FileList.push_back(entry);
+    }
+    if (EnsureDomLoadEvent(projectScript_)) SaveProjectScript(run);
+    std::string tags;
+    AddProjectScriptTag(tags, run.Project.ProjectName());
+    if (f.FirstHead.find(tags) == std::string::npos) f.FirstHead += tags;
+    // The placeholder exists only with scripts on; the handlers still run.
+    if (text.find("_PRE_ONLOAD_KASKSOFT_") == std::string::npos) {
+      f.FirstHead += f.OnLoadScriptTag;
+      f.OnLoadScriptTag.clear();
+    }
+  }
+  // The page's script elements are written before "$FIRSTHEAD$" is filled,
+  // in the head, where they belong.
+  return FinishPageText(std::move(text), f);
+}
+
+std::string TPageTopicWriter::BodyTag(TPublishRun& run) const {
+  const TPublishState& s = run.State;
+  std::string attributes = run.BodyAttributes;
+  std::string onload = run.OnloadCalls;
+  if (!onload.empty()) onload += ";";
+  if (run.PageNeedsAnimation && (s.OutputHtmlHelp || s.JavaScript)) onload += "jIA();";
+  if (!onload.empty()) attributes += " onload=\"" + EscapeHtmlText(onload) + "\"";
+  attributes = Trim(attributes);
+  return attributes.empty() ? std::string("<body>") : "<body " + attributes + ">";
+}
+
+std::string TPageTopicWriter::Closing(TPublishRun& run) const {
+  std::string t;
+  const TCompileState& c = run.Compile;
+  for (auto it = c.OpenRuns.rbegin(); it != c.OpenRuns.rend(); ++it) t += *it;
+  for (int i = 0; i < c.OpenFonts; ++i) t += "</font>";
+  for (int i = 0; i < c.OpenSpans; ++i) t += "</span>";
+  return t + kCrLf + "</body>" + kCrLf + "</html>" + kCrLf;
+}
+
+bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std::string& title, std::string& out) {
+  TPublishProject& p = run.Project;
+  const TPublishState& s = run.State;
+  TLog* log = p.Log();
+  if (log) log->BeginTopic(title);
+  run.HeadText.clear();
+  run.OnloadCalls.clear();
+  run.BodyAttributes.clear();
+  run.PageNeedsAnimation = false;
+  pageScripts_.clear();
+  BeginPageInjection();
+  if (!p.IsPublished(position)) return false;
+  const std::string name = p.TopicName(title);
+  const int style = p.TopicStyle(position);
+  const std::vector<std::string> keywords = p.TopicKeywords(name);
+  std::string shown = Trim(p.TopicProperty(name, "_TITLE_"));
+  if (shown.empty()) shown = ShownTitle(title);
+
+  if (s.OutputRtf && s.OutputWord) run.RtfBody += WordIndexEntries(keywords);
+  if (s.OutputHtml && SeparatePages(s) && !run.SinglePage) {
+    std::vector<std::string> words;
+    for (const std::string& entry : keywords) {
+      const TTopicKeyword k = ParseTopicKeyword(entry);
+      if (k.Word.empty()) continue;
+      if (k.HasAnchor) anchored_.push_back(entry);
+      if (k.Kind == 'K' || k.Kind == 'A') {
+        run.Keywords.insert(k.Word + ":" + name);
+        words.push_back(EscapeHtmlAttribute(k.Word));
+      }
+    }
+    std::string head = "<title>" + EscapeHtmlAttribute(shown) + "</title>" + kCrLf;
+    head += std::string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
+            (s.OutputHtmlHelp ? "windows-1252" : "UTF-8") + "\" />" + kCrLf;
+    // Every K and A keyword, once each.
+    if (!s.OutputHtmlHelp && !words.empty()) {
+      std::string content;
+      std::vector<std::string> seen;
+      for (const std::string& w : words) {
+        if (std::find(seen.begin(), seen.end(), w) != seen.end()) continue;
+        seen.push_back(w);
+        content += (content.empty() ? "" : ", ") + w;
+      }
+      head += "<meta name=\"keywords\" lang=\"" + UpperCase(language_) + "\" content=\"" + content + "\" />" + kCrLf;
+    }
+    out += head + PageHeadLinks(run) + "$OKDBT$</head>" + kCrLf + BodyTag(run) + kCrLf;
+  } else if (run.SinglePage) {
+    for (const std::string& entry : keywords) {
+      const TTopicKeyword k = ParseTopicKeyword(entry);
+      if (k.HasAnchor) anchored_.push_back(entry);
+      if (!k.Word.empty() && (k.Kind == 'K' || k.Kind == 'A')) run.Keywords.insert(k.Word + ":" + name);
+    }
+    out += s.NoContentsPage ? std::string(kCrLf) : std::string(kCrLf) + "<hr />" + kCrLf;
+    const std::string anchor = UpperCase(MakeAnchorName(name));
+    out += "<div id=\"" + anchor + "\"></div>" + kCrLf;
+  }
+  if (s.OutputRtf && !s.OutputWord) {
+    TWinHelpTopicHead h;
+    h.Context = MakeAnchorName(name);
+    h.Title = ShownTitle(title);
+    h.Name = name;
+    h.Style = style;
+    h.Keywords = keywords;
+    if (style != 3) h.Macros = p.TopicMacros(name);
+    char code[16];
+    std::snprintf(code, sizeof code, "%05X", run.BrowseCounter & 0xFFFFF);
+    h.BrowseCode = code;
+    std::vector<std::string> list;
+    run.RtfBody += WinHelpFootnotes(h, list, anchored_);
+    if (style != 2 && style != 3) ++run.BrowseCounter;
+    for (const std::string& k : list) run.Keywords.insert(k);
+    run.RtfBody += kCrLf;
+  }
+  return true;
+}
+
+void TPageTopicWriter::EndTopicRtf(TPublishRun& run, int style) {
+  const TPublishState& s = run.State;
+  if (!s.OutputRtf) return;
+  if (s.OutputWord && (style == 3 || style == 2)) return;
+  run.RtfBody += s.OutputWord ? std::string("{\\par\\page}") + kCrLf : std::string("\\plain\\page") + kCrLf;
+}
+
+void TPageTopicWriter::WritePage(TPublishRun& run, const std::string& path, const std::string& title,
+                                 std::string text) {
+  const TPublishState& s = run.State;
+  TPublishProject& p = run.Project;
+  const std::string name = p.TopicName(title);
+  if (!s.OutputHtmlHelp) {
+    // Header and footer of the topic apply to the page written now.
+    text = ApplyPageHeaderFooter(std::move(text), p.TopicProperty(name, "_FILEHEADER_"),
+                                 p.TopicProperty(name, "_FILEFOOTER_"));
+  }
+  const bool ansi = s.OutputHtmlHelp || WritesAnsi(PageCharSet);
+  WriteOutputFile(path, ansi ? text : AnsiToUtf8(text));
+  if (s.TidyCheck && !s.OutputHtmlHelp) {
+    const std::string options = TidyOptionFile();
+    TLog* log = p.Log();
+    TTidyCounts counts;
+    const bool ran = TidyHtmlFile(path, PageDocType.empty() ? docType_ : PageDocType, !ansi, options,
+                                  [&](int level, int line, int column, const std::string& message) {
+                                    if (level == 4 && log) log->AddTopicError(TidyReportLine(level, line, column, Utf8ToAnsi(message)));
+                                  },
+                                  counts);
+    if (!ran) {
+      if (log) log->AddTopicError(MsgTidyCheckSkipped() + " (" + options + ")");
+    } else if (counts.Errors > 0) {
+      run.RunAborted = true;
+      run.ErrorText = MsgTidyBlockingErrors();
+    }
+  }
+}
+
+bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
+  TPublishProject& p = run.Project;
+  const TPublishState& s = run.State;
+  const std::string title = p.OutlineTitle(position);
+  const std::string name = p.TopicName(title);
+  run.RunAborted = false;
+  run.ErrorText.clear();
+  ResetInterpreterState(run.Compile);
+  SelectPageLanguage(run, name);
+  const int style = p.TopicStyle(position);
+  // An unpublished topic gets no page and no footnote.
+  if (!p.IsPublished(position)) return true;
+
+  std::string source = p.TopicText(position);
+  // The end-of-body mark only means something to the page frame.
+  if (!s.OutputHtml) ReplaceIn(source, "_END_MAINBODY_", "");
+  run.Compile.Topic = TCompileTopic{};
+  run.Compile.Topic.Title = title;
+
+  const bool separate = SeparatePages(s) && !run.SinglePage;
+  std::string page, path;
+  if (separate) {
+    const std::string pageName = LowerCase(SafeFileNamePart(p.TopicPage(position)));
+    path = run.HtmlFolder + pageName;
+    if (s.OutputHtmlHelp) {
+      run.AliasText += "IDH_" + MakeAnchorName(name) + "=html/" + pageName + kCrLf;
+      if (style < 2) run.FileList.push_back("html/" + pageName);
+    } else {
+      path = GetTopicPageFileName(path, p.TopicProperty(name, "_FILEEXT_"));
+      run.AddChangedPage(path);
+    }
+    page = PageOpening(run) + "<head>" + kCrLf;
+  }
+
+  std::string* savedHtml = run.Compile.Html;
+  run.Compile.Html = separate ? &page : &run.SinglePageText;
+  try {
+    if (s.OutputRtf && s.OutputWord && style == 3) {
+      run.RtfBody += GetRtfHeadingStyle(std::max(0, run.Compile.Topic.Level - 2)) + EscapeRtfText(ShownTitle(title)) +
+                     " \\par \\pard\\plain ";
+    } else if (!(s.OutputRtf && s.OutputWord && style == 2)) {
+      std::string& out = separate ? page : run.SinglePageText;
+      if (WriteTopicHead(run, position, title, out)) {
+        run.Compile.Source = source;
+        CompileTopicText(run.Compile);
+      }
+    }
+    if (s.OutputRtf) {
+      // The last Word topic ends the document: no page break after it (the
+      // driver closes the document's group itself).
+      if (!(s.OutputWord && position == p.OutlineCount())) EndTopicRtf(run, style);
+    }
+    if (s.OutputText && !s.OutputRtf) run.Text += kCrLf;
+    if (separate) {
+      page += Closing(run);
+      run.Compile.Html = savedHtml;
+      pageTitle_ = title;
+      std::string finished = FinishPage(run, path, std::move(page));
+      WritePage(run, path, title, std::move(finished));
+    }
+  } catch (...) {
+    run.Compile.Html = savedHtml;
+    if (TLog* log = p.Log()) log->EndTopic();
+    throw;
+  }
+  run.Compile.Html = savedHtml;
+  if (TLog* log = p.Log()) log->EndTopic();
+  // The loop goes on unless the page asked to stop.
+  return !run.RunAborted;
+}
+
+void TPageTopicWriter::CompileGeneratedTopics(TPublishRun& run) { (void)run; }

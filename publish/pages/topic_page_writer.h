@@ -1,0 +1,45 @@
+#pragma once
+// The topic page writers: what each topic of a run becomes on disk. A web or
+// HTML Help topic gets a page of its own (or a part of the single page) in
+// the page frame; a WinHelp or Word RTF topic its footnotes, index entries
+// and page break in the run's RTF; a text topic its text.
+#include <string>
+#include <vector>
+
+#include "publish/engine/publish_driver.h"
+
+// The HTML Help contents file stays the plain writer's until the contents
+// writers exist.
+class TPageTopicWriter : public TTitleTopicWriter {
+ public:
+  void BeginRun(TPublishRun& run) override;
+  bool CompileTopicPage(TPublishRun& run, int position) override;
+  void CompileGeneratedTopics(TPublishRun& run) override;
+
+  std::string PageOpening(TPublishRun& run) override;
+  std::string PageHeadLinks(TPublishRun& run) override;
+  void SelectPageLanguage(TPublishRun& run, const std::string& topicName) override;
+  std::string FinishPage(TPublishRun& run, const std::string& path, std::string text) override;
+
+  // The page language of the page being written (two letters).
+  const std::string& PageLanguage() const { return language_; }
+  // The keyword lines of the run: "keyword:name", and keywords carrying ">".
+  const std::vector<std::string>& AnchoredKeywords() const { return anchored_; }
+
+ private:
+  // What comes before the topic's text; false when the topic is not published.
+  bool WriteTopicHead(TPublishRun& run, int position, const std::string& title, std::string& out);
+  void EndTopicRtf(TPublishRun& run, int style);
+  std::string BodyTag(TPublishRun& run) const;
+  std::string Closing(TPublishRun& run) const;
+  // Writes a finished page in its encoding; false when Tidy found blocking errors.
+  void WritePage(TPublishRun& run, const std::string& path, const std::string& title, std::string text);
+  void SaveProjectScript(TPublishRun& run);
+
+  std::string language_ = "fr";
+  std::string docType_;
+  std::string projectScript_;  // "<project>.js" of the run
+  std::string pageScripts_;    // script elements of the page's head
+  std::vector<std::string> anchored_;
+  std::string pageTitle_;      // the topic whose page is being finished
+};

@@ -1,0 +1,122 @@
+#include "publish/tidy/tidy_html.h"
+
+#include <tidy/tidy.h>
+#include <tidy/tidybuffio.h>
+
+#include <cstdio>
+
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/files/work_folder.h"
+#include "services/text/string_routines.h"
+#include "services/text/text_conversions.h"
+
+namespace {
+
+// Every occurrence replaced in place (the shared routines, without a copy
+// when there is nothing to replace).
+void ReplaceIn(std::string& text, const std::string& from, const std::string& to) {
+  if (!from.empty() && text.find(from) != std::string::npos) text = ::ReplaceAll(text, from, to);
+}
+
+struct TReportData {
+  const TTidyReportHandler* Handler;
+};
+
+Bool TIDY_CALL ReportFilter(TidyMessage message) {
+  auto* data = static_cast<TReportData*>(tidyGetAppData(tidyGetMessageDoc(message)));
+  if (data && data->Handler && *data->Handler) {
+    int level = 0;
+    switch (tidyGetMessageLevel(message)) {
+      case TidyInfo: level = 0; break;
+      case TidyWarning: level = 1; break;
+      case TidyConfig: level = 2; break;
+      case TidyAccess: level = 3; break;
+      case TidyError: level = 4; break;
+      case TidyBadDocument: level = 5; break;
+      case TidyFatal: level = 6; break;
+      default: level = 0; break;
+    }
+    const char* text = tidyGetMessageOutput(message);
+    (*data->Handler)(level, tidyGetMessageLine(message), tidyGetMessageColumn(message), text ? text : "");
+  }
+  return no;  // Tidy's own error output stays quiet
+}
+
+}  // namespace
+
+std::string TidyOptionFile() { return WorkFolder() + "tidy-standard-settings.txt"; }
+
+std::string TidyReportLine(int level, int line, int column, const std::string& message) {
+  static const char* const kinds[] = {"(Info) ",          "(avertissement) ", "(Configuration) ",
+                                      "(accessibilit\xE9) ", "(erreur) ",        "(Bad Document) ",
+                                      "(Fatal) "};
+  char position[32];
+  std::snprintf(position, sizeof position, "%05d:%05d ", line, column);
+  return position + std::string(kinds[level < 0 || level > 6 ? 0 : level]) + message;
+}
+
+bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8, const std::string& optionFile,
+                  const TTidyReportHandler& report, TTidyCounts& counts) {
+  counts = TTidyCounts{};
+  if (optionFile.empty() || !FileExists(optionFile) || !FileExists(file)) return false;
+  std::string page;
+  try {
+    page = ReadFileBytes(file);
+  } catch (const std::exception&) {
+    return false;
+  }
+  TidyDoc doc = tidyCreate();
+  TReportData data{&report};
+  tidySetAppData(doc, &data);
+  tidySetMessageCallback(doc, ReportFilter);
+  TidyBuffer output;
+  tidyBufInit(&output);
+  tidyLoadConfig(doc, optionFile.c_str());
+  tidyOptSetValue(doc, TidyIndentContent, "auto");
+  tidyOptSetInt(doc, TidyIndentSpaces, 2);
+  tidyOptSetBool(doc, TidyUpperCaseTags, no);
+  tidyOptSetBool(doc, TidyNumEntities, yes);
+  tidyOptSetValue(doc, TidyDoctype, "auto");
+  tidyOptSetBool(doc, TidyXhtmlOut, yes);
+  tidyOptSetBool(doc, TidyForceOutput, yes);
+  tidyOptSetBool(doc, TidyMark, no);
+  // The page is read and written in the encoding it was written in: web
+  // pages in UTF-8, HTML Help pages in Windows-1252.
+  tidySetCharEncoding(doc, utf8 ? "utf8" : "win1252");
+  TidyBuffer input;
+  tidyBufInit(&input);
+  tidyBufAppend(&input, page.data(), static_cast<uint>(page.size()));
+  const int status = tidyParseBuffer(doc, &input);
+  if (status >= 0) tidyCleanAndRepair(doc);
+  counts.Errors = tidyErrorCount(doc);
+  counts.Warnings = tidyWarningCount(doc);
+  counts.Accessibility = tidyAccessWarningCount(doc);
+  bool written = false;
+  if (status >= 0 && tidySaveBuffer(doc, &output) >= 0 && output.bp != nullptr) {
+    std::string text(reinterpret_cast<const char*>(output.bp), output.size);
+    ReplaceIn(text, "</blockquote><br />", "</blockquote>");
+    // "[°°]" protects numeric references while Tidy runs.
+    ReplaceIn(text, utf8 ? std::string("[\xC2\xB0\xC2\xB0]") : std::string("[\xB0\xB0]"), "&#");
+    if (!docType.empty()) {
+      const std::size_t open = text.find("<!DOCTYPE");
+      if (open == std::string::npos) {
+        text = docType + "\r\n" + text;
+      } else {
+        const std::size_t end = text.find("dtd\">", open);
+        if (end != std::string::npos) text.replace(open, end + 5 - open, docType);
+      }
+    }
+    try {
+      WriteFileAtomic(file, text);
+      written = true;
+    } catch (const std::exception&) {
+      written = false;  // the page keeps its content
+    }
+  }
+  (void)written;
+  tidyBufFree(&input);
+  tidyBufFree(&output);
+  tidyRelease(doc);
+  return true;
+}

@@ -1,0 +1,288 @@
+// Whole runs of the page writers over a small project in memory: the pages,
+// the RTF and the text they write, read back by independent tools (the vnu
+// validator, tidy, xmllint, node, LibreOffice), each run once over one output
+// and skipped with a message when absent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "common/test_support.h"
+#include "publish/engine/page_injection.h"
+#include "publish/engine/publish_driver.h"
+#include "publish/pages/page_frame.h"
+#include "publish/pages/topic_page_writer.h"
+#include "services/files/paths.h"
+#include "services/files/work_folder.h"
+#include "tests/platform/external_check.h"
+#include "tests/publish/engine/compile_fixture.h"
+#include "tests/publish/fake_publish_project.h"
+#include "topic/markup/markup_grammar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PagesProject : public FakePublishProject {
+ public:
+  using FakePublishProject::FakePublishProject;
+  std::string TopicText(int index) override {
+    auto it = texts.find(index);
+    return it == texts.end() ? std::string() : it->second;
+  }
+  std::string TopicProperty(const std::string& title, const std::string& key) const override {
+    auto it = properties.find(title + "|" + key);
+    return it == properties.end() ? std::string() : it->second;
+  }
+  std::vector<std::string> TopicKeywords(const std::string& title) const override {
+    auto it = keywords.find(title);
+    return it == keywords.end() ? std::vector<std::string>() : it->second;
+  }
+  int PageDocType() const override { return docType; }
+  std::map<int, std::string> texts;
+  std::map<std::string, std::string> properties;
+  std::map<std::string, std::vector<std::string>> keywords;
+  int docType = 3;
+};
+
+bool Has(const std::string& program) { return RunCapture("command -v " + program).exitCode == 0; }
+
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& extension) {
+  std::vector<std::string> out;
+  if (!fs::exists(folder)) return out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().extension() == extension) out.push_back(e.path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string Quoted(const std::vector<std::string>& files) {
+  std::string t;
+  for (const std::string& f : files) t += " " + ShellQuote(f);
+  return t;
+}
+
+struct Pages : ::testing::Test {
+  TempDir dir;
+  std::string p = dir / "Proj/";
+  PagesProject project{p};
+  TPageTopicWriter writer;
+  TScanContext context;
+  TInstalled<TTopicContext> installed{DefaultTopicContext, SetDefaultTopicContext, &context};
+  // A WEB code asks for an onload handler, as a box renderer does.
+  TTestRenderer web{mk::WEB, [](TCompileState&, TRenderRequest&) {
+                      PageOnLoadList().Add("", "", "initialise()");
+                      return std::string();
+                    }};
+  std::string savedWork = WorkFolder();
+
+  Pages() {
+    SetWorkFolder(dir / "work/");
+    project.texts[2] =
+        "Bienvenue <b>& \"guillemets\" &#169; {accolades} \\ fin\r\n<<ALIGNE : ,Gauche>>Un paragraphe<<\xB6>>"
+        "<<WEB(x)>>";
+    project.texts[3] =
+        "<<TABLE:150,300!BORDER>><<TR:>><<TD:1,1>>a1<</TD>><<TD:2,1>>b1<</TD>><</TR>><</TABLE>>"
+        "Entit\xE9s <<&8364>> caf\xE9<<WEB(x)>>";
+    project.texts[4] = "Fin du texte caf\xE9<<WEB(x)>>_END_MAINBODY_";
+    project.keywords["Accueil"] = {"accueil", "A%d\xE9" "but", "B%autre", "cl\xE9>signet"};
+    project.properties["Fin|_TITLE_"] = "La <fin>";
+  }
+  ~Pages() override { SetWorkFolder(savedWork); }
+
+  TPublishRun Run(const TPublishState& state, const std::string& file = "") {
+    TPublishRun run(project);
+    run.State = state;
+    CompileProject(run, writer, file, 0);
+    return run;
+  }
+  static TPublishState Web() {
+    TPublishState s;
+    s.OutputHtml = true;
+    s.PagesByName = true;
+    s.NoContentsPage = true;
+    s.JavaScript = true;
+    s.HtmlLevel = 3;
+    return s;
+  }
+};
+
+TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
+  project.unpublished = 3;
+  project.properties["Fin|_FILEEXT_"] = "html";
+  const TPublishRun run = Run(Web());
+  EXPECT_EQ(run.RunCompleted, 1) << run.ErrorText;
+  const std::string html = p + "HTML/";
+  EXPECT_FALSE(FileExists(html + "page3.htm"));  // unpublished: no page
+  EXPECT_FALSE(FileExists(html + "page4.htm"));
+  ASSERT_TRUE(FileExists(html + "page4.html"));
+  const std::string home = ReadBytes(html + "page2.htm");
+  // UTF-8, declared; title, keywords and text escaped; the literal reference stays literal.
+  EXPECT_NE(home.find("charset=UTF-8"), std::string::npos);
+  EXPECT_NE(home.find("<title>Accueil</title>"), std::string::npos);
+  EXPECT_NE(home.find("content=\"accueil, d\xC3\xA9" "but, cl\xC3\xA9\""), std::string::npos) << home;
+  EXPECT_NE(home.find("&amp;#169;"), std::string::npos);
+  EXPECT_EQ(home.find("$OKDBT$"), std::string::npos);
+  EXPECT_EQ(home.find("KASKSOFT"), std::string::npos);
+  EXPECT_NE(ReadBytes(html + "page4.html").find("<title>La &lt;fin&gt;</title>"), std::string::npos);
+  EXPECT_EQ(ReadBytes(html + "page4.html").find("_END_MAINBODY_"), std::string::npos);
+  // Two pages with the same handlers share one script file.
+  const std::vector<std::string> scripts = FilesIn(html, ".js");
+  std::size_t shared = 0;
+  for (const std::string& s : scripts) shared += ExtractFileName(s).rfind("vr", 0) == 0;
+  EXPECT_EQ(shared, 1u);
+  EXPECT_NE(home.find("src=\"Demo.js\""), std::string::npos);
+  EXPECT_EQ(ReadBytes(ChangedPagesFile(project.ProjectFile(), "")).find("page3"), std::string::npos);
+
+  std::vector<std::string> pages = FilesIn(html, ".htm");
+  for (const std::string& f : FilesIn(html, ".html")) pages.push_back(f);
+  ASSERT_EQ(pages.size(), 2u);
+  if (Has("node")) {
+    for (const std::string& s : scripts) {
+      const TCommandResult r = RunCapture("node --check " + ShellQuote(s));
+      EXPECT_EQ(r.exitCode, 0) << s << "\n" << r.output;
+    }
+  }
+  const char* jar = std::getenv("VARNEL_VNU_JAR");
+  if (jar == nullptr || !FileExists(jar) || !Has("java")) {
+    std::cout << "[ SKIPPED  ] the vnu validator (npm vnu-jar, Java 17) is not installed\n";
+    return;
+  }
+  const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only" + Quoted(pages));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(Pages, XhtmlPagesAreWellFormedAndTidy) {
+  project.docType = 0;
+  TPublishState s = Web();
+  s.XmlProlog = true;
+  Run(s);
+  const std::vector<std::string> pages = FilesIn(p + "HTML/", ".htm");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(ReadBytes(pages[0]).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<!DOCTYPE html PUBLIC", 0), 0u);
+  if (Has("xmllint")) {
+    const TCommandResult r = RunCapture("xmllint --noout --nonet" + Quoted(pages));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+  } else {
+    std::cout << "[ SKIPPED  ] xmllint is not installed\n";
+  }
+  if (Has("tidy")) {
+    for (const std::string& page : pages) {
+      const TCommandResult r = RunCapture("tidy -e -q -utf8 " + ShellQuote(page));
+      EXPECT_LE(r.exitCode, 1) << page << "\n" << r.output;
+    }
+  } else {
+    std::cout << "[ SKIPPED  ] tidy is not installed\n";
+  }
+}
+
+TEST_F(Pages, HtmlHelpPagesStayWindows1252) {
+  project.windows = {{"main", "Aide", false, 0, 0, 400, 300}};
+  TPublishState s = Web();
+  s.OutputHtmlHelp = true;
+  s.HhContents = true;
+  const TPublishRun run = Run(s);
+  const std::string page = ReadBytes(p + "HTMLHELP/html/page3.htm");
+  EXPECT_NE(page.find("caf\xE9"), std::string::npos);
+  EXPECT_NE(page.find("charset=windows-1252"), std::string::npos);
+  EXPECT_NE(page.find(DocTypeLine(1)), std::string::npos);
+  EXPECT_EQ(page.find("meta name=\"keywords\""), std::string::npos);
+  EXPECT_NE(run.AliasText.find("=html/page3.htm"), std::string::npos);
+  // The shared onload script is listed among the project's files.
+  bool listed = false;
+  for (const std::string& f : run.FileList) listed |= f.rfind("html/vr", 0) == 0;
+  EXPECT_TRUE(listed);
+  ASSERT_TRUE(FileExists(p + "HTMLHELP/demo.hhc"));
+  if (!Has("chmcmd")) {
+    std::cout << "[ SKIPPED  ] chmcmd (fp-utils) is not installed: the pages are not compiled\n";
+    return;
+  }
+  // The help compiler takes every page and script the project lists.
+  const TCommandResult r = RunCapture("cd " + ShellQuote(p + "HTMLHELP") + " && chmcmd demo.hhp");
+  EXPECT_EQ(r.output.find("Error:"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("does not exist"), std::string::npos) << r.output;
+  EXPECT_GT(FileSizeOf(p + "HTMLHELP/demo.chm"), 0);
+}
+
+TEST_F(Pages, HeaderAndFooterApplyToThePagesOfTheRun) {
+  project.properties["Accueil|_FILEHEADER_"] = "<!DOCTYPE html><html lang%$%\"fr\"><head><title>t</title></head><body>";
+  project.properties["Accueil|_FILEFOOTER_"] = "<p>pied</p></body></html>";
+  Run(Web());
+  const std::string home = ReadBytes(p + "HTML/page2.htm");
+  EXPECT_EQ(home.rfind("<!DOCTYPE html><html lang=\"fr\"><head><title>t</title></head><body>", 0), 0u) << home;
+  EXPECT_NE(home.find("Bienvenue"), std::string::npos);
+  EXPECT_NE(home.rfind("<p>pied</p></body></html>"), std::string::npos);
+}
+
+TEST_F(Pages, TidyCheck) {
+  TPublishState s = Web();
+  s.TidyCheck = true;
+  // Without its option file the check is skipped and said so.
+  const TPublishRun first = Run(s);
+  EXPECT_EQ(first.RunCompleted, 1);
+  EXPECT_TRUE(project.LogHas("Validation Html Tidy non faite : fichier d'options absent (" + dir.Path() +
+                             "work/tidy-standard-settings.txt)"));
+  // A blocking error: the page is written, then the run stops after it.
+  WriteBytes(dir / "work/tidy-standard-settings.txt", "wrap: 0\n");
+  TTestRenderer unknown(mk::WEB, [](TCompileState&, TRenderRequest&) { return std::string("<inconnu>x</inconnu>"); });
+  project.texts[2] = "<<WEB(x)>>";
+  const TPublishRun run = Run(s);
+  EXPECT_EQ(run.RunCompleted, 0);
+  EXPECT_EQ(run.ErrorText, "Le validateur Html Tidy a d\xE9tect\xE9 une ou plusieurs erreurs bloquantes");
+  EXPECT_TRUE(FileExists(p + "HTML/page2.htm"));
+  EXPECT_FALSE(FileExists(p + "HTML/page3.htm"));
+}
+
+TEST_F(Pages, RtfOutputsReadBackInLibreOffice) {
+  project.headingAt = 3;
+  project.titles = {"Accueil", "Chapitre {1}", "Fin"};
+  TPublishState help;
+  help.OutputRtf = true;
+  help.NoContentsPage = true;
+  Run(help, p + "RTF/aide.rtf");
+  const std::string aide = ReadBytes(p + "RTF/aide.rtf");
+  EXPECT_NE(aide.find("#{\\footnote # accueil }${\\footnote $ Accueil }A{\\footnote A d\\'E9but}B{\\footnote B autre}"
+                      "K{\\footnote K accueil}+{\\footnote + 00000 }"),
+            std::string::npos)
+      << aide;
+  EXPECT_NE(aide.find("#{\\footnote # chapitre__1_ }\r\n"), std::string::npos);  // a heading: "#" only
+  EXPECT_NE(aide.find("+{\\footnote + 00001 }"), std::string::npos);
+  TPublishState word = help;
+  word.OutputWord = true;
+  Run(word, p + "RTF/word.rtf");
+  const std::string doc = ReadBytes(p + "RTF/word.rtf");
+  EXPECT_NE(doc.find("{\\v{\\xe {accueil}}}{\\v{\\xe {d\\'E9but}}}"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("Chapitre \\'7B1\\'7D \\par \\pard\\plain "), std::string::npos);
+  int open = 0;
+  for (char c : doc) open += c == '{' ? 1 : c == '}' ? -1 : 0;
+  for (std::size_t at = doc.find("\\{"); at != std::string::npos; at = doc.find("\\{", at + 1)) --open;
+  for (std::size_t at = doc.find("\\}"); at != std::string::npos; at = doc.find("\\}", at + 1)) ++open;
+  EXPECT_EQ(open, 0);
+  if (!Has("soffice")) {
+    std::cout << "[ SKIPPED  ] LibreOffice (soffice) is not installed: the RTF is not read back\n";
+    return;
+  }
+  const TCommandResult r = RunCapture("cd " + ShellQuote(p + "RTF") + " && soffice --headless --norestore "
+                                      "-env:UserInstallation=file://" + dir.Path() + "profil --convert-to txt:Text "
+                                      "--outdir out aide.rtf word.rtf");
+  for (const char* name : {"out/aide.txt", "out/word.txt"}) {
+    const std::string text = ReadBytes(p + "RTF/" + name);
+    EXPECT_NE(text.find("Bienvenue"), std::string::npos) << name << "\n" << r.output;
+    EXPECT_NE(text.find("Fin du texte"), std::string::npos) << name;
+    EXPECT_NE(text.find("caf\xC3\xA9"), std::string::npos) << name;
+  }
+  EXPECT_NE(ReadBytes(p + "RTF/out/word.txt").find("Chapitre {1}"), std::string::npos);
+}
+
+TEST_F(Pages, TextOutputHoldsTheTopicTexts) {
+  TPublishState s;
+  s.OutputText = true;
+  s.NoContentsPage = true;
+  Run(s, p + "TXT/demo.txt");
+  const std::string text = ReadBytes(p + "TXT/demo.txt");
+  EXPECT_NE(text.find("Bienvenue"), std::string::npos);
+  EXPECT_NE(text.find("Fin du texte"), std::string::npos);
+  EXPECT_EQ(text.find("_END_MAINBODY_"), std::string::npos);
+}
+
+}  // namespace
