@@ -135,7 +135,7 @@ TEST_F(NewProjects, DefinitionDialogRefusesBadNamesAndFolders) {
     EXPECT_NE(dialog.result(), QDialog::Accepted);
   }
   EXPECT_FALSE(DirectoryExists(workFolder + "BON"));
-  EXPECT_EQ(DiskValue("BON", "Date de creation"), "");
+  EXPECT_EQ(DiskValue("BON", "Date de creation"), "<absent>");
 
   // The sample's own name: "Ce projet existe déjà", "Non": nothing open, nothing written.
   messages.clear();

@@ -51,6 +51,7 @@ bool ConfirmArchiveOverwrite(QWidget* owner, const std::string& archive) {
   layout->addLayout(buttons);
   QObject::connect(yes, &QPushButton::clicked, &box, &QDialog::accept);
   QObject::connect(no, &QPushButton::clicked, &box, &QDialog::reject);
+  box.adjustSize();
   CenterControlOnMouse(&box);
   return box.exec() == QDialog::Accepted;
 }
@@ -106,6 +107,7 @@ TDlgArchiver::TDlgArchiver(QWidget* owner, const std::string& projectFile)
                                                         QStringLiteral("Archive projet Varnel (*.avr)"));
     if (!chosen.isEmpty()) archive->setText(chosen.endsWith(QStringLiteral(".avr")) ? chosen : chosen + ".avr");
   });
+  adjustSize();
   CenterControlOnMouse(this);
 }
 
@@ -242,6 +244,7 @@ TdlgExtraireAVR::TdlgExtraireAVR(QWidget* owner, bool modelMode) : QDialog(owner
     if (SelectFolder(folder)) repertoire->setText(AnsiToQString(folder));
   });
   NameChange();
+  adjustSize();
   CenterControlOnMouse(this);
 }
 

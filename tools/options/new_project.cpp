@@ -152,6 +152,7 @@ TNewPrj::TNewPrj(QWidget* owner) : QDialog(owner) {
   connect(fixedColour, &QPushButton::clicked, this, [this, pick] { pick(fixed_); });
   connect(scrollingColour, &QPushButton::clicked, this, [this, pick] { pick(scrolling_); });
   SetColours(fixed_, scrolling_);
+  adjustSize();
   CenterControlOnMouse(this);
 }
 
@@ -251,7 +252,9 @@ bool TNewPrj::CreateProject() {
   SetProjectDefaults(QStringToAnsi(Titre->text()), QStringToAnsi(Copyright->text()), "");
   ProjectData().Windows.FixedZoneColour[0] = fixed_;
   ProjectData().Windows.ScrollingZoneColour[0] = scrolling_;
-  CloseProjectStore();
+  // Written and closed without the closing questions of a project in use.
+  SaveProject();
+  CloseTopicStore();
   // The name as the store wrote it.
   const std::string written = AnsiPath(FsPath(base + ".tbx"));
   // Registered once its files exist.

@@ -263,6 +263,7 @@ TAssistantProjet::TAssistantProjet(QWidget* owner, const std::string& systemFold
   SelectStructure(true);
   RefreshLayoutPreview();
   ShowProperty(-1);
+  adjustSize();
   CenterControlOnMouse(this);
 }
 
@@ -403,6 +404,7 @@ Ts5Vue::Ts5Vue(QWidget* owner, const std::string& theme) : QDialog(owner) {
   picture->setPixmap(pixmap);
   picture->setGeometry(2, 2, pixmap.width(), pixmap.height());
   setFixedSize(pixmap.width() + 4, pixmap.height() + 4);
+  adjustSize();
   CenterControlOnMouse(this);
 }
 
