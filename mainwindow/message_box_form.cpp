@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/main_form.h"
+#include "services/windows/message_box.h"
 #include "platform/vcl/sysutils.h"
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
@@ -138,3 +139,9 @@ TVrMessageBox& VrMessageBox() {
 }
 
 void ShowCommandUnavailable() { VrMessageBox().ShowInfo(MsgCommandUnavailable()); }
+
+TModalResult AskAuthor(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+  TMainForm* main = MainForm();
+  if (main != nullptr && main->AskUser) return main->AskUser(text, type, buttons);
+  return ShowMessageDlg(text, type, buttons);
+}

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/vcl/dialogs.h"
+
 class QFrame;
 class QLabel;
 class QTimer;
@@ -54,3 +56,7 @@ TVrMessageBox& VrMessageBox();
 // Tells the author that a stand-in command did nothing,
 // rather than leave the click without an answer.
 void ShowCommandUnavailable();
+
+// Asks the author through the main window's message box (which a test
+// answers), or through the system's box when there is no main window.
+TModalResult AskAuthor(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);

@@ -33,7 +33,8 @@
 #include "services/text/string_routines.h"
 #include "services/toolbox/help_topics.h"
 #include "services/toolbox/script_paths.h"
-#include "tools/projects/project_start.h"
+#include "tools/archives/archive_dialogs.h"
+#include "tools/options/project_start.h"
 
 namespace {
 

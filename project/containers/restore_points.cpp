@@ -16,6 +16,7 @@
 #include "platform/storage/compound_file.h"
 #include "platform/zip/zip_archive.h"
 #include "project/containers/file_replacement.h"
+#include "services/files/path_safety.h"
 #include "project/containers/kask_storage.h"
 #include "project/store/topic_store.h"
 #include "services/files/file_routines.h"
@@ -343,6 +344,11 @@ std::string MakeRestorePoint(const std::string& projectFile, const std::string& 
 
 std::string CreateRestorePoint(const std::string& projectFile, const std::string& comment, bool withData,
                                std::string* error) {
+  return WriteProjectPoint(projectFile, comment, withData, error, nullptr);
+}
+
+std::string WriteProjectPoint(const std::string& projectFile, const std::string& comment, bool withData,
+                              std::string* error, const TPointExtras* extras) {
   auto fail = [error](const std::string& text) {
     if (error != nullptr) *error = text;
     return std::string();
@@ -404,11 +410,16 @@ std::string CreateRestorePoint(const std::string& projectFile, const std::string
     files.push_back({data});
   }
   for (const char* ext : {".rvr", ".INI", ".KEY", ".BRO"}) files.push_back({base + ext});
+  if (extras != nullptr)
+    for (const std::string& external : extras->ExternalFiles) files.push_back({external});
   AssignStoredNames(files);
 
-  const bool isProtected = comment.find('!') != std::string::npos;
+  const bool isProtected = extras == nullptr && comment.find('!') != std::string::npos;
   const std::string stamp = FormatDateTime("yyyy-mm-dd hh-nn-ss", Now());
-  const std::string point = NewRestorePointPath(folder, stamp, isProtected);
+  // An archive is made beside its place and put there only when it is whole.
+  TFileReplacement replacement;
+  const std::string point =
+      extras != nullptr ? replacement.Stage(extras->Target) : NewRestorePointPath(folder, stamp, isProtected);
 
   struct TCheck {
     std::string stream;
@@ -461,7 +472,8 @@ std::string CreateRestorePoint(const std::string& projectFile, const std::string
       if (c != '!') plainComment += c;
     storage.WriteText("LongListe", longNames);
     storage.WriteText("Liste", names);
-    storage.WriteText("commentaires", stampText + " - " + plainComment);
+    storage.WriteText("commentaires", extras != nullptr ? comment : stampText + " - " + plainComment);
+    if (extras != nullptr) storage.WriteText("PRJ\\ini.txt", extras->IniText);
     if (!storage.Commit()) throw ERestorePointError(MsgRestorePointNotMade() + point);
   } catch (const std::exception& e) {
     DeleteFile(point);
@@ -507,6 +519,11 @@ std::string CreateRestorePoint(const std::string& projectFile, const std::string
     return fail(MsgRestorePointNotVerified());
   }
   if (isProtected) SetReadOnly(point, true);
+  if (extras != nullptr) {
+    std::string failed;
+    if (!replacement.Commit(failed)) return fail(MsgRestorePointNotMade() + failed);
+    return extras->Target;
+  }
   return point;
 }
 
@@ -605,8 +622,9 @@ std::string RestoreTarget(const std::string& folder, const std::string& base, co
   return folder + name;
 }
 
-// The restored configuration names its sheets' media by file name only.
-std::string ConfigAfterRestore(const std::string& bytes) {
+// The restored configuration names its sheets' media by file name only; an
+// extracted archive also lists them again in "CSS" in that order.
+std::string ConfigAfterRestore(const std::string& bytes, bool rebuildSheets) {
   TIniFile32 cfg("");
   cfg.AutoSave = false;
   cfg.Lines.SetText(bytes);
@@ -614,10 +632,13 @@ std::string ConfigAfterRestore(const std::string& bytes) {
   cfg.ReadSectionValues("CSS.media", lines);
   if (lines.Count() == 0) return bytes;
   cfg.EraseSection("CSS.media");
+  if (rebuildSheets) cfg.EraseSection("CSS");
   for (int i = 0; i < lines.Count(); ++i) {
     std::string key, value;
     SplitAtChar(lines[i], '=', key, value);
-    cfg.WriteString("CSS.media", ExtractFileName(key), value);
+    const std::string name = ExtractFileName(NormalizeSeparators(key));
+    cfg.WriteString("CSS.media", name, value);
+    if (rebuildSheets) cfg.WriteString("CSS", "c" + std::to_string(i), name);
   }
   return cfg.GetText();
 }
@@ -625,6 +646,10 @@ std::string ConfigAfterRestore(const std::string& bytes) {
 }  // namespace
 
 void RestoreProject(const std::string& projectFile, const std::string& pointFile) {
+  RestoreProject(projectFile, pointFile, TRestoreOptions());
+}
+
+void RestoreProject(const std::string& projectFile, const std::string& pointFile, const TRestoreOptions& options) {
   const std::string file = ExpandFileName(projectFile);
   const std::string folder = ExtractFilePath(file);
   const std::string base = ChangeFileExt(file, "");
@@ -650,15 +675,20 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
       const std::string stored = Trim(names[i]);
       if (stored.empty()) continue;
       std::string name = stored;
+      bool longName = false;
       for (int k = 0; k < longNames.Count(); ++k) {
         std::string key, value;
         if (SplitAtChar(longNames[k], '=', key, value) && SameText(Trim(key), stored)) {
           name = Trim(value);
+          longName = true;
           break;
         }
       }
+      if (options.LowerCaseNames && !longName) name = Lower(name);
+      // A reduced data archive comes back as the project's data archive.
+      if (EndsWithNoCase(name, ".dat.lite")) name = ChangeFileExt(name, "");
       const std::string target = RestoreTarget(folder, base, file, name);
-      if (target.empty()) continue;
+      if (target.empty() || !PathStaysInside(folder, target)) continue;
       const std::string stream = "PRJ\\" + stored;
       std::string packed;
       if (!storage.ReadPackedStream(stream, packed) || packed.empty()) continue;  // nothing to write
@@ -671,7 +701,7 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
             }))
           throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
         if (bytes.empty()) continue;
-        WriteFileAtomic(replacement.Stage(target), ConfigAfterRestore(bytes));
+        WriteFileAtomic(replacement.Stage(target), ConfigAfterRestore(bytes, options.RebuildStyleSheets));
         continue;
       }
       // Inflated straight into the new file, side by side with the others;
@@ -693,6 +723,8 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
         return out.Commit() ? TInflated::Written : TInflated::Unwritable;
       }));
       inflatedTargets.push_back(target);
+      if (options.Scripts != nullptr && (ext == ".spr" || ext == ".mnu" || ext == ".js" || ext == ".lst"))
+        options.Scripts->push_back(ExtractFileName(target));
     }
     bool damaged = false, unwritable = false;
     for (std::size_t k = 0; k < inflations.size(); ++k) {

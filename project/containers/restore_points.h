@@ -11,6 +11,7 @@
 // "LongListe" (stored name "=" file name, for names stored under another
 // name) and "commentaires" (date, time, " - " and the comment without "!").
 #include <string>
+#include <vector>
 
 #include "platform/vcl/classes.h"
 #include "platform/vcl/sysutils.h"
@@ -54,6 +55,17 @@ std::string MakeRestorePoint(const std::string& projectFile, const std::string& 
 // The project's files, its configuration INI included, are only read.
 std::string CreateRestorePoint(const std::string& projectFile, const std::string& comment, bool withData,
                                std::string* error = nullptr);
+// What a project archive holds beyond a point's files, and where it goes.
+struct TPointExtras {
+  std::string Target;                      // the archive file, replaced only when the new one is whole
+  std::vector<std::string> ExternalFiles;  // pictures, lists and other files the project uses
+  std::string IniText;                     // "PRJ\ini.txt": the project's application-INI lines
+};
+// CreateRestorePoint writing a project archive instead: the comment as given,
+// the external files after the project's own (a missing one listed without a
+// stream), "PRJ\ini.txt", at `extras->Target`.
+std::string WriteProjectPoint(const std::string& projectFile, const std::string& comment, bool withData,
+                              std::string* error, const TPointExtras* extras);
 // The path of a new point of the project folder: its stamp, "_nnn" when that
 // second is taken, "!" when protected.
 std::string NewRestorePointPath(const std::string& projectFolder, const std::string& stamp, bool isProtected);
@@ -78,3 +90,19 @@ bool IsProtectedRestorePoint(const std::string& name);
 // (French) for a point that cannot be read, a damaged point or new files that
 // fail their checks, with every file of the project as it was.
 void RestoreProject(const std::string& projectFile, const std::string& pointFile);
+
+// How a project archive differs from a restore point when it is written
+// back as a project.
+struct TRestoreOptions {
+  // A file without a long name comes back under its stored name in lower case.
+  bool LowerCaseNames = false;
+  // The configuration's "CSS" section is rebuilt as "c0", "c1", ... from the
+  // file names of "CSS.media", in its order.
+  bool RebuildStyleSheets = false;
+  // Receives the file names of the scripts (".spr", ".mnu", ".js", ".lst")
+  // that were written into the project's "SCRIPT" folder.
+  std::vector<std::string>* Scripts = nullptr;
+};
+// RestoreProject with those differences; nothing is ever written outside the
+// project file's folder and its sub-folders, nor through a symbolic link.
+void RestoreProject(const std::string& projectFile, const std::string& pointFile, const TRestoreOptions& options);

@@ -78,14 +78,41 @@ void WriteRegisteredProjects(TIniFile32& ini, const TStringList& names) {
   batch.Write();
 }
 
-bool RegisterProjectEntry(TIniFile32& ini, const std::string& folder, const std::string& name) {
-  if (name.empty() || !ini.ReadString(name, "Date de creation", "").empty()) return false;
-  TBatch batch(ini);
+namespace {
+
+// The entries of a registration, inside the caller's batch.
+void WriteRegistration(TIniFile32& ini, const std::string& folder, const std::string& name) {
   const int count = ini.ReadInteger(kProjects, kCount, 0);
   ini.WriteInteger(kProjects, kCount, count + 1);
   ini.WriteString(name, "Date de creation", DateToStr(Date()) + " " + FormatDateTime("hh:nn", Now()));
   ini.WriteString(name, "Répertoire du projet"_a, IncludeTrailingPathDelimiter(folder));
   ini.WriteString(kProjects, "P" + std::to_string(count), name);
+}
+
+}  // namespace
+
+bool RegisterProjectEntry(TIniFile32& ini, const std::string& folder, const std::string& name) {
+  if (name.empty() || !ini.ReadString(name, "Date de creation", "").empty()) return false;
+  TBatch batch(ini);
+  WriteRegistration(ini, folder, name);
+  batch.Write();
+  return true;
+}
+
+bool RegisterArchivedProject(TIniFile32& ini, const std::string& folder, const std::string& name,
+                             const std::string& archivedLines) {
+  if (name.empty() || !ini.ReadString(name, "Date de creation", "").empty()) return false;
+  TStringList lines;
+  lines.SetText(archivedLines);
+  TBatch batch(ini);
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string key, value;
+    if (!SplitAtChar(lines[i], '=', key, value)) continue;
+    key = Trim(key);
+    if (key.empty() || AnsiUpperCase(key).rfind("FTP", 0) == 0) continue;
+    ini.WriteString(name, key, value);
+  }
+  WriteRegistration(ini, folder, name);
   batch.Write();
   return true;
 }

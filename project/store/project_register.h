@@ -20,6 +20,13 @@ void WriteRegisteredProjects(TIniFile32& ini, const TStringList& names);
 // by one, "Date de creation" (today's date and "hh:mm"), "Répertoire du
 // projet" (the folder, with a final separator) and the next "P" key written.
 bool RegisterProjectEntry(TIniFile32& ini, const std::string& folder, const std::string& name);
+// RegisterProjectEntry for a project read back from an archive: first the
+// archived lines "key=value" of its section (keys starting with "FTP", which
+// hold transfer passwords, are never taken), then the new "Date de creation"
+// and "Répertoire du projet". False, and nothing written, when the name is
+// already registered. One file write.
+bool RegisterArchivedProject(TIniFile32& ini, const std::string& folder, const std::string& name,
+                             const std::string& archivedLines);
 // The project's section erased and its name taken out of "Projets", which is
 // rebuilt from the names the INI holds.
 void UnregisterProject(TIniFile32& ini, const std::string& name);

@@ -93,6 +93,11 @@ class MainFormFixture : public ::testing::Test {
     return *form_;
   }
 
+  // With no project known, the first activation offers a new project in the
+  // model manager, a modal dialog; tests about the window itself count one
+  // known project so that it does not come.
+  void NoNewProjectOffer() { KnownProjectCount = 1; }
+
   // The application INI as it is on disk now.
   std::string DiskValue(const std::string& section, const std::string& key) {
     TIniFile32 disk(WorkFolder() + "varnel.ini");
@@ -359,6 +364,7 @@ TEST_F(MainFormFixture, RibbonHeightFollowsThePinnedSetting) {
 
 TEST_F(MainFormFixture, DetachedMenuShortcutsNeverActButTheEditorsDoWithFocus) {
   TMainForm& form = MakeForm();
+  NoNewProjectOffer();
   form.Flatpage->setEnabled(true);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -397,6 +403,7 @@ struct NotingViewer : THookHelpSystem {
 TEST_F(MainFormFixture, F1ShowsTheProgramsHelpPage) {
   WriteBytes(programFolder_ + "aide/html/introduction.htm", "<html><body>Introduction</body></html>");
   TMainForm& form = MakeForm();
+  NoNewProjectOffer();
   EXPECT_EQ(form.HelpFileName, programFolder_ + "aide/");
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -454,6 +461,7 @@ TEST_F(MainFormFixture, IdlePassHidesTheTopicButtonOnTheEditingTab) {
 
 TEST_F(MainFormFixture, AnotherActiveFormGetsTheButtonColoursUnlessTagged) {
   TMainForm& form = MakeForm();
+  NoNewProjectOffer();
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   for (int tag : {0, 666}) {
@@ -475,6 +483,7 @@ TEST_F(MainFormFixture, AnotherActiveFormGetsTheButtonColoursUnlessTagged) {
 
 TEST_F(MainFormFixture, SplitterResizesItsPanelAndIdleFoldsAHoveringRibbon) {
   TMainForm& form = MakeForm();
+  NoNewProjectOffer();
   form.setGeometry(0, 0, 1000, 700);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

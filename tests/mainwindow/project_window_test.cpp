@@ -15,6 +15,9 @@
 #include <functional>
 #include <map>
 
+#include <QPushButton>
+
+#include "common/modal_dialogs.h"
 #include "mainwindow/application_events.h"
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_form_services.h"
@@ -31,6 +34,7 @@
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/message_table.h"
+#include "styles/templates/model_library.h"
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
 
@@ -443,10 +447,17 @@ TEST_F(ProjectWindow, FirstStartWithoutAnyProjectOffersANewOne) {
   // No project remembered, none given, none known.
   TIniFile32 ini(workFolder + "varnel.ini");
   ini.EraseSection("Projets");
+  // The model manager comes up; cancelling it leaves no project open.
+  bool offered = false;
+  OnModal<TFBibliProjet>(
+      [&offered](TFBibliProjet& manager) {
+        offered = true;
+        manager.annule->click();
+      },
+      6000);
   Start();
+  EXPECT_TRUE(offered);
   EXPECT_FALSE(ProjectIsOpen);
-  EXPECT_TRUE(VrMessageBox().isVisible());
-  EXPECT_EQ(QStringToAnsi(VrMessageBox().info->text()), MsgNewProjectUnavailable());
 }
 
 TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {

@@ -1,0 +1,276 @@
+// New projects as the author makes them from "Nouveau": the model manager,
+// the wizard and the definition dialog, filled and clicked; a project from a
+// model archive; the checks of the definition and extraction dialogs. The
+// disk and the application INI are checked after.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/modal_dialogs.h"
+#include "mainwindow/main_state.h"
+#include "project/containers/kask_storage.h"
+#include "project/containers/restore_points.h"
+#include "project/object/vr_project.h"
+#include "project/store/outline.h"
+#include "project/store/topic_creation.h"
+#include "project/store/topic_store.h"
+#include "project_window_fixture.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/files/work_folder.h"
+#include "services/ini/app_ini.h"
+#include "services/ini/ini_file.h"
+#include "services/text/qtext.h"
+#include "styles/templates/model_library.h"
+#include "tools/archives/archive_dialogs.h"
+#include "tools/options/new_project.h"
+#include "tools/options/project_wizard.h"
+
+namespace {
+
+constexpr int kTries = 6000;  // the manager's first page may start the web engine
+
+class NewProjects : public ProjectWindowFixture {
+ protected:
+  std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    TOutline& outline = form->Outline();
+    for (int line = 2; line <= outline.ItemCount(); ++line) titles.push_back(outline.Items(line)->Text());
+    return titles;
+  }
+  bool Told(const std::string& text) const {
+    for (const auto& m : messages)
+      if (m.text == text) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+// "Nouveau", blank, online help "Classique", the dialog filled as typed,
+// "Valider": the project is registered, open, with its first topic, the
+// table of figures and the glossary, the classic header, version 1.0.0 and
+// its style sheet as "c0".
+TEST_F(NewProjects, BlankClassicHelpIsRegisteredAndOpens) {
+  Start();
+  OnModal<TFBibliProjet>([](TFBibliProjet& f) { f.evierge->click(); }, kTries);
+  OnModal<TAssistantProjet>(
+      [](TAssistantProjet& w) {
+        EXPECT_TRUE(w.aide->isChecked());
+        w.suivant->click();
+        EXPECT_EQ(w.Notebook->currentIndex(), 1);
+        EXPECT_EQ(w.suivant->text(), QStringLiteral("OK"));
+        w.aideclassic->click();
+        w.suivant->click();
+      },
+      kTries);
+  OnModal<TNewPrj>(
+      [](TNewPrj& d) {
+        EXPECT_TRUE(d.Name->text().startsWith(QStringLiteral("PRJ")));
+        EXPECT_TRUE(d.Copyright->text().startsWith(QStringLiteral("(C) ")));
+        d.Name->clear();
+        QTest::keyClicks(d.Name, QStringLiteral("3d model"));
+        EXPECT_EQ(d.Name->text(), QStringLiteral("_D_MODEL"));
+        QTest::keyClicks(d.Rubrique, QStringLiteral("1 Introduction"));
+        EXPECT_EQ(d.Rubrique->text(), QStringLiteral("01 Introduction"));
+        d.Titre->setText(QStringLiteral("Manuel"));
+        d.Sujet->setText(QStringLiteral("Un essai"));
+        d.Valider->click();
+      },
+      kTries);
+  form->cmdNouveauClick();
+
+  ASSERT_TRUE(ProjectIsOpen);
+  TkaskVrProject* project = VrProject();
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->GetProjectName(), "_D_MODEL");
+  const std::string folder = workFolder + "_D_MODEL/";
+  EXPECT_TRUE(FileExists(folder + "_D_MODEL.TBX"));
+  EXPECT_EQ(DiskValue("_D_MODEL", "R\xE9pertoire du projet"), folder);
+  EXPECT_EQ(DiskValue("_D_MODEL", "Infos Projet"), "Un essai");
+  EXPECT_FALSE(DiskValue("_D_MODEL", "Date de creation").empty());
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"01 Introduction", "Table des illustrations", "Glossaire"}));
+  EXPECT_EQ(GlobalPages().GetPage("GLOBALENTETE"), "<<REF(ClassicTopFooter.spr)>>");
+  EXPECT_EQ(project->GetProjectVersion(), "1.0.0");
+  ASSERT_NE(ProjectCfgIni(), nullptr);
+  EXPECT_EQ(ProjectCfgIni()->ReadString("CSS", "c0", ""), "_D_MODEL.css");
+  EXPECT_TRUE(FileExists(folder + "_D_MODEL.css"));
+
+  // The project opens again as it was left.
+  Stop();
+  Start({QString::fromStdString(folder + "_D_MODEL.TBX")});
+  ASSERT_TRUE(ProjectIsOpen);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"01 Introduction", "Table des illustrations", "Glossaire"}));
+}
+
+// The definition dialog's refusals keep it open and create nothing; a
+// registered name answered "Non" leaves no project open.
+TEST_F(NewProjects, DefinitionDialogRefusesBadNamesAndFolders) {
+  Start(SampleArgument());
+  ASSERT_TRUE(ProjectIsOpen);
+  struct Case {
+    const char* name;
+    const char* folder;
+    std::string message;
+  } cases[] = {
+      {"", "", "Nom de projet incorrect"},
+      {"BACKUP", "", "Nom de projet incorrect"},
+      {"BON", "/", "R\xE9pertoire incorrect !"},
+      {"BON", "/a", "R\xE9pertoire incorrect !"},
+      {"BON", "/proc/self/non/possible", "R\xE9pertoire incorrect !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message + " " + c.folder);
+    messages.clear();
+    TNewPrj dialog(form.get());
+    dialog.Name->setText(QString::fromLatin1(c.name));
+    dialog.repertoire->setText(QString::fromLatin1(c.folder));
+    dialog.show();
+    dialog.ValiderClick();
+    EXPECT_TRUE(Told(c.message));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+  }
+  EXPECT_FALSE(DirectoryExists(workFolder + "BON"));
+  EXPECT_EQ(DiskValue("BON", "Date de creation"), "<absent>");
+
+  // The sample's own name: "Ce projet existe déjà", "Non": nothing open, nothing written.
+  messages.clear();
+  answers = {mrNo};
+  TNewPrj dialog(form.get());
+  dialog.Name->setText(QStringLiteral("EXEMPLE"));
+  dialog.show();
+  dialog.ValiderClick();
+  EXPECT_TRUE(Told("Ce projet existe d\xE9j\xE0\r\nVoulez-vous l'ouvrir"));
+  EXPECT_FALSE(ProjectIsOpen);
+}
+
+// A model of the library: the manager shows it, "projet" extracts its archive
+// under the name typed, and the new project opens with the model's topics.
+// Extracting under the open project's name is refused.
+TEST_F(NewProjects, ProjectFromModelOpensWithItsTopics) {
+  // A model made from the sample project.
+  const std::string modelFolder = workFolder + "SYSTEM.VRN/DESIGN/Aides/Manuel/";
+  {
+    std::string error;
+    const std::string point = CreateRestorePoint(sampleFile, "Mod\xE8le", true, &error);
+    ASSERT_FALSE(point.empty()) << error;
+    CopyFileForced(point, modelFolder + "Manuel.avr");
+    DeleteFile(point);
+    TkaskStorage storage(modelFolder + "Manuel.avr");
+    storage.WriteText("PRJ\\ini.txt", "Infos Projet=Mod\xE8le\r\n");
+    storage.Commit();
+    WriteBytes(modelFolder + "info/index.htm", "<html><body>Manuel</body></html>");
+  }
+  Start();
+  OnModal<TFBibliProjet>(
+      [](TFBibliProjet& f) {
+        EXPECT_TRUE(f.projet->isVisibleTo(&f));
+        EXPECT_EQ(f.projet->text(), QStringLiteral("Manuel"));
+        f.projet->click();
+      },
+      kTries);
+  OnModal<TdlgExtraireAVR>(
+      [](TdlgExtraireAVR& d) {
+        EXPECT_EQ(d.btextraire->text(), QStringLiteral("Utiliser"));
+        EXPECT_FALSE(d.btextraire->isEnabled());
+        QTest::keyClicks(d.Name, QStringLiteral("depuis"));
+        EXPECT_EQ(d.Name->text(), QStringLiteral("DEPUIS"));
+        d.btextraire->click();
+      },
+      kTries);
+  form->cmdNouveauClick();
+  ASSERT_TRUE(ProjectIsOpen);
+  EXPECT_EQ(VrProject()->GetProjectName(), "DEPUIS");
+  EXPECT_EQ(DiskValue("DEPUIS", "Infos Projet"), "Mod\xE8le");
+  EXPECT_EQ(VrProject()->ModelFolder, modelFolder);
+  EXPECT_GE(Titles().size(), 2u);
+
+  // Under the open project's name: refused, nothing written.
+  const auto before = FolderBytes(workFolder + "DEPUIS/");
+  messages.clear();
+  TdlgExtraireAVR dialog(form.get(), false);
+  dialog.SetArchive(modelFolder + "Manuel.avr");
+  dialog.Name->setText(QStringLiteral("DEPUIS"));
+  answers = {mrYes};
+  dialog.btExtraireClick();
+  EXPECT_TRUE(Told("Vous ne pouvez pas \xE9" "craser un projet ouvert !"));
+  EXPECT_EQ(ChangedFiles(before, FolderBytes(workFolder + "DEPUIS/")), std::vector<std::string>());
+}
+
+// What the wizard's choices give the definition dialog, and the typing rules.
+TEST(NewProjectRules, WizardResultsAndTypedTexts) {
+  TWizardChoices web;
+  web.Kind = TWizardChoices::WebSite;
+  web.Header = web.Footer = web.Right = false;
+  web.LeftWidth = 200;
+  web.FixedWidth = true;
+  web.PageWidth = 730;
+  web.Components = {"<<REF(a.spr)>>", "<<REF(b.spr)>>"};
+  TWizardResult r = WizardResult(web);
+  EXPECT_EQ(r.Header, "<<REF(html-layout.spr:LeftContent=colleft,LeftWidth=200,Width=730,id-Content=content)>>");
+  EXPECT_EQ(r.Footer, "<<REF(html-layout-end.spr)>>");
+  EXPECT_EQ(r.NoSource, "<<REF(a.spr)>>\r\n<<REF(b.spr)>>");
+
+  TWizardChoices help;
+  help.Classic = false;
+  help.BandColour = 0x123456;
+  r = WizardResult(help);
+  EXPECT_EQ(r.Header, "<<REF(topfixedfooter.spr)>>");
+  EXPECT_EQ(r.Footer, "<<#IF(_HTMLHELP_)>><<REF(bottomfixedfooter.spr)>><<#END>>");
+  EXPECT_EQ(r.FixedZone, 0x123456);
+
+  TWizardChoices show;
+  show.Kind = TWizardChoices::SlideShow;
+  show.Slides = "Un\r\nDeux";
+  r = WizardResult(show);
+  EXPECT_EQ(r.Header, "");
+  EXPECT_EQ(r.NoSource, "s5.spr");
+  EXPECT_EQ(r.Slides, "Un\r\nDeux");
+
+  struct Typed {
+    const char* typed;
+    const char* title;
+  } cases[] = {
+      {"3d model", "03d model"},
+      {"1 Introduction", "01 Introduction"},
+      {"  Chapitre (a)", "Chapitre \xA0" "a\xA0"},
+      {"0 base", "0 base"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstTitleFromTyped(c.typed), c.title) << c.typed;
+  EXPECT_EQ(ProjectNameFromTyped("3D MODEL"), "_D_MODEL");
+  EXPECT_EQ(TypedProjectFolder("  C:\\projets\\\\ "), "C:/projets");
+  EXPECT_FALSE(ProjectOwnerName().empty());
+}
+
+// The archiver asks before it replaces an archive: "Non" leaves the old file
+// as it was; "Ecraser" replaces it by the new archive, which reads back.
+TEST_F(NewProjects, ArchiverAsksBeforeReplacing) {
+  Start(SampleArgument());
+  ASSERT_TRUE(ProjectIsOpen);
+  const std::string archive = workFolder + "ARCHIVES.VRN/Exemple.avr";
+  WriteBytes(archive, "ancienne");
+  for (const bool overwrite : {false, true}) {
+    TDlgArchiver dialog(form.get(), sampleFile);
+    EXPECT_EQ(QStringToAnsi(dialog.archive->text()),
+              WorkFolder() + "ARCHIVES.VRN/" + ChangeFileExt(ExtractFileName(sampleFile), ".avr"));
+    dialog.archive->setText(AnsiToQString(archive));
+    dialog.Comments->setPlainText(QStringLiteral("Livraison"));
+    int asked = 0;
+    dialog.ConfirmOverwrite = [&](const std::string&) {
+      ++asked;
+      return overwrite;
+    };
+    dialog.btArchiverClick();
+    EXPECT_EQ(asked, 1);
+    if (!overwrite) EXPECT_EQ(ReadBytes(archive), "ancienne");
+  }
+  TkaskStorage storage;
+  storage.OpenFile(archive);
+  ASSERT_TRUE(storage.IsOpen());
+  EXPECT_EQ(storage.ReadText("commentaires"), "Livraison\r\n");
+  EXPECT_NE(storage.ReadText("Liste").find(".HDT"), std::string::npos);
+}
