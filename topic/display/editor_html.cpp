@@ -465,7 +465,8 @@ void TEditorHtmlConverter::FontRun(const std::string& argument, std::string& htm
     html += "<EM>";
     closing.insert(0, "</em>");
   }
-  if (hasText) {
+  // An empty text after the colon opens a run, as the topic reads it.
+  if (hasText && !text.empty()) {
     std::size_t pos = 0;
     while (pos < text.size()) {
       const std::size_t brk = text.find("\r\n", pos);
@@ -485,9 +486,18 @@ void TEditorHtmlConverter::FontRun(const std::string& argument, std::string& htm
 }
 
 void TEditorHtmlConverter::RawTag(const std::string& argument, std::string& html) {
-  swallow_ = true;
   const std::string& a = argument;
   const std::string l = LowerCase(a);
+  // The topic swallows the line break after a heading and a list; the editor
+  // also after the end of a list item, which its reverse conversion writes
+  // with a break. Any other raw tag keeps the break that follows it.
+  std::string bare;
+  for (const char c : l)
+    if (c != '<' && c != '>') bare += c;
+  bare = Trim(bare);
+  swallow_ = MatchesWildcard("h[123456]", bare) || MatchesWildcard("/h[123456]", bare) || bare == "ul" ||
+             bare == "ol" || bare == "/ul" || bare == "/ol" || bare.starts_with("ul ") || bare.starts_with("ol ") ||
+             bare == "/li";
   if (a == "$html:+") {
     html += "<div class=\"vr-tag-html\" vr=\"html\">";
     return;
@@ -543,7 +553,11 @@ void TEditorHtmlConverter::Component(const std::string& argument, std::string& h
     return;
   }
   if (path.empty() || !context_.FileExists(path)) {
-    html += "&lt;&lt;REF(" + EscapeHtmlAttribute(argument) + ")&gt;&gt;";
+    // Shown as its code, and marked so that the editor gives the code back
+    // (text that looks like a code stays text).
+    html += "<span class=\"vr-balise\" CONTENTEDITABLE=\"false\" style=\"background-image:url()\" vr=\"" +
+            Encoded("REF(" + argument + ")") + "\">&lt;&lt;REF(" + EscapeHtmlAttribute(argument) +
+            ")&gt;&gt;<span vr=\"balise\"></span></span>";
     return;
   }
   if (file == "fig.spr" || file == "thumbnailimage.spr") {
@@ -603,7 +617,8 @@ void TEditorHtmlConverter::Component(const std::string& argument, std::string& h
   const std::string picture =
       script ? WebImage(ChangeFileExt(path, ".bmp"), width, height)
              : WorkFolder() + "SYSTEM.VRN/VISUAL-DESIGN/" + ChangeFileExt(file, ".png");
-  const std::string shown = script ? value : LowerCase(path);
+  // Another file is named as the topic names it, not where it was found.
+  const std::string shown = script ? value : argument;
   html += "<span class=\"vr-composant\" CONTENTEDITABLE=\"false\" style=\"background-image:url(" +
           EscapeHtmlAttribute(picture) + ")\" vr=\"" + Encoded(shown) + "\">";
   html += Preview(script ? "<<REF(" + file + ":" + parameters + ")>>" : "<<REF(" + path + ")>>");
@@ -767,8 +782,10 @@ void TEditorHtmlConverter::Box(const std::string& argument, std::string& html) {
   if (const std::size_t semicolon = cls.find(';'); semicolon != std::string::npos) {
     cls.erase(0, semicolon + 1);
   }
-  std::string attributes = BuildIdClassAttributes(cls);
-  std::replace(attributes.begin(), attributes.end(), ' ', kPairSeparator);
+  // The blanks between the attributes separate the marker's parameters; the
+  // blanks between class names stay in the class.
+  std::string attributes = ReplaceAll(BuildIdClassAttributes(cls), "\" ", std::string("\"") + kPairSeparator);
+  if (!attributes.empty() && attributes[0] == ' ') attributes[0] = kPairSeparator;
   std::erase(attributes, '"');
   html += "<div class=\"vr-div\" vr=\"" + Encoded("div:" + attributes) + "\">";
 }
