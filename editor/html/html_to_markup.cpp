@@ -138,6 +138,7 @@ class TMarkupWalk {
   bool NextTag();
   bool SkipToClosing(std::string_view name, std::string_view kind);
   int FindTag(int from, std::string_view name) const;
+  int MatchingClose(int open, std::string_view name) const;
 
   // ---- the element
   void ReadElement(int i);
@@ -219,6 +220,23 @@ bool TMarkupWalk::SkipToClosing(std::string_view name, std::string_view kind) {
     }
   }
   return false;
+}
+
+// The tag that closes the element opened at `open` (nested elements of the
+// same name counted); -1 when none.
+int TMarkupWalk::MatchingClose(int open, std::string_view name) const {
+  const std::string closing = "/" + std::string(name);
+  int depth = 0;
+  for (int i = open; i < Count(); ++i) {
+    if (!At(i).IsTag()) continue;
+    const std::string_view raw = parser_.RawName(At(i));
+    if (SameAscii(raw, name)) {
+      ++depth;
+    } else if (SameAscii(raw, closing) && --depth == 0) {
+      return i;
+    }
+  }
+  return -1;
 }
 
 // The first tag of that name after `from`; -1 when none.
@@ -529,6 +547,7 @@ void TMarkupWalk::Division() {
 // caption is converted like any content and goes back under the parameter
 // the editor HTML took it from.
 void TMarkupWalk::Figure() {
+  const int block = index_;
   int caption = -1;
   const int end = FindTag(index_, "/div");
   for (int i = index_ + 1; i < Count() && (end < 0 || i < end); ++i) {
@@ -550,8 +569,9 @@ void TMarkupWalk::Figure() {
   const std::string inner = to > from ? parser_.Text().substr(from, to - from) : std::string();
   TParamLines params = params_;
   params.Set(kind == "fig.spr" ? "legende" : "titre", EncodeMarkupArgument(HtmlToMarkup(inner, isTopicTitle_)));
-  index_ = close;
-  SkipTags(3);
+  // On to the end of the whole block, wherever the browser put its label.
+  const int blockEnd = MatchingClose(block, "div");
+  index_ = blockEnd >= 0 ? blockEnd : close;
   result_ += "<<REF(" + kind + ":" + params.Joined() + ")>>";
 }
 

@@ -148,6 +148,8 @@ class TEditorHtmlConverter {
   bool swallow_ = false;
   bool visible_ = true;
   bool inInclude_ = false;
+  // An alignment code opened a paragraph that no paragraph end closed yet.
+  bool paragraphOpen_ = false;
   std::string aliasName_;
   // Closing tags of open font runs, one entry per run.
   std::vector<std::string> closingTags_;
@@ -364,7 +366,16 @@ void TEditorHtmlConverter::Dispatch(int kind, const std::string& content, const 
       ParagraphStart(content, html);
       return;
     case mk::ParagraphEnd:
-      html += "</p>";
+      if (paragraphOpen_) {
+        html += "</p>";
+        paragraphOpen_ = false;
+      } else {
+        // The end of a paragraph that no alignment code opened: a browser
+        // would make an empty paragraph of a lone "</p>" and lose the code.
+        // It is marked, and shown as the break it makes.
+        html += "<span class=\"vr-balise\" CONTENTEDITABLE=\"false\" style=\"background-image:url()\" vr=\"\xB6\">"
+                "<span vr=\"balise\"></span></span><br>";
+      }
       swallow_ = true;
       return;
     case mk::If:
@@ -658,6 +669,7 @@ void TEditorHtmlConverter::Figure(const std::string& file, const std::string& va
 // ---------------------------------------------------------------- paragraphs and links
 
 void TEditorHtmlConverter::ParagraphStart(const std::string& content, std::string& html) {
+  paragraphOpen_ = true;
   std::string rest = content;
   CutFirst(rest, ':');
   std::string cls;

@@ -1,7 +1,8 @@
 // Markup shown in the visual editor and read back, without a browser (the
 // browser's own round trip is in the user-interface tests).
 //
-// Every code of the corpus topics and of the editor-HTML case table comes
+// Every code of the corpus topics, of the sample project's topics and of the
+// editor-HTML case table comes
 // back as the same code, compared in the markup writer's normal form, except
 // the kinds of code named below with the reason the editor cannot carry
 // them. Whatever the kind, a topic that went through the editor once no
@@ -17,6 +18,7 @@
 #include "common/test_support.h"
 #include "editor/html/html_to_markup.h"
 #include "editor_html_test_support.h"
+#include "samples/sample_project.h"
 #include "services/files/file_routines.h"
 #include "topic/markup/markup_grammar.h"
 
@@ -107,6 +109,7 @@ TEST(EditorRoundTrip, EveryCodeComesBackButTheKindsTheEditorCannotCarry) {
   const auto cases = ReadEditorHtmlCases(TestDataDir() + "topic/editor_html_cases.txt");
   ASSERT_GT(cases.size(), 40u);
   for (const TEditorHtmlCase& c : cases) CheckTopic(context, c.Name, c.Markup, changed);
+  for (const auto& [title, markup] : SampleTopicTexts()) CheckTopic(context, "exemple: " + title, markup, changed);
   // The corpus holds codes of the carried kinds, not only of the others.
   for (const char* carried : {"JMP", "ICB", "MAP", "BSP", "SCR", "CBT", "CHK", "3DS", "FIG", "WDG", "TXT", "BTN",
                               "INP", "AVI", "BAN", "ANI", "DBT", "TAB", "DLL", "&", "$", "#IF", "#ELSE", "#END",
