@@ -110,7 +110,11 @@ void THTMLParser::Parse() {
   const std::string_view t = text_;
   const std::size_t n = t.size();
   if (n == 0) return;
-  items_.reserve(n / 16 + 4);
+  // Each "<" starts at most one tag and one text, each "=" at most one
+  // attribute: the lists are made once, at their largest size.
+  const std::size_t opens = static_cast<std::size_t>(std::count(t.begin(), t.end(), '<'));
+  items_.reserve(2 * opens + 2);
+  params_.reserve(static_cast<std::size_t>(std::count(t.begin(), t.end(), '=')) + opens + 1);
   auto addText = [this](std::size_t from, std::size_t to) {
     if (to > from) items_.push_back(THTMLItem{THTMLItemKind::Text, MakeView(from, to), {}, 0, 0});
   };

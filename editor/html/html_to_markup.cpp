@@ -143,6 +143,10 @@ class TMarkupWalk {
   // ---- the element
   void ReadElement(int i);
   std::string ParamsText() const { return params_.Joined(); }
+  // The marker as written: kind, and ":" and the raw parameters when there are any.
+  std::string MarkerText() const { return rawParams_.empty() ? kind_ : kind_ + ":" + rawParams_; }
+  // A button component: its caption is the text it shows.
+  void Button();
 
   // ---- the saved blocks
   void PushBlock() {
@@ -307,10 +311,15 @@ std::string TMarkupWalk::Run() {
       Tag(ClassifyTag(name));
     }
   }
-  result_ = ReplaceAllNoCase(result_, "<<WEB(</li>)>>\r\n<<FNT(END)>>", "<<FNT(END)>><<WEB(</li>)>>\r\n");
-  result_ = ReplaceAllNoCase(result_, "<<WEB(</li>)>>\r\n<<WEB(</li>)>>", "<<WEB(</li>)>>");
-  result_ = ReplaceAllNoCase(result_, "<<ALIGNE : ,Gauche>> <<\xB6>>", "");
-  result_ = ReplaceAllNoCase(result_, "<<ALIGNE : ,Gauche>><<\xB6>>", "");
+  // The walk writes these codes in these letters: only then is there anything to replace.
+  if (result_.find("<<WEB(</li>)>>") != std::string::npos) {
+    result_ = ReplaceAllNoCase(result_, "<<WEB(</li>)>>\r\n<<FNT(END)>>", "<<FNT(END)>><<WEB(</li>)>>\r\n");
+    result_ = ReplaceAllNoCase(result_, "<<WEB(</li>)>>\r\n<<WEB(</li>)>>", "<<WEB(</li>)>>");
+  }
+  if (result_.find("<<ALIGNE : ,Gauche>>") != std::string::npos) {
+    result_ = ReplaceAllNoCase(result_, "<<ALIGNE : ,Gauche>> <<\xB6>>", "");
+    result_ = ReplaceAllNoCase(result_, "<<ALIGNE : ,Gauche>><<\xB6>>", "");
+  }
   return std::move(result_);
 }
 
@@ -482,12 +491,12 @@ void TMarkupWalk::Division() {
     return;
   }
   if (class_ == "vr-champ") {
-    result_ += rawParams_.empty() ? kind_ : kind_ + ":" + rawParams_;
+    result_ += MarkerText();
     SkipTags(3);
     return;
   }
   if (class_ == "vr-partage") {
-    result_ += "<<" + kind_ + (rawParams_.empty() ? std::string() : ":" + rawParams_) + ">>";
+    result_ += "<<" + MarkerText() + ">>";
     if (SkipToClosing("span", "end-partage")) SkipTags(2);
     return;
   }
@@ -520,9 +529,7 @@ void TMarkupWalk::Division() {
     return;
   }
   if (kind_ == "xpbutton.spr") {
-    if (IsText(index_ + 1)) params_.Set("caption", EncodeMarkupArgument(TextAt(index_ + 1)));
-    SkipTags(1);
-    result_ += "<<REF(" + kind_ + ":" + ParamsText() + ")>>";
+    Button();
     return;
   }
   if (kind_.find(".spr") != npos) {
@@ -540,6 +547,12 @@ void TMarkupWalk::Division() {
   }
   result_ += "<<WEB(<div" + (id_.empty() ? std::string() : " id=\"" + id_ + "\"") +
              (class_.empty() ? std::string() : " class=\"" + class_ + "\"") + ">)>>";
+}
+
+void TMarkupWalk::Button() {
+  if (IsText(index_ + 1)) params_.Set("caption", EncodeMarkupArgument(TextAt(index_ + 1)));
+  SkipTags(1);
+  result_ += "<<REF(" + kind_ + ":" + ParamsText() + ")>>";
 }
 
 // A picture with its caption: the pictures, then the caption's own division
@@ -659,7 +672,7 @@ void TMarkupWalk::Span() {
     return;
   }
   if (class_ == "vr-champ") {
-    result_ += rawParams_.empty() ? kind_ : kind_ + ":" + rawParams_;
+    result_ += MarkerText();
     SkipTags(3);
     return;
   }
@@ -677,7 +690,7 @@ void TMarkupWalk::Span() {
     return;
   }
   if (class_ == "vr-balise") {
-    result_ += "<<" + kind_ + (rawParams_.empty() ? std::string() : ":" + rawParams_) + ">>";
+    result_ += "<<" + MarkerText() + ">>";
     if (SkipToClosing("span", "balise")) SkipTags(2);
     return;
   }
@@ -691,9 +704,7 @@ void TMarkupWalk::Span() {
     return;
   }
   if (kind_ == "xpbutton.spr") {
-    if (IsText(index_ + 1)) params_.Set("caption", EncodeMarkupArgument(TextAt(index_ + 1)));
-    SkipTags(1);
-    result_ += "<<REF(" + kind_ + ":" + ParamsText() + ")>>";
+    Button();
     return;
   }
   if (class_ == "vr-composant") {

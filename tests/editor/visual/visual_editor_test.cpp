@@ -275,6 +275,10 @@ TEST_F(VisualEditorTest, TheHostsOperationsActOnThePage) {
   // The edited HTML as the reverse conversion reads it.
   ASSERT_TRUE(Load("<P class=x>a<BR></P><P class=y><BR></P><UL><LI>b<LI>c</UL>"));
   EXPECT_EQ(Edited(), "<p class=\"x\">a<br></p><p class=\"y\"></p><ul><li>b</li><li>c</li></ul>");
+  // Text that reads like tag syntax is text: nothing in it is rewritten.
+  ASSERT_TRUE(Load("a ?&gt; b &lt;br&gt;&lt;/p&gt; c"));
+  EXPECT_EQ(Edited(), "a ?&gt; b &lt;br&gt;&lt;/p&gt; c");
+  EXPECT_EQ(Read(), "a ?> b <br></p> c");
   // An insertion into an element that then begins with a copy of its own
   // opening tag loses the copy.
   ASSERT_TRUE(Load("<p class=\"a\"><br></p>"));
