@@ -65,6 +65,7 @@ void SetMarkupToGetMarkup(benchmark::State& state) {
   editor.SetMarkup(Topic(-1));
   WaitFor([&] { return host.HasDocument(); }, 120000);
   std::vector<double> samples;
+  double loading = 0, reading = 0;
   int run = 0;
   for (auto _ : state) {
     const std::string markup = Topic(run++);
@@ -72,8 +73,11 @@ void SetMarkupToGetMarkup(benchmark::State& state) {
     timer.start();
     editor.SetMarkup(markup);
     if (!WaitFor([&] { return host.HasDocument(); }, 120000)) state.SkipWithError("page not loaded");
+    loading += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const qint64 loaded = timer.nsecsElapsed();
     std::string back;
     if (!editor.GetMarkup(back) || back.empty()) state.SkipWithError("no markup read back");
+    reading += static_cast<double>(timer.nsecsElapsed() - loaded) / 1e6;
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     state.SetIterationTime(seconds);
     samples.push_back(seconds * 1000.0);
@@ -82,6 +86,9 @@ void SetMarkupToGetMarkup(benchmark::State& state) {
   if (!samples.empty()) {
     state.counters["median_ms"] = samples[samples.size() / 2];
     state.counters["p95_ms"] = samples[std::min(samples.size() - 1, (samples.size() * 95 + 99) / 100 - 1)];
+    // Of the mean: the page loaded, and the page read back as markup.
+    state.counters["load_ms"] = loading / static_cast<double>(samples.size());
+    state.counters["read_ms"] = reading / static_cast<double>(samples.size());
   }
 }
 

@@ -221,23 +221,28 @@
     return n.nodeType === Node.TEXT_NODE ? n.data.length : 1;
   }
 
-  function offsetOf(container, offset) {
-    if (!document.body) return 0;
-    var range = document.createRange();
-    try {
-      range.setStart(document.body, 0);
-      range.setEnd(container, offset);
-    } catch (e) {
-      return 0;
+  // The first node at or after a boundary point, in document order (null at
+  // the end of the document).
+  function nodeAfter(container, offset) {
+    if (container.nodeType === Node.TEXT_NODE) return container;
+    if (offset < container.childNodes.length) return container.childNodes[offset];
+    for (var n = container; n && n !== document.body; n = n.parentNode) {
+      if (n.nextSibling) return n.nextSibling;
     }
+    return null;
+  }
+
+  function offsetOf(container, offset) {
+    if (!document.body || !container) return 0;
+    var stop = nodeAfter(container, offset);
     var total = 0;
     var w = walker();
     for (var n = w.nextNode(); n; n = w.nextNode()) {
-      if (n === container && n.nodeType === Node.TEXT_NODE) return total + offset;
-      if (!range.intersectsNode(n)) break;
-      var r = document.createRange();
-      r.selectNode(n);
-      if (r.compareBoundaryPoints(Range.END_TO_END, range) > 0) break;
+      if (stop && (n === stop || stop.contains(n) ||
+                   (stop.compareDocumentPosition(n) & Node.DOCUMENT_POSITION_FOLLOWING))) {
+        if (n === container) total += offset;
+        break;
+      }
       total += lengthOf(n);
     }
     return total;
