@@ -225,6 +225,7 @@ void TkaskMshtml::TakeState(const QJsonObject& state) {
   TEditorSnapshot s;
   s.Generation = generation_;
   s.Keys = state["keys"].toInt();
+  s.Changed = state["changed"].toBool();
   s.SelectionType = A(state["type"]);
   s.Start = state["start"].toInt();
   s.End = state["end"].toInt();

@@ -51,6 +51,7 @@ struct TElementInfo {
 struct TEditorSnapshot {
   int Generation = -1;
   int Keys = 0;                       // key presses the page has seen
+  bool Changed = false;               // the document changed since it was loaded
   std::string SelectionType = "None";  // "None" (a caret), "Text" or "Control"
   int Start = 0;                      // character offsets of the selection
   int End = 0;

@@ -134,6 +134,12 @@ int TEditeurSemantique::LoadDocument(const std::string& html) {
   return host_->LoadHtml(AnsiToQString(page));
 }
 
+bool TEditeurSemantique::Unchanged() {
+  std::string html;
+  // Asked afresh, so that keys typed just before are seen.
+  return host_->GetEditedHtml(html) && !host_->Snapshot().Changed;
+}
+
 bool TEditeurSemantique::GetMarkup(std::string& markup) {
   std::string html;
   if (!host_->GetEditedHtml(html)) return false;

@@ -48,6 +48,9 @@ class TEditeurSemantique : public QWidget {
   // The edited page as markup; false (and nothing) when the page shown is not
   // the current one, or does not answer: the caller keeps the text it has.
   bool GetMarkup(std::string& markup);
+  // True when the page of the current generation is loaded and nothing in it
+  // changed since: it still shows the markup it was made of.
+  bool Unchanged();
   // Writes the project style sheet and its pictures (when stale).
   void LoadProjectCss();
   void SetEditingEnabled(bool enabled);

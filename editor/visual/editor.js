@@ -29,6 +29,8 @@
   var keyCount = 0;
   var searchRange = null;
   var pushPending = false;
+  // The page was changed since it was loaded (by the author or a command).
+  var changed = false;
 
   // ---------------------------------------------------------------- characters
 
@@ -296,6 +298,7 @@
     return {
       gen: generation,
       keys: keyCount,
+      changed: changed,
       type: type,
       start: start,
       end: end,
@@ -716,6 +719,18 @@
     style.textContent = '[data-vr-nofocus]{outline:none}';
     (document.head || document.documentElement).appendChild(style);
     if (query.get('vrdesign') === '1') document.designMode = 'on';
+    // Any change of the document's content after the load; the core's own
+    // focus marks are none.
+    new MutationObserver(function (records) {
+      for (var i = 0; i < records.length; i++) {
+        var r = records[i];
+        if (r.type !== 'attributes' || r.attributeName.indexOf('data-vr-') !== 0) {
+          changed = true;
+          return;
+        }
+      }
+    }).observe(document.body || document.documentElement,
+               {childList: true, subtree: true, characterData: true, attributes: true});
     // Enter starts a paragraph, Shift+Enter breaks the line.
     document.addEventListener('keydown', function (event) {
       keyCount++;

@@ -55,6 +55,8 @@ void TWysiwyg::SetMarkup(const std::string& markup) {
   try {
     const std::string html = converter_.ToEditorHtml(markup);
     const int generation = form_->LoadDocument(html);
+    pageMarkup_ = markup;
+    hasPage_ = true;
     TkaskVrProject* project = Project();
     anchorGeneration_ = project != nullptr && !project->GetPendingAnchor().empty() ? generation : 0;
     lastMarkup_ = markup;
@@ -81,6 +83,14 @@ void TWysiwyg::DocumentComplete(int generation) {
 }
 
 bool TWysiwyg::GetMarkup(std::string& markup) {
+  // A page the author did not change gives back the very markup it was made
+  // of: what the editor cannot carry (fonts, sizes, the spelling of codes)
+  // is not lost by looking at a topic in the editor.
+  if (form_ && hasPage_ && form_->Unchanged()) {
+    lastMarkup_ = pageMarkup_;
+    markup = pageMarkup_;
+    return true;
+  }
   std::string read;
   if (!form_ || !form_->GetMarkup(read)) {
     markup = lastMarkup_ == "\xB0" ? std::string() : lastMarkup_;
@@ -94,12 +104,18 @@ bool TWysiwyg::GetMarkup(std::string& markup) {
 void TWysiwyg::Reload() {
   if (!form_) return;
   try {
+    // As read back (an unchanged page: the markup it was made of); the
+    // markup last shown stays as it was.
+    const std::string last = lastMarkup_;
     std::string markup;
-    if (!form_->GetMarkup(markup)) {
-      if (lastMarkup_ == "\xB0") return;
-      markup = lastMarkup_;
+    const bool read = GetMarkup(markup);
+    lastMarkup_ = last;
+    if (!read) {
+      if (!hasPage_) return;
+      markup = pageMarkup_;
     }
     form_->LoadDocument(converter_.ToEditorHtml(markup));
+    pageMarkup_ = markup;
   } catch (const std::exception&) {
     // The browser keeps the page it shows.
   }

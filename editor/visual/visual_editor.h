@@ -34,8 +34,9 @@ class TWysiwyg : public TEditorEngine {
   // Loads the markup when its bytes differ from the markup last shown (or
   // when the last page failed to load).
   void SetMarkup(const std::string& markup) override;
-  // The page read back, remembered as the markup last shown; false when the
-  // page is not current (loading, failed, not answering).
+  // The page read back, remembered as the markup last shown (a page nobody
+  // changed gives the markup it was made of); false when the page is not
+  // current (loading, failed, not answering).
   bool GetMarkup(std::string& markup) override;
   void Reload() override;
   void InsertMarkup(const std::string& markup) override;
@@ -55,6 +56,9 @@ class TWysiwyg : public TEditorEngine {
   TImageTopic fragmentConverter_;
   // "°": no topic equals it, so the first SetMarkup always loads.
   std::string lastMarkup_ = "\xB0";
+  // The markup the page on show was made of (a reload makes it anew).
+  std::string pageMarkup_;
+  bool hasPage_ = false;
   QPointer<QWidget> panel_;
   QPointer<TEditeurSemantique> form_;
   // The generation whose load may scroll to the pending anchor.
