@@ -228,6 +228,14 @@ TEST_F(VisualEditorTest, APullReadsTheTopicOnShowOrNothing) {
   // What was read back does not load again.
   editor.SetMarkup(markup);
   EXPECT_EQ(host.Generation(), generation + 1);
+  // A page nobody changed gives back the markup it was made of, with what
+  // the editor cannot carry.
+  editor.SetMarkup("<<FNT(Arial,16,$804000,G:Titre)>> et <<BMP(C,absent.png)>>");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.HasDocument(); }, kWaitMs));
+  ASSERT_TRUE(editor.GetMarkup(markup));
+  EXPECT_EQ(markup, "<<FNT(Arial,16,$804000,G:Titre)>> et <<BMP(C,absent.png)>>");
+  editor.SetMarkup("Rubrique B");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.HasDocument(); }, kWaitMs));
   // A pull made right after typing holds what was typed.
   form = &editor.Form();
   QWidget* keys = Keys();
