@@ -1,7 +1,6 @@
 #include "app/composition_root.h"
 
 #include <QFileDialog>
-
 #include <QTabWidget>
 
 #include "editor/visual/editor_maker.h"
@@ -11,6 +10,8 @@
 #include "project/dialogs/project_dialogs.h"
 #include "project/object/project_questions.h"
 #include "publish/dialogs/compile_dialog.h"
+#include "publish/dialogs/help_build_dialogs.h"
+#include "publish/engine/conditions.h"
 #include "services/text/qtext.h"
 #include "services/toolbox/script_paths.h"
 
@@ -28,6 +29,15 @@ class TPrimaryScreenMetrics : public TScreenMetrics {
     return screen != nullptr ? screen->geometry().width() : TScreenMetrics::ScreenWidth();
   }
 };
+
+// Conditions read outside a publication follow the topic view on show.
+class TMainWindowConditionHost : public TConditionHost {
+ public:
+  int ActiveViewTab() override {
+    const QTabWidget* views = MainFormControls().Flatpage;
+    return views != nullptr ? views->currentIndex() : TConditionHost::ActiveViewTab();
+  }
+};
 }  // namespace
 
 void WireLayers() {
@@ -35,6 +45,8 @@ void WireLayers() {
   // The dialogs that answer the project object's questions to the author.
   static TProjectDialogs projectDialogs;
   SetProjectQuestions(&projectDialogs);
+  static TProjectServiceDialogs serviceDialogs;
+  SetServiceDialogs(&serviceDialogs);
   // The open dialog for the media files that web outputs carry.
   SetMediaFileDialog([](const std::string& folder, const std::string& name) {
     const QString chosen = QFileDialog::getOpenFileName(
@@ -56,13 +68,21 @@ void WireLayers() {
     VrMessageBox().ShowPersistent(MsgVisualEditorNotResponding());
   };
   SetEditorMaker(&editorMaker);
+  // The console window, messages and main-window views of the help compilers.
+  static TDialogHelpBuildView helpBuildView;
+  SetHelpBuildView(&helpBuildView);
+  static TMainWindowConditionHost conditionHost;
+  SetConditionHost(&conditionHost);
 }
 
 void UnwireLayers() {
   SetProjectQuestions(nullptr);
+  SetServiceDialogs(nullptr);
   SetMediaFileDialog(nullptr);
   SetScreenMetrics(nullptr);
   SetCompileView(nullptr);
   SetEditorMaker(nullptr);
+  SetHelpBuildView(nullptr);
+  SetConditionHost(nullptr);
   UnwireEngine();
 }

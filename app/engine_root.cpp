@@ -10,6 +10,7 @@
 #include "publish/engine/publish_driver.h"
 #include "publish/engine/publish_topic_context.h"
 #include "publish/engine/vr_publish_project.h"
+#include "publish/help/vr_help_project.h"
 #include "services/projects/macro_links.h"
 #include "services/projects/toolbox_project_link.h"
 #include "services/toolbox/script_paths.h"
@@ -30,11 +31,17 @@ void WireEngine() {
   SetObjectPropertyLinks(&propertyLinks);
   SetCssProjectLink(&cssLink);
   SetScriptCompileLog(&compileLog);
+  // The open project's configuration and data archive for restore points.
+  static TProjectRestorePointLinks restorePointLinks;
+  SetRestorePointLinks(&restorePointLinks);
   // The publication engine's answers to the project object, and the topic
   // model's context: the project's answers with the publication's state, so
   // that topics made before or after a project keep a valid context.
   static TVrPublishProject publishProject;
   SetPublishProject(&publishProject);
+  // What the help compilers and the opening of results read of the project.
+  static TVrHelpProject helpProject;
+  SetHelpProject(&helpProject);
   static TPublicationLink publication;
   static TPublishTopicContext topicContext;
   SetProjectPublication(&publication);
@@ -63,6 +70,7 @@ void UnwireEngine() {
   SetObjectPropertyLinks(nullptr);
   SetCssProjectLink(nullptr);
   SetScriptCompileLog(nullptr);
+  SetRestorePointLinks(nullptr);
   SetDefaultTopicContext(nullptr);
   SetProjectPublication(nullptr);
   SetFieldContext(nullptr);
@@ -72,4 +80,5 @@ void UnwireEngine() {
   SetProjectRootIconHandler(nullptr);
   SetCssToolboxLinks(nullptr);
   SetPublishProject(nullptr);
+  SetHelpProject(nullptr);
 }

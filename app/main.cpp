@@ -9,6 +9,7 @@
 
 #include "app/composition_root.h"
 #include "mainwindow/program_entry.h"
+#include "script/library/script_library.h"
 #include "services/messages/translation.h"
 #include "services/text/qtext.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
       // An unreadable language file leaves the program in French.
       QMessageBox::warning(nullptr, QStringLiteral("Varnel"), AnsiToQString(e.what()));
     }
+    // Every built-in exists before the first script is compiled.
+    InitScriptLibrary();
     WireLayers();
     try {
       result = RunMainWindow(app);

@@ -77,18 +77,18 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 void BM_ConvertEntityMarkupHtml(benchmark::State& state) {
-  PublishState = TPublishState();
-  PublishState.OutputHtml = true;
+  PublishState() = TPublishState();
+  PublishState().OutputHtml = true;
   RunConversion(state, ConvertEntityMarkup);
-  PublishState = TPublishState();
+  PublishState() = TPublishState();
 }
 BENCHMARK(BM_ConvertEntityMarkupHtml)->Apply(Sizes);
 
 void BM_ConvertEntityMarkupRtf(benchmark::State& state) {
-  PublishState = TPublishState();
-  PublishState.OutputRtf = true;
+  PublishState() = TPublishState();
+  PublishState().OutputRtf = true;
   RunConversion(state, ConvertEntityMarkup);
-  PublishState = TPublishState();
+  PublishState() = TPublishState();
 }
 BENCHMARK(BM_ConvertEntityMarkupRtf)->Apply(Sizes);
 

@@ -9,51 +9,16 @@
 // each run, as a publication does once per topic).
 #include <benchmark/benchmark.h>
 
-#include <lua.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/script_peers.h"
 #include "platform/vcl/classes.h"
 #include "script/engine/script_facade.h"
 #include "services/files/paths.h"
 
 namespace {
-
-// ---------------------------------------------------------------- helpers
-std::string CompileProgram(const std::string& source) {
-  InitScriptEngine();
-  TMemoryStream out;
-  TRScriptiler compiler(source, out);
-  compiler.Compile();
-  return out.Bytes();
-}
-
-void RunProgram(const std::string& bytes) {
-  TBinProg prog{std::string_view(bytes)};
-  prog.Run(0, TScriptRunLimits{0, nullptr});
-}
-
-struct Lua {
-  lua_State* L = luaL_newstate();
-  Lua() { luaL_openlibs(L); }
-  ~Lua() { lua_close(L); }
-  // Loads a chunk and leaves the function on the stack.
-  void Load(const std::string& source) {
-    if (luaL_loadbuffer(L, source.data(), source.size(), "bench") != LUA_OK) {
-      std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
-      std::abort();
-    }
-  }
-  void CallTop() {
-    lua_pushvalue(L, -1);
-    if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-      std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
-      std::abort();
-    }
-  }
-};
 
 // ---------------------------------------------------------------- integer loop
 const char* kLoopScript = "var i, s: integer; begin s := 0; for i := 1 to 10000000 do s := s + i end.";

@@ -11,14 +11,22 @@
 // with one prepared statement. Look-ups: title to record number, title to
 // rowid through the primary key index.
 //
+// The store inflates with libdeflate (whole-buffer, the Adler-32 trailer not
+// checked). SQLite's rows are read twice: inflated by zlib's uncompress() (as
+// a program on zlib alone would), and by the same libdeflate call as the
+// store's ("SameInflater"), so that the store's own share shows apart from
+// the inflater's.
+//
 // Run pinned to one core for the single-core figures and unpinned for the
-// threaded ones: the store inflates a long topic's records on as many threads
-// (at most 4) as the process may use, which the "threads" counter shows; a
-// 10 KB topic is one record and is read on one thread either way.
+// threaded ones: the store shares a long topic's chunks out to as many
+// threads (at most 4) as the process may use, in runs of 64 chunks at least,
+// so the 500 KB topic (28 chunks) and the 10 KB ones are read on one thread
+// either way; the "processors" counter shows what the process may use.
 //
 //   taskset -c 0 ./build/bench/topic_store --benchmark_counters_tabular=true
 //   ./build/bench/topic_store --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <sqlite3.h>
 #include <zlib.h>
 
@@ -148,7 +156,7 @@ void BM_StoreReadBigTopic(benchmark::State& state) {
     if (text.size() != BigText().size()) state.SkipWithError("wrong size");
     benchmark::DoNotOptimize(text.data());
   }
-  state.counters["threads"] = std::min(4u, UsableProcessorCount());
+  state.counters["processors"] = UsableProcessorCount();
   CloseTopicStore();
 }
 
@@ -203,6 +211,19 @@ std::string Uncompress(const void* data, int size, std::size_t plain) {
   return out;
 }
 
+// The store's own way: raw deflate data after the two-byte header, decoded
+// whole into a room of the known size.
+std::string InflateSame(const void* data, int size, std::size_t plain) {
+  static libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  std::string out(plain, '\0');
+  std::size_t used = 0, produced = 0;
+  if (size < 2 || libdeflate_deflate_decompress_ex(d, static_cast<const char*>(data) + 2, static_cast<std::size_t>(size) - 2,
+                                                   out.data(), plain, &used, &produced) != LIBDEFLATE_SUCCESS)
+    return std::string();
+  out.resize(produced);
+  return out;
+}
+
 void FillDb(const std::string& path, bool big) {
   std::filesystem::remove(path);
   Db db(path);
@@ -222,12 +243,12 @@ void FillDb(const std::string& path, bool big) {
   db.Exec("COMMIT");
 }
 
-std::string ReadDb(Stmt& sel, const std::string& title) {
+std::string ReadDb(Stmt& sel, const std::string& title, bool sameInflater = false) {
   sqlite3_bind_text(sel.s, 1, title.c_str(), -1, SQLITE_STATIC);
   std::string text;
   if (sqlite3_step(sel.s) == SQLITE_ROW)
-    text = Uncompress(sqlite3_column_blob(sel.s, 1), sqlite3_column_bytes(sel.s, 1),
-                      static_cast<std::size_t>(sqlite3_column_int(sel.s, 0)));
+    text = (sameInflater ? InflateSame : Uncompress)(sqlite3_column_blob(sel.s, 1), sqlite3_column_bytes(sel.s, 1),
+                                                     static_cast<std::size_t>(sqlite3_column_int(sel.s, 0)));
   sqlite3_reset(sel.s);
   return text;
 }
@@ -238,7 +259,7 @@ void BM_SqliteWriteTopics(benchmark::State& state) {
   state.counters["topics"] = kTopics;
 }
 
-void BM_SqliteReadTopics(benchmark::State& state) {
+void SqliteReadTopics(benchmark::State& state, bool sameInflater) {
   const std::string path = Folder() + "lu.db";
   FillDb(path, false);
   Db db(path);
@@ -246,24 +267,29 @@ void BM_SqliteReadTopics(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t bytes = 0;
     db.Exec("BEGIN");
-    for (int i = 0; i < kTopics; ++i) bytes += ReadDb(sel, Title(i)).size();
+    for (int i = 0; i < kTopics; ++i) bytes += ReadDb(sel, Title(i), sameInflater).size();
     db.Exec("COMMIT");
     if (bytes != TotalSize()) state.SkipWithError("wrong size");
     benchmark::DoNotOptimize(bytes);
   }
 }
 
-void BM_SqliteReadBigTopic(benchmark::State& state) {
+void BM_SqliteReadTopics(benchmark::State& state) { SqliteReadTopics(state, false); }
+void BM_SqliteReadTopicsSameInflater(benchmark::State& state) { SqliteReadTopics(state, true); }
+
+void SqliteReadBigTopic(benchmark::State& state, bool sameInflater) {
   const std::string path = Folder() + "grand.db";
   FillDb(path, true);
   Db db(path);
   Stmt sel(db.db, "SELECT size, body FROM topics WHERE title = ?");
   for (auto _ : state) {
-    const std::string text = ReadDb(sel, "Grande");
+    const std::string text = ReadDb(sel, "Grande", sameInflater);
     if (text.size() != BigText().size()) state.SkipWithError("wrong size");
     benchmark::DoNotOptimize(text.data());
   }
 }
+void BM_SqliteReadBigTopic(benchmark::State& state) { SqliteReadBigTopic(state, false); }
+void BM_SqliteReadBigTopicSameInflater(benchmark::State& state) { SqliteReadBigTopic(state, true); }
 
 void BM_SqliteTitleLookups(benchmark::State& state) {
   const std::string path = Folder() + "titres.db";
@@ -288,8 +314,10 @@ BENCHMARK(BM_StoreWriteTopics)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SqliteWriteTopics)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreReadTopics)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadTopics)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteReadTopicsSameInflater)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreReadBigTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadBigTopic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteReadBigTopicSameInflater)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreTitleLookups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteTitleLookups)->Unit(benchmark::kMillisecond);
 

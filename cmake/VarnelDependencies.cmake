@@ -1,7 +1,8 @@
 # Every library the system calls, gathered on one interface target per layer:
 # the base and the engine see Qt Core and Gui and the C libraries they wrap;
-# only the user interface sees Widgets, WebEngine, Pdf and QScintilla, so a
-# widget header included below it does not compile.
+# only the user interface sees Widgets, Pdf and QScintilla, so a widget header
+# included below it does not compile. Qt WebEngine is seen by the browser
+# module alone (and by the tests that drive a page themselves).
 set(CMAKE_AUTOMOC ON)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network OpenGLWidgets
   Multimedia WebEngineWidgets WebChannel Pdf PdfWidgets Test)
@@ -17,6 +18,8 @@ pkg_check_modules(GIF REQUIRED IMPORTED_TARGET libgif)
 # Thumbnail resampling (Lanczos-3, triangle) and 256-colour reduction.
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips)
 pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
+# Whole-buffer inflating of the topic store's chunks (zlib still writes them).
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
@@ -34,9 +37,21 @@ target_link_libraries(varnel_deps_base INTERFACE
   Qt6::Core Qt6::Gui
   PkgConfig::GSF PkgConfig::LIBZIP PkgConfig::TIDY PkgConfig::HUNSPELL PkgConfig::CURL
   PkgConfig::PUGIXML PkgConfig::WMF PkgConfig::GIF
-  PkgConfig::VIPS
-  PkgConfig::IMAGEQUANT
+  PkgConfig::IMAGEQUANT PkgConfig::LIBDEFLATE
   ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenSSL::Crypto)
+
+# libvips is loaded on first use (services/toolbox/image_resampling.cpp):
+# its headers only, and the name the loader knows it by (the target of the
+# development link, its soname).
+target_include_directories(varnel_deps_base INTERFACE ${VIPS_INCLUDE_DIRS})
+find_library(VIPS_LIBRARY NAMES vips HINTS ${VIPS_LIBRARY_DIRS} REQUIRED)
+set(VIPS_LOADED_NAME ${VIPS_LIBRARY})
+if(IS_SYMLINK ${VIPS_LIBRARY})
+  file(READ_SYMLINK ${VIPS_LIBRARY} VIPS_LOADED_NAME)
+  get_filename_component(VIPS_LOADED_NAME ${VIPS_LOADED_NAME} NAME)
+endif()
+target_compile_definitions(varnel_deps_base INTERFACE VARNEL_VIPS_LIBRARY="${VIPS_LOADED_NAME}")
+target_link_libraries(varnel_deps_base INTERFACE ${CMAKE_DL_LIBS})
 
 add_library(varnel_deps_engine INTERFACE)
 target_link_libraries(varnel_deps_engine INTERFACE varnel_deps_base Qt6::Network)
@@ -44,6 +59,8 @@ target_include_directories(varnel_deps_engine INTERFACE ${EMF2SVG_INCLUDE_DIR})
 target_link_libraries(varnel_deps_engine INTERFACE Qt6::Svg ${EMF2SVG_LIBRARY})
 
 add_library(varnel_deps_ui INTERFACE)
+# Qt WebEngine and its web channel are not here: only the browser module
+# (platform/browser) links them, and it is loaded on first use.
 target_link_libraries(varnel_deps_ui INTERFACE varnel_deps_engine
-  Qt6::Widgets Qt6::PrintSupport Qt6::OpenGLWidgets Qt6::Multimedia Qt6::WebEngineWidgets
-  Qt6::WebChannel Qt6::Pdf Qt6::PdfWidgets ${QSCINTILLA_LIBRARY})
+  Qt6::Widgets Qt6::PrintSupport Qt6::OpenGLWidgets Qt6::Multimedia
+  Qt6::Pdf Qt6::PdfWidgets ${QSCINTILLA_LIBRARY})

@@ -9,9 +9,10 @@
 #include "platform/storage/compound_file.h"
 #include "project/containers/kask_storage.h"
 #include "services/files/paths.h"
+#include "fuzz/fuzz_scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/varnel-fuzz-compound-" + std::to_string(::getpid()) + ".rvr";
+  static const std::string path = FuzzScratchFolder("compound") + "store.rvr";
   WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(data), size));
   TCompoundFile file;
   if (file.Open(path) != StgOk) return 0;

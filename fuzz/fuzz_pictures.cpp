@@ -13,6 +13,7 @@
 
 #include "topic/pictures/metafiles.h"
 #include "topic/pictures/picture_loader.h"
+#include "fuzz/fuzz_scratch.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Text in metafiles is drawn with fonts: Qt needs its application for them.
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first byte chooses the name the bytes are read under.
   static const char* const kNames[] = {".png", ".bmp", ".jpg", ".gif", ".wmf", ".emf", ".ico", ""};
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  static const std::string base = "/tmp/varnel-fuzz-picture-" + std::to_string(::getpid());
+  static const std::string base = FuzzScratchFolder("picture") + "image";
   const std::string path = base + kNames[data[0] % 8];
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -1,7 +1,8 @@
 // Any bytes as a project file (".TBX"): checking its structure, reading it,
-// writing it back and reading it as another project's file never crash, hang
-// or allocate what the file only claims; and a file that passes the check is
-// written back as one that passes it too.
+// writing it back and reading it as another project's file (its record list,
+// outline and topic names) never crash, hang or allocate what the file only
+// claims; and a file that passes the check is written back as one that
+// passes it too.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,12 +14,12 @@
 #include "project/store/topic_store.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "fuzz/fuzz_scratch.h"
 #include "services/toolbox/text_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string dir = [] {
-    const std::string d = "/tmp/varnel-fuzz-project-" + std::to_string(::getpid()) + "/";
-    ForceFolder(d);
+    const std::string d = FuzzScratchFolder("project");
     InitTopicStore();
     return d;
   }();
@@ -35,5 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ClearTextCache();
   TStringList names;
   ReadProjectTopicNames(names, file);
+  ReadProjectTopicList(names, file);
+  ReadProjectRecordList(names, file);
   return 0;
 }

@@ -10,7 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  static const std::string source = "program P; begin end.";
+  // The registry of a program that runs scripts: a cache made by the system
+  // (the seeds) carries its fingerprint.
+  static const std::string source = (InitScriptEngine(), "program P; begin end.");
   std::string_view program;
   if (CheckScriptCache(file, source, program) &&
       (program.data() < file.data() || program.data() + program.size() > file.data() + file.size()))

@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first byte picks the output and the flags the conversions read.
   const std::uint8_t flags = data[0];
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  PublishState = TPublishState();
-  PublishState.OutputHtml = flags & 1;
-  PublishState.OutputRtf = flags & 2;
-  PublishState.OutputHtmlHelp = flags & 4;
-  PublishState.TidyCheck = flags & 8;
-  PublicationRunning = flags & 16;
+  PublishState() = TPublishState();
+  PublishState().OutputHtml = flags & 1;
+  PublishState().OutputRtf = flags & 2;
+  PublishState().OutputHtmlHelp = flags & 4;
+  PublishState().TidyCheck = flags & 8;
+  TPublicationScope scope(PublishState(), flags & 16);
   InRawHtml = flags & 32;
 
   ConvertEntityMarkup(text);

@@ -20,6 +20,7 @@
 #include "project/store/topic_store.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "fuzz/fuzz_scratch.h"
 
 namespace {
 std::string FileBytes(const std::uint8_t* data, std::size_t size) {
@@ -49,8 +50,7 @@ std::string FileBytes(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A folder of its own: the path layer looks names up folder by folder.
   static const std::string folder = [] {
-    const std::string f = "/tmp/fuzz_topic_store_" + std::to_string(getpid()) + "/";
-    ForceFolder(f);
+    const std::string f = FuzzScratchFolder("topic_store");
     return f;
   }();
   static const std::string path = folder + "t.HDT";

@@ -10,23 +10,24 @@
 #include "platform/vcl/sysutils.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "fuzz/fuzz_scratch.h"
 #include "services/messages/message_table.h"
 #include "services/messages/translation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/varnel-fuzz-lng-" + std::to_string(::getpid()) + ".lng";
+  static const std::string path = FuzzScratchFolder("lng") + "varnel.lng";
   WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(data), size));
   try {
     InitTranslation(path);
   } catch (const std::exception&) {
     return 0;
   }
-  Format(MsgInternalNameFmt().c_str(), "nom");
-  Format(MsgDatabaseErrorFmt().c_str(), "base");
-  Format(MsgUsesFmt().c_str(), "x");
-  Format(MsgCellFmt().c_str(), 1, 2);
-  Format(MsgCreatingSizeFmt().c_str(), "a", "b");
-  Format(MsgFileNotFoundFmt().c_str(), "f");
+  Format(MsgInternalNameFmt(), "nom");
+  Format(MsgDatabaseErrorFmt(), "base");
+  Format(MsgUsesFmt(), "x");
+  Format(MsgCellFmt(), 1, 2);
+  Format(MsgCreatingSizeFmt(), "a", "b");
+  Format(MsgFileNotFoundFmt(), "f");
   // A message text and the input's own head, translated as the program would.
   TranslateConstant("Annuler");
   TranslateConstant(std::string(reinterpret_cast<const char*>(data), size < 64 ? size : 64));

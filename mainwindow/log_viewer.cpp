@@ -25,7 +25,7 @@ void TLogPanelViewer::SetVisible(bool visible) {
   if (!browser_) {
     try {
       browser_ = std::make_unique<TWebHost>(panel_);
-      QWebEngineView* view = browser_->View();
+      QWidget* view = browser_->ViewWidget();
       if (view == nullptr) throw std::runtime_error("no view");
       view->setContextMenuPolicy(Qt::ActionsContextMenu);
       auto* save = new QAction(QStringLiteral("Enregistrer sous..."), view);

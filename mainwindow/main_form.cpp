@@ -60,6 +60,7 @@
 #include "services/toolbox/help_links.h"
 #include "services/toolbox/help_topics.h"
 #include "services/toolbox/winhelp_macros.h"
+#include "services/windows/grayed_splash.h"
 #include "services/windows/message_box.h"
 #include "services/toolbox/version_check.h"
 
@@ -308,6 +309,7 @@ void TMainForm::FormCreate() {
   Ribbon->SetHeight(Project->RibbonFixed ? Ribbon->FullHeight : Ribbon->TabRowHeight());
   Ribbon->SetHoverActivation(Settings.RibbonHover);
   pnribbon->setFixedHeight(Ribbon->Height());
+  BuildRibbonPages();
   FlatNav->setCurrentIndex(0);
   QObject::connect(IndexRubrique->verticalScrollBar(), &QScrollBar::valueChanged, this,
                    [this] { PlaceTreeOverlayButtons(); });
@@ -334,6 +336,7 @@ void TMainForm::CreateDataFolders() {
 void TMainForm::ApplySettings() {
   TIniFile32* ini = GetAppIni();
   Settings = ReadMainSettings(ini, width(), pNotes->height());
+  SetGrayedSplashEnabled(Settings.GreyedOverlay());
   KnownProjectCount = Settings.KnownProjects;
   Page->setTabWidth(Settings.TabWidth);
   QPalette treePalette = IndexRubrique->palette();

@@ -338,8 +338,45 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void FormDestroy();
   // Asks whether to make a restore point before the project closes.
   void AskCloseRestorePoint();
-  // The new-project command.
+  // ================================================================ project commands
+  // The new-project command: a blank project, a model, a WinHelp import or an
+  // archive, as the author chooses.
   void cmdNouveauClick();
+  // "Ouvrir un projet...": the open-project dialog.
+  void sbtOuvrirClick();
+  // Opens the project file, or (when it does not exist) lets the author choose
+  // in the open-project dialog; true when a project was chosen.
+  bool OpenProject(const std::string& file);
+  // Closes the shown project: definitions saved, the project object's closing
+  // (which asks for the closing restore point), the view emptied.
+  void CloseShownProject();
+  void cmdFermeClick();
+  // Deleting projects: the dialog, then each selected one (its folder's own
+  // files to the trash, its register entries removed); true when deleted.
+  void cmdKillProjetClick();
+  bool DeleteProject(const std::string& name, TStringList& remaining);
+  // Registers a project file chosen on disk and opens it.
+  void recupProjClick();
+  void cmdRestaureBackupClick();
+  // Restore points: a protected one with the author's title, the restore
+  // manager, the restore of the open project or of a project file, the timer.
+  void saverestauClick();
+  void Restaurerleprojet1Click();
+  void RestoreOpenProjectFromPoint(const std::string& point);
+  void RestoreProjectFromPoint(const std::string& projectFile);
+  void Timer1Timer();
+  void Timer1Timer(std::uint64_t now);
+  void RestoreFromRestorePoint(const std::string& name) override;
+  // Importing topics from a CSV file or another project.
+  void imp_topicClick();
+  // The ribbon's buttons of these commands.
+  void BuildRibbonPages();
+  void AddRibbonProjectPages() override;
+  void RemoveRibbonProjectPages() override;
+  // What the author is asked where a file dialog or the input dialog would
+  // open; tests answer in their place (empty: the dialogs).
+  std::function<std::string(const std::string& caption, const std::string& filter)> ChooseOpenFile;
+  std::function<bool(std::string& title)> AskRestorePointTitle;
   // Lets events through until at least that many milliseconds have passed.
   void Wait(int milliseconds);
   // The pause of the first activation between opening the last project and

@@ -181,10 +181,6 @@ void TMainForm::OpenProjectAtFirstActivation() {
   }
 }
 
-// Stand-in: the new-project command tells the author it is not available; no
-// new project, project from a model, WinHelp import or archive is offered.
-void TMainForm::cmdNouveauClick() { VrMessageBox().ShowInfo(MsgNewProjectUnavailable()); }
-
 void TMainForm::FormDeactivate() {
   if (Ribbon) Ribbon->ShowKeyTips(false);
 }

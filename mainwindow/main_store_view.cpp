@@ -1,5 +1,9 @@
 #include "mainwindow/main_store_view.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "mainwindow/main_form.h"
@@ -125,4 +129,56 @@ void TMainStoreView::ShowInformation(const std::string& text) {
 void TMainStoreView::ReportError(const std::string& text) {
   TTopicStoreView::ReportError(text);
   form_->AskUser(text, mtError, mbOK);
+}
+
+namespace {
+// Progress bars count in int: large totals are shown in kilobytes.
+int BarUnits(std::int64_t bytes, std::int64_t total) {
+  return total > (std::int64_t{1} << 30) ? static_cast<int>(bytes / 1024) : static_cast<int>(bytes);
+}
+}  // namespace
+
+void TMainStoreView::ShowProgress(const std::string& caption, std::int64_t total) {
+  TTopicStoreView::ShowProgress(caption, total);
+  QStatusBar* bar = form_->BarreEtat;
+  auto* label = bar->findChild<QLabel*>("ProgressCaption");
+  auto* gauge = bar->findChild<QProgressBar*>("ProgressBar");
+  if (label == nullptr) {
+    label = new QLabel(bar);
+    label->setObjectName("ProgressCaption");
+    bar->addWidget(label);
+  }
+  if (gauge == nullptr) {
+    gauge = new QProgressBar(bar);
+    gauge->setObjectName("ProgressBar");
+    gauge->setMaximumWidth(240);
+    gauge->setTextVisible(false);
+    bar->addWidget(gauge);
+  }
+  label->setText(AnsiToQString(caption));
+  gauge->setRange(0, total > 0 ? BarUnits(total, total) : 0);
+  gauge->setValue(0);
+  label->show();
+  gauge->show();
+  QApplication::processEvents();
+}
+
+void TMainStoreView::StepProgress(std::int64_t position) {
+  TTopicStoreView::StepProgress(position);
+  if (auto* gauge = form_->BarreEtat->findChild<QProgressBar*>("ProgressBar"))
+    if (gauge->maximum() > 0) gauge->setValue(BarUnits(position, ProgressTotal));
+}
+
+void TMainStoreView::HideProgress() {
+  TTopicStoreView::HideProgress();
+  if (auto* label = form_->BarreEtat->findChild<QLabel*>("ProgressCaption")) label->hide();
+  if (auto* gauge = form_->BarreEtat->findChild<QProgressBar*>("ProgressBar")) gauge->hide();
+}
+
+void TMainStoreView::SetWaitCursor(bool waiting) {
+  TTopicStoreView::SetWaitCursor(waiting);
+  if (waiting)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
 }

@@ -39,6 +39,11 @@ class TMainStoreView : public TTopicStoreView {
   bool AskYesNo(const std::string& text) override;
   void ReportError(const std::string& text) override;
   void ShowInformation(const std::string& text) override;
+  // The progress panel: a caption and a bar in the status bar.
+  void ShowProgress(const std::string& caption, std::int64_t total) override;
+  void StepProgress(std::int64_t position) override;
+  void HideProgress() override;
+  void SetWaitCursor(bool waiting) override;
 
  private:
   TMainForm* form_;

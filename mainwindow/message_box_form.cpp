@@ -30,7 +30,10 @@ void FreeInstance() {
 }  // namespace
 
 TVrMessageBox::TVrMessageBox()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+    // A tool-tip window: shown over the others, it never takes the activation
+    // from the window the author works in (a plain tool window does on
+    // platforms that activate every window they show).
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus) {
   setObjectName("VrMessageBox");
   setAttribute(Qt::WA_ShowWithoutActivating);

@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "mainwindow/main_form.h"
-#include "platform/browser/web_host.h"
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
 
@@ -116,7 +115,6 @@ TSingleInstance* RunningInstance() { return Running(); }
 void SetRunningInstance(TSingleInstance* instance) { Running() = instance; }
 
 void PrepareApplication() {
-  RegisterBrowserSchemes();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -50,8 +50,8 @@ class TSingleInstance {
 TSingleInstance* RunningInstance();
 void SetRunningInstance(TSingleInstance* instance);
 
-// What must happen before the application object is made: the browser's link
-// schemes and the sharing of graphic contexts that the web engine needs.
+// What must happen before the application object is made: the sharing of
+// graphic contexts that the web engine needs when it is loaded later.
 void PrepareApplication();
 
 // Hooks of a run, for measurements: called once the main window has painted

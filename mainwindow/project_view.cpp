@@ -397,7 +397,7 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
     partage->addItem(AnsiToQString(pages[i]));
   }
   HomePageName = ini != nullptr ? ini->ReadString(ProjectName, "Page acceuil", "index") : "index";
-  if (PublishState.OutputWebHelp) HomePageName = "index2";
+  if (PublishState().OutputWebHelp) HomePageName = "index2";
   if (ini != nullptr) ini->WriteInteger(ProjectName, "Auto sommaire", ProjectData().NoContents);
   try {
     MakeRecoveryCopies(ProjectFolder + ProjectName);
@@ -600,7 +600,7 @@ void TMainForm::RefreshCurrentTopic() {
   UpdateMainCaption();
   UpdateFindCommands();
   numrub->setToolTip(QStringLiteral("|") +
-                     AnsiToQString(Format(MsgInternalNameFmt().c_str(), MakeAnchorName(title).c_str())));
+                     AnsiToQString(Format(MsgInternalNameFmt(), MakeAnchorName(title))));
   SetTopicProtected(TopicProtected > 0);
   if (Flatpage->currentIndex() == 2 && FlatNav->currentIndex() != 1) TopicLoadReady = true;
 }

@@ -23,7 +23,7 @@ inc_re = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 declared = {"app": "app"}  # the program's main block wires every layer
 sources = []
 for top in sorted(os.listdir(root)):
-    if top in SKIP or top.startswith("build") or not os.path.isdir(os.path.join(root, top)):
+    if top in SKIP or top.startswith(("build", "fuzz-build")) or not os.path.isdir(os.path.join(root, top)):
         continue
     for dp, dn, fn in os.walk(os.path.join(root, top)):
         dn.sort()

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Regenerates the seed corpora of the fuzz targets (fuzz/corpus/<target>/)
-# from the system's own files and the kept crash fixtures. Inputs that the
-# fuzzers found and that are kept by hand stay where they are.
+# from the system's own files, from what its own writers make (the tool
+# fuzz_make_seeds of a build: build-asan/ unless another build folder is
+# given), and from the kept crash fixtures. Inputs that the fuzzers found and
+# that are kept by hand stay where they are.
+#   scripts/fuzz-corpus.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build="${1:-build-asan}"
 C=fuzz/corpus
+cmake --build "$build" --target fuzz_make_seeds >/dev/null
+QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp "$build/tests/fuzz/fuzz_make_seeds" "$C" >/dev/null
 mkdir -p $C/fuzz_css $C/fuzz_ini $C/fuzz_markup $C/fuzz_pictures $C/fuzz_topic_store $C/fuzz_translation
 head -c 4000 data/SYSTEM.VRN/CSS/defaut.css > $C/fuzz_css/defaut.css
 head -c 4000 data/varnel.ini.start > $C/fuzz_ini/start.ini
@@ -19,6 +25,8 @@ seed() { { printf "\\$(printf %03o "$2")"; cat "$3"; } > $C/fuzz_pictures/"$1"; 
 seed png.bin 0 data/IMAGES.VRN/puce-bleue.png
 seed bmp.bin 1 data/BMP/NOBITMAP.BMP
 seed huge_frame_jpeg.bin 2 tests/data/topic/huge_frame.jpg
+# A settings store whose "ini" stream inflates past what a text item may hold.
+cp tests/data/project/containers/settings_bomb.rvr $C/fuzz_compound_file/
 # Two whole topic records of the sample store.
 head -c 17706 tests/data/project/store/sample.HDT > $C/fuzz_topic_store/sample_two_records.HDT
 mkdir -p $C/fuzz_version_answer $C/fuzz_settings_ini

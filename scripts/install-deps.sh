@@ -9,6 +9,9 @@ for p in "${wanted[@]}"; do
     missing+=("$p")
   fi
 done
+# Debian's npm conflicts with a Node.js that brings its own npm: only asked for
+# where no npm command exists.
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 if ((${#missing[@]} == 0)); then
   exit 0
 fi

@@ -12,17 +12,11 @@
 #include <QJsonValue>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QWebChannel>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 #include <memory>
 
 #include "editor/visual/design_channel.h"
 #include "editor/visual/word_spell.h"
+#include "platform/browser/browser_view.h"
 #include "platform/browser/web_host.h"
 #include "services/files/file_routines.h"
 #include "services/text/qtext.h"
@@ -87,14 +81,18 @@ TkaskMshtml::TkaskMshtml(QWidget* panel) : panel_(panel) {
 
 TkaskMshtml::~TkaskMshtml() {
   qApp->removeEventFilter(this);
-  // The page keeps a pointer to the channel: the view goes first.
-  if (web_ && web_->ViewCreated()) web_->View()->page()->setWebChannel(nullptr);
+  // The page's channel names the bridge: the view goes first.
   web_.reset();
 }
 
-QWebEngineView* TkaskMshtml::View() {
+QWidget* TkaskMshtml::View() {
   EnsureView();
-  return web_ ? web_->View() : nullptr;
+  return web_ && web_->ViewCreated() ? web_->ViewWidget() : nullptr;
+}
+
+TBrowserView* TkaskMshtml::Browser() {
+  EnsureView();
+  return web_ ? web_->Browser() : nullptr;
 }
 
 void TkaskMshtml::EnsureView() {
@@ -107,33 +105,16 @@ void TkaskMshtml::EnsureView() {
       if (expectingData_ && target.scheme() == QLatin1String("data")) return true;
       return !pageFile_.isEmpty() && target.isLocalFile() && target.toLocalFile() == pageFile_;
     };
+    web_->OnLoadEnded = [this](const QString& url, bool ok) { LoadingChanged(QUrl(url), true, ok); };
   }
-  QWebEngineView* view = web_->View();
-  if (configured_ || view == nullptr) return;
+  TBrowserView* browser = web_->Browser();
+  if (configured_ || browser == nullptr) return;
   configured_ = true;
-  QWebEnginePage* page = view->page();
-  QWebEngineSettings* settings = page->settings();
   // The topic's own HTML may hold scripts and event attributes: none runs.
-  settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  QWebEngineScript script;
-  script.setName(QStringLiteral("varnel-editor-core"));
-  script.setWorldId(QWebEngineScript::ApplicationWorld);
-  script.setInjectionPoint(QWebEngineScript::DocumentReady);
-  script.setRunsOnSubFrames(false);
-  script.setSourceCode(CoreScript());
-  page->scripts().insert(script);
-  channel_ = std::make_unique<QWebChannel>();
+  browser->DisablePageScripts();
+  browser->AddProgramScript(QStringLiteral("varnel-editor-core"), CoreScript());
   bridge_ = std::make_unique<TDesignChannel>(*this);
-  channel_->registerObject(QStringLiteral("vrHost"), bridge_.get());
-  page->setWebChannel(channel_.get(), QWebEngineScript::ApplicationWorld);
-  connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-    const auto status = info.status();
-    if (status == QWebEngineLoadingInfo::LoadStartedStatus) return;
-    LoadingChanged(info.url(), true, status == QWebEngineLoadingInfo::LoadSucceededStatus);
-  });
+  browser->PublishProgramObject(QStringLiteral("vrHost"), bridge_.get());
 }
 
 int TkaskMshtml::StartGeneration() {
@@ -162,7 +143,7 @@ int TkaskMshtml::LoadFile(const QString& path) {
   StartGeneration();
   pageFile_ = path;
   expectingData_ = false;
-  if (QWebEngineView* view = View()) view->load(PageUrl(QUrl::fromLocalFile(path)));
+  if (TBrowserView* browser = Browser()) browser->Load(PageUrl(QUrl::fromLocalFile(path)).toString(QUrl::FullyEncoded));
   return generation_;
 }
 
@@ -171,7 +152,8 @@ int TkaskMshtml::LoadHtml(const QString& html) {
   StartGeneration();
   pageFile_.clear();
   expectingData_ = true;
-  if (QWebEngineView* view = View()) view->setHtml(html, PageUrl(QUrl(QStringLiteral("file:///varnel-editor.html"))));
+  if (TBrowserView* browser = Browser())
+    browser->SetHtml(html, PageUrl(QUrl(QStringLiteral("file:///varnel-editor.html"))).toString(QUrl::FullyEncoded));
   return generation_;
 }
 
@@ -240,7 +222,7 @@ void TkaskMshtml::TakeState(const QJsonObject& state) {
 
 bool TkaskMshtml::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && web_ && web_->ViewCreated()) {
-    QWidget* view = web_->View();
+    QWidget* view = web_->ViewWidget();
     QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
     if (watched == target) ++keysSent_;
   }
@@ -264,7 +246,7 @@ bool TkaskMshtml::Call(const char* op, const QJsonObject& args, QJsonValue* resu
   auto answer = std::make_shared<TAnswer>();
   QPointer<TkaskMshtml> self(this);
   inCall_ = true;
-  web_->View()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& value) {
+  web_->Browser()->RunProgramJavaScript(script, [answer](const QVariant& value) {
     answer->done = true;
     answer->text = value.toString();
     if (answer->loop) answer->loop->quit();
@@ -321,7 +303,7 @@ bool TkaskMshtml::GetEditedHtml(std::string& html) {
 // ---------------------------------------------------------------- focus and selection
 
 void TkaskMshtml::FocusEditor() {
-  QWebEngineView* view = web_ && web_->ViewCreated() ? web_->View() : nullptr;
+  QWidget* view = web_ && web_->ViewCreated() ? web_->ViewWidget() : nullptr;
   if (view == nullptr || !view->isVisible()) return;
   view->setFocus();
   Post("focus", {});

@@ -31,8 +31,7 @@
 
 class QJsonObject;
 class QJsonValue;
-class QWebChannel;
-class QWebEngineView;
+class TBrowserView;
 class QWidget;
 class TWebHost;
 class TDesignChannel;
@@ -108,7 +107,11 @@ class TkaskMshtml : public QObject {
   // when the page of the current generation cannot answer now; text typed
   // before the call is in the answer.
   bool GetEditedHtml(std::string& html);
-  QWebEngineView* View();
+  // The view's widget, made when first needed; nullptr when the web engine
+  // cannot be loaded.
+  QWidget* View();
+  // The view's full interface (nullptr as above).
+  TBrowserView* Browser();
   const TEditorSnapshot& Snapshot() const { return snapshot_; }
 
   // ---- focus and selection
@@ -209,7 +212,6 @@ class TkaskMshtml : public QObject {
 
   QPointer<QWidget> panel_;
   std::unique_ptr<TWebHost> web_;
-  std::unique_ptr<QWebChannel> channel_;
   std::unique_ptr<TDesignChannel> bridge_;
   bool configured_ = false;
   int generation_ = 0;

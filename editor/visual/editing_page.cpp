@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
+#include <QWidget>
 
 #include "editor/visual/design_host.h"
 #include "platform/vcl/atomic_file.h"
@@ -153,7 +153,7 @@ bool TEditeurSemantique::GetMarkup(std::string& markup) {
 void TEditeurSemantique::SetEditingEnabled(bool enabled) {
   if (enabled == barre->isEnabled()) return;
   barre->setEnabled(enabled);
-  if (QWebEngineView* view = host_->View()) view->setEnabled(enabled);
+  if (QWidget* view = host_->View()) view->setEnabled(enabled);
   update();
 }
 

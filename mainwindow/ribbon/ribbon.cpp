@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QFrame>
 #include <QMouseEvent>
+#include <QHBoxLayout>
 #include <QTabBar>
+#include <QToolButton>
 
 TRibbon::TRibbon(QWidget* mainForm, QWidget* hostPanel) : mainForm_(mainForm), host_(hostPanel) {
   form_ = new QWidget(host_);
@@ -18,6 +20,7 @@ TRibbon::TRibbon(QWidget* mainForm, QWidget* hostPanel) : mainForm_(mainForm), h
   page_ = new QFrame(form_);
   page_->setObjectName("ActivePage");
   page_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+  QObject::connect(tabs_, &QTabBar::currentChanged, this, [this] { ShowPage(); });
   // The product tab carries the product's name; the project tabs come with a project.
   AddTab("Varnel", "W");
   SelectTab(0);
@@ -43,8 +46,44 @@ void TRibbon::SetHeight(int height) {
 void TRibbon::SetHoverActivation(bool on) { hover_ = on; }
 
 void TRibbon::AddTab(const QString& caption, const QString& keyLetter) {
+  auto* page = new QWidget(page_);
+  page->setObjectName(QStringLiteral("page%1").arg(pages_.size()));
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->addStretch();
+  page->hide();
+  pages_.push_back(page);
   const int index = tabs_->addTab(caption);
   tabs_->setTabData(index, keyLetter);
+  Layout();
+}
+
+QToolButton* TRibbon::AddButton(int tab, const char* name, const QString& caption, const QString& hint,
+                                std::function<void()> handler) {
+  if (tab < 0 || tab >= static_cast<int>(pages_.size())) return nullptr;
+  QWidget* page = pages_[static_cast<std::size_t>(tab)];
+  auto* button = new QToolButton(page);
+  button->setObjectName(name);
+  button->setText(caption);
+  button->setToolTip(hint);
+  button->setAutoRaise(true);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* row = static_cast<QHBoxLayout*>(page->layout());
+  row->insertWidget(row->count() - 1, button);
+  QObject::connect(button, &QToolButton::clicked, this, [handler] {
+    if (handler) handler();
+  });
+  return button;
+}
+
+void TRibbon::SetTabShown(int tab, bool shown) {
+  if (tab < 0 || tab >= tabs_->count()) return;
+  if (!shown && tabs_->currentIndex() == tab) tabs_->setCurrentIndex(0);
+  tabs_->setTabVisible(tab, shown);
+}
+
+void TRibbon::ShowPage() {
+  for (std::size_t i = 0; i < pages_.size(); ++i) pages_[i]->setVisible(static_cast<int>(i) == tabs_->currentIndex());
 }
 
 void TRibbon::SelectTab(int index) {
@@ -60,6 +99,8 @@ void TRibbon::Layout() {
   tabs_->setGeometry(0, 0, form_->width(), tabHeight);
   page_->setGeometry(1, tabHeight + 1, form_->width() - 2, form_->height() - tabHeight - 2);
   page_->setVisible(form_->height() > tabHeight + 2);
+  for (QWidget* page : pages_) page->setGeometry(0, 0, page_->width(), page_->height());
+  ShowPage();
   form_->raise();
 }
 

@@ -4,15 +4,18 @@
 //
 // Stand-in: what the main window's start needs: the ribbon form embedded in
 // its host panel, the tab row with the product tab, the full height and the
-// tab-row height, and hover activation. There are no pages, key tips, key
-// hook or project tabs; the entries the main window calls do nothing more
-// than noted.
+// tab-row height, and hover activation; under each tab a plain row of the
+// buttons the main window gave it. There are no grouped pages, key tips or
+// key hook; the entries the main window calls do nothing more than noted.
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
+#include <vector>
 
 class QFrame;
 class QTabBar;
+class QToolButton;
 class QWidget;
 
 class TRibbon : public QObject {
@@ -41,6 +44,11 @@ class TRibbon : public QObject {
   bool HoverActivation() const { return hover_; }
 
   void AddTab(const QString& caption, const QString& keyLetter);
+  // A button on the page of a tab, running the handler when clicked.
+  QToolButton* AddButton(int tab, const char* name, const QString& caption, const QString& hint,
+                         std::function<void()> handler);
+  // The tab shown in the tab row or hidden (the project's tabs while no project is open).
+  void SetTabShown(int tab, bool shown);
   void SelectTab(int index);
   int ActiveTab() const;
 
@@ -60,12 +68,14 @@ class TRibbon : public QObject {
 
  private:
   void Layout();
+  void ShowPage();
 
   QWidget* mainForm_;
   QPointer<QWidget> host_;
   QPointer<QWidget> form_;
   QTabBar* tabs_;
   QFrame* page_;
+  std::vector<QWidget*> pages_;  // one row of buttons per tab
   int height_ = 0;
   bool hover_ = true;
   bool keyTipsShown_ = false;

@@ -4,38 +4,12 @@
 #include <QFrame>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QWebEngineView>
+#include <QWidget>
+#include <cstdio>
+#include <exception>
 
-namespace {
-
-const char* const kSystemSchemes[] = {"vadude", "vrscript"};
-
-// Requests that reach the engine for the system's schemes (a sub-resource, a
-// frame) are refused: only the owner acts on these links.
-class TRefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
- public:
-  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
-};
-
-void InstallSchemeHandlers(QWebEngineProfile* profile) {
-  static TRefusingSchemeHandler* handler = nullptr;
-  if (handler == nullptr) handler = new TRefusingSchemeHandler(profile);
-  for (const char* scheme : kSystemSchemes) {
-    if (profile->urlSchemeHandler(scheme) == nullptr) profile->installUrlSchemeHandler(scheme, handler);
-  }
-}
-
-// Before main(): the engine only accepts schemes registered before the
-// application object exists, and tests make theirs before any test runs.
-const bool kSchemesRegistered = (RegisterBrowserSchemes(), true);
-
-}  // namespace
+#include "platform/browser/browser_view.h"
+#include "services/text/encoding.h"
 
 #if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
 // The web engine's own code frees some of its objects with a size other than
@@ -45,34 +19,7 @@ const bool kSchemesRegistered = (RegisterBrowserSchemes(), true);
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
 #endif
 
-void RegisterBrowserSchemes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  for (const char* name : kSystemSchemes) {
-    QWebEngineUrlScheme scheme(name);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(scheme);
-  }
-}
-
-// The page asks its host before each navigation.
-class TWebHostPage : public QWebEnginePage {
- public:
-  TWebHostPage(TWebHost* host, QObject* parent) : QWebEnginePage(parent), host_(host) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-    if (!isMainFrame) return true;
-    return host_->AcceptNavigation(url.toString());
-  }
-
- private:
-  TWebHost* host_;
-};
-
 TWebHost::TWebHost(QWidget* panel) : panel_(panel) {
-  (void)kSchemesRegistered;
   if (panel_ != nullptr) {
     panel_->installEventFilter(this);
     if (panel_->isVisible()) CreateView();
@@ -81,22 +28,29 @@ TWebHost::TWebHost(QWidget* panel) : panel_(panel) {
 
 TWebHost::~TWebHost() {
   if (panel_ != nullptr) panel_->removeEventFilter(this);
-  delete view_.data();
+}
+
+QWidget* TWebHost::ViewWidget() {
+  if (!ViewCreated()) CreateView();
+  return widget_;
 }
 
 QWebEngineView* TWebHost::View() {
-  if (view_ == nullptr) CreateView();
-  return view_;
+  if (!ViewCreated()) CreateView();
+  return ViewCreated() ? view_->EngineView() : nullptr;
+}
+
+TBrowserView* TWebHost::Browser() {
+  if (!ViewCreated()) CreateView();
+  return ViewCreated() ? view_.get() : nullptr;
 }
 
 void TWebHost::CreateView() {
-  if (view_ != nullptr || panel_ == nullptr) return;
-  view_ = new QWebEngineView(panel_);
-  InstallSchemeHandlers(QWebEngineProfile::defaultProfile());
-  auto* page = new TWebHostPage(this, view_);
-  view_->setPage(page);
-  connect(page, &QWebEnginePage::loadStarted, this, [this] { loading_ = true; });
-  connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+  if (ViewCreated() || panel_ == nullptr || !error_.empty()) return;
+  TBrowserViewEvents events;
+  events.AcceptNavigation = [this](const QString& url) { return AcceptNavigation(url); };
+  events.LoadStarted = [this] { loading_ = true; };
+  events.LoadFinished = [this](bool ok) {
     loading_ = false;
     // A refused navigation ends in a failed load of the page still shown;
     // nothing new was loaded, so the owner hears nothing.
@@ -106,13 +60,26 @@ void TWebHost::CreateView() {
     }
     cancelled_ = false;
     if (OnDocumentComplete) OnDocumentComplete();
-  });
+  };
+  events.LoadEnded = [this](const QString& url, bool ok) {
+    if (OnLoadEnded) OnLoadEnded(url, ok);
+  };
+  try {
+    view_ = MakeBrowserView(panel_, events);
+  } catch (const std::exception& e) {
+    // Reached from event handlers too, where nothing may be thrown: the panel
+    // stays empty and the views' users see no view.
+    if (error_.empty()) std::fprintf(stderr, "varnel: %s\n", AnsiToUtf8(e.what()).c_str());
+    error_ = e.what();
+    return;
+  }
+  widget_ = view_->Widget();
   ResizeToPanel();
-  view_->show();
+  widget_->show();
   if (!pendingUrl_.isEmpty()) {
     const QString url = pendingUrl_;
     pendingUrl_.clear();
-    view_->load(QUrl(url));
+    view_->Load(url);
   }
 }
 
@@ -123,47 +90,62 @@ bool TWebHost::AcceptNavigation(const QString& url) {
 }
 
 void TWebHost::Navigate(const QString& url) {
-  if (view_ == nullptr) {
+  if (!ViewCreated()) {
     pendingUrl_ = url;
     return;
   }
-  view_->load(QUrl(url));
+  view_->Load(url);
 }
 
 QString TWebHost::LocationUrl() const {
-  if (view_ == nullptr) return pendingUrl_;
-  return view_->url().toString();
+  if (!ViewCreated()) return pendingUrl_;
+  return view_->Url();
 }
 
-bool TWebHost::IsBusy() const { return view_ != nullptr && loading_; }
+bool TWebHost::IsBusy() const { return ViewCreated() && loading_; }
 
 void TWebHost::Refresh() {
-  if (view_ != nullptr) view_->reload();
+  if (ViewCreated()) view_->Reload();
 }
 
 void TWebHost::GoBack() {
-  if (view_ != nullptr) view_->back();
+  if (ViewCreated()) view_->Back();
 }
 
 void TWebHost::GoForward() {
-  if (view_ != nullptr) view_->forward();
+  if (ViewCreated()) view_->Forward();
+}
+
+void TWebHost::RunJavaScript(const QString& script, std::function<void(const QVariant&)> done) {
+  if (!ViewCreated()) CreateView();
+  if (ViewCreated()) view_->RunJavaScript(script, std::move(done));
+}
+
+void TWebHost::SetHtml(const QString& html, const QString& baseUrl) {
+  if (!ViewCreated()) CreateView();
+  if (ViewCreated()) view_->SetHtml(html, baseUrl);
+}
+
+void TWebHost::PublishObject(const QString& name, QObject* object) {
+  if (!ViewCreated()) CreateView();
+  if (ViewCreated()) view_->PublishObject(name, object);
 }
 
 void TWebHost::Print() {
-  if (view_ == nullptr) return;
+  if (!ViewCreated()) return;
   // The printer must outlive the engine's asynchronous rendering of the page.
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QPrintDialog dialog(printer_.get(), view_);
+  QPrintDialog dialog(printer_.get(), widget_);
   if (dialog.exec() != QDialog::Accepted) return;
-  view_->print(printer_.get());
+  view_->Print(printer_.get());
 }
 
 void TWebHost::ResizeToPanel() {
-  if (view_ == nullptr || panel_ == nullptr) return;
+  if (!ViewCreated() || panel_ == nullptr) return;
   int border = 0;
   if (auto* frame = qobject_cast<QFrame*>(panel_)) border = frame->frameWidth();
   if (border < 1) border = 1;
-  view_->setGeometry(panel_->rect().adjusted(border, border, -border, -border));
+  widget_->setGeometry(panel_->rect().adjusted(border, border, -border, -border));
 }
 
 bool TWebHost::eventFilter(QObject* watched, QEvent* event) {

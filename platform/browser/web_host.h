@@ -10,24 +10,25 @@
 // first shown or when a caller asks for the view. Until then an address to
 // load is kept and loaded as soon as the view exists.
 //
+// The web engine itself is loaded with the first view (browser_view.h), so
+// a session that shows no page never loads it.
+//
 // The system's own link schemes ("vadude:" and "vrscript:") are registered
-// with the engine before the application starts, so that a link to one of
-// them is an ordinary navigation that the owner sees and refuses, whatever
-// started it (a click, a script, a typed address).
+// with the engine before it starts, so that a link to one of them is an
+// ordinary navigation that the owner sees and refuses, whatever started it
+// (a click, a script, a typed address).
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWebEngineView>
+#include <QVariant>
+#include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QPrinter;
-class QWidget;
-
-// Registers the system's link schemes with the web engine; call it before the
-// QApplication is made (it is also done before main() starts whenever this
-// file is linked). Repeated calls do nothing.
-void RegisterBrowserSchemes();
+class QWebEngineView;
+class TBrowserView;
 
 class TWebHost : public QObject {
   Q_OBJECT
@@ -45,6 +46,9 @@ class TWebHost : public QObject {
   std::function<bool(const QString& url)> OnBeforeNavigate;
   // A document finished loading (a navigation the owner cancelled reports nothing).
   std::function<void()> OnDocumentComplete;
+  // Every main-frame load that ended, with its address and whether it
+  // succeeded (refused navigations included). Set before the view is made.
+  std::function<void(const QString& url, bool ok)> OnLoadEnded;
 
   void Navigate(const QString& url);
   // The address of the document shown, or the one waiting for the view.
@@ -60,9 +64,24 @@ class TWebHost : public QObject {
   void ResizeToPanel();
 
   QWidget* Panel() const { return panel_; }
-  bool ViewCreated() const { return view_ != nullptr; }
-  // The view, made now when it does not exist yet.
+  const std::string& ViewError() const { return error_; }
+  bool ViewCreated() const { return view_ != nullptr && widget_ != nullptr; }
+  // The view, made now when it does not exist yet; nullptr without a panel
+  // or when the web engine cannot be loaded (ViewError() then says why).
+  QWidget* ViewWidget();
+  // The same view as the engine's class, for code that links the engine
+  // itself (tests); the program's own code keeps to this class.
   QWebEngineView* View();
+  // Runs a script in the page shown (the view is made first when needed);
+  // `done`, when set, receives the result later.
+  void RunJavaScript(const QString& script, std::function<void(const QVariant&)> done = {});
+  // Shows HTML given as text (the view is made first when needed).
+  void SetHtml(const QString& html, const QString& baseUrl);
+  // Reaches `object` from the page's scripts under `name` (see browser_view.h).
+  void PublishObject(const QString& name, QObject* object);
+  // The view's full interface, made now when it does not exist yet; nullptr
+  // as for ViewWidget().
+  TBrowserView* Browser();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,10 +89,12 @@ class TWebHost : public QObject {
  private:
   void CreateView();
   bool AcceptNavigation(const QString& url);
-  friend class TWebHostPage;
 
   QPointer<QWidget> panel_;
-  QPointer<QWebEngineView> view_;
+  std::unique_ptr<TBrowserView> view_;
+  // The view's widget, which its panel may destroy first.
+  QPointer<QWidget> widget_;
+  std::string error_;
   QString pendingUrl_;
   bool loading_ = false;
   bool cancelled_ = false;

@@ -243,7 +243,18 @@ void TStringList::SetText(std::string_view text) {
   if (nul != std::string_view::npos) text = text.substr(0, nul);
   const char* data = text.data();
   const std::size_t n = text.size();
-  if (!sorted_) items_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  if (!sorted_) {
+    // Lines counted with memchr: a large file (the application INI) is
+    // counted at memory speed rather than a byte at a time.
+    std::size_t lines = 1;
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); p != end; ++p) {
+      p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (p == nullptr) break;
+      ++lines;
+    }
+    items_.reserve(lines);
+  }
   std::size_t i = 0;
   while (i < n) {
     // A line ends at CR LF, at a lone CR or at a lone LF.

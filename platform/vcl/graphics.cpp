@@ -19,7 +19,8 @@ TColor ColorToRGB(TColor color) {
   return n < 31 ? kSystem[n] : RGB(0, 0, 0);
 }
 
-TColor StringToColor(const std::string& text) {
+namespace {
+const std::array<std::pair<const char*, TColor>, 52>& ColourNames() {
   static const std::array<std::pair<const char*, TColor>, 52> kNames{{
       {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen}, {"clOlive", clOlive},
       {"clNavy", clNavy}, {"clPurple", clPurple}, {"clTeal", clTeal}, {"clGray", clGray},
@@ -38,7 +39,18 @@ TColor StringToColor(const std::string& text) {
       {"clGradientActiveCaption", clGradientActiveCaption},
       {"clGradientInactiveCaption", clGradientInactiveCaption}, {"clMenuHighlight", clMenuHighlight},
       {"clMenuBar", clMenuBar}}};
-  for (const auto& [name, colour] : kNames)
+  return kNames;
+}
+}  // namespace
+
+TColor StringToColor(const std::string& text) {
+  for (const auto& [name, colour] : ColourNames())
     if (SameText(text, name)) return colour;
   return StrToInt(text);
+}
+
+std::string ColorToString(TColor color) {
+  for (const auto& [name, colour] : ColourNames())
+    if (colour == color) return name;
+  return "$" + IntToHex(static_cast<std::uint32_t>(color), 8);
 }

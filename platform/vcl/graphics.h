@@ -49,3 +49,6 @@ TColor ColorToRGB(TColor color);
 // "clBtnFace", any case) or a number ("255", "$0000FF"); raises EConvertError
 // for any other text.
 TColor StringToColor(const std::string& text);
+// The reverse: the constant's name ("clRed") when the colour has one, else "$"
+// and eight hexadecimal digits.
+std::string ColorToString(TColor color);

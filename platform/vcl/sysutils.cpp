@@ -398,6 +398,10 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec) {
 }
 
 namespace {
+// A date and a time of day as one value: before 30/12/1899 the day count is
+// negative and the time part counts away from zero, as SplitDateTime reads it.
+TDateTime ComposeDateTime(TDateTime date, TDateTime time) { return date < 0 ? date - time : date + time; }
+
 // Splits a day count into whole days and milliseconds of the day, the way the
 // platform does for negative values too (the time part is always positive).
 void SplitDateTime(TDateTime dt, long long& days, long long& ms) {
@@ -435,7 +439,7 @@ TDateTime UnixToDateTime(long long secs) {
   std::time_t t = static_cast<std::time_t>(secs);
   std::tm tm{};
   localtime_r(&t, &tm);
-  return EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
+  return ComposeDateTime(EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0));
 }
 
 long long DateTimeToUnix(TDateTime dt) {
@@ -466,12 +470,25 @@ TDateTime Now() {
 
 TDateTime Date() { return std::floor(Now()); }
 
+namespace {
+// The 12-hour marker at `at`: "am/pm", "a/p" or "ampm" (any case); its length, 0 when none.
+std::size_t AmPmMarker(std::string_view f, std::size_t at) {
+  for (std::string_view m : {std::string_view("am/pm"), std::string_view("a/p"), std::string_view("ampm")})
+    if (f.size() - at >= m.size() && SameText(f.substr(at, m.size()), m)) return m.size();
+  return 0;
+}
+}  // namespace
+
 std::string FormatDateTime(std::string_view f, TDateTime dt) {
   int y, mo, d, h, mi, s, ms;
   DecodeDate(dt, y, mo, d);
   DecodeTime(dt, h, mi, s, ms);
   int dow = DayOfWeek(dt) - 1;
   auto two = [](int v) { return Format("%02d", v); };
+  // A 12-hour marker anywhere in the format turns the hours to the 12-hour clock.
+  bool twelve = false;
+  for (std::size_t k = 0; k < f.size() && !twelve; ++k) twelve = AmPmMarker(f, k) != 0;
+  const int shownHour = twelve ? (h % 12 == 0 ? 12 : h % 12) : h;
   std::string out;
   std::size_t i = 0;
   auto run = [&](char c) {
@@ -496,7 +513,9 @@ std::string FormatDateTime(std::string_view f, TDateTime dt) {
         if (n == 1) out += std::to_string(d);
         else if (n == 2) out += two(d);
         else if (n == 3) out += Cp(kShortDays[dow]);
-        else out += Cp(kLongDays[dow]);
+        else if (n == 4) out += Cp(kLongDays[dow]);
+        else if (n == 5) out += FormatDateTime(kShortDateFormat, dt);
+        else out += FormatDateTime("dddd d mmmm yyyy", dt);
         i += n;
         break;
       case 'm':
@@ -514,7 +533,7 @@ std::string FormatDateTime(std::string_view f, TDateTime dt) {
         break;
       case 'h':
         n = run('h');
-        out += n == 1 ? std::to_string(h) : two(h);
+        out += n == 1 ? std::to_string(shownHour) : two(shownHour);
         i += n;
         break;
       case 'n':
@@ -532,6 +551,32 @@ std::string FormatDateTime(std::string_view f, TDateTime dt) {
         out += n >= 3 ? Format("%03d", ms) : std::to_string(ms);
         i += n;
         break;
+      case 't':
+        n = run('t');
+        out += FormatDateTime(n == 1 ? kShortTimeFormat : kLongTimeFormat, dt);
+        i += n;
+        break;
+      case 'c':
+        out += FormatDateTime(kShortDateFormat, dt);
+        if (h != 0 || mi != 0 || s != 0) out += " " + FormatDateTime(kLongTimeFormat, dt);
+        ++i;
+        break;
+      case 'a': {
+        const std::size_t marker = AmPmMarker(f, i);
+        if (marker == 0) {
+          out += c;
+          ++i;
+          break;
+        }
+        // The marker's own case is kept: "AM/PM" writes "PM", "a/p" writes "p".
+        const std::string_view text = f.substr(i, marker);
+        const bool pm = h >= 12;
+        if (marker == 3) out += text[pm ? 2 : 0];
+        else if (marker == 5) out += std::string(text.substr(pm ? 3 : 0, 2));
+        else out += pm ? "pm" : "am";
+        i += marker;
+        break;
+      }
       default:
         out += c;
         ++i;
@@ -588,7 +633,7 @@ bool TryStrToDateTime(std::string_view text, TDateTime& out) {
     if (t[i++] != ':' || !ReadNumber(t, i, sec, 2) || i != t.size()) return false;
   }
   if (h > 23 || n > 59 || sec > 59) return false;
-  out = dpart + EncodeTime(h, n, sec, 0);
+  out = ComposeDateTime(dpart, EncodeTime(h, n, sec, 0));
   return true;
 }
 

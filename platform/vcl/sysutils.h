@@ -113,12 +113,16 @@ int DaysInMonth(int year, int month);
 // Seconds since the Unix epoch (UTC) and back, as local time.
 TDateTime UnixToDateTime(long long secs);
 long long DateTimeToUnix(TDateTime dt);
-// The platform's date format with the French names: d dd ddd dddd m mm mmm mmmm
-// yy yyyy h hh n nn s ss z zzz, "/" and ":" as written, text in quotes kept.
+// The platform's date format with the French names: d dd ddd dddd (day),
+// ddddd (short date) dddddd (long date), m mm mmm mmmm, yy yyyy, h hh, n nn,
+// s ss, z zzz, t (short time) tt (long time), c (short date and, unless
+// midnight, long time), "am/pm" "a/p" "ampm" (the 12-hour clock, written in
+// the marker's case); "/" and ":" as written, text in quotes kept.
 std::string FormatDateTime(std::string_view format, TDateTime dt);
 // The user's short date and long time formats of a French system.
 inline constexpr const char* kShortDateFormat = "dd/mm/yyyy";
 inline constexpr const char* kLongTimeFormat = "hh:nn:ss";
+inline constexpr const char* kShortTimeFormat = "hh:nn";
 std::string DateToStr(TDateTime dt);
 std::string TimeToStr(TDateTime dt);
 std::string DateTimeToStr(TDateTime dt);

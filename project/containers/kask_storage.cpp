@@ -1,5 +1,7 @@
 #include "project/containers/kask_storage.h"
 
+#include <algorithm>
+
 #include "project/containers/element_names.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -142,6 +144,28 @@ bool TkaskStorage::WriteStream(const std::string& name, TMemoryStream& source) {
   return StgSucceeded(LastResult);
 }
 
+bool TkaskStorage::WritePackedStream(const std::string& name, std::string packed) {
+  if (!IsOpen()) return false;
+  std::string streamName = name;
+  TCompoundStorage* storage = Target(streamName, true);
+  const std::u16string wide = Wide(streamName);
+  if (storage == nullptr || !IsValidElementName(wide)) {
+    if (StgSucceeded(LastResult)) LastResult = StgInvalidName;
+    throw EOleSysError(StgResultText(LastResult) + " : " + name, LastResult);
+  }
+  LastResult = storage->WriteStream(wide, std::move(packed));
+  return StgSucceeded(LastResult);
+}
+
+bool TkaskStorage::ReadPackedStream(const std::string& name, std::string& packed) {
+  if (!IsOpen()) return false;
+  std::string streamName = name;
+  TCompoundStorage* storage = Target(streamName, false);
+  if (storage == nullptr || !StreamExists(storage, streamName)) return false;
+  LastResult = storage->ReadStream(Wide(streamName), packed);
+  return StgSucceeded(LastResult);
+}
+
 bool TkaskStorage::ReadStream(const std::string& name, TStream& target) {
   if (!IsOpen()) return false;
   std::string streamName = name;
@@ -172,6 +196,14 @@ bool TkaskStorage::WriteFromFile(const std::string& name, const std::string& fil
 
 std::string TkaskStorage::ReadText(const std::string& name) {
   TMemoryStream plain;
+  // The text limit holds for this read only; the restoring guard puts the
+  // stream limit back however the read ends.
+  struct TRestore {
+    Tzstream& z;
+    std::int64_t value;
+    ~TRestore() { z.OutputLimit = value; }
+  } restore{compressor_, compressor_.OutputLimit};
+  compressor_.OutputLimit = std::min(restore.value, kTextItemLimit);
   if (!ReadStream(name, plain)) return "";
   TStringList lines;
   lines.SetText(plain.Bytes());

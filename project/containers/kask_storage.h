@@ -11,12 +11,18 @@
 // The compound file is held in memory while open (see platform/storage): the
 // file on disk is rewritten whole, through a temporary file, by Commit and when
 // the storage is closed or switched to another file.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/storage/compound_file.h"
 #include "platform/vcl/classes.h"
 #include "project/containers/zstream.h"
+
+// The most that an item read as text (settings, comments, link lists) may
+// inflate to: far above any text the system keeps there, far below what a
+// small crafted stream could claim.
+inline constexpr std::int64_t kTextItemLimit = std::int64_t{16} << 20;
 
 class TkaskStorage {
  public:
@@ -70,7 +76,17 @@ class TkaskStorage {
   // The file's bytes written as the stream; false when no file is open or the
   // disk file does not exist.
   bool WriteFromFile(const std::string& name, const std::string& fileName);
-  // The stream as lines, each followed by CR LF; '' when absent.
+  // A stream's stored bytes as they are (a zlib stream the caller made, or
+  // reads and inflates itself); false when no file is open or, for reading,
+  // the stream is absent. Writing raises as WriteStream does.
+  bool WritePackedStream(const std::string& name, std::string packed);
+  bool ReadPackedStream(const std::string& name, std::string& packed);
+  // The most one stream may inflate to (kInflateLimit unless set); a stream
+  // that would give more reads as damaged.
+  void SetInflateLimit(std::int64_t limit) { compressor_.OutputLimit = limit; }
+  // The stream as lines, each followed by CR LF; '' when absent. Raises
+  // EDecompressionError for a damaged stream, and for one that inflates past
+  // kTextItemLimit (never more is inflated).
   std::string ReadText(const std::string& name);
   // The text's lines each followed by CR LF, written as the stream.
   bool WriteText(const std::string& name, const std::string& text);

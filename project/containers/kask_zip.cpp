@@ -1,7 +1,10 @@
 #include "project/containers/kask_zip.h"
 
+#include <QtGlobal>
+
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/text/encoding.h"
 
 TkaskZIP::~TkaskZIP() {
   try {
@@ -14,6 +17,7 @@ TkaskZIP::~TkaskZIP() {
 
 bool TkaskZIP::Open(const std::string& fileName) {
   Close();
+  damagedEntry_.clear();
   auto zip = std::make_unique<TZipArchive>();
   zip->Open(fileName);
   zip_ = std::move(zip);
@@ -49,11 +53,22 @@ void TkaskZIP::AddStrings(const std::string& entryName, const TStringList& list)
   AddStream(entryName, &stream);
 }
 
+bool TkaskZIP::ReadEntry(const std::string& entryName, std::string& bytes) {
+  const int i = zip_ ? zip_->IndexOf(entryName) : -1;
+  if (i < 0) return false;
+  try {
+    bytes = zip_->Read(i);
+    return true;
+  } catch (const EZipError& e) {
+    damagedEntry_ = entryName;
+    qWarning("Entrée illisible ignorée : %s", AnsiToUtf8(e.what()).c_str());
+    return false;
+  }
+}
+
 void TkaskZIP::ExtractToStream(const std::string& entryName, TMemoryStream& stream) {
-  if (!zip_) return;
-  const int i = zip_->IndexOf(entryName);
-  if (i < 0) return;
-  stream.WriteString(zip_->Read(i));
+  std::string bytes;
+  if (ReadEntry(entryName, bytes)) stream.WriteString(bytes);
 }
 
 void TkaskZIP::ExtractToStrings(const std::string& entryName, TStringList& list) {
@@ -89,10 +104,8 @@ void TkaskZIP::CopyFolder(TkaskZIP& source, const std::string& folderName) {
   if (!zip_ || !source.zip_) return;
   TStringList names;
   source.FindFiles(folderName + "/*", names);
-  TMemoryStream stream;
-  for (int i = 0; i < names.Count(); ++i) {
-    stream.Clear();
-    source.ExtractToStream(names[i], stream);
-    AddStream(names[i], &stream);
-  }
+  std::string bytes;
+  for (int i = 0; i < names.Count(); ++i)
+    // A damaged entry is not copied as an empty one: the target lacks it.
+    if (source.ReadEntry(names[i], bytes)) zip_->Add(names[i], std::move(bytes));
 }

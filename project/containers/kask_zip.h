@@ -38,7 +38,10 @@ class TkaskZIP {
   // The list's lines, each followed by CR LF, as the entry.
   void AddStrings(const std::string& entryName, const TStringList& list);
   // The entry's bytes written at the stream's position; a missing entry
-  // leaves the stream unchanged.
+  // leaves the stream unchanged. So does an entry whose data is damaged, or
+  // inflates past the archive's entry limit: it reads as missing, its name
+  // goes to DamagedEntry and a log line says so, so that a damaged entry
+  // never stops the program that reads it.
   void ExtractToStream(const std::string& entryName, TMemoryStream& stream);
   // The list cleared and loaded from the entry (empty for a missing entry).
   void ExtractToStrings(const std::string& entryName, TStringList& list);
@@ -51,11 +54,19 @@ class TkaskZIP {
   // pattern, in archive order ("\" read as "/", case counts); the list's count.
   int FindFiles(const std::string& pattern, TStringList& list);
   // Every entry of `source` under folder + "/" (sub-folders too) copied under
-  // the same name.
+  // the same name; a damaged entry is left out (and named in the source's
+  // DamagedEntry).
   void CopyFolder(TkaskZIP& source, const std::string& folderName);
 
   TZipArchive* Archive() { return zip_.get(); }
+  // The last entry that could not be read since the archive was opened;
+  // empty when every entry read was whole.
+  const std::string& DamagedEntry() const { return damagedEntry_; }
 
  private:
+  // The entry's bytes; false for a missing or a damaged entry.
+  bool ReadEntry(const std::string& entryName, std::string& bytes);
+
   std::unique_ptr<TZipArchive> zip_;
+  std::string damagedEntry_;
 };

@@ -10,11 +10,15 @@ std::string Fold(const std::string& s) { return UpperCase(s); }
 
 bool SameName(const std::string& a, const std::string& b) { return FastCompareText(a, b) == 0; }
 
+// The reader takes what stands before the first '%' as the group and what
+// stands after the last '>' as the sub-keyword: a keyword holding a '%' or a
+// '>' is written with its empty group or sub-keyword marked, so that it reads
+// back whole (else "50%" lost its sign, and "a>" a '>' at every save).
 std::string KeyWordValue(const std::string& keyWord, const std::string& group, const std::string& subKeyWord) {
   std::string v;
-  if (!group.empty()) v += group + "%";
+  if (!group.empty() || keyWord.find('%') != std::string::npos) v += group + "%";
   v += keyWord;
-  if (!subKeyWord.empty()) v += ">" + subKeyWord;
+  if (!subKeyWord.empty() || keyWord.find('>') != std::string::npos) v += ">" + subKeyWord;
   return v;
 }
 }  // namespace
@@ -126,7 +130,7 @@ void TkaskVrKeyWord::RemoveTopicFromKeyWord(const std::string& topic, const std:
   }
 }
 
-void TkaskVrKeyWord::RemoveTopicKeyWord(const std::string& topic, const std::string& keyWord) {
+void TkaskVrKeyWord::RemoveTopicKeyWord(std::string topic, std::string keyWord) {
   RemoveTopicFromKeyWord(topic, keyWord);
   auto it = topicIndex_.find(Fold(topic));
   if (it == topicIndex_.end()) return;
@@ -135,7 +139,7 @@ void TkaskVrKeyWord::RemoveTopicKeyWord(const std::string& topic, const std::str
   if (entry->Count() == 0) DropTopic(entry);
 }
 
-void TkaskVrKeyWord::DeleteKeyWord(const std::string& keyWord) {
+void TkaskVrKeyWord::DeleteKeyWord(std::string keyWord) {
   auto it = keyWords_.find(Fold(keyWord));
   if (it == keyWords_.end()) return;
   const std::vector<std::string> carriers = it->second.topics.ToVector();

@@ -70,9 +70,11 @@ class TkaskVrKeyWord {
   // skipped. The answer for the last piece added; false when none was.
   bool AddKeyWordList(const std::string& topic, const std::string& keyWords, const std::string& subKeyWord,
                       const std::string& group);
-  // Drops the topic entry or the keyword entry that becomes empty.
-  void RemoveTopicKeyWord(const std::string& topic, const std::string& keyWord);
-  void DeleteKeyWord(const std::string& keyWord);
+  // Drops the topic entry or the keyword entry that becomes empty. The names
+  // are taken by value: they may be texts of the store itself (a topic of
+  // GetKeyWordTopics), which these edits free.
+  void RemoveTopicKeyWord(std::string topic, std::string keyWord);
+  void DeleteKeyWord(std::string keyWord);
 
   int KeyWordCount() const { return static_cast<int>(keyWords_.size()); }
   // Keyword at index i in sorted order; '' out of range.

@@ -1,9 +1,740 @@
 #include "project/containers/restore_points.h"
 
+#include <zlib.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/atomic_file.h"
+
+#include "platform/storage/compound_file.h"
+#include "platform/zip/zip_archive.h"
+#include "project/containers/file_replacement.h"
+#include "project/containers/kask_storage.h"
+#include "project/store/topic_store.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/files/work_folder.h"
+#include "services/ini/ini_file.h"
+#include "services/messages/message_table.h"
+#include "services/text/string_routines.h"
+
+namespace {
+
+TRestorePointLinks*& Installed() {
+  static TRestorePointLinks* links = nullptr;
+  return links;
+}
+
+constexpr std::size_t kMaxStoredName = 20;
+constexpr std::size_t kMaxElementChars = 31;
+constexpr const char* kPointFolder = "RESTAURATION.VRN/";
+
+std::string Lower(std::string_view s) { return AnsiLowerCase(s); }
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && Lower(text.substr(text.size() - end.size())) == Lower(end);
+}
+
+// A name the compound file takes as a stream name and that restores as a
+// plain file name.
+bool PlainElementName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxElementChars) return false;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || c == '/' || c == '\\' || c == ':' || c == '!') return false;
+  }
+  return name != "." && name != "..";
+}
+
+// One file of the project as a point stores it.
+struct TStoredFile {
+  std::string path;        // on disk
+  std::string stored;      // stream name after "PRJ\"
+  std::string longValue;   // LongListe value when stored under another name
+  std::string subPath;     // for tables in a sub-folder of DATABASE.VRN: "sub\name.csv"
+  std::string bytes;       // set for files made in memory (the configuration)
+  bool inMemory = false;
+};
+
+// Names the files: their own name when short and plain, otherwise "f", a
+// counter unique in the point and the extension, the pair going to LongListe.
+void AssignStoredNames(std::vector<TStoredFile>& files) {
+  std::vector<std::string> used;
+  auto taken = [&used](const std::string& name) {
+    const std::string low = Lower(name);
+    for (const std::string& u : used)
+      if (u == low) return true;
+    return false;
+  };
+  std::vector<bool> isLong(files.size(), false);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string name = ExtractFileName(files[i].path);
+    if (files[i].subPath.empty() && name.size() <= kMaxStoredName && PlainElementName(name) && !taken(name)) {
+      files[i].stored = name;
+      used.push_back(Lower(name));
+    } else {
+      isLong[i] = true;
+    }
+  }
+  int counter = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!isLong[i]) continue;
+    const std::string ext = ExtractFileExt(files[i].path);
+    std::string candidate;
+    do {
+      candidate = "f" + std::to_string(++counter) + ext;
+      if (!PlainElementName(candidate)) candidate = "f" + std::to_string(counter);
+    } while (taken(candidate));
+    used.push_back(Lower(candidate));
+    files[i].stored = candidate;
+    files[i].longValue = files[i].subPath.empty() ? ExtractFileName(files[i].path) : files[i].subPath;
+  }
+}
+
+// The style-sheet paths of section "CSS" (values, or keys without value) in
+// key order.
+std::vector<std::string> SheetValues(TIniFile32& cfg) {
+  TStringList lines;
+  cfg.ReadSectionValues("CSS", lines);
+  std::vector<std::string> values;
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string key, value;
+    if (!SplitAtChar(lines[i], '=', key, value)) value = key;
+    value = Trim(value);
+    if (!value.empty()) values.push_back(value);
+  }
+  return values;
+}
+
+bool IsAbsolute(const std::string& path) {
+  return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
+}
+
+// The configuration as a point stores it: section "CSS" holding the sheets'
+// file names only, "c0", "c1", ... in order. The live file is not touched.
+std::string ConfigForPoint(TIniFile32& cfg, const std::vector<std::string>& sheets) {
+  TIniFile32 copy("");
+  copy.AutoSave = false;
+  copy.Lines.SetText(cfg.GetText());
+  if (!sheets.empty()) {
+    copy.EraseSection("CSS");
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+      copy.WriteString("CSS", "c" + std::to_string(i), ExtractFileName(sheets[i]));
+  }
+  return copy.GetText();
+}
+
+std::uint32_t Crc(const std::string& bytes) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const uInt n = static_cast<uInt>(std::min<std::size_t>(bytes.size() - at, 1u << 30));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), n);
+    at += n;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+// One zlib stream of the bytes at level 9, made in one piece.
+std::string Deflate9Whole(const std::string& in) {
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) throw ECompressionError(MsgRestorePointNotMade());
+  std::string out(deflateBound(&z, static_cast<uLong>(in.size())), '\0');
+  std::size_t at = 0;
+  int rc = Z_OK;
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size(), 1u << 30));
+  while (rc != Z_STREAM_END) {
+    if (z.avail_in == 0 && at < in.size()) {
+      const std::size_t slice = std::min<std::size_t>(in.size() - at, 1u << 30);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data() + at));
+      z.avail_in = static_cast<uInt>(slice);
+      at += slice;
+    }
+    if (z.avail_out == 0) {
+      const std::size_t used = static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data());
+      if (used == out.size()) out.resize(out.size() + (1u << 20));
+      z.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+      z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - used, 1u << 30));
+    }
+    rc = deflate(&z, at == in.size() ? Z_FINISH : Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+      deflateEnd(&z);
+      throw ECompressionError(MsgRestorePointNotMade());
+    }
+  }
+  out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data()));
+  deflateEnd(&z);
+  return out;
+}
+
+// A slice of a large file deflated alone (raw deflate, the 32 KB before it
+// as the dictionary), ending byte-aligned so that the slices join into one
+// stream; the last ends the stream.
+std::string DeflateSlice(const std::string& in, std::size_t from, std::size_t to, bool last) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw ECompressionError(MsgRestorePointNotMade());
+  const std::size_t window = std::min<std::size_t>(from, 32768);
+  if (window > 0)
+    deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(in.data() + from - window), static_cast<uInt>(window));
+  std::string out(deflateBound(&z, static_cast<uLong>(to - from)) + 16, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data() + from));
+  z.avail_in = static_cast<uInt>(to - from);
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+  const bool done = last ? rc == Z_STREAM_END : (rc == Z_OK && z.avail_in == 0);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  if (!done) throw ECompressionError(MsgRestorePointNotMade());
+  return out;
+}
+
+// The zlib stream of the bytes at level 9, as every stored item is made
+// (header 78 DA, the Adler-32 of the bytes at the end). A large file is cut
+// into slices deflated side by side and joined into that one stream.
+std::string Deflate9(const std::string& in) {
+  constexpr std::size_t kSlice = std::size_t{4} << 20;
+  if (in.size() <= 2 * kSlice) return Deflate9Whole(in);
+  const std::size_t count = (in.size() + kSlice - 1) / kSlice;
+  std::vector<std::string> slices(count);
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < count;) {
+      try {
+        slices[i] = DeflateSlice(in, i * kSlice, std::min(in.size(), (i + 1) * kSlice), i + 1 == count);
+      } catch (...) {
+        std::lock_guard<std::mutex> hold(failureLock);
+        failure = std::current_exception();
+      }
+    }
+  };
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  if (failure) std::rethrow_exception(failure);
+  std::size_t total = 6;
+  for (const std::string& slice : slices) total += slice.size();
+  std::string out;
+  out.reserve(total);
+  out += '\x78';
+  out += '\xDA';
+  for (const std::string& slice : slices) out += slice;
+  uLong adler = adler32(0L, Z_NULL, 0);
+  for (std::size_t at = 0; at < in.size(); at += kSlice)
+    adler = adler32(adler, reinterpret_cast<const Bytef*>(in.data() + at),
+                    static_cast<uInt>(std::min(kSlice, in.size() - at)));
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((adler >> shift) & 0xFF);
+  return out;
+}
+
+// Inflates a whole zlib stream (its checksum checked) and hands the output to
+// `sink` in slices; false for a damaged or incomplete stream, or one that
+// gives more than `limit` bytes.
+template <typename Sink>
+bool InflateTo(const std::string& packed, std::int64_t limit, Sink&& sink) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  std::string buffer(1u << 20, '\0');
+  std::size_t at = 0;
+  std::int64_t total = 0;
+  int rc = Z_OK;
+  bool sound = true;
+  while (rc != Z_STREAM_END) {
+    if (z.avail_in == 0) {
+      if (at == packed.size()) {
+        sound = false;  // the stream ended before its end mark
+        break;
+      }
+      const std::size_t slice = std::min<std::size_t>(packed.size() - at, 1u << 30);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data() + at));
+      z.avail_in = static_cast<uInt>(slice);
+      at += slice;
+    }
+    z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+    z.avail_out = static_cast<uInt>(buffer.size());
+    rc = inflate(&z, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+      sound = false;
+      break;
+    }
+    const std::size_t produced = buffer.size() - z.avail_out;
+    total += static_cast<std::int64_t>(produced);
+    if (total > limit || (produced > 0 && !sink(buffer.data(), produced))) {
+      sound = false;
+      break;
+    }
+  }
+  inflateEnd(&z);
+  return sound;
+}
+
+void SetReadOnly(const std::string& path, bool readOnly) {
+  std::error_code ec;
+  const auto p = FsPath(path);
+  if (!std::filesystem::exists(p, ec)) return;
+  const auto writable =
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write;
+  if (readOnly)
+    std::filesystem::permissions(p, writable, std::filesystem::perm_options::remove, ec);
+  else
+    std::filesystem::permissions(p, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+}
+
+// The point files of the folder (".rst" names; temporary files of writers
+// left behind by a crash, which begin with ".", are not points), sorted by
+// name: oldest first.
+void ListPointFilesIn(const std::string& pointFolder, TStringList& files) {
+  TStringList found;
+  SearchFiles(pointFolder, ".rst", found);
+  for (int i = 0; i < found.Count(); ++i) {
+    const std::string name = ExtractFileName(found[i]);
+    if (!name.empty() && name[0] != '.' && EndsWithNoCase(name, ".rst")) files.Add(found[i]);
+  }
+  files.Sort();
+}
+
+}  // namespace
+
+TRestorePointLinks& RestorePointLinks() {
+  static TRestorePointLinks fallback;
+  return Installed() != nullptr ? *Installed() : fallback;
+}
+
+void SetRestorePointLinks(TRestorePointLinks* links) { Installed() = links; }
+
+void ListRestorePointFiles(const std::string& pointFolder, TStringList& files) {
+  ListPointFilesIn(IncludeTrailingPathDelimiter(pointFolder), files);
+}
+
+bool IsProtectedRestorePoint(const std::string& name) {
+  return ChangeFileExt(ExtractFileName(name), "").find('!') != std::string::npos;
+}
+
+std::string NewRestorePointPath(const std::string& projectFolder, const std::string& stamp, bool isProtected) {
+  const std::string folder = IncludeTrailingPathDelimiter(projectFolder) + kPointFolder;
+  const std::string mark = isProtected ? "!" : "";
+  auto free = [&folder](const std::string& name) {
+    return !FileExists(folder + name + ".rst") && !FileExists(folder + name + "!.rst");
+  };
+  if (free(stamp)) return folder + stamp + mark + ".rst";
+  for (int n = 1;; ++n) {
+    std::string suffix = std::to_string(n);
+    while (suffix.size() < 3) suffix = "0" + suffix;
+    if (free(stamp + "_" + suffix)) return folder + stamp + "_" + suffix + mark + ".rst";
+  }
+}
+
 std::string MakeRestorePoint(const std::string& projectFile, const std::string& comment) {
   return CreateRestorePoint(projectFile, comment, false);
 }
 
-std::string CreateRestorePoint(const std::string&, const std::string&, bool) { return std::string(); }
+std::string CreateRestorePoint(const std::string& projectFile, const std::string& comment, bool withData,
+                               std::string* error) {
+  auto fail = [error](const std::string& text) {
+    if (error != nullptr) *error = text;
+    return std::string();
+  };
+  if (projectFile.empty()) return fail(MsgRestorePointNotMade());
+  const std::string file = ExpandFileName(projectFile);
+  const std::string folder = ExtractFilePath(file);
+  const std::string base = ChangeFileExt(file, "");
+  TRestorePointLinks& links = RestorePointLinks();
 
-void PruneRestorePoints(int) {}
+  std::vector<TStoredFile> files;
+  files.push_back({base + ".HDT"});
+  files.push_back({file});
+
+  // The configuration: the open one, else its file read as it is on disk.
+  TIniFile32* cfg = links.ConfigIni(file);
+  std::unique_ptr<TIniFile32> fromDisk;
+  const std::string cfgFile = base + ".cfg";
+  if (cfg == nullptr && FileExists(cfgFile)) {
+    try {
+      fromDisk = std::make_unique<TIniFile32>(cfgFile);
+      fromDisk->AutoSave = false;
+      cfg = fromDisk.get();
+    } catch (const std::exception&) {
+      cfg = nullptr;
+    }
+  }
+  if (cfg != nullptr) {
+    const std::string tables = folder + "DATABASE.VRN/";
+    TStringList csv;
+    if (DirectoryExists(tables)) SearchFiles(tables, ".csv", csv);
+    csv.Sort();
+    for (int i = 0; i < csv.Count(); ++i) {
+      TStoredFile table{csv[i]};
+      const std::string relative = csv[i].substr(std::min(csv[i].size(), tables.size()));
+      // Tables of a sub-folder keep it: their name goes with its folder.
+      if (csv[i].compare(0, tables.size(), tables) == 0 && relative.find('/') != std::string::npos) {
+        table.subPath = relative;
+        for (char& c : table.subPath)
+          if (c == '/') c = '\\';
+      }
+      files.push_back(table);
+    }
+    const std::vector<std::string> sheets = SheetValues(*cfg);
+    for (const std::string& sheet : sheets)
+      files.push_back({IsAbsolute(sheet) ? NormalizeSeparators(sheet) : folder + NormalizeSeparators(sheet)});
+    TStoredFile config{cfgFile};
+    config.bytes = ConfigForPoint(*cfg, sheets);
+    config.inMemory = true;
+    files.push_back(config);
+  }
+  if (withData) {
+    const std::string data = base + ".dat";
+    try {
+      links.FlushDataArchive(data);
+    } catch (const std::exception&) {
+      // The file keeps what was last written; that is what the point holds.
+    }
+    files.push_back({data});
+  }
+  for (const char* ext : {".rvr", ".INI", ".KEY", ".BRO"}) files.push_back({base + ext});
+  AssignStoredNames(files);
+
+  const bool isProtected = comment.find('!') != std::string::npos;
+  const std::string stamp = FormatDateTime("yyyy-mm-dd hh-nn-ss", Now());
+  const std::string point = NewRestorePointPath(folder, stamp, isProtected);
+
+  struct TCheck {
+    std::string stream;
+    std::size_t size;
+    std::uint32_t crc;
+  };
+  struct TPacked {
+    std::string packed;
+    std::size_t size = 0;
+    std::uint32_t crc = 0;
+  };
+  std::vector<TCheck> checks;
+  std::string names, longNames;
+  try {
+    TkaskStorage storage;
+    storage.CreateFile(point);
+    // The files are read one after the other and compressed side by side.
+    std::vector<std::pair<std::string, std::future<TPacked>>> jobs;
+    for (TStoredFile& f : files) {
+      names += f.stored + "\r\n";
+      if (!f.longValue.empty()) longNames += f.stored + "=" + f.longValue + "\r\n";
+      std::string bytes;
+      if (f.inMemory) {
+        bytes = std::move(f.bytes);
+      } else {
+        if (!FileExists(f.path)) continue;
+        try {
+          bytes = ReadFileBytes(f.path);
+        } catch (const std::exception&) {
+          continue;  // a file that cannot be read is left out, as a missing one
+        }
+      }
+      jobs.emplace_back("PRJ\\" + f.stored, std::async(std::launch::async, [plain = std::move(bytes)] {
+                          TPacked p;
+                          p.size = plain.size();
+                          p.crc = Crc(plain);
+                          p.packed = Deflate9(plain);
+                          return p;
+                        }));
+    }
+    for (auto& [stream, job] : jobs) {
+      TPacked p = job.get();
+      checks.push_back({stream, p.size, p.crc});
+      if (!storage.WritePackedStream(stream, std::move(p.packed)))
+        throw ERestorePointError(MsgRestorePointNotMade() + point);
+    }
+    const std::string stampText = FormatDateTime("dd/mm/yyyy hh:nn:ss", Now());
+    std::string plainComment;
+    for (const char c : comment)
+      if (c != '!') plainComment += c;
+    storage.WriteText("LongListe", longNames);
+    storage.WriteText("Liste", names);
+    storage.WriteText("commentaires", stampText + " - " + plainComment);
+    if (!storage.Commit()) throw ERestorePointError(MsgRestorePointNotMade() + point);
+  } catch (const std::exception& e) {
+    DeleteFile(point);
+    return fail(MsgRestorePointNotMade() + e.what());
+  }
+
+  // Read back: every stream must give the bytes that were stored.
+  bool sound = true;
+  try {
+    TkaskStorage reader;
+    reader.SetInflateLimit(std::int64_t{1} << 40);
+    reader.OpenFile(point);
+    sound = reader.IsOpen();
+    std::vector<std::future<bool>> reads;
+    for (const TCheck& c : checks) {
+      std::string packed;
+      if (!sound || !reader.ReadPackedStream(c.stream, packed)) {
+        sound = false;
+        break;
+      }
+      reads.push_back(std::async(std::launch::async, [c, packed = std::move(packed)] {
+        uLong crc = crc32(0L, Z_NULL, 0);
+        std::size_t size = 0;
+        const bool whole = InflateTo(packed, static_cast<std::int64_t>(c.size), [&](const char* data, std::size_t n) {
+          crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+          size += n;
+          return true;
+        });
+        return whole && size == c.size && static_cast<std::uint32_t>(crc) == c.crc;
+      }));
+    }
+    for (auto& r : reads) sound = r.get() && sound;
+    if (sound) {
+      TStringList listed;
+      listed.SetText(names);
+      sound = reader.ReadText("Liste") == listed.Text();
+    }
+  } catch (const std::exception&) {
+    sound = false;
+  }
+  if (!sound) {
+    DeleteFile(point);
+    return fail(MsgRestorePointNotVerified());
+  }
+  if (isProtected) SetReadOnly(point, true);
+  return point;
+}
+
+void PruneRestorePoints(const std::string& projectFolder, int maximum) {
+  if (projectFolder.empty()) return;
+  TStringList files;
+  ListPointFilesIn(IncludeTrailingPathDelimiter(projectFolder) + kPointFolder, files);
+  int i = 0;
+  while (files.Count() - i > maximum && i < files.Count()) {
+    // Protection is read from the point's own name, never from its folders.
+    if (IsProtectedRestorePoint(files[i])) {
+      ++i;
+    } else {
+      DeleteFile(files[i]);
+      files.Delete(i);
+    }
+  }
+}
+
+std::string SetRestorePointProtected(const std::string& pointFolder, const std::string& name, bool isProtected) {
+  const std::string folder = IncludeTrailingPathDelimiter(pointFolder);
+  std::string newName = name;
+  if (isProtected) {
+    if (IsProtectedRestorePoint(name)) return name;
+    newName += "!";
+  } else {
+    const std::size_t mark = newName.rfind('!');
+    if (mark == std::string::npos) return name;
+    newName.erase(mark, 1);
+  }
+  const std::string from = folder + name + ".rst";
+  const std::string to = folder + newName + ".rst";
+  if (!FileExists(from) || FileExists(to)) return std::string();
+  if (!RenameFile(from, to)) return std::string();
+  SetReadOnly(to, isProtected);
+  return newName;
+}
+
+namespace {
+
+// A file name as a restore may write it: one plain name, never a path.
+bool SafeBaseName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name != "." && name != "..";
+}
+
+// A table's name under "DATABASE.VRN": a plain name or plain names joined by
+// separators, never leaving the folder.
+bool SafeTablePath(const std::string& path, std::string& normal) {
+  normal.clear();
+  if (path.empty() || IsAbsolute(path) || path.find(':') != std::string::npos) return false;
+  std::string part;
+  std::string joined;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    const bool end = i == path.size() || path[i] == '/' || path[i] == '\\';
+    if (!end) {
+      part += path[i];
+      continue;
+    }
+    if (part.empty() || part == "." || part == "..") return false;
+    joined += (joined.empty() ? "" : "/") + part;
+    part.clear();
+  }
+  normal = joined;
+  return true;
+}
+
+// Where a stored file goes back, by its final extension; '' for a file that
+// is skipped or whose name is not safe to write.
+std::string RestoreTarget(const std::string& folder, const std::string& base, const std::string& projectFile,
+                          const std::string& name) {
+  const std::string ext = Lower(ExtractFileExt(name));
+  if (ext == ".csv") {
+    std::string relative;
+    return SafeTablePath(name, relative) ? folder + "DATABASE.VRN/" + relative : std::string();
+  }
+  if (!SafeBaseName(name)) return std::string();
+  const std::string low = Lower(name);
+  if (ext == ".css") return low.find("menutheme") != std::string::npos ? folder + "SCRIPT/" + name : folder + name;
+  if (ext == ".cfg") return base + ".cfg";
+  if (ext == ".spr" || ext == ".mnu" || ext == ".js" || ext == ".lst") {
+    // The program's own scripts are not replaced by a project's copies.
+    if (!WorkFolder().empty() && FileExists(WorkFolder() + "SYSTEM.VRN/SCRIPT/" + name)) return std::string();
+    return folder + "SCRIPT/" + name;
+  }
+  if (ext == ".moj") return folder + "MODELES.VRN/" + name;
+  if (ext == ".map" || ext == ".imp" || ext == ".bmp" || ext == ".png" || ext == ".wmf" || ext == ".emf" ||
+      ext == ".gif" || ext == ".jpg" || ext == ".jpeg" || ext == ".jpe")
+    return folder + "IMAGES.VRN/" + name;
+  if (ext == ".tbx") return projectFile;
+  if (ext == ".hdt") return base + ".HDT";
+  if (ext == ".dat") return base + ".dat";
+  if (ext == ".key") return base + ".KEY";
+  if (ext == ".bro") return base + ".BRO";
+  if (ext == ".rvr") return base + ".rvr";
+  if (ext == ".ini") return base + ".INI";
+  return folder + name;
+}
+
+// The restored configuration names its sheets' media by file name only.
+std::string ConfigAfterRestore(const std::string& bytes) {
+  TIniFile32 cfg("");
+  cfg.AutoSave = false;
+  cfg.Lines.SetText(bytes);
+  TStringList lines;
+  cfg.ReadSectionValues("CSS.media", lines);
+  if (lines.Count() == 0) return bytes;
+  cfg.EraseSection("CSS.media");
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string key, value;
+    SplitAtChar(lines[i], '=', key, value);
+    cfg.WriteString("CSS.media", ExtractFileName(key), value);
+  }
+  return cfg.GetText();
+}
+
+}  // namespace
+
+void RestoreProject(const std::string& projectFile, const std::string& pointFile) {
+  const std::string file = ExpandFileName(projectFile);
+  const std::string folder = ExtractFilePath(file);
+  const std::string base = ChangeFileExt(file, "");
+
+  TkaskStorage storage;
+  if (FileExists(pointFile)) storage.OpenFile(pointFile);
+  if (!storage.IsOpen()) throw ERestorePointError(MsgRestorePointUnreadable() + pointFile);
+  // A stream inflates to at most what the disk can take.
+  const std::int64_t free = FreeDiskSpace(folder);
+  const std::int64_t limit = free > 0 ? free : kInflateLimit;
+  storage.SetInflateLimit(limit);
+
+  TFileReplacement replacement;
+  bool dataReplaced = false;
+  enum class TInflated { Written, Empty, Damaged, Unwritable };
+  std::vector<std::future<TInflated>> inflations;
+  std::vector<std::string> inflatedTargets;
+  try {
+    TStringList longNames, names;
+    longNames.SetText(storage.ReadText("LongListe"));
+    names.SetText(storage.ReadText("Liste"));
+    for (int i = 0; i < names.Count(); ++i) {
+      const std::string stored = Trim(names[i]);
+      if (stored.empty()) continue;
+      std::string name = stored;
+      for (int k = 0; k < longNames.Count(); ++k) {
+        std::string key, value;
+        if (SplitAtChar(longNames[k], '=', key, value) && SameText(Trim(key), stored)) {
+          name = Trim(value);
+          break;
+        }
+      }
+      const std::string target = RestoreTarget(folder, base, file, name);
+      if (target.empty()) continue;
+      const std::string stream = "PRJ\\" + stored;
+      std::string packed;
+      if (!storage.ReadPackedStream(stream, packed) || packed.empty()) continue;  // nothing to write
+      const std::string ext = Lower(ExtractFileExt(name));
+      if (ext == ".cfg") {
+        std::string bytes;
+        if (!InflateTo(packed, kInflateLimit, [&bytes](const char* data, std::size_t n) {
+              bytes.append(data, n);
+              return true;
+            }))
+          throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
+        if (bytes.empty()) continue;
+        WriteFileAtomic(replacement.Stage(target), ConfigAfterRestore(bytes));
+        continue;
+      }
+      // Inflated straight into the new file, side by side with the others;
+      // the commit makes it reach the disk.
+      const std::string staged = replacement.Stage(target);
+      if (ext == ".dat") dataReplaced = true;
+      inflations.push_back(std::async(std::launch::async, [staged, limit, packed = std::move(packed)] {
+        TAtomicFile out;
+        TAtomicFileOptions options;
+        options.Sync = false;
+        std::int64_t written = 0;
+        if (!out.Open(FsPath(staged), options)) return TInflated::Unwritable;
+        const bool whole = InflateTo(packed, limit, [&](const char* data, std::size_t n) {
+          written += static_cast<std::int64_t>(n);
+          return out.Write(std::string_view(data, n));
+        });
+        if (!whole) return TInflated::Damaged;
+        if (written == 0) return TInflated::Empty;
+        return out.Commit() ? TInflated::Written : TInflated::Unwritable;
+      }));
+      inflatedTargets.push_back(target);
+    }
+    bool damaged = false, unwritable = false;
+    for (std::size_t k = 0; k < inflations.size(); ++k) {
+      switch (inflations[k].get()) {
+        case TInflated::Damaged: damaged = true; break;
+        case TInflated::Unwritable: unwritable = true; break;
+        case TInflated::Empty: replacement.Unstage(inflatedTargets[k]); break;
+        case TInflated::Written: break;
+      }
+    }
+    if (damaged) throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
+    if (unwritable) throw ERestorePointError(MsgRestoreNotReplaced() + folder);
+  } catch (const ERestorePointError&) {
+    throw;
+  } catch (const std::exception&) {
+    throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
+  }
+
+  // The new files must pass the checks that opening the project applies.
+  const std::string storeFile = base + ".HDT";
+  if (!replacement.StagedPath(storeFile).empty() || !replacement.StagedPath(file).empty()) {
+    if (!ProjectFilesSoundAt(replacement.Effective(storeFile), replacement.Effective(file)))
+      throw ERestorePointError(MsgRestoredFilesDamaged() + pointFile);
+  }
+  const std::string dataFile = base + ".dat";
+  if (dataReplaced && !replacement.StagedPath(dataFile).empty()) {
+    try {
+      TZipArchive zip;
+      zip.Open(replacement.StagedPath(dataFile));
+      zip.Discard();
+    } catch (const std::exception&) {
+      throw ERestorePointError(MsgRestoredFilesDamaged() + pointFile);
+    }
+  }
+  const std::string settings = replacement.StagedPath(base + ".rvr");
+  if (!settings.empty() && TCompoundFile::IsCompoundFile(settings) != StgOk)
+    throw ERestorePointError(MsgRestoredFilesDamaged() + pointFile);
+
+  TRestorePointLinks& links = RestorePointLinks();
+  const bool released = dataReplaced && links.ReleaseDataArchive(dataFile);
+  std::string failed;
+  const bool done = replacement.Commit(failed);
+  if (released) links.RetakeDataArchive(dataFile);
+  if (!done) throw ERestorePointError(MsgRestoreNotReplaced() + failed);
+}

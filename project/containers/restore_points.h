@@ -1,14 +1,80 @@
 #pragma once
 // Restore points: snapshots of a project's files in one compound file of the
-// project's "RESTAURATION.VRN" folder, made before risky operations.
+// project's "RESTAURATION.VRN" folder, made before risky operations, on the
+// author's command and on a timer, and put back by the restore manager.
 //
-// Stand-in: no point is written, so making one answers an empty path and
-// pruning has nothing to delete.
+// A point is named by its creation time, "yyyy-mm-dd hh-nn-ss" + ".rst", with
+// "!" before ".rst" for a protected point (read-only on disk, never pruned);
+// a second point made in the same second gets "_001", "_002", ... after the
+// stamp, so that names stay unique and sort in time order. Its streams:
+// "PRJ\" + stored name for each file, "Liste" (the stored names, one a line),
+// "LongListe" (stored name "=" file name, for names stored under another
+// name) and "commentaires" (date, time, " - " and the comment without "!").
 #include <string>
 
-// A new point without the data archive; its path.
+#include "platform/vcl/classes.h"
+#include "platform/vcl/sysutils.h"
+
+class TIniFile32;
+
+// A restore or a point that could not be made; the text is French and meant
+// for the author.
+class ERestorePointError : public Exception {
+  using Exception::Exception;
+};
+
+// What restore points need of the open project: its configuration INI and
+// its data archive. The project object implements it; the default knows no
+// open project (the configuration is read from its file, the archive is
+// taken as closed).
+class TRestorePointLinks {
+ public:
+  virtual ~TRestorePointLinks() = default;
+  // The open configuration INI (".cfg") of that project file, or nullptr.
+  virtual TIniFile32* ConfigIni(const std::string& projectFile) { return nullptr; }
+  // The open data archive of the project, when it is that file, written to
+  // it so that the file is whole.
+  virtual void FlushDataArchive(const std::string& dataFile) {}
+  // The open data archive let go before its file is replaced (true when it
+  // was open on that file), and taken again after.
+  virtual bool ReleaseDataArchive(const std::string& dataFile) { return false; }
+  virtual void RetakeDataArchive(const std::string& dataFile) {}
+};
+TRestorePointLinks& RestorePointLinks();
+// Installs the links (nullptr puts the default back); not owned.
+void SetRestorePointLinks(TRestorePointLinks* links);
+
+// A new point of the project without its data archive; its path, '' when no
+// point could be made.
 std::string MakeRestorePoint(const std::string& projectFile, const std::string& comment);
-// A new point, with the data archive when asked; its path.
-std::string CreateRestorePoint(const std::string& projectFile, const std::string& comment, bool withData);
-// Deletes the oldest unprotected points of the open project beyond `maximum`.
-void PruneRestorePoints(int maximum);
+// A new point, with the data archive (".dat") when asked; its path. Each file
+// is read back from the point and compared with what was stored: a point that
+// does not read back whole is deleted. '' when no point could be made, with
+// the reason in `error` when one is given. Missing project files are skipped.
+// The project's files, its configuration INI included, are only read.
+std::string CreateRestorePoint(const std::string& projectFile, const std::string& comment, bool withData,
+                               std::string* error = nullptr);
+// The path of a new point of the project folder: its stamp, "_nnn" when that
+// second is taken, "!" when protected.
+std::string NewRestorePointPath(const std::string& projectFolder, const std::string& stamp, bool isProtected);
+// The point files (".rst") of a "RESTAURATION.VRN" folder, full paths sorted
+// by name, oldest first; files that writers left behind are not points.
+void ListRestorePointFiles(const std::string& pointFolder, TStringList& files);
+// Deletes the oldest unprotected points of the project folder's
+// "RESTAURATION.VRN" while more than `maximum` points remain; points whose
+// name holds "!" stay (and count toward the maximum once passed).
+void PruneRestorePoints(const std::string& projectFolder, int maximum);
+// Protects (name + "!", read-only) or unprotects a point of the folder;
+// the point's new name (file name without ".rst"), '' when it could not be
+// renamed.
+std::string SetRestorePointProtected(const std::string& pointFolder, const std::string& name, bool isProtected);
+bool IsProtectedRestorePoint(const std::string& name);
+
+// Writes every file stored in the point (or a project archive of the same
+// layout) back under the names of the project file `projectFile`, in its
+// folder. Nothing is replaced until every stored file was read whole and the
+// new topic store and project file passed the checks that opening applies;
+// then all are put in place together, or none is. Raises ERestorePointError
+// (French) for a point that cannot be read, a damaged point or new files that
+// fail their checks, with every file of the project as it was.
+void RestoreProject(const std::string& projectFile, const std::string& pointFile);

@@ -1,5 +1,6 @@
 #include "project/containers/zstream.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -199,10 +200,28 @@ z_stream& ThreadRawInflater() {
 constexpr std::size_t kKeptRoom = 1u << 20;
 }  // namespace
 
-bool InflateZlibBounded(const std::uint8_t* data, std::size_t inputLimit, std::size_t outputLimit, std::string& out) {
-  if (data == nullptr || inputLimit < 2 || !ValidZlibHeader(data[0], data[1])) return false;
-  if (inputLimit > (1u << 30) || outputLimit > (1u << 30)) return false;
-  thread_local std::string scratch;
+namespace {
+// One whole-buffer decompressor per thread (libdeflate), kept between
+// streams: it holds no window and needs no reset.
+libdeflate_decompressor* ThreadDecompressor() {
+  struct Free {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  thread_local std::unique_ptr<libdeflate_decompressor, Free> decompressor(libdeflate_alloc_decompressor());
+  return decompressor.get();
+}
+
+// The room a stream's output is first given: its limit when that is small (a
+// store chunk), else a few times its input, grown as needed.
+std::size_t FirstRoom(std::size_t inputLimit, std::size_t outputLimit) {
+  return std::min(outputLimit, std::max<std::size_t>(4 * inputLimit, 4096));
+}
+
+// The streaming inflater's answer, which settles every stream the whole-buffer
+// decoder calls damaged: the two agree on sound data, and this one has always
+// been the judge of what is not.
+bool InflateStreaming(const std::uint8_t* data, std::size_t inputLimit, std::size_t outputLimit, std::string& out,
+                      std::string& scratch) {
   bool done = false;
   try {
     // Raw inflate past the header: the deflate data ends the stream by itself
@@ -213,13 +232,16 @@ bool InflateZlibBounded(const std::uint8_t* data, std::size_t inputLimit, std::s
     // The room grows with the output, up to one byte beyond the limit, which
     // tells an over-long stream from one that ends exactly at it.
     const std::size_t most = outputLimit + 1;
-    std::size_t room = std::min(most, std::max<std::size_t>(4 * inputLimit, 4096));
+    std::size_t room = std::min(most, FirstRoom(inputLimit, outputLimit));
     std::size_t produced = 0;
     if (scratch.size() < room) scratch.resize(room);
     for (;;) {
       z.next_out = reinterpret_cast<Bytef*>(scratch.data() + produced);
       z.avail_out = static_cast<uInt>(room - produced);
-      const int rc = inflate(&z, Z_NO_FLUSH);
+      // Z_FINISH: a stream that ends within the room is never copied into
+      // the inflater's window (nothing follows it); one that does not fit
+      // goes on in the next, larger room as with any flush.
+      const int rc = inflate(&z, Z_FINISH);
       produced = room - z.avail_out;
       if (produced > outputLimit) break;
       if (rc == Z_STREAM_END) {
@@ -238,6 +260,44 @@ bool InflateZlibBounded(const std::uint8_t* data, std::size_t inputLimit, std::s
   } catch (const EDecompressionError&) {
     // The same.
   }
+  return done;
+}
+}  // namespace
+
+bool InflateZlibBounded(const std::uint8_t* data, std::size_t inputLimit, std::size_t outputLimit, std::string& out) {
+  if (data == nullptr || inputLimit < 2 || !ValidZlibHeader(data[0], data[1])) return false;
+  if (inputLimit > (1u << 30) || outputLimit > (1u << 30)) return false;
+  thread_local std::string scratch;
+  bool done = false;
+  bool damaged = false;
+  try {
+    // The whole stream decoded at once into a room of its limit (or, for a
+    // large limit, a room grown until it fits): about twice as fast as the
+    // streaming inflater, and no window is kept.
+    libdeflate_decompressor* d = ThreadDecompressor();
+    if (d == nullptr) throw std::bad_alloc();
+    std::size_t room = FirstRoom(inputLimit, outputLimit);
+    for (;;) {
+      if (scratch.size() < room) scratch.resize(room);
+      std::size_t used = 0, produced = 0;
+      const libdeflate_result r = libdeflate_deflate_decompress_ex(d, data + 2, inputLimit - 2, scratch.data(), room,
+                                                                   &used, &produced);
+      if (r == LIBDEFLATE_SUCCESS) {
+        out.append(scratch.data(), produced);
+        done = true;
+        break;
+      }
+      if (r != LIBDEFLATE_INSUFFICIENT_SPACE) {
+        damaged = true;
+        break;
+      }
+      if (room == outputLimit) break;  // longer than the limit
+      room = std::min(outputLimit, room * 4);
+    }
+  } catch (const std::bad_alloc&) {
+    damaged = true;
+  }
+  if (damaged) done = InflateStreaming(data, inputLimit, outputLimit, out, scratch);
   if (scratch.size() > kKeptRoom) std::string().swap(scratch);
   return done;
 }

@@ -9,6 +9,7 @@
 #include "project/containers/kask_storage.h"
 #include "project/containers/keyword_store.h"
 #include "project/object/service_dialogs.h"
+#include "project/containers/restore_points.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
 #include "script/engine/text_to_color.h"
@@ -27,10 +28,16 @@ TServiceDialogs*& Installed() {
   return dialogs;
 }
 
-// A colour text of the project's settings, the default when it is empty.
+// A colour text of the project's settings, the default when it is empty or
+// no colour.
 TColor ColourFromText(const std::string& text, TColor def) {
   const std::string t = Trim(text);
-  return t.empty() ? def : TextToColor(t);
+  if (t.empty()) return def;
+  try {
+    return TextToColor(t);
+  } catch (const EConvertError&) {
+    return def;
+  }
 }
 
 // The start time of a process (clock ticks after boot, from /proc), which
@@ -262,8 +269,7 @@ int TkaskVrProject::ListRestorePoints(const std::string& folder, TStringList* co
   if (comments == nullptr) return 0;
   const std::string base = IncludeTrailingPathDelimiter(folder.empty() ? ProjectFolder : folder);
   TStringList files;
-  SearchFiles(base + "RESTAURATION.VRN/", ".rst", files);
-  files.Sort();
+  ListRestorePointFiles(base + "RESTAURATION.VRN/", files);
   for (int i = files.Count() - 1; i >= 0; --i) {
     if (names != nullptr) names->Add(ChangeFileExt(ExtractFileName(files[i]), ""));
     std::string comment;

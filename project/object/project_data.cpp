@@ -33,7 +33,10 @@ std::string TkaskVrProject::GetProjectVariable(const std::string& name) {
 }
 
 void TkaskVrProject::SetProjectVariable(const std::string& name, const std::string& value) {
-  Variables->SetValues(name, EncodeObjectValue(value));
+  // The variables are stored one a line in the data file: a lone CR or LF
+  // would cut the value there and make the rest a variable of its own at the
+  // next opening. Every line break is stored as CR LF, which the codec keeps.
+  Variables->SetValues(name, EncodeObjectValue(AdjustLineBreaks(value)));
 }
 
 std::string TkaskVrProject::GetMemoryValue(const std::string& name) {

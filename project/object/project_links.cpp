@@ -1,7 +1,9 @@
 #include "project/object/project_links.h"
 
 #include "project/containers/restore_points.h"
+#include "project/containers/kask_zip.h"
 #include "project/object/vr_project.h"
+#include "services/ini/ini_file.h"
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"
 #include "services/projects/topic_inclusion.h"
@@ -126,6 +128,43 @@ void TProjectStoreHost::MakeRestorePoint(const std::string& comment) {
 
 void TProjectStoreHost::CreateRestorePoint(const std::string& comment, bool withData) {
   if (TkaskVrProject* p = VrProject()) ::CreateRestorePoint(p->ProjectFile, comment, withData);
+}
+
+namespace {
+// The project object's data archive when it is open on that file.
+TkaskZIP* ArchiveOn(const std::string& dataFile) {
+  TkaskVrProject* p = VrProject();
+  if (p == nullptr || !p->DataArchive || !p->DataArchive->IsOpen() || p->DataArchive->Archive() == nullptr) return nullptr;
+  const std::string open = p->DataArchive->Archive()->FileName();
+  return SameFile(open, dataFile) || AnsiLowerCase(ExpandFileName(open)) == AnsiLowerCase(ExpandFileName(dataFile))
+             ? p->DataArchive.get()
+             : nullptr;
+}
+}  // namespace
+
+TIniFile32* TProjectRestorePointLinks::ConfigIni(const std::string& projectFile) {
+  TIniFile32* cfg = ProjectCfgIni();
+  if (cfg == nullptr) return nullptr;
+  const std::string wanted = ChangeFileExt(projectFile, ".cfg");
+  return SameFile(cfg->FileName, wanted) || AnsiLowerCase(ExpandFileName(cfg->FileName)) == AnsiLowerCase(ExpandFileName(wanted))
+             ? cfg
+             : nullptr;
+}
+
+void TProjectRestorePointLinks::FlushDataArchive(const std::string& dataFile) {
+  if (TkaskZIP* archive = ArchiveOn(dataFile)) archive->Save();
+}
+
+bool TProjectRestorePointLinks::ReleaseDataArchive(const std::string& dataFile) {
+  TkaskZIP* archive = ArchiveOn(dataFile);
+  if (archive == nullptr) return false;
+  archive->Close();
+  return true;
+}
+
+void TProjectRestorePointLinks::RetakeDataArchive(const std::string& dataFile) {
+  TkaskVrProject* p = VrProject();
+  if (p != nullptr && p->DataArchive) p->DataArchive->Open(dataFile);
 }
 
 int TProjectStoreHost::GetTopicMapId(const std::string& title) {

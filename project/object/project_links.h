@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "project/containers/restore_points.h"
 #include "project/store/store_host.h"
 #include "script/engine/compile_log.h"
 #include "services/toolbox/object_properties.h"
@@ -42,6 +43,15 @@ class TProjectStoreHost : public TTopicStoreHost {
   std::vector<std::string> LinkedProjectFolders() override;
   std::string CachedPath(const std::string& name) override;
   void CachePath(const std::string& name, const std::string& path) override;
+};
+
+// The open project's configuration INI and data archive for restore points.
+class TProjectRestorePointLinks : public TRestorePointLinks {
+ public:
+  TIniFile32* ConfigIni(const std::string& projectFile) override;
+  void FlushDataArchive(const std::string& dataFile) override;
+  bool ReleaseDataArchive(const std::string& dataFile) override;
+  void RetakeDataArchive(const std::string& dataFile) override;
 };
 
 class TProjectPropertyLinks : public TObjectPropertyLinks {

@@ -98,6 +98,18 @@ bool TkaskVrProject::OpenProject(const std::string& path) {
   ClearProjectCaches();
   SetCurrentLanguage(GetFirstLanguage());
   LoadTopicStatuses();
+  // A data file whose entries read at opening (variables, style-sheet lists,
+  // statuses and their colours) cannot be read is refused as a damaged file:
+  // opening over them would write them back empty at the closing.
+  if (!DataArchive->DamagedEntry().empty()) {
+    CloseProjectOnFailure();
+    window.SetBusy(false);
+    return false;
+  }
+  // The backup is taken once the data file has been read: a data file that
+  // fails to open never replaces the last good copy. Opening has not changed it.
+  const std::string dataFile = DataFileOf(ProjectFile);
+  if (FileExists(dataFile)) CopyFileForced(dataFile, dataFile + ".bak-open");
 
   ModelFolder = GetProjectVariable("_MODELE_");
   if (!ModelFolder.empty()) ModelFolder = IncludeTrailingPathDelimiter(NormalizeSeparators(ModelFolder));
@@ -134,7 +146,8 @@ bool TkaskVrProject::OpenProject(const std::string& path) {
 
   RefreshLanguageCombo();
   window.PrepareSourceEditor();
-  MakeRestorePoint(ProjectFile, MsgOpeningProject());
+  // The one point of this opening (the recovery copies make none of their own).
+  if (AppIni == nullptr || AppIni->ReadBool("CONFIG", "Auto backup", true)) MakeRestorePoint(ProjectFile, MsgOpeningProject());
   window.SetRootPicture(ReadProtectionFlag(GetProjectName()));
   window.SelectTreeView();
   window.SetBusy(false);
@@ -203,10 +216,6 @@ bool TkaskVrProject::PrepareProjectFolder() {
     OutlineFile = GetProjectFilePath(ExtractFileName(base));
     LastCreatedIndex = -1;
     LoadStatusColors();
-    // The backup is taken once the project has opened: a data file that fails
-    // to open never replaces the last good copy. Opening has not changed it.
-    const std::string dataFile = base + ".dat";
-    if (FileExists(dataFile)) CopyFileForced(dataFile, dataFile + ".bak-open");
     return true;
   } catch (const std::exception&) {
     return false;
@@ -254,7 +263,7 @@ void TkaskVrProject::CloseProject() {
 
   step([&] { ResetLanguageToFirst(); });
   SavedLanguageIndex = 0;
-  step([&] { PruneRestorePoints(AppIni ? AppIni->ReadInteger("CONFIG", "maxrestauration", 50) : 50); });
+  step([&] { PruneRestorePoints(ProjectFolder, AppIni ? AppIni->ReadInteger("CONFIG", "maxrestauration", 50) : 50); });
   SetProjectVariable("_LAST_TOPIC_", CurrentTopic);
   ProjectVersionCache.clear();
   step([&] { window.ResetPanelsForClose(); });

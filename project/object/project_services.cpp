@@ -50,7 +50,7 @@ void TkaskVrProject::GetKnownProjects(TStringList* list) {
 
 std::string TkaskVrProject::GetUrlSeparator(const std::string& section) {
   const std::string separator = AppIni->ReadString(section, "SEPARATEUR_URL", "");
-  return separator.empty() || PublishState.OutputHtmlHelp ? std::string("_") : separator;
+  return separator.empty() || PublishState().OutputHtmlHelp ? std::string("_") : separator;
 }
 
 void TkaskVrProject::EndPreviewProcess() {

@@ -95,6 +95,23 @@ class TTopicStoreView {
   // The main window leaves the mode in which links are drawn on the tree.
   virtual void LeaveLinkMode() {}
 
+  // ---- long work
+  // The main window's progress panel with its caption and bar (a total of 0:
+  // the bar only shows that work goes on), the bar moved, and the panel
+  // hidden; the wait cursor while the work runs.
+  virtual void ShowProgress(const std::string& caption, std::int64_t total) {
+    ProgressCaption = caption;
+    ProgressTotal = total;
+    ProgressShown = true;
+  }
+  virtual void StepProgress(std::int64_t position) { ProgressPosition = position; }
+  virtual void HideProgress() { ProgressShown = false; }
+  virtual void SetWaitCursor(bool waiting) { WaitCursor = waiting; }
+  std::string ProgressCaption;
+  std::int64_t ProgressTotal = 0, ProgressPosition = 0;
+  bool ProgressShown = false;
+  bool WaitCursor = false;
+
   // ---- actions
   // The store opened (true) or closed (false) a project.
   virtual void ProjectOpened(bool open) {}

@@ -104,12 +104,15 @@ void LinkTo(TTopicRecord& record, int next) {
 // failed. Every chunk is an independent stream, so a long chain is shared out
 // to a few threads, each inflating its own run of records into its own text:
 // nothing is shared but the records, which no one changes meanwhile.
-bool DecodeChunks(const std::vector<TTopicRecord>& chain, std::string& text) {
-  constexpr std::size_t kPerThread = 8;
+bool DecodeChunks(const TTopicRecord* chain, std::size_t count, std::string& text) {
+  // A chunk decodes in some ten microseconds, a thread starts in about as
+  // many: a thread is worth it only for a long run of chunks (a text of
+  // megabytes).
+  constexpr std::size_t kPerThread = 64;
   // The processors are asked only for a chain long enough to share out.
   const std::size_t threads =
-      chain.size() < 2 * kPerThread ? 1 : std::min<std::size_t>({4, UsableProcessorCount(), chain.size() / kPerThread});
-  auto decode = [&chain](std::size_t from, std::size_t to, std::string& out) {
+      count < 2 * kPerThread ? 1 : std::min<std::size_t>({4, UsableProcessorCount(), count / kPerThread});
+  auto decode = [chain](std::size_t from, std::size_t to, std::string& out) {
     bool bad = false;
     out.reserve(out.size() + (to - from) * kChunkLength);
     for (std::size_t i = from; i < to; ++i) {
@@ -119,16 +122,16 @@ bool DecodeChunks(const std::vector<TTopicRecord>& chain, std::string& text) {
     }
     return bad;
   };
-  if (threads <= 1) return decode(0, chain.size(), text);
-  const std::size_t per = (chain.size() + threads - 1) / threads;
+  if (threads <= 1) return decode(0, count, text);
+  const std::size_t per = (count + threads - 1) / threads;
   std::vector<std::string> parts(threads - 1);
   std::vector<std::future<bool>> running;
   for (std::size_t t = 1; t < threads; ++t) {
-    const std::size_t from = std::min(chain.size(), t * per), to = std::min(chain.size(), (t + 1) * per);
+    const std::size_t from = std::min(count, t * per), to = std::min(count, (t + 1) * per);
     // Run deferred on the calling thread when no thread can be had.
     running.push_back(std::async(std::launch::async | std::launch::deferred, decode, from, to, std::ref(parts[t - 1])));
   }
-  bool bad = decode(0, std::min(chain.size(), per), text);
+  bool bad = decode(0, std::min(count, per), text);
   std::size_t total = text.size();
   for (std::size_t t = 0; t < running.size(); ++t) {
     bad = running[t].get() || bad;
@@ -139,29 +142,57 @@ bool DecodeChunks(const std::vector<TTopicRecord>& chain, std::string& text) {
   return bad;
 }
 
-// Follows the chain after `head` (record n), calling `take` for each valid
-// continuation record; answers whether the chain was cut as damaged.
-template <typename Take>
-bool FollowChain(TTopicFile& file, const TTopicRecord& head, int n, bool serviceQueue, Take take) {
+// The records a chain has passed, to tell a loop. Chains are short: a list
+// searched in order, and a hash set only for a long one.
+class TChainVisits {
+ public:
+  explicit TChainVisits(int head) { list_.push_back(head); }
+  // False when `n` was passed already.
+  bool Insert(int n) {
+    if (set_.empty()) {
+      if (std::find(list_.begin(), list_.end(), n) != list_.end()) return false;
+      list_.push_back(n);
+      if (list_.size() >= kListed) set_.insert(list_.begin(), list_.end());
+      return true;
+    }
+    return set_.insert(n).second;
+  }
+
+ private:
+  static constexpr std::size_t kListed = 64;
+  std::vector<int> list_;
+  std::unordered_set<int> set_;
+};
+
+// Follows the chain after `head` (record n): each next record is read into
+// the record `slot()` gives, and `take(next, record)` is called for each
+// valid continuation record; answers whether the chain was cut as damaged.
+template <typename Slot, typename Take>
+bool FollowChain(TTopicFile& file, const TTopicRecord& head, int n, bool serviceQueue, Slot slot, Take take) {
   // Most topics are one record: nothing to follow, nothing to allocate.
   if ((head.StorageFlags & kFlagContinued) == 0) return false;
-  std::unordered_set<int> seen{n};
-  TTopicRecord rec;
-  std::uint16_t flags = head.StorageFlags;
-  std::string nextText = head.NextChunk.Get();
-  while ((flags & kFlagContinued) != 0) {
-    const int next = RecordNumberFromText(nextText);
+  TChainVisits seen(n);
+  const TTopicRecord* last = &head;
+  while ((last->StorageFlags & kFlagContinued) != 0) {
+    const int next = RecordNumberFromText(last->NextChunk.Get());
     if (next <= 0) return false;
-    if (next >= file.Count() || !seen.insert(next).second) return true;
+    if (next >= file.Count() || !seen.Insert(next)) return true;
     if (serviceQueue) ProcessPendingMessages();
+    TTopicRecord& rec = slot();
     file.Read(next, rec);
     int owner = -1;
     if (!IsContinuationRecord(rec, &owner) || owner != n) return true;
     take(next, rec);
-    flags = rec.StorageFlags;
-    nextText = rec.NextChunk.Get();
+    last = &rec;
   }
   return false;
+}
+
+// Follows the chain into one record read again and again.
+template <typename Take>
+bool FollowChain(TTopicFile& file, const TTopicRecord& head, int n, bool serviceQueue, Take take) {
+  TTopicRecord rec;
+  return FollowChain(file, head, n, serviceQueue, [&rec]() -> TTopicRecord& { return rec; }, take);
 }
 }  // namespace
 
@@ -206,11 +237,35 @@ std::string ReadRecordChain(TTopicFile& file, TTopicRecord& head, int n, bool* d
   AppendTextArea(head, kHeadInflateLimit, text, &bad);
   // The chain's records first, so that the text is given its room once: a
   // long text then costs no reallocations.
-  static thread_local std::vector<TTopicRecord> chain;
-  chain.clear();
-  const bool cut = FollowChain(file, head, n, true, [&](int, const TTopicRecord& rec) { chain.push_back(rec); });
-  bad = DecodeChunks(chain, text) || bad;
-  if (chain.capacity() > 64) std::vector<TTopicRecord>().swap(chain);
+  // Each record is read straight into its place in the list, which is kept
+  // between calls (records made once are not cleared again). A call made
+  // while the list is in use (messages serviced while following the chain
+  // may read another topic) has a list of its own.
+  static thread_local std::vector<TTopicRecord> kept;
+  static thread_local bool keptInUse = false;
+  std::vector<TTopicRecord> own;
+  const bool mine = !keptInUse;
+  std::vector<TTopicRecord>& room = mine ? kept : own;
+  keptInUse = true;
+  std::size_t used = 0;
+  bool cut = false;
+  try {
+    cut = FollowChain(
+        file, head, n, true,
+        [&]() -> TTopicRecord& {
+          if (used == room.size()) room.emplace_back();
+          return room[used];
+        },
+        [&](int, const TTopicRecord&) { ++used; });
+    bad = DecodeChunks(room.data(), used, text) || bad;
+  } catch (...) {
+    if (mine) keptInUse = false;
+    throw;
+  }
+  if (mine) {
+    keptInUse = false;
+    if (kept.size() > 64) std::vector<TTopicRecord>().swap(kept);
+  }
   if (damaged != nullptr) *damaged = cut || bad;
   return text;
 }

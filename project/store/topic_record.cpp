@@ -62,6 +62,7 @@ void TTopicFile::Create(const std::string& path) {
 void TTopicFile::Close() {
   stream_.reset();
   aheadFirst_ = -1;
+  aheadCount_ = 0;
   lastRead_ = -2;
   ahead_.clear();
   path_.clear();
@@ -73,17 +74,20 @@ void TTopicFile::Read(int n, TTopicRecord& record) {
   if (n < 0 || n >= count_) throw EInOutError("Lecture au-delà de la fin du fichier "_a + path_);
   const int sequential = lastRead_ + 1 == n;
   lastRead_ = n;
-  if (aheadFirst_ >= 0 && n >= aheadFirst_ && n < aheadFirst_ + static_cast<int>(ahead_.size())) {
+  if (aheadFirst_ >= 0 && n >= aheadFirst_ && n < aheadFirst_ + aheadCount_) {
     record = ahead_[static_cast<std::size_t>(n - aheadFirst_)];
     return;
   }
   if (sequential) {
     constexpr int kAhead = 16;
+    // Made once at full size: growing it again near the end of the file
+    // would clear the new records first, for nothing.
+    if (ahead_.size() < static_cast<std::size_t>(kAhead)) ahead_.resize(kAhead);
     const int k = std::min(kAhead, count_ - n);
-    ahead_.resize(static_cast<std::size_t>(k));
     aheadFirst_ = -1;
     if (!Transfer(false, n, ahead_.data(), k)) throw EInOutError("Erreur de lecture dans le fichier "_a + path_);
     aheadFirst_ = n;
+    aheadCount_ = k;
     record = ahead_[0];
     return;
   }

@@ -119,8 +119,10 @@ class TTopicFile {
   bool readOnly_ = false;
   int failAfter_ = -1;
   // Read-ahead: a text's continuation records mostly follow each other, so a
-  // read of the record after the last one read fetches a few at once.
+  // read of the record after the last one read fetches a few at once. The
+  // room is made once; `aheadCount_` records of it are valid.
   std::vector<TTopicRecord> ahead_;
   int aheadFirst_ = -1;
+  int aheadCount_ = 0;
   int lastRead_ = -2;
 };

@@ -352,9 +352,9 @@ bool OpenTopicStore(const std::string& base) {
   }
 }
 
-bool ProjectFilesSound(const std::string& base) {
-  const std::string storeName = base + ".HDT";
-  const std::string projectName = base + ".TBX";
+bool ProjectFilesSound(const std::string& base) { return ProjectFilesSoundAt(base + ".HDT", base + ".TBX"); }
+
+bool ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName) {
   if (!FileExists(storeName)) return !FileExists(projectName);
   const std::int64_t size = FileSizeOf(storeName);
   if (size < 0 || size % kTopicRecordSize != 0) return false;

@@ -55,6 +55,9 @@ bool OpenTopicStore(const std::string& base);
 // topics' texts. True for a new project (neither file), false for a project
 // file whose store is missing.
 bool ProjectFilesSound(const std::string& base);
+// The same check on a store and a project file named freely (files written
+// under temporary names before they replace a project's own).
+bool ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName);
 void SaveProject();
 void CloseProjectStore();
 void CloseTopicStore();

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "services/text/qtext.h"
+#include "services/windows/grayed_splash.h"
 
 TdlgCompile::TdlgCompile(TCompileLoop* loop, QWidget* parent) : QDialog(parent), loop_(loop) {
   setObjectName("dlgCompile");
@@ -80,6 +81,8 @@ void TdlgCompile::CancelBtnClick() {
 void TDialogCompileView::Open(TCompileLoop& loop, const std::string& caption, const std::string& language,
                               const std::string& project) {
   dialog_ = std::make_unique<TdlgCompile>(&loop);
+  // The main window greys out under the window for as long as it is up.
+  ShowGrayedSplash(QStringToAnsi(dialog_->windowTitle()));
   dialog_->label_caption->setText(AnsiToQString(caption));
   dialog_->pn_langue->setText(AnsiToQString(language));
   dialog_->LProjet->setText(AnsiToQString(project));
@@ -109,4 +112,5 @@ void TDialogCompileView::Close() {
   if (!dialog_) return;
   dialog_->hide();
   dialog_.reset();
+  HideGrayedSplash();
 }

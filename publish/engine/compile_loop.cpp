@@ -1,11 +1,13 @@
 #include "publish/engine/compile_loop.h"
 
 #include <QEventLoop>
+#include <cstring>
 #include <QTimer>
 #include <functional>
 #include <exception>
 
 #include "project/object/compile_log.h"
+#include "project/object/project_window.h"
 
 namespace {
 TCompileView defaultView;
@@ -106,10 +108,17 @@ void TCompileLoop::RunEndOfRunWriters() { writer_.WriteEndOfRun(run_); }
 
 void TCompileLoop::CompileAllTopics() {
   run_.SingleTopic = false;
+  const TPublishState& s = run_.State;
+  run_.TopicInWork = !s.NoContentsPage && s.UseExtensionDll ? "Table des Matieres" : run_.Project.OutlineTitle(2);
+  writer_.SelectPageLanguage(run_, run_.Project.TopicName(run_.TopicInWork));
   Prepare(2);
   TCompileView& view = CompileView();
-  const TPublishState& s = run_.State;
   const char* kind = !s.OutputHtml ? "Publication RTF" : s.OutputHtmlHelp ? "Publication HTMLHELP" : "Publication HTML";
+  // The main window's idle work stays off while the window is up: it would
+  // run between two topics.
+  TProjectWindow& window = ProjectWindow();
+  const bool idle = window.IdleAttached;
+  if (idle) window.SetIdleWork(false);
   view.Open(*this, kind, run_.Project.CurrentLanguage() + " ", run_.Root + run_.Project.ProjectName());
   view.SetMaximum(count_ - 2);
   view.ShowTopic(state_ == 0 ? "Table des Mati\xE8res" : run_.Project.OutlineTitle(2));
@@ -128,6 +137,7 @@ void TCompileLoop::CompileAllTopics() {
     events.exec();
   }
   view.Close();
+  if (idle) window.SetIdleWork(true);
   if (result_ == mrOk) {
     RunEndOfRunWriters();
     run_.RunCompleted = 1;
@@ -149,8 +159,9 @@ void TCompileLoop::LogStop() {
 
 void TCompileLoop::CompileSingleTopic(int position) {
   run_.SingleTopic = true;
-  Prepare(position);
   run_.TopicInWork = run_.Project.OutlineTitle(position);
+  writer_.SelectPageLanguage(run_, run_.Project.TopicName(run_.TopicInWork));
+  Prepare(position);
   // A single-topic run of an output with a contents pass writes that step and
   // then the topic itself: the author asked for the topic.
   if (state_ == 0) {
@@ -167,4 +178,11 @@ void TCompileLoop::CompileSingleTopic(int position) {
   }
   RunEndOfRunWriters();
   run_.RunCompleted = 1;
+}
+
+std::string TTopicWriter::FinishPage(TPublishRun& run, const std::string& path, std::string text) {
+  (void)run, (void)path;
+  for (const char* mark : {"$OKDBT$"})
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) text.erase(at, std::strlen(mark));
+  return text;
 }

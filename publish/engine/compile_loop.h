@@ -25,12 +25,24 @@ class TCompileView {
 TCompileView& CompileView();
 void SetCompileView(TCompileView* view);
 
+// The background of the page being written: a picture already published
+// into the output (as the page names it) and whether it stays fixed.
+struct TPageBackground {
+  std::string Image;
+  bool Fixed = false;
+};
+
 // What a step writes: the contents pass, the topic pages and the writers run
-// once the loop is over. A writer reports a stop by returning false or by
-// throwing.
+// once the loop is over, with the page frame around them. A writer reports a
+// stop by returning false or by throwing.
 class TTopicWriter {
  public:
   virtual ~TTopicWriter() = default;
+  // The run's definitions (glossary links, sheets' rules, interpreter
+  // counters) set back before anything is written.
+  virtual void BeginRun(TPublishRun& run) { (void)run; }
+  // What a page carries over from the one before, dropped before the loop.
+  virtual void ClearCarryOver(TPublishRun& run) { (void)run; }
   virtual void WriteContentsPage(TPublishRun& run) { (void)run; }
   // The contents pass of the web and HTML Help outputs, in one step.
   virtual void WriteContentsList(TPublishRun& run) { (void)run; }
@@ -41,6 +53,23 @@ class TTopicWriter {
   virtual void CompileGeneratedTopics(TPublishRun& run) { (void)run; }
   // Glossary, index and search pages after the last topic.
   virtual void WriteEndOfRun(TPublishRun& run) { (void)run; }
+  // The HTML Help contents file (".hhc"), written before the HTML Help project.
+  virtual void WriteHtmlHelpContents(TPublishRun& run) { (void)run; }
+
+  // The page frame, which the page writers make.
+  // Stand-in: the start of a page up to "<head>" (prolog, doctype, html
+  // element, the project's comments) is a bare HTML 5 doctype and html element.
+  virtual std::string PageOpening(TPublishRun& run) { (void)run; return "<!DOCTYPE html>\r\n<html>\r\n"; }
+  // Stand-in: the links of a page's head (style sheets, scripts): none.
+  virtual std::string PageHeadLinks(TPublishRun& run) { (void)run; return {}; }
+  // Stand-in: the page's language, taken from the topic of that name, is not kept.
+  virtual void SelectPageLanguage(TPublishRun& run, const std::string& topicName) { (void)run, (void)topicName; }
+  // Stand-in: the background of the topic on show (its picture published
+  // into the output): none.
+  virtual TPageBackground PageBackground(TPublishRun& run) { (void)run; return {}; }
+  // A written page's text made final before it is saved.
+  // Stand-in: the placeholders are removed, nothing is put in their place.
+  virtual std::string FinishPage(TPublishRun& run, const std::string& path, std::string text);
 };
 
 class TCompileLoop {

@@ -1,9 +1,13 @@
 #include "publish/engine/compile_state_reset.h"
 
 #include "publish/engine/compile_state.h"
+#include "publish/engine/script_pool.h"
+#include "script/library/library_state.h"
 #include "script/library/table_registry.h"
 
 void ResetCompileState() {
+  ClearScriptRunLists();
+  RecheckScriptFiles();
   TableRegistry().CloseTables();
   FixedZoneFlag = false;
   GlobalBlockFlag = false;

@@ -3,14 +3,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/classes.h"
 
 class THtmlCss;
 
 // Stand-in: the output sheets are models in memory, one per name, made on
-// first use; nothing loads them from the project's sheets or writes them into
-// the output folders, and the output conditions of the sheets are not kept.
+// first use; nothing loads them from the project's sheets, their pictures are
+// not copied when they are saved, and the output conditions of the sheets are
+// not kept.
 class TDefCss {
  public:
   TDefCss();
@@ -25,7 +27,17 @@ class TDefCss {
                    const std::string& property);
   // The named sheet (made empty when new).
   THtmlCss& Sheet(const std::string& name);
-  void Clear() { sheets_.clear(); }
+  void Clear();
+  // The project's sheets taken in before a publication.
+  // Stand-in: nothing is loaded; the sheets are those the run makes.
+  void LoadSheets() {}
+  // Writes every sheet but the pages' own (names starting with ".") into
+  // `folder` under its name, with variables and theme values substituted;
+  // returns the names written.
+  // Stand-in: the pictures the sheets name are not copied beside them.
+  std::vector<std::string> SaveSheets(const std::string& folder);
+  // Whether a sheet of that name was made.
+  bool HasSheet(const std::string& name) const { return sheets_.count(name) != 0; }
 
  private:
   std::map<std::string, std::unique_ptr<THtmlCss>> sheets_;

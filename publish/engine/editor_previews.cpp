@@ -1,6 +1,9 @@
 #include "publish/engine/editor_previews.h"
 
-#include "services/text/text_conversions.h"
+#include "publish/engine/compile_state.h"
+#include "publish/engine/compile_state_reset.h"
+#include "publish/engine/topic_scanner.h"
+#include "services/publication_state/publish_state.h"
 #include "topic/pictures/picture_loader.h"
 
 namespace {
@@ -27,7 +30,26 @@ int PreviewDepth() { return previewDepth; }
 bool PreviewActive() { return previewActive; }
 std::vector<std::string>& PreviewChangedPages() { return previewPages; }
 
-std::string TopicTextToPreviewHtml(const std::string& markup) { return EscapeHtmlAttribute(markup); }
+std::string TopicTextToPreviewHtml(const std::string& markup) {
+  // A compile state of its own: a preview shown while a publication runs
+  // leaves the run's conditions, tables and zones as they were.
+  TCompileState state;
+  TActiveCompileState active(state);
+  // The preview's own output settings, in effect for its length only.
+  const bool running = PublicationRunning();
+  TPublishState preview = PublishState();
+  preview.OutputHtml = true;
+  preview.OutputRtf = preview.OutputText = preview.OutputPdf = false;
+  preview.MaxRendering = true;
+  TPublicationScope scope(preview, running);
+  struct TRestore {
+    bool running;
+    ~TRestore() {
+      if (!running) ResetCompileState();
+    }
+  } restore{running};
+  return MarkupToHtml(markup);
+}
 
 std::string GetWebImagePath(const std::string& path, int& width, int& height) {
   width = height = 0;

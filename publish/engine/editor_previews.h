@@ -19,8 +19,10 @@ bool PreviewActive();
 // The files a preview wrote into the web output; empty outside a preview.
 std::vector<std::string>& PreviewChangedPages();
 
-// Stand-in: the web output does not render markup yet; the markup itself is
-// given as text (escaped for HTML), so the editor shows the code.
+// The web output's HTML of a topic text, for the editor and the previews
+// (callers bracket it with BeginPreview and EndPreview). It works on a compile
+// state of its own with the publication state set to web output, and puts
+// the publication state back afterwards.
 std::string TopicTextToPreviewHtml(const std::string& markup);
 
 // Stand-in: no copy is made in the web output folder; an existing picture is

@@ -75,6 +75,6 @@ int TProjectFieldContext::ChapterNumber(const std::string& title) {
   return VrProject() != nullptr && !title.empty() ? VrProject()->GetTopicChapterNumber(title) : 0;
 }
 std::string TProjectFieldContext::CompileVariable(const std::string& name) { return CompileVariables().Values(name); }
-bool TProjectFieldContext::OutputIsHtml() { return PublishState.OutputHtml; }
+bool TProjectFieldContext::OutputIsHtml() { return PublishState().OutputHtml; }
 std::string TProjectFieldContext::ProjectFolder() { return VrProject() != nullptr ? VrProject()->ProjectFolder : ""; }
 std::string TProjectFieldContext::WorkFolder() { return VrProject() != nullptr ? VrProject()->WorkFolder() : ""; }

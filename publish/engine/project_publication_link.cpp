@@ -1,5 +1,6 @@
 #include "publish/engine/project_publication_link.h"
 
+#include "publish/engine/conditions.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/run_caches.h"
 #include "services/publication_state/publish_state.h"
@@ -10,9 +11,12 @@ void TPublicationLink::ClearPublishedTopicCache() { ::ClearPublishedTopicCache()
 
 void TPublicationLink::ClearScriptCache() { ScriptCache().Clear(); }
 
+bool TPublicationLink::EvalTopicCondition(const std::string& condition, const std::string& title) {
+  return ::EvalTopicCondition(condition, title);
+}
 
 TOutputKind TPublicationLink::OutputKind() {
-  const TPublishState& s = PublishState;
+  const TPublishState& s = PublishState();
   if (s.OutputWebHelp) return TOutputKind::WebHelp;
   if (s.OutputPdf) return TOutputKind::Pdf;
   if (s.OutputHtmlHelp) return TOutputKind::HtmlHelp;

@@ -11,7 +11,6 @@ class TPublicationLink : public TProjectPublication {
   void ClearScriptCache() override;
   // From the publication state's output flags.
   TOutputKind OutputKind() override;
-  // Stand-in: every condition holds; the condition evaluator of the
-  // publication will answer.
-  bool EvalTopicCondition(const std::string& condition, const std::string& title) override { return true; }
+  // The publication's condition evaluator, for the named topic.
+  bool EvalTopicCondition(const std::string& condition, const std::string& title) override;
 };

@@ -1,9 +1,15 @@
 #include "publish/engine/publish_driver.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/vcl/sysutils.h"
+#include "project/containers/xml_data.h"
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
 #include "publish/engine/publication_root.h"
+#include "publish/engine/published_pictures.h"
+#include "script/library/library_state.h"
 #include "services/files/file_routines.h"
 #include "services/files/output_cleaning.h"
 #include "services/files/paths.h"
@@ -108,7 +114,9 @@ std::string ChangedPagesFile(const std::string& projectFile, const std::string& 
 bool TTitleTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   const std::string title = run.Project.OutlineTitle(position);
   const TPublishState& s = run.State;
-  if (s.OutputHtml) {
+  if (run.SinglePage) {
+    run.SinglePageText += "<h1>" + EscapeHtmlAttribute(title) + "</h1>" + kCrLf;
+  } else if (s.OutputHtml) {
     const std::string page = run.Project.TopicPage(position);
     const std::string path = run.HtmlFolder + page;
     const bool help = s.OutputHtmlHelp;
@@ -116,7 +124,7 @@ bool TTitleTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
     std::string html = std::string("<!DOCTYPE html>") + kCrLf + "<html><head><meta charset=\"" +
                        (help ? "windows-1252" : "utf-8") + "\" /><title>" + escaped + "</title></head>" + kCrLf +
                        "<body><h1>" + escaped + "</h1></body></html>" + kCrLf;
-    WriteFileAtomic(path, help ? html : AnsiToUtf8(html));
+    WriteOutputFile(path, help ? html : AnsiToUtf8(html));
     if (help) {
       run.FileList.push_back("html/" + page);
       run.AliasText += "IDH_" + MakeAnchorName(run.Project.TopicName(title)) + "=html/" + page + kCrLf;
@@ -127,6 +135,20 @@ bool TTitleTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   if (s.OutputRtf) run.RtfBody += "{\\b " + title + "}\\par\\page" + kCrLf;
   if (s.OutputText) run.Text += title + kCrLf;
   return true;
+}
+
+void TTitleTopicWriter::WriteHtmlHelpContents(TPublishRun& run) {
+  TPublishProject& p = run.Project;
+  std::string t = std::string("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">") + kCrLf +
+                  "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">" +
+                  "</head><body>" + kCrLf + "<ul>" + kCrLf;
+  for (int i = 2; i <= p.OutlineCount(); ++i) {
+    if (!p.IsPublished(i)) continue;
+    t += "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"" + EscapeHtmlAttribute(p.OutlineTitle(i)) +
+         "\"><param name=\"Local\" value=\"html/" + EscapeHtmlAttribute(p.TopicPage(i)) + "\"></object>" + kCrLf;
+  }
+  t += std::string("</ul></body></html>") + kCrLf;
+  WriteOutputFile(run.Root + "HTMLHELP/" + LowerCase(p.PublicationName()) + ".hhc", t);
 }
 
 std::string HtmlHelpProjectText(TPublishRun& run) {
@@ -187,10 +209,170 @@ std::string HtmlHelpHeaderText(TPublishRun& run) {
 void CompileProject(const std::string& file, int start) {
   TPublishProject* project = InstalledPublishProject();
   if (!project || !project->IsOpen()) return;
+  // The run starts from the publish command's settings; what the run sets in
+  // its own state (language, page root) stays with the run.
   TPublishRun run(*project);
-  run.State = PublishState;
+  run.State = PublishState();
   CompileProject(run, TopicWriter(), file, start);
 }
+
+
+namespace {
+
+std::vector<std::string> LinkedProjectNames(const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t from = 0;
+  while (from <= list.size()) {
+    const std::size_t semi = std::min(list.find(';', from), list.size());
+    const std::string name = Trim(list.substr(from, semi - from));
+    if (!name.empty()) names.push_back(name);
+    from = semi + 1;
+  }
+  return names;
+}
+
+// A name read from the settings used as a file name: without a folder part,
+// so that it never reaches outside the folder it is joined to; "" otherwise.
+std::string PlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) return {};
+  return name;
+}
+
+// A file moved over whatever holds its new name: the name belongs to it now.
+void MoveOver(const std::string& from, const std::string& to) {
+  if (!FileExists(from) || SameFile(from, to)) return;
+  if (FileExists(to)) DeleteFile(to);
+  RenameFile(from, to);
+}
+
+// The compiled help of linked projects beside this project's, refreshed when
+// the linked project's file changed.
+void CopyLinkedHelp(TPublishRun& run, const TOutputFolders& f, const std::vector<std::string>& linked) {
+  const TPublishState& s = run.State;
+  const char* const sub = s.Use32BitCompiler ? "HLP32/" : "HLP16/";
+  const std::string target = s.Use32BitCompiler ? f.Hlp32 : f.Hlp16;
+  for (const std::string& name : linked) {
+    const std::string file = run.Project.ProjectFileOf(name);
+    if (file.empty() || !FileExists(file) || PlainName(name).empty()) continue;
+    for (const char* ext : {".hlp", ".cnt"}) {
+      const std::string from = ExtractFilePath(file) + sub + name + ext;
+      const std::string to = target + name + ext;
+      if (!FileExists(from) || SameFile(from, to)) continue;
+      if (FileExists(to) && !FileDatesDiffer(from, to) && FileSizeOf(from) == FileSizeOf(to)) continue;
+      CopyFileAtomic(from, to);
+    }
+  }
+}
+
+// The web output of linked projects merged into this one: each project's
+// start page and glossary renamed after its number.
+void MergeLinkedWebOutputs(TPublishRun& run, const TOutputFolders& f, const std::vector<std::string>& linked) {
+  TPublishProject& p = run.Project;
+  const std::string ownFolder = ExtractFilePath(p.ProjectFile());
+  int number = 0;
+  for (const std::string& name : linked) {
+    const std::string file = p.ProjectFileOf(name);
+    if (file.empty() || !FileExists(file)) continue;
+    const std::string folder = ExtractFilePath(file);
+    // A project linked to itself would rename its own start page away.
+    if (SameFile(folder, ownFolder)) continue;
+    ++number;
+    const std::string from = folder + "HTML/";
+    if (!SameFile(from, f.Html))
+      for (const std::string& relative : ListTreeRegularFiles(from)) CopyFileForced(from + relative, f.Html + relative);
+    const std::string n = std::to_string(number);
+    const std::string startPage = PlainName(p.StartPageOf(name));
+    if (!startPage.empty()) MoveOver(f.Html + startPage + ".htm", f.Html + "index" + n + ".htm");
+    MoveOver(f.Html + "glossary.htm", f.Html + "gloss" + n + ".htm");
+  }
+}
+
+// The body tag of the single page.
+std::string SinglePageBodyTag(const TPublishRun& run, const TPageBackground& background) {
+  const TPublishState& s = run.State;
+  if (s.HtmlLevel == 1) return "<body>";
+  std::string attributes = run.BodyAttributes;
+  std::string onload = run.OnloadCalls;
+  if (!onload.empty()) onload += ";";
+  if (run.PageNeedsAnimation && (s.OutputHtmlHelp || s.JavaScript)) onload += "jIA();";
+  if (!onload.empty()) attributes += " onload=\"" + onload + "\"";
+  if (!background.Image.empty() && background.Fixed) attributes = " bgproperties=\"fixed\" " + attributes;
+  // A blank before the attributes, with a background too: "...png"class=..."
+  // would not be read as two attributes.
+  if (!attributes.empty() && attributes[0] != ' ') attributes = " " + attributes;
+  if (!background.Image.empty())
+    return "<body background=\"" + EscapeHtmlAttribute(background.Image) + "\"" + attributes + ">";
+  return "<body" + attributes + ">";
+}
+
+void OpenSinglePage(TPublishRun& run, TTopicWriter& writer, const TOutputFolders& f) {
+  TPublishProject& p = run.Project;
+  TPublishState& s = run.State;
+  // The page stays in the web output whatever the setting holds.
+  s.StartPage = ExtractFileName(NormalizeSeparators(s.StartPage));
+  if (s.StartPage.empty() || s.StartPage == "." || s.StartPage == "..") s.StartPage = p.ProjectName();
+  run.SinglePage = true;
+  run.SinglePagePath = f.Html + LowerCase(s.StartPage) + ".htm";
+  if (run.TopicInWork.empty()) run.TopicInWork = p.EditorTopicTitle();
+  writer.SelectPageLanguage(run, p.TopicName(run.TopicInWork));
+  std::string t = writer.PageOpening(run);
+  t += std::string("<head>") + kCrLf;
+  t += writer.PageHeadLinks(run);
+  t += run.HeadText;
+  t += "$OKDBT$<title>" + EscapeHtmlAttribute(p.ProjectName()) + "</title>" + kCrLf;
+  // Web pages are written in UTF-8 and say so.
+  t += std::string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />") + kCrLf;
+  t += std::string("</head>") + kCrLf;
+  t += SinglePageBodyTag(run, writer.PageBackground(run)) + kCrLf;
+  t += std::string("<a name=\"SUMMARY\"></a>") + kCrLf;
+  run.SinglePageText = std::move(t);
+}
+
+void CloseSinglePage(TPublishRun& run, TTopicWriter& writer) {
+  run.SinglePageText += std::string("</body>") + kCrLf + "</html>" + kCrLf;
+  const std::string text = writer.FinishPage(run, run.SinglePagePath, std::move(run.SinglePageText));
+  run.SinglePageText.clear();
+  WriteOutputFile(run.SinglePagePath, AnsiToUtf8(text));
+  run.AddChangedPage(run.SinglePagePath);
+}
+
+// The theme a menu file asks for ("office" when it names none or cannot be read).
+std::string MenuTheme(const std::string& menuFile) {
+  std::string theme;
+  try {
+    TxdataDocument menu;
+    menu.LoadFromFile(menuFile);
+    theme = menu.GetAttribute("theme");
+  } catch (const std::exception&) {
+    theme.clear();
+  }
+  return theme.empty() ? std::string("office") : theme;
+}
+
+// The support files of the menus the topics used.
+void WriteMenuSupport(TPublishRun& run, const TOutputFolders& f) {
+  if (run.MenuFiles.empty()) return;
+  const bool help = run.State.OutputHtmlHelp;
+  const std::string target = help ? f.HtmlHelpHtml : f.Html;
+  for (const char* image : {"jscookmenu_arrow.gif", "jscookmenu_arrowdown.gif", "jscookmenu_blank.gif"}) {
+    CopyFileForced(WorkFolder() + "IMAGES.VRN/" + image, target + image);
+    if (help) {
+      const std::string entry = std::string("html/") + image;
+      if (std::find(run.FileList.begin(), run.FileList.end(), entry) == run.FileList.end()) run.FileList.push_back(entry);
+    }
+    run.Project.AddImageName(image);
+  }
+  CopyFileForced(WorkFolder() + "SYSTEM.VRN/jscookmenu.js", target + "jscookmenu.js");
+  run.AddChangedPage(target + "jscookmenu.js");
+  for (const std::string& menu : run.MenuFiles) {
+    if (!FileExists(menu)) continue;
+    const std::string stem = ChangeFileExt(ExtractFileName(menu), "") + MenuTheme(menu);
+    run.AddChangedPage(target + stem + ".js");
+    run.AddChangedPage(target + stem + ".css");
+  }
+}
+
+}  // namespace
 
 void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& file, int start) {
   if (running) throw std::runtime_error("Une publication est d\xE9j\xE0 en cours.");
@@ -206,30 +388,57 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
   run.RunAborted = false;
   run.RunCompleted = 0;
   run.WholeRun = start < 2;
+  run.SinglePage = false;
+  run.SinglePageText.clear();
   run.Root = IncludeTrailingPathDelimiter(p.OutputRoot());
-  // 2. Language; 4. run values; 6. colours; 10. page root.
+  // 2. Language.
   s.RunLanguage = RunLanguageOf(p.CurrentLanguage());
-  CompileVariables().Clear();
+  // 3. The slide-show script shown on every page asks for its own page head.
+  run.SlideShow = LowerCase(p.SettingsStreamText("Projet.nosource")).find("s5.spr") != std::string::npos;
+  // 4. Definitions and named values of the run.
   OutputSheets().Clear();
+  OutputSheets().LoadSheets();
+  CompileVariables().Clear();
+  run.GeneratedTopicMode = false;
+  // 5.
+  run.FirstTopicIsHeading = p.OutlineCount() >= 2 && p.TopicStyle(2) == 3;
+  // What scripts recorded about pictures belongs to one output.
+  ForcedPictureTypes().Clear();
+  HtmlHelpProjectFiles().Clear();
+  SavedBitmapNames().Clear();
+  // 6.
   run.Colours.push_back("0");
+  // 10.
   s.PageRoot = LowerCase(s.PageRoot.substr(0, std::min<size_t>(4, s.PageRoot.size())));
   if (s.OutputHtmlHelp) s.HtmlLevel = 3;
+  // 11. Page collectors and the once-per-run scripts.
+  run.HeadText.clear();
+  run.OnloadCalls.clear();
+  run.BodyAttributes.clear();
+  run.PageNeedsAnimation = false;
+  run.RolloverScriptWritten = run.AnimationScriptWritten = run.ReservedScriptWritten = false;
+  writer.BeginRun(run);
   const TOutputFolders f = OutputFolders(run.Root, p.ImageFolder());
   run.HtmlFolder = s.OutputHtmlHelp ? f.HtmlHelpHtml : f.Html;
+  const std::vector<std::string> linked = LinkedProjectNames(s.LinkedProjects);
 
-  // 7. From here on every exit goes through the end of run.
-  p.BeginPublication();
-  const TPublishState saved = PublishState;
+  // 7. From here on every exit goes through the end of run. The run's state
+  // is the one in effect until then.
+  std::optional<TPublicationScope> scope(std::in_place, s, true);
   const std::string savedRoot = PublicationRoot();
-  PublishState = s;
-  PublicationRunning = true;
   SetPublicationRoot(run.Root);
+  try {
+    p.BeginPublication();
+  } catch (...) {
+    SetPublicationRoot(savedRoot);
+    throw;
+  }
   running = true;
   auto endOfRun = [&] {
     running = false;
-    PublicationRunning = false;
-    PublishState = saved;
+    scope.reset();
     SetPublicationRoot(savedRoot);
+    run.SinglePageText.clear();
     ResetCompileState();
     p.EndPublication(run.EditorTopicIndex);
   };
@@ -247,7 +456,14 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
     for (const std::string& folder : {f.Hlp16, f.Hlp32, f.Html, f.Images, f.HtmlHelp, f.HtmlHelpHtml, f.Txt, f.Rtf})
       ForceFolder(folder);
     Clean(run, cleaning);
+    // 12.
+    if (s.OutputRtf && !s.OutputWord) CopyLinkedHelp(run, f, linked);
+    // 13.
     run.AliasText.clear();
+    // 14.
+    if (s.OutputHtml) MergeLinkedWebOutputs(run, f, linked);
+    // 15.
+    if (s.OutputHtml && !s.OutputHtmlHelp && s.PageRoot.empty() && !s.PagesByName) OpenSinglePage(run, writer, f);
     // 16, 17. Run files.
     if (s.OutputRtf) {
       run.RtfFile = file;
@@ -258,12 +474,35 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
       run.TextFile = s.OutputRtf ? ChangeFileExt(file, ".TXT") : file;
       run.Text.clear();
     }
-    // 19. The loop.
+    // 18.
+    p.ClearGeneratedTopics();
+    writer.ClearCarryOver(run);
+    // 19. The loop, on the run's compile state.
+    ResetInterpreterState(run.Compile);
+    run.Compile.WholeProject = run.WholeRun;
+    run.Compile.Rtf = &run.RtfBody;
+    run.Compile.Text = &run.Text;
+    TActiveCompileState compiling(run.Compile);
     TCompileLoop loop(run, writer);
     if (start >= 2) loop.CompileSingleTopic(start);
     else loop.CompileAllTopics();
     // 20.
     if (!run.RunAborted && run.RunCompleted) writer.CompileGeneratedTopics(run);
+    // 21. The sheets, also after a stopped loop: the pages written link to them.
+    const std::string sheetFolder = s.OutputHtmlHelp ? f.HtmlHelpHtml : f.Html;
+    for (const std::string& sheet : OutputSheets().SaveSheets(sheetFolder)) {
+      if (s.OutputHtmlHelp) {
+        const std::string entry = "html/" + sheet;
+        if (std::find(run.FileList.begin(), run.FileList.end(), entry) == run.FileList.end())
+          run.FileList.push_back(entry);
+      } else if (s.OutputHtml) {
+        run.AddChangedPage(sheetFolder + sheet);
+      }
+    }
+    // 22.
+    WriteMenuSupport(run, f);
+    // 23.
+    if (run.SinglePage) CloseSinglePage(run, writer);
     // 24. The RTF is written once, with its tables in place.
     if (s.OutputRtf) {
       const int arial = run.FontIndex("Arial");
@@ -271,14 +510,18 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
                                        kCrLf + RtfColourTable(run.Colours) + kCrLf + run.RtfBody + "}");
     }
     if (s.OutputText) WriteFileAtomic(run.TextFile, run.Text);
-    // 25.
+    // 25. The contents file comes before the project that names it.
     if (s.OutputHtmlHelp) {
       const std::string pub = LowerCase(p.PublicationName());
+      if (s.HhContents) writer.WriteHtmlHelpContents(run);
       WriteFileAtomic(f.HtmlHelp + pub + ".hhp", HtmlHelpProjectText(run));
       WriteFileAtomic(f.HtmlHelp + pub + ".h", HtmlHelpHeaderText(run));
       Clean(run, {{f.HtmlHelpHtml, {"*.bmp"}, true}});
     }
     if (run.RunCompleted && s.OutputHtml && !s.OutputHtmlHelp) WriteChangedPages(run);
+    // The pages were written without waiting for the disk one by one: the
+    // output is made durable once, here.
+    SyncFileSystemOf(run.Root);
   } catch (...) {
     endOfRun();
     throw;

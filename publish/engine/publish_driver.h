@@ -19,10 +19,14 @@ TTopicWriter& TopicWriter();
 void SetTopicWriter(TTopicWriter* writer);
 
 // Stand-in: the topic pages hold the topic's title only, until the page
-// writers exist. Web pages are UTF-8; HTML Help pages Windows-1252.
+// writers exist (in the single page, a heading per topic); the HTML Help
+// contents file lists the published topics flat, until the contents writers
+// exist. Web pages are UTF-8; HTML Help pages Windows-1252.
 class TTitleTopicWriter : public TTopicWriter {
  public:
   bool CompileTopicPage(TPublishRun& run, int position) override;
+  // A flat list of the published topics.
+  void WriteHtmlHelpContents(TPublishRun& run) override;
 };
 
 // `file`: the RTF or text file (unused for web and HTML Help). `start` 2 or

@@ -1,11 +1,14 @@
 #pragma once
 // One publication run: the state that lives from the start of the driver to
 // its end (or from the outermost preview to its close), passed explicitly to
-// the loop and the writers instead of living in globals.
+// the loop and the writers instead of living in globals. Its publication
+// state is the one in effect while the run lasts (TPublicationScope), so the
+// shared services read the run's own values.
 #include <set>
 #include <string>
 #include <vector>
 
+#include "publish/engine/compile_state.h"
 #include "services/publication_state/publish_state.h"
 
 class TLog;
@@ -36,15 +39,33 @@ class TPublishProject {
   virtual int OutlineCount() const = 0;
   virtual std::string OutlineTitle(int index) const = 0;
   virtual std::string TopicName(const std::string& title) const { return title; }
+  // The topic's style (3: a heading, which has no page of its own).
+  virtual int TopicStyle(int index) const { (void)index; return 0; }
   // The topic's page file name as links name it ("page.htm").
   virtual std::string TopicPage(int index) const = 0;
   virtual bool IsPublished(int index) const { (void)index; return true; }
   virtual int ContextNumber(const std::string& title) = 0;
   virtual std::vector<THelpWindow> HelpWindows() const { return {}; }
+  // The text of a named stream of the project's settings store; "" when the
+  // store or the stream is missing.
+  virtual std::string SettingsStreamText(const std::string& stream) const { (void)stream; return {}; }
+  // The project file of a project known by name (a linked project); "" when
+  // it cannot be found.
+  virtual std::string ProjectFileOf(const std::string& name) const { (void)name; return {}; }
+  // The start page ("Page acceuil") of a project known by name.
+  virtual std::string StartPageOf(const std::string& name) const { (void)name; return "index"; }
   // The compile log kept by the project, or nullptr.
   virtual TLog* Log() { return nullptr; }
-  virtual int EditorTopicIndex() const { return 0; }
-  // Start of run: editing and idle work held off, the log started.
+  // The topic shown in the editor: a number that EndPublication takes back
+  // (-1 when none), and its title.
+  virtual int EditorTopicIndex() const { return -1; }
+  virtual std::string EditorTopicTitle() const { return {}; }
+  // The topics the run generates (glossary, index) emptied.
+  virtual void ClearGeneratedTopics() {}
+  // A picture the output uses, entered in the project's picture list.
+  virtual void AddImageName(const std::string& name) { (void)name; }
+  // Start of run: editing and idle work held off, the settings files kept
+  // from saving on each write, the log started.
   virtual void BeginPublication() {}
   // End of run: the log closed, the saved topic properties restored, the
   // editor back on the topic it showed.
@@ -66,7 +87,7 @@ struct TPublishRun {
   std::vector<std::string> Colours;  // decimal colours, "0" first
   std::vector<std::string> FileList; // the ".hhp" [FILES] lines
   std::string AliasText;             // the ".hhp" [ALIAS] lines
-  std::vector<std::string> MenuFiles;
+  std::vector<std::string> MenuFiles;  // the menu files the topics use (full paths), once each
   std::set<std::string> Keywords;    // "keyword:topic", sorted, no duplicates
 
   // Files written into a web output, in order, once each.
@@ -80,6 +101,23 @@ struct TPublishRun {
   std::string RtfFile, RtfBody;
   std::string TextFile, Text;
 
+  // The single page (web output with neither a page root nor pages by name):
+  // every topic goes into this one page, written once at the end.
+  bool SinglePage = false;
+  std::string SinglePagePath, SinglePageText;
+
+  // Run values the page writers read.
+  bool SlideShow = false;            // the project's pages are shown as slides
+  bool FirstTopicIsHeading = false;  // the first topic of the outline is a heading
+  bool GeneratedTopicMode = false;   // the generated topics are being written
+  // Collectors of the page being written, emptied for each page.
+  std::string HeadText;        // lines for the page head
+  std::string OnloadCalls;     // calls for the body's onload, separated by ';'
+  std::string BodyAttributes;  // attributes for the body tag
+  bool PageNeedsAnimation = false;
+  // Support scripts written once per run.
+  bool RolloverScriptWritten = false, AnimationScriptWritten = false, ReservedScriptWritten = false;
+
   // Loop state read by the writers and the publish command.
   std::string TopicInWork;
   std::string ErrorText;
@@ -88,7 +126,20 @@ struct TPublishRun {
   bool CancelPressed = false;
   int RunCompleted = 0;
   int BrowseCounter = 0;
-  int EditorTopicIndex = 0;
+  int EditorTopicIndex = -1;
 
   int FontIndex(const std::string& name);  // added when absent, case ignored
+
+  // What the WinHelp renderers leave for the WinHelp project file: the
+  // pictures the RTF names ([BITMAPS]) and embeds ([BAGGAGE]), whether a
+  // topic calls the second extension DLL, and the RTF texts put in front of
+  // an embedded window (left, centre, right).
+  struct {
+    std::vector<std::string> Bitmaps, BaggagePictures;
+    bool SecondDllUsed = false;
+    std::string WindowPrefixes[3];
+  } WinHelp;
+  // The scanner's and interpreter's state, active for the whole run; its RTF
+  // and text channels are RtfBody and Text.
+  TCompileState Compile;
 };

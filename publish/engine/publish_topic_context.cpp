@@ -2,13 +2,17 @@
 
 #include "publish/engine/compile_state.h"
 #include "publish/engine/compile_state_reset.h"
+#include "publish/engine/conditions.h"
 #include "publish/engine/editor_previews.h"
 #include "services/publication_state/publish_state.h"
 #include "publish/pdf/pdf_fonts.h"
 
-bool TPublishTopicContext::EvalCondition(const std::string& condition) { return ::EvalCondition(condition); }
+// The topic model lays topics out outside their compilation.
+bool TPublishTopicContext::EvalCondition(const std::string& condition) {
+  return ::EvalConditionNoTopicKind(condition);
+}
 void TPublishTopicContext::ResetCompileState() { ::ResetCompileState(); }
-bool TPublishTopicContext::PlainTextMode() { return PublishState.OutputText; }
+bool TPublishTopicContext::PlainTextMode() { return PublishState().OutputText; }
 void TPublishTopicContext::SetFixedZoneFlag(bool on) { FixedZoneFlag = on; }
 void TPublishTopicContext::SetGlobalBlockFlag(bool on) { GlobalBlockFlag = on; }
 void TPublishTopicContext::SetShownTopicKind(int kind) { ShownTopicKind = kind; }

@@ -1,9 +1,16 @@
 #include "publish/engine/vr_publish_project.h"
 
+#include "project/containers/kask_storage.h"
 #include "project/object/compile_log.h"
 #include "project/object/vr_project.h"
+#include "project/store/dyna_topic.h"
+#include "project/store/outline.h"
+#include "project/store/picture_list.h"
+#include "project/store/topic_store.h"
 #include "publish/engine/publication_root.h"
 #include "services/files/paths.h"
+#include "services/ini/ini_file.h"
+#include "services/projects/project_routines.h"
 #include "services/toolbox/page_names.h"
 
 namespace {
@@ -35,14 +42,53 @@ bool TVrPublishProject::IsPublished(int index) const {
   return Open() && Open()->IsTopicPublished(OutlineTitle(index));
 }
 int TVrPublishProject::ContextNumber(const std::string& title) { return Open() ? Open()->GetTopicMapId(title) : 0; }
-TLog* TVrPublishProject::Log() { return Open() ? Open()->Log.get() : nullptr; }
-int TVrPublishProject::EditorTopicIndex() const { return Open() ? Open()->CurrentIndex : 0; }
-void TVrPublishProject::BeginPublication() {
-  if (Open()) Open()->BeginPublication();
+int TVrPublishProject::TopicStyle(int index) const { return Open() ? GetTopicStyle(OutlineTitle(index)) : 0; }
+
+// The settings store is read without being changed, while the main window
+// may hold it open.
+std::string TVrPublishProject::SettingsStreamText(const std::string& stream) const {
+  if (!Open()) return {};
+  const std::string store = ChangeFileExt(Open()->ProjectFile, ".rvr");
+  if (!FileExists(store)) return {};
+  try {
+    TkaskStorage storage;
+    storage.OpenFile(store);
+    return storage.IsOpen() ? storage.ReadText(stream) : std::string();
+  } catch (const std::exception&) {
+    return {};
+  }
 }
+
+std::string TVrPublishProject::ProjectFileOf(const std::string& name) const { return GetProjectFilePath(name); }
+
+std::string TVrPublishProject::StartPageOf(const std::string& name) const {
+  TkaskVrProject* p = Open();
+  return p && p->AppIni ? p->AppIni->ReadString(name, "Page acceuil", "index") : std::string("index");
+}
+
+TLog* TVrPublishProject::Log() { return Open() ? Open()->Log.get() : nullptr; }
+int TVrPublishProject::EditorTopicIndex() const { return Open() ? GetCurrentTopicIndex() : -1; }
+std::string TVrPublishProject::EditorTopicTitle() const { return Open() ? Open()->CurrentTopic : std::string(); }
+void TVrPublishProject::ClearGeneratedTopics() { DynaTopics().Clear(); }
+void TVrPublishProject::AddImageName(const std::string& name) { ::AddImageName(name); }
+
+void TVrPublishProject::BeginPublication() {
+  TkaskVrProject* p = Open();
+  if (!p) return;
+  p->BeginPublication();
+  // What the run writes to the keyword file is kept in memory: a save per
+  // write would rewrite the whole file each time. The run's copy is dropped
+  // at its end.
+  if (TIniFile32* keywords = p->GetKeywordIni()) keywords->AutoSave = false;
+}
+
+// The store's current topic goes back to the editor's, so that a save
+// writes the editor's text to its own record; the editor's index follows the
+// outline's selection.
 void TVrPublishProject::EndPublication(int editorTopicIndex) {
   TkaskVrProject* p = Open();
   if (!p) return;
   p->EndPublication();
-  if (editorTopicIndex > 0) p->ShowTopicAt(editorTopicIndex);
+  if (editorTopicIndex >= 0 && editorTopicIndex != GetCurrentTopicIndex()) GotoTopicIndex(editorTopicIndex);
+  if (const int selected = p->Tree().SelectedItem(); selected > 0) p->CurrentIndex = selected;
 }

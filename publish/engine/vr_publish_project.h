@@ -13,11 +13,18 @@ class TVrPublishProject : public TPublishProject {
   std::string OutputRoot() const override;
   int OutlineCount() const override;
   std::string OutlineTitle(int index) const override;
+  int TopicStyle(int index) const override;
   std::string TopicPage(int index) const override;
   bool IsPublished(int index) const override;
   int ContextNumber(const std::string& title) override;
+  std::string SettingsStreamText(const std::string& stream) const override;
+  std::string ProjectFileOf(const std::string& name) const override;
+  std::string StartPageOf(const std::string& name) const override;
   TLog* Log() override;
   int EditorTopicIndex() const override;
+  std::string EditorTopicTitle() const override;
+  void ClearGeneratedTopics() override;
+  void AddImageName(const std::string& name) override;
   void BeginPublication() override;
   void EndPublication(int editorTopicIndex) override;
 };

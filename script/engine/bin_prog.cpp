@@ -1,5 +1,6 @@
 #include "script/engine/bin_prog.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "script/engine/host_variables.h"
@@ -282,8 +283,10 @@ void TBinProg::Decode() {
   const int constCount = static_cast<int>(constants_.size());
   const int labelCount = static_cast<int>(labels_.size());
   const TFunList& funs = FunList();
-  auto reg = [](std::int32_t r) {
+  usedRegisters_ = 0;
+  auto reg = [this](std::int32_t r) {
     if (r < 0 || r >= kRegisterCount) Corrupt();
+    usedRegisters_ = std::max(usedRegisters_, r + 1);
     return r;
   };
   // The operations are made again: their handlers and links too.
@@ -505,6 +508,14 @@ void TBinProg::Run(int startAddress, const TScriptRunLimits& limits) {
   Exec(startAddress, limits);
 }
 
+void TBinProg::Reset() {
+  // Only the registers the code names can hold anything else than 0.
+  for (int i = 0; i < usedRegisters_; ++i) regs_[static_cast<std::size_t>(i)].SetInt(0);
+  for (TVariant& a : args_) a = TVariant();
+  current_ = TVariant();
+  depth_ = 0;
+}
+
 void TBinProg::Poll(const TScriptRunLimits& limits) {
   if (limits.MaxInstructions != 0 && executed_ >= limits.MaxInstructions)
     throw EScriptAbort("Le script dépasse le nombre d'instructions permis"_a);
@@ -531,6 +542,8 @@ void TBinProg::CallNative(const TOp& op, std::int32_t resultReg) {
       result = entry->Routine(call);
     } catch (const EScriptAbort&) {
       throw;
+    } catch (const ENativeError& e) {
+      throw ECompilerError(e.what());
     } catch (...) {
       throw ECompilerError(entry->ShortName);
     }

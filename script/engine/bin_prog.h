@@ -98,6 +98,10 @@ class TBinProg {
   // Runs from a code address until opHalt or opReturn at call depth 0.
   // Exceptions of the run propagate.
   void Run(int startAddress = 0, const TScriptRunLimits& limits = TScriptRunLimits());
+  // Puts the machine back as loading left it (every register the integer 0,
+  // no current object, no call in progress), so that the program runs again
+  // as if loaded afresh.
+  void Reset();
 
   TVariant& Reg(int index) { return regs_[static_cast<std::size_t>(index)]; }
   const TVariant& CurrentObject() const { return current_; }
@@ -123,6 +127,7 @@ class TBinProg {
   std::vector<TOp> ops_;
   std::vector<std::int16_t> argRegs_;  // argument registers of native calls
   std::vector<TVariant> regs_;
+  int usedRegisters_ = kRegisterCount;  // one past the highest register the code names
   std::vector<std::int32_t> stack_;
   int depth_ = 0;
   TVariant current_;

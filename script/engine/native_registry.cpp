@@ -97,6 +97,11 @@ void RegisterFunction(const std::string& name, TNativeRoutine routine, std::init
   Register(name, std::move(routine), nkFunction, false, false, shapes);
 }
 
+void RegisterNative(const std::string& name, TNativeRoutine routine, std::uint8_t kind,
+                    const std::vector<std::uint8_t>& shapes) {
+  Register(name, std::move(routine), kind, false, false, shapes);
+}
+
 void RegisterProperty(const std::string& name, TNativeRoutine getter, TNativeRoutine setter) {
   Register(name, std::move(getter), nkFunction, true, false, {psNone});
   if (setter) Register(name + "_SET", std::move(setter), nkFunction, true, true, {psValue});

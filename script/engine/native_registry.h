@@ -90,6 +90,9 @@ TFunList& FunList();
 // Registration (names upper-cased into keys; duplicates ignored silently).
 void RegisterProcedure(const std::string& name, TNativeRoutine routine, std::initializer_list<std::uint8_t> shapes);
 void RegisterFunction(const std::string& name, TNativeRoutine routine, std::initializer_list<std::uint8_t> shapes);
+// Either kind (nkFunction, nkProcedure) with shapes held in a vector.
+void RegisterNative(const std::string& name, TNativeRoutine routine, std::uint8_t kind,
+                    const std::vector<std::uint8_t>& shapes);
 void RegisterProperty(const std::string& name, TNativeRoutine getter, TNativeRoutine setter = nullptr);
 void RegisterIndexedProperty(const std::string& name, int indexCount, TNativeRoutine getter,
                              TNativeRoutine setter = nullptr);

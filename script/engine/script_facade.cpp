@@ -92,9 +92,16 @@ void THalRuner::ResetToProgram(std::unique_ptr<TBinProg> program) {
   overwriteCache_ = false;
 }
 
+bool THalRuner::Rearm() {
+  if (!program_ || error_) return false;
+  program_->Reset();
+  done_ = false;
+  return true;
+}
+
 void THalRuner::Run(const TScriptRunLimits& limits) {
   if (done_) return;
-  if (!precompiled_) {
+  if (!precompiled_ && !program_) {
     code_.Clear();
     TRScriptiler compiler(text_, code_);
     compiler.SetHost(host_);
@@ -145,6 +152,15 @@ void TRScript::SetSourceText(std::string_view text) {
 void TRScript::LoadOrCompileScript(const std::string& fileName) {
   if (!runner_) runner_ = std::make_unique<THalRuner>();
   std::string text = ScriptTextWithoutHeader(source_);
+  // The same script again (a component placed on many topics): its program
+  // is already in memory.
+  const std::uint64_t fingerprint = RegistryFingerprint();
+  if (ReuseProgram && fingerprint == loadedFingerprint_ && fileName == loadedFile_ && text == loadedText_ &&
+      runner_->Rearm())
+    return;
+  loadedFingerprint_ = fingerprint;
+  loadedFile_ = fileName;
+  loadedText_ = text;
   std::string cachePath;
   bool stale = false;
   if (!fileName.empty()) {

@@ -57,6 +57,10 @@ class THalRuner {
   // Runs a program already loaded from a cache file.
   void ResetToProgram(std::unique_ptr<TBinProg> program);
   void Run(const TScriptRunLimits& limits);
+  // Makes the program of the last load runnable again from a clean machine;
+  // false when there is no program to run again (none loaded yet, or its
+  // compilation failed).
+  bool Rearm();
 
   bool Precompiled() const { return precompiled_; }
   bool ErrorFlag() const { return error_; }
@@ -95,6 +99,11 @@ class TRScript {
   // The bounds of every run of this script; Cancel points at this object's
   // own flag unless the caller sets another.
   TScriptRunLimits Limits;
+  // When set, loading the script again with the same file name and text, the
+  // registry unchanged, runs the program already in memory (from a clean
+  // machine) instead of reading the cache or compiling: the interpreters of
+  // the publication's pool run the same components topic after topic.
+  bool ReuseProgram = false;
 
   // Empties LastScriptError and ScriptOutput, loads or compiles, runs, and
   // returns ScriptOutput. Compile and run-time errors propagate.
@@ -121,4 +130,8 @@ class TRScript {
   bool changed_ = false;
   std::string parentClass_;
   std::atomic<bool> cancel_{false};
+  // What the runner holds now: a script loaded again with the same file,
+  // text and registry runs the program already in memory.
+  std::string loadedFile_, loadedText_;
+  std::uint64_t loadedFingerprint_ = 0;
 };

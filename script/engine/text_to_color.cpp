@@ -5,14 +5,18 @@
 #include "styles/model/css_variables.h"
 
 TColor TextToColor(const std::string& text) {
-  try {
-    if (!text.empty() && text[0] == '@') {
-      const std::string reference = text.back() == '@' && text.size() > 1 ? text : text + "@";
-      return ResolveCssColor(CssProjectLink().GetProjectVariable(kCssVariablesName), reference);
-    }
-    if (!text.empty() && text[0] == '#') return HexColorToColor(text);
-    return StringToColor(text);
-  } catch (const EConvertError&) {
-    return clBlack;
+  if (text.find('@') != std::string::npos) {
+    std::string reference = Trim(text);
+    if (reference.size() > 1 && reference.front() == '@' && reference.back() != '@') reference += '@';
+    return ResolveCssColor(CssProjectLink().GetProjectVariable(kCssVariablesName), reference);
   }
+  if (text.find('#') != std::string::npos) {
+    try {
+      return HexColorToColor(Trim(text));
+    } catch (const EConvertError&) {
+      return 0;
+    }
+  }
+  if (text.find('$') != std::string::npos) return StrToIntDef(Trim(text), 0);
+  return StringToColor(Trim(text));
 }

@@ -6,7 +6,7 @@
 #include "script/data/mlb2_sql.h"
 #include "script/engine/native_registry.h"
 #include "script/engine/script_errors.h"
-#include "script/engine/script_objects.h"
+#include "script/library/native_helpers.h"
 #include "script/library/table_registry.h"
 #include "services/ini/string_lists.h"
 #include "services/text/string_routines.h"
@@ -105,17 +105,8 @@ void RegisterTableFunctions() {
       [](TNativeCall& c) {
         TMlb2& t = Table(c);
         // Only a string list made by a script receives the names.
-        TScriptObjects& objects = TScriptObjects::Instance();
-        if (objects.IsLive(c.Arg(1))) {
-          TFastStringList* list = nullptr;
-          try {
-            list = objects.Get<TFastStringList>(c.Arg(1));
-          } catch (const EScriptError&) {
-            list = nullptr;
-          }
-          if (list)
-            for (const std::string& name : t.FieldNames()) list->Add(name);
-        }
+        if (TStringList* list = scriptlib::ScriptStringList(c.Arg(1)))
+          for (const std::string& name : t.FieldNames()) list->Add(name);
         return TVariant::Str("");
       },
       {v, v});

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -246,6 +247,29 @@ void ListAllFilesMask(std::string_view folder, std::string_view mask, TStringLis
     if ((e.Attr & faDirectory) && e.Name[0] != '.' && MatchesMask(e.Name, mask)) ListAllFiles(top + e.Name + PathDelim, list);
 }
 
+namespace {
+void ListRegular(const fs::path& folder, const std::string& prefix, std::vector<std::string>& out) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code sec;
+    const fs::file_status st = it->symlink_status(sec);
+    if (sec || fs::is_symlink(st)) continue;
+    const std::string name = AnsiPath(it->path().filename());
+    if (fs::is_directory(st)) ListRegular(it->path(), prefix + name + PathDelim, out);
+    else if (fs::is_regular_file(st)) out.push_back(prefix + name);
+  }
+}
+}  // namespace
+
+std::vector<std::string> ListTreeRegularFiles(std::string_view folder) {
+  std::vector<std::string> files;
+  if (folder.empty()) return files;
+  const fs::path top = FsPath(ExcludeTrailingPathDelimiter(folder));
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(top, ec))) ListRegular(top, "", files);
+  return files;
+}
+
 void SearchFiles(std::string_view folder, std::string_view text, TStringList& list) {
   std::string want = UpperCase(text);
   SearchTree(std::string(folder), list, [&want](const std::string& n) { return UpperCase(n).find(want) != std::string::npos; });
@@ -401,6 +425,19 @@ bool MoveFolderContent(std::string_view sourceFolder, std::string_view targetFol
 bool RecycleFile(std::string_view path) {
   if (!PathExists(path)) return false;
   return QFile::moveToTrash(QString::fromStdString(FsPath(path).string()));
+}
+
+std::int64_t FreeDiskSpace(std::string_view folder) {
+  std::filesystem::path at = FsPath(folder.empty() ? std::string_view(".") : folder);
+  std::error_code ec;
+  while (!at.empty() && !std::filesystem::exists(at, ec)) {
+    const std::filesystem::path up = at.parent_path();
+    if (up == at) break;
+    at = up;
+  }
+  struct statvfs info {};
+  if (at.empty() || ::statvfs(at.c_str(), &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
 }
 
 bool CopyFolderTree(std::string_view source, std::string_view target) {

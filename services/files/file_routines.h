@@ -69,6 +69,10 @@ void ListAllFilesMask(std::string_view folder, std::string_view mask, TStringLis
 void SearchFiles(std::string_view folder, std::string_view text, TStringList& list);
 void SearchFilesInTree(std::string_view folder, std::string_view text, TStringList& list);
 void SearchFileTitles(std::string_view folder, std::string_view text, TStringList& list);
+// The regular files below `folder`, at any depth, as paths relative to it
+// ("sub/name.htm"). Links are neither followed nor listed, so a tree that
+// points outside itself or loops is read once, and only for what it holds.
+std::vector<std::string> ListTreeRegularFiles(std::string_view folder);
 
 // ---------------------------------------------------------------- copying and moving
 // EFOpenError "Impossible d'ouvrir " + source, EFCreateError "Impossible de créer " + target.
@@ -89,6 +93,9 @@ void MoveFileKeepDate(std::string_view source, std::string_view target);
 bool MoveFolderContent(std::string_view sourceFolder, std::string_view targetFolder);
 // To the desktop's trash, without asking.
 bool RecycleFile(std::string_view path);
+// The bytes free for this user on the disk that holds the folder (or the
+// nearest existing folder above it); -1 when it cannot be told.
+std::int64_t FreeDiskSpace(std::string_view folder);
 bool CopyFolderTree(std::string_view source, std::string_view target);
 
 // ---------------------------------------------------------------- file facts

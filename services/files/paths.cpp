@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/vcl/atomic_file.h"
+#include "services/files/folder_lookup.h"
 #include "services/text/encoding.h"
 
 namespace fs = std::filesystem;
@@ -25,18 +26,6 @@ bool Exists(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec)) && !ec;
 }
 
-// The entry of `dir` whose name equals `name` without regard to case (the
-// Windows-1252 locale folding), or an empty path.
-fs::path FindNoCase(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  std::string wanted = AnsiUpperCase(Utf8ToAnsi(name));
-  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (AnsiUpperCase(Utf8ToAnsi(entry)) == wanted) return dir.empty() ? fs::path(entry) : dir / entry;
-  }
-  return {};
-}
 }  // namespace
 
 fs::path FsPath(std::string_view path) {
@@ -56,7 +45,7 @@ fs::path FsPath(std::string_view path) {
       cur = next;
       continue;
     }
-    fs::path found = FindNoCase(cur, part.string());
+    fs::path found = FindEntryNoCase(cur, part.string());
     if (!found.empty()) {
       cur = found;
     } else {
@@ -279,6 +268,22 @@ bool TGrowingFile::WriteAt(std::int64_t offset, std::string_view bytes) {
 void WriteFileAtomic(std::string_view path, std::string_view bytes) {
   TAtomicFile file;
   if (!file.Open(FsPath(path)) || !file.Write(bytes) || !file.Commit()) throw EFCreateError(FileCreateErrorText(path));
+}
+
+void WriteOutputFile(std::string_view path, std::string_view bytes) {
+  TAtomicFile file;
+  TAtomicFileOptions options;
+  options.Sync = false;
+  if (!file.Open(FsPath(path), options) || !file.Write(bytes) || !file.Commit())
+    throw EFCreateError(FileCreateErrorText(path));
+}
+
+bool SyncFileSystemOf(std::string_view path) {
+  const int fd = ::open(FsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool done = ::syncfs(fd) == 0;
+  ::close(fd);
+  return done;
 }
 
 std::int64_t FileSizeOf(std::string_view path) {

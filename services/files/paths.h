@@ -56,6 +56,14 @@ std::string ReadFileBytes(std::string_view path);
 // those of a plain open. Raises EFCreateError ("Ne peut créer le fichier %s")
 // with the old file intact.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
+// A generated output file (a published page): written whole beside the
+// target and renamed over it as WriteFileAtomic does, so no reader ever sees
+// half a page, but without waiting for the disk at each file; the writer of
+// many such files makes them durable together with SyncFileSystemOf.
+void WriteOutputFile(std::string_view path, std::string_view bytes);
+// Waits until everything written to the file system holding `path` is on
+// the disk; false when it cannot be asked.
+bool SyncFileSystemOf(std::string_view path);
 
 // An existing file kept open while it grows by writing over its own ending
 // (the compile log): each write is one positioned write, with no lookup of

@@ -63,11 +63,11 @@ std::string MsgComputedFieldNames() {
   return out;
 }
 
-std::string MsgFileNotFoundFmt() { return "%s" + kCrLf + TR("introuvable !"); }
-std::string MsgCellFmt() { return " " + TR("Cellule") + " %d-%d "; }
+TMessageFormat<TFormatText> MsgFileNotFoundFmt() { return {"%s" + kCrLf + TR("introuvable !")}; }
+TMessageFormat<TFormatNumber, TFormatNumber> MsgCellFmt() { return {" " + TR("Cellule") + " %d-%d "}; }
 std::string MsgNewName() { return TR("Nouveau nom") + " :"; }
-std::string MsgErrorFormat() { return "** " + TR("ERREUR") + " : %s **"; }
-std::string MsgUsesFmt() { return TR("Utilise") + " %s"; }
+TMessageFormat<TFormatText> MsgErrorFormat() { return {"** " + TR("ERREUR") + " : %s **"}; }
+TMessageFormat<TFormatText> MsgUsesFmt() { return {TR("Utilise") + " %s"}; }
 std::string MsgFaultyInstruction() { return TR("Instruction fautive") + " :"; }
 std::string MsgPublishHtml() { return TR("Publication") + " HTML"; }
 std::string MsgPublishHtmlHelp() { return TR("Publication") + " HTMLHELP"; }
@@ -86,14 +86,20 @@ std::string MsgProjectExistsOverwrite() {
   return TR("Ce projet existe déjà") + "\r" + "\n" + TR("Voulez-vous l'écraser");
 }
 
-std::string MsgConfirmProjectWipe() {
-  return TR("Attention toutes les données du projet") + kCrLf + "%s" + kCrLf +
-         TR("seront effacées y compris les documents générés") + kCrLf + TR("Confirmez-vous ?");
+TMessageFormat<TFormatText> MsgConfirmProjectWipe() {
+  return {TR("Attention toutes les données du projet") + kCrLf + "%s" + kCrLf +
+         TR("seront effacées y compris les documents générés") + kCrLf + TR("Confirmez-vous ?")};
 }
 
+TMessageFormat<TFormatText> MsgCannotRecoverFmt() {
+  return {TR("Impossible de récupérer") + " %s !" + kCrLf + TR("Un projet de même nom est déjà référencé !")};
+}
+
+std::string MsgBackupDialogTitle() { return TR("Restaurer") + "\\" + TR("Supprimer une sauvegarde de") + " "; }
+
 std::string MsgConfirmDelete() { return TR("Etes-vous sur de vouloir effacer") + " :"; }
-std::string MsgCreatingSizeFmt() { return TR("Création de") + " %s, " + TR("taille") + " %s"; }
-std::string MsgDatabaseErrorFmt() { return TR("ERREUR Base") + " %s !"; }
+TMessageFormat<TFormatText, TFormatText> MsgCreatingSizeFmt() { return {TR("Création de") + " %s, " + TR("taille") + " %s"}; }
+TMessageFormat<TFormatText> MsgDatabaseErrorFmt() { return {TR("ERREUR Base") + " %s !"}; }
 
 std::string MsgBrowserNotFound() {
   return TR("Navigateur Web introuvable") + kCrLf + TR("Veuillez indiquer son emplacement");
@@ -122,7 +128,7 @@ std::string MsgPreviousTopic() { return TR("Rubrique précédente") + "|"; }
 std::string MsgExistsOverwrite() { return TR("existe déjà.") + kCrLf + TR("Voulez-vous l'écraser ?"); }
 std::string MsgNameExistsInProject() { return TR("Ce nom") + " " + MsgExistsInProject(); }
 std::string MsgCannotReadFile() { return TR("Impossible de lire le fichier") + " :"; }
-std::string MsgInternalNameFmt() { return TR("Nom interne ( à utiliser avec ZIDE.EXE )") + " : %s"; }
+TMessageFormat<TFormatText> MsgInternalNameFmt() { return {TR("Nom interne ( à utiliser avec ZIDE.EXE )") + " : %s"}; }
 std::string MsgLoadingOf() { return " " + TR("Chargement de") + " "; }
 std::string MsgProjectLabel() { return TR("Projet") + " : "; }
 std::string MsgDatedOn() { return " " + TR("en date du") + " "; }
@@ -140,6 +146,17 @@ std::string MsgRestoreBackupWarning() {
          kCrLf + TR("Restaurer") + " ";
 }
 
-std::string MsgDoesNotExistFmt() { return "%s" + kCrLf + TR("N'existe pas !"); }
-std::string MsgNotMenuFile() { return "%s" + kCrLf + TR("N'est pas un fichier de menu !"); }
-std::string MsgDeletePageFmt() { return TR("Supprimer la page") + " %s ?"; }
+TMessageFormat<TFormatText> MsgDoesNotExistFmt() { return {"%s" + kCrLf + TR("N'existe pas !")}; }
+TMessageFormat<TFormatText> MsgNotMenuFile() { return {"%s" + kCrLf + TR("N'est pas un fichier de menu !")}; }
+TMessageFormat<TFormatText> MsgDeletePageFmt() { return {TR("Supprimer la page") + " %s ?"}; }
+TMessageFormat<TFormatText> MsgApplyStyle() { return {TR("Souhaitez-vous appliquer le style %s ?")}; }
+
+std::string MsgNoChmCompiler() {
+  return TR("Le compilateur HTML Help (chmcmd) est introuvable : aucun fichier .chm n'a été créé.") + kCrLf +
+         TR("Installez le paquet Debian « fp-utils », ou indiquez un compilateur dans le menu Projet|Configurer|Compilation.");
+}
+
+std::string MsgNoWinHelpCompiler() {
+  return TR("Aucun compilateur WinHelp n'existe sous Linux : le projet WinHelp (.hpj), le RTF et les fichiers de contexte ont été écrits, aucun fichier .hlp n'a été créé.") +
+         kCrLf + TR("Pour compiler, indiquez un compilateur dans le menu Projet|Configurer|Compilation.");
+}

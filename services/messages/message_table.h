@@ -4,8 +4,12 @@
 // generated pages, format strings) comes from one of these routines, never from
 // the call site. Each returns its French text passed through TranslateConstant,
 // looked up again at every call, so that a language file replaces every
-// message. Format strings keep their "%s" and "%d" for the caller to fill.
+// message. Messages that are format patterns ("%s", "%d") are typed
+// (message_format.h): the caller fills them through Format with arguments of
+// the kinds the type names, and no other.
 #include <string>
+
+#include "services/messages/message_format.h"
 
 // Messages made of one French text.
 #define VARNEL_MESSAGE(name, text) std::string name();
@@ -17,11 +21,11 @@
 std::string MsgNewVersionAvailable();
 // The 24 names of the computed fields, each followed by CR LF.
 std::string MsgComputedFieldNames();
-std::string MsgFileNotFoundFmt();
-std::string MsgCellFmt();
+TMessageFormat<TFormatText> MsgFileNotFoundFmt();
+TMessageFormat<TFormatNumber, TFormatNumber> MsgCellFmt();
 std::string MsgNewName();
-std::string MsgErrorFormat();
-std::string MsgUsesFmt();
+TMessageFormat<TFormatText> MsgErrorFormat();
+TMessageFormat<TFormatText> MsgUsesFmt();
 std::string MsgFaultyInstruction();
 std::string MsgPublishHtml();
 std::string MsgPublishHtmlHelp();
@@ -31,10 +35,14 @@ std::string MsgOfProject();
 std::string MsgProjectProtectedNoDelete();
 std::string MsgProjectExistsOpen();
 std::string MsgProjectExistsOverwrite();
-std::string MsgConfirmProjectWipe();
+TMessageFormat<TFormatText> MsgConfirmProjectWipe();
+// A project that cannot be registered: its name (%s) is taken.
+TMessageFormat<TFormatText> MsgCannotRecoverFmt();
+// The backup dialog's title, followed by the project's name.
+std::string MsgBackupDialogTitle();
 std::string MsgConfirmDelete();
-std::string MsgCreatingSizeFmt();
-std::string MsgDatabaseErrorFmt();
+TMessageFormat<TFormatText, TFormatText> MsgCreatingSizeFmt();
+TMessageFormat<TFormatText> MsgDatabaseErrorFmt();
 std::string MsgBrowserNotFound();
 std::string MsgDeleteItemHint();
 std::string MsgRenameItemHint();
@@ -47,7 +55,7 @@ std::string MsgPreviousTopic();
 std::string MsgExistsOverwrite();
 std::string MsgNameExistsInProject();
 std::string MsgCannotReadFile();
-std::string MsgInternalNameFmt();
+TMessageFormat<TFormatText> MsgInternalNameFmt();
 std::string MsgLoadingOf();
 std::string MsgProjectLabel();
 std::string MsgDatedOn();
@@ -60,6 +68,12 @@ std::string MsgReplaceOccurrence();
 std::string MsgContentOf();
 std::string MsgUpdateOf();
 std::string MsgRestoreBackupWarning();
-std::string MsgDoesNotExistFmt();
-std::string MsgNotMenuFile();
-std::string MsgDeletePageFmt();
+TMessageFormat<TFormatText> MsgDoesNotExistFmt();
+TMessageFormat<TFormatText> MsgNotMenuFile();
+TMessageFormat<TFormatText> MsgDeletePageFmt();
+// A message of one French text that is a format pattern.
+TMessageFormat<TFormatText> MsgApplyStyle();
+// The HTML Help compiler is missing: which Debian package brings it.
+std::string MsgNoChmCompiler();
+// No WinHelp compiler ran: the sources are written, no ".hlp" was made.
+std::string MsgNoWinHelpCompiler();

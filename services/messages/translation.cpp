@@ -14,6 +14,7 @@
 #include "platform/vcl/sysutils.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
+#include "services/text/encoding.h"
 #include "services/text/qtext.h"
 #include "services/text/string_routines.h"
 
@@ -30,21 +31,22 @@ struct TTranslationState {
   std::unordered_set<std::string> refusedTranslations;
 };
 
-// The printf conversions a text asks for, in order, each with its length
-// modifiers ("%-10ld" gives "ld", "%*d" gives "*d"); "%%" asks for nothing.
-// A '%' that ends the text counts as a conversion of its own.
+// The printf conversions a text asks for, in order, each written whole
+// ("%-10ld", "%*d"), so that a translation can change neither their kinds nor
+// their widths; "%%" asks for nothing. A '%' that ends the text counts as a
+// conversion of its own.
 std::string FormatConversions(const std::string& text) {
-  std::string kinds;
+  std::string conversions;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') continue;
-    ++i;
+    const std::size_t start = i++;
     if (i < text.size() && text[i] == '%') continue;
-    while (i < text.size() && std::strchr("-+ #0123456789.$", text[i]) != nullptr) ++i;
-    while (i < text.size() && std::strchr("*hlLqjzt", text[i]) != nullptr) kinds += text[i++];
-    kinds += i < text.size() ? text[i] : '?';
-    kinds += ',';
+    while (i < text.size() && text[i] != '\0' && std::strchr("-+ #0123456789.$*hlLqjzt", text[i]) != nullptr) ++i;
+    conversions += text.substr(start, i - start);
+    conversions += i < text.size() ? text[i] : '?';
+    conversions += ',';
   }
-  return kinds;
+  return conversions;
 }
 
 // Never destroyed: a form destroyed late in the program's exit still finds it.
@@ -116,7 +118,7 @@ std::string TranslateConstant(const std::string& french) {
   // never given.
   if (FormatConversions(translated) == FormatConversions(french)) return translated;
   if (state.refusedTranslations.insert(french).second)
-    qWarning("Traduction ignorée (formats différents de l'original) : %s", french.c_str());
+    qWarning("Traduction ignorée (formats différents de l'original) : %s", AnsiToUtf8(french).c_str());
   return french;
 }
 

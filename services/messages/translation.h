@@ -34,9 +34,9 @@ void DoneTranslation();
 // The translation of a French text: the value under that exact key in
 // "::Constantes::" when it is not empty, else the text itself. Keys are read
 // trimmed, so a text with outer blanks is never translated. A translation
-// whose format conversions ("%s", "%d": kinds, order and count) differ from
-// the French text's is not used: the French text is, and a log line says so
-// once per text.
+// whose format conversions ("%s", "%d": each one whole with its flags and
+// width, their order and count) differ from the French text's is not used:
+// the French text is, and a log line says so once per text.
 std::string TranslateConstant(const std::string& french);
 
 // Translates the form once when a language file is open; nothing otherwise.

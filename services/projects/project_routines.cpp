@@ -133,15 +133,11 @@ int GetTopicBookmarks(const std::string& title, TStringList& list) {
   TkaskVrProject* project = VrProject();
   list.Clear();
   if (project == nullptr || !project->EditTopic) return 0;
-  const bool running = PublicationRunning;
-  PublicationRunning = false;
-  try {
+  {
+    // The bookmarks of every branch of the topic, as outside a run.
+    TPublicationScope outsideARun(PublishState(), false);
     project->EditTopic->CollectBookmarks(title);
-  } catch (...) {
-    PublicationRunning = running;
-    throw;
   }
-  PublicationRunning = running;
   list.Assign(project->EditTopic->Bookmarks);
   return list.Count();
 }

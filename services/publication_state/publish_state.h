@@ -5,12 +5,12 @@
 // in the base, below every reader: the publication writes them; the text
 // conversions, the topic model and the project object read them.
 //
-// The publish command fills PublishState before each output and language; the
-// publish driver copies it into its run, completes it (language, page root)
-// and puts the run's values here for the length of the run, so that the
-// scanner and the renderers read them; the values before the run come back
-// at its end. Outside a run they keep what the caller set (the defaults: no
-// output chosen, no run).
+// The publish command fills the settings (PublishState() outside any run)
+// before each output and language. A publication run, or a preview, owns a
+// state of its own and puts it in effect for its length (TPublicationScope):
+// PublishState() then answers with the run's own values and
+// PublicationRunning() tells whether a run is under way. Nothing is copied
+// in or back; when the scope ends, what was in effect before is again.
 #include <string>
 
 struct TPublishState {
@@ -46,16 +46,32 @@ struct TPublishState {
   std::string RunLanguage;      // two lower-case letters of the language being published
 };
 
-// The one publication state of the program.
-extern TPublishState PublishState;
+// The publication state in effect: that of the run or preview under way, else
+// the publish command's settings.
+TPublishState& PublishState();
 
-// True from the start of a publication run to its end (set by the publish
-// driver).
-extern bool PublicationRunning;
+// True from the start of a publication run to its end.
+bool PublicationRunning();
+
+// Puts `state` in effect for the life of this object: `running` for a
+// publication run, not for a preview or for work that must see no run.
+// Scopes nest; each end puts back what was in effect before it.
+class TPublicationScope {
+ public:
+  TPublicationScope(TPublishState& state, bool running);
+  ~TPublicationScope();
+  TPublicationScope(const TPublicationScope&) = delete;
+  TPublicationScope& operator=(const TPublicationScope&) = delete;
+
+ private:
+  TPublishState* previousState_;
+  bool previousRunning_;
+};
 
 // True while the text being published lies inside a raw-HTML block of the topic
 // ("<<WEB($html:+)>>" ... "<<WEB($html:-)>>"): HTML special characters then pass
-// unchanged. Nothing in the program sets it: it stays false.
+// unchanged. It is the raw-HTML zone of the active compile state of the
+// publication (publish/engine/compile_state.h, SetRawHtmlZone).
 extern bool InRawHtml;
 
 // While set, pages are written as script strings and compiled HTML Help

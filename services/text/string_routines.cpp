@@ -205,6 +205,20 @@ void SplitToNameValueList(std::string_view text, char sep, TStringList& list) {
 }
 
 // ---------------------------------------------------------------- replacing and reshaping
+std::string AdjustLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      out += text[i];
+      continue;
+    }
+    out += "\r\n";
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
   if (text.empty() || find.empty()) return std::string(text);
   std::string out;

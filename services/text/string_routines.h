@@ -55,6 +55,8 @@ std::string ReplaceFirst(std::string_view text, std::string_view find, std::stri
 inline std::string ReplaceOnce(std::string_view t, std::string_view f, std::string_view r) { return ReplaceFirst(t, f, r); }
 std::string ReplaceCharByText(std::string_view text, char c, std::string_view replacement);
 std::string TrimLeadingChar(std::string_view text, char c);
+// Every line break (CR LF, a lone CR, a lone LF) as CR LF.
+std::string AdjustLineBreaks(std::string_view text);
 std::string BlanksToNbsp(std::string_view text);
 std::string AddNameSuffix(std::string_view text, std::string_view name, char c);
 std::string ReverseText(std::string_view text);

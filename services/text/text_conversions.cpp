@@ -1,6 +1,8 @@
 #include "services/text/text_conversions.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include "platform/vcl/sysutils.h"
@@ -108,15 +110,15 @@ TCurrentTopicTextSource*& CurrentTopicTextSource() {
 // ---------------------------------------------------------------- character entities
 std::string ConvertEntityMarkup(std::string_view text) {
   if (text.find(kEntityOpen) == std::string_view::npos) return std::string(text);
-  if (PublishState.OutputHtml) {
-    const bool guard = PublicationRunning && PublishState.TidyCheck && !PublishState.OutputHtmlHelp;
+  if (PublishState().OutputHtml) {
+    const bool guard = PublicationRunning() && PublishState().TidyCheck && !PublishState().OutputHtmlHelp;
     return ReplaceEntityMarkers(text, [guard](std::string& out, std::string_view code) {
       out += guard ? kTidyEntityGuard : std::string_view("&#");
       out += std::to_string(StrToIntZero(code));
       out += ';';
     });
   }
-  if (PublishState.OutputRtf) {
+  if (PublishState().OutputRtf) {
     return ReplaceEntityMarkers(text, [](std::string& out, std::string_view code) {
       out += "\\u";
       out += code;
@@ -492,6 +494,70 @@ std::string EscapeHtmlSpecials(std::string_view text) {
   return out;
 }
 
+namespace {
+// The length of the character reference at `i` ("&name;", "&#123;",
+// "&#x1F;"), 0 when none starts there.
+std::size_t ReferenceLength(std::string_view text, std::size_t i) {
+  std::size_t k = i + 1;
+  const std::size_t limit = std::min(text.size(), i + 12);
+  if (k < limit && text[k] == '#') {
+    ++k;
+    const bool hex = k < limit && (text[k] == 'x' || text[k] == 'X');
+    if (hex) ++k;
+    const std::size_t digits = k;
+    while (k < limit && (hex ? std::isxdigit(static_cast<u8>(text[k])) : std::isdigit(static_cast<u8>(text[k])))) ++k;
+    return k > digits && k < limit && text[k] == ';' ? k + 1 - i : 0;
+  }
+  const std::size_t letters = k;
+  while (k < limit && std::isalnum(static_cast<u8>(text[k]))) ++k;
+  return k > letters && k < limit && text[k] == ';' && std::isalpha(static_cast<u8>(text[letters])) ? k + 1 - i : 0;
+}
+}  // namespace
+
+std::string EscapeHtmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    switch (c) {
+      case '&': {
+        const std::size_t n = ReferenceLength(text, i);
+        if (n == 0) {
+          out += "&amp;";
+        } else {
+          out.append(text.substr(i, n));
+          i += n - 1;
+        }
+        break;
+      }
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '[':
+        out += StartsAt(text, i, kTidyEntityGuard) ? "&#91;" : "[";
+        break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+const char* TidyEntityMarker() { return "[\xB0\xB0]"; }
+
+std::string RestoreTidyEntityMarkers(std::string_view page) {
+  std::string out;
+  out.reserve(page.size());
+  std::size_t pos = 0;
+  for (std::size_t at = page.find(kTidyEntityGuard); at != std::string_view::npos;
+       at = page.find(kTidyEntityGuard, pos)) {
+    out.append(page.substr(pos, at - pos));
+    out += "&#";
+    pos = at + kTidyEntityGuard.size();
+  }
+  out.append(page.substr(pos));
+  return out;
+}
+
 std::string EscapeHtmlAttribute(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
@@ -527,7 +593,7 @@ std::string EscapeRtf(std::string_view text, Also also) {
 }  // namespace
 
 std::string EscapeRtfText(std::string_view text) {
-  return EscapeRtf(text, [](u8 c) { return c == '%' || c == '\\'; });
+  return EscapeRtf(text, [](u8 c) { return c == '%' || c == '\\' || c == '{' || c == '}'; });
 }
 
 std::string EscapeRtfHighChars(std::string_view text) {

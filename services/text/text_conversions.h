@@ -128,7 +128,20 @@ std::string EscapeHtmlSpecials(std::string_view text);
 // "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;"; nothing else
 // changes, whatever the output's state.
 std::string EscapeHtmlAttribute(std::string_view text);
-// "%", "\" and every character from 128 on -> "\'" + two hexadecimal digits.
+// A text made by the system (a field's value, a variable) for HTML content or
+// a double-quoted attribute: as EscapeHtmlAttribute, but a well-formed
+// character reference ("&eacute;", "&#233;", "&#xE9;") stays one, and a "["
+// that would start the Tidy entity marker becomes "&#91;".
+std::string EscapeHtmlText(std::string_view text);
+
+// While a page is cleaned by HTML Tidy, numeric references that the
+// interpreter writes start with this internal marker instead of "&#" (Tidy
+// would turn them into characters). The page finisher turns them back, cleaned
+// or not. The scanner never writes the marker from a topic's own text.
+const char* TidyEntityMarker();
+std::string RestoreTidyEntityMarkers(std::string_view page);
+// "%", "\", "{", "}" and every character from 128 on -> "\'" + two
+// hexadecimal digits: the text stays text wherever RTF holds it.
 std::string EscapeRtfText(std::string_view text);
 // Only the characters from 128 on -> "\'" + two hexadecimal digits.
 std::string EscapeRtfHighChars(std::string_view text);

@@ -227,7 +227,7 @@ std::string SubstituteDatabaseField(const std::string& text) {
 }
 
 std::string ReadDatabaseCell(const std::string& file, int field, int line) {
-  const std::string message = Format(MsgDatabaseErrorFmt().c_str(), file.c_str());
+  const std::string message = Format(MsgDatabaseErrorFmt(), file);
   if (!IsBareFileName(file)) return message;
   TFieldContext& c = FieldContext();
   std::string path;

@@ -1,28 +1,82 @@
 #include "services/toolbox/image_resampling.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <vips/vips.h>
 
+#include "services/text/encoding.h"
+
 namespace {
-void StartVips() {
+// libvips is loaded with the first picture resampled, not with the program:
+// it brings some forty shared libraries (image formats, colour management,
+// scientific formats) that the loader would otherwise bind at every start.
+// Only these entry points are used; the types come from its headers.
+struct TVips {
+  decltype(&vips_init) init = nullptr;
+  decltype(&vips_cache_set_max) cacheSetMax = nullptr;
+  decltype(&vips_resize) resize = nullptr;
+  decltype(&vips_embed) embed = nullptr;
+  decltype(&vips_error_clear) errorClear = nullptr;
+  decltype(&vips_image_write_to_memory) writeToMemory = nullptr;
+  decltype(&vips_image_new_from_memory) newFromMemory = nullptr;
+  decltype(&vips_image_new_from_buffer) newFromBuffer = nullptr;
+  decltype(&g_object_unref) unref = nullptr;
+  decltype(&g_free) free = nullptr;
+  std::string error;
+};
+
+template <typename F>
+bool Find(void* library, const char* name, F& entry) {
+  entry = reinterpret_cast<F>(dlsym(library, name));
+  return entry != nullptr;
+}
+
+TVips LoadVips() {
+  TVips v;
+  void* library = dlopen(VARNEL_VIPS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    v.error = "La bibliothèque d'images libvips ne peut pas être chargée : "_a + Utf8ToAnsi(dlerror());
+    return v;
+  }
+  if (!Find(library, "vips_init", v.init) || !Find(library, "vips_cache_set_max", v.cacheSetMax) ||
+      !Find(library, "vips_resize", v.resize) || !Find(library, "vips_embed", v.embed) ||
+      !Find(library, "vips_error_clear", v.errorClear) ||
+      !Find(library, "vips_image_write_to_memory", v.writeToMemory) ||
+      !Find(library, "vips_image_new_from_memory", v.newFromMemory) ||
+      !Find(library, "vips_image_new_from_buffer", v.newFromBuffer) || !Find(library, "g_object_unref", v.unref) ||
+      !Find(library, "g_free", v.free)) {
+    v.error = "La bibliothèque d'images libvips est incomplète"_a;
+    return v;
+  }
+  v.init("varnel");
+  // Pictures come from memory that the caller owns: an operation cache
+  // would keep references to them after the call.
+  v.cacheSetMax(0);
+  return v;
+}
+
+// The library, loaded and started once; raises std::runtime_error (French
+// text) when it cannot be loaded.
+const TVips& Vips() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    vips_init("varnel");
-    // Pictures come from memory that the caller owns: an operation cache
-    // would keep references to them after the call.
-    vips_cache_set_max(0);
-  });
+  static TVips vips;
+  std::call_once(once, [] { vips = LoadVips(); });
+  if (!vips.error.empty()) throw std::runtime_error(vips.error);
+  return vips;
 }
 
 // Unrefs a libvips object when it goes out of scope.
 struct TVipsRef {
   VipsImage* image = nullptr;
   ~TVipsRef() {
-    if (image != nullptr) g_object_unref(image);
+    if (image != nullptr) Vips().unref(image);
   }
 };
 
@@ -33,19 +87,19 @@ VipsImage* ResizeExactly(VipsImage* in, int width, int height, VipsKernel kernel
   const double hscale = static_cast<double>(width) / in->Xsize;
   const double vscale = static_cast<double>(height) / in->Ysize;
   TVipsRef out;
-  if (vips_resize(in, &out.image, hscale, "vscale", vscale, "kernel", kernel, "gap", 0.0, nullptr) != 0) {
+  if (Vips().resize(in, &out.image, hscale, "vscale", vscale, "kernel", kernel, "gap", 0.0, nullptr) != 0) {
     // The filter spans too many source pixels for the library (a reduction
     // of several hundred times): a box pre-shrink first, then the filter.
-    vips_error_clear();
-    if (vips_resize(in, &out.image, hscale, "vscale", vscale, "kernel", kernel, "gap", 2.0, nullptr) != 0) {
-      vips_error_clear();
+    Vips().errorClear();
+    if (Vips().resize(in, &out.image, hscale, "vscale", vscale, "kernel", kernel, "gap", 2.0, nullptr) != 0) {
+      Vips().errorClear();
       return nullptr;
     }
   }
   if (out.image->Xsize == width && out.image->Ysize == height) return std::exchange(out.image, nullptr);
   VipsImage* fitted = nullptr;
-  if (vips_embed(out.image, &fitted, 0, 0, width, height, "extend", VIPS_EXTEND_COPY, nullptr) != 0) {
-    vips_error_clear();
+  if (Vips().embed(out.image, &fitted, 0, 0, width, height, "extend", VIPS_EXTEND_COPY, nullptr) != 0) {
+    Vips().errorClear();
     return nullptr;
   }
   return fitted;
@@ -55,9 +109,9 @@ VipsImage* ResizeExactly(VipsImage* in, int width, int height, VipsKernel kernel
 // (rows of width x bands bytes).
 QImage ToQImage(VipsImage* image, int bands, QImage::Format format) {
   size_t size = 0;
-  void* pixels = vips_image_write_to_memory(image, &size);
+  void* pixels = Vips().writeToMemory(image, &size);
   if (pixels == nullptr) {
-    vips_error_clear();
+    Vips().errorClear();
     return {};
   }
   const int width = image->Xsize, height = image->Ysize;
@@ -66,7 +120,7 @@ QImage ToQImage(VipsImage* image, int bands, QImage::Format format) {
   if (size >= rowBytes * static_cast<size_t>(height))
     for (int y = 0; y < height; ++y)
       std::memcpy(out.scanLine(y), static_cast<const unsigned char*>(pixels) + rowBytes * static_cast<size_t>(y), rowBytes);
-  g_free(pixels);
+  Vips().free(pixels);
   return out;
 }
 
@@ -74,12 +128,12 @@ QImage Resample(const QImage& picture, int width, int height, VipsKernel kernel)
   if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return {};
   width = std::max(1, width);
   height = std::max(1, height);
-  StartVips();
+  Vips();
   const bool alpha = picture.hasAlphaChannel();
   const QImage::Format format = alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888;
   const QImage source = picture.convertToFormat(format);
   TVipsRef in, out;
-  in.image = vips_image_new_from_memory(source.constBits(), static_cast<size_t>(source.sizeInBytes()), source.width(),
+  in.image = Vips().newFromMemory(source.constBits(), static_cast<size_t>(source.sizeInBytes()), source.width(),
                                         source.height(), 4, VIPS_FORMAT_UCHAR);
   if (in.image == nullptr) return {};
   out.image = ResizeExactly(in.image, width, height, kernel);
@@ -101,13 +155,13 @@ QImage ResampleTriangle(const QImage& picture, int width, int height) {
 QImage ResampleEncodedLanczos3(const char* bytes, std::size_t size, int percent, int& sourceWidth, int& sourceHeight) {
   sourceWidth = sourceHeight = 0;
   if (bytes == nullptr || size == 0) return {};
-  StartVips();
+  Vips();
   TVipsRef in, out;
   // Without a loader for the format (BMP, Windows metafiles) the caller's
   // picture loader takes over; libvips's message is of no use to anyone.
-  in.image = vips_image_new_from_buffer(bytes, size, "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+  in.image = Vips().newFromBuffer(bytes, size, "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
   if (in.image == nullptr) {
-    vips_error_clear();
+    Vips().errorClear();
     return {};
   }
   if (in.image->Bands != 3 || in.image->BandFmt != VIPS_FORMAT_UCHAR ||

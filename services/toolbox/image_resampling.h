@@ -1,6 +1,8 @@
 #pragma once
 // Resampling of pictures by libvips, with the filters that thumbnails need.
-// Qt's own smooth scaling is bilinear and is never used for them.
+// Qt's own smooth scaling is bilinear and is never used for them. The library
+// is loaded with the first call; each routine raises std::runtime_error (its
+// text in French) when it cannot be loaded.
 #include <QImage>
 #include <cstddef>
 

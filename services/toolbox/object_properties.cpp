@@ -53,7 +53,12 @@ TObjectPropertyLinks& ObjectPropertyLinks() {
 
 void SetObjectPropertyLinks(TObjectPropertyLinks* links) { InstalledLinks() = links; }
 
-std::string EncodePropertyValue(const std::string& text) { return ReplaceAll(ReplaceAll(text, "\r\n", "%13%10"), "=", "%$%"); }
+std::string EncodePropertyValue(const std::string& text) {
+  // A lone CR or LF would end the value's line in the file, and what follows
+  // it would be read as another key or section: every line break is stored as
+  // the code of CR LF.
+  return ReplaceAll(ReplaceAll(AdjustLineBreaks(text), "\r\n", "%13%10"), "=", "%$%");
+}
 
 std::string DecodePropertyValue(const std::string& text) { return ReplaceAll(ReplaceAll(text, "%$%", "="), "%13%10", "\r\n"); }
 

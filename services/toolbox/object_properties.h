@@ -7,8 +7,8 @@
 //   [objets.<record number>]   the properties of one topic
 //   [objets.]                  the project-wide defaults
 //
-// A value is stored on one line: CR LF as "%13%10", then "=" as "%$%"; an
-// empty value is never stored (writing it deletes the key).
+// A value is stored on one line: each line break as "%13%10", then "=" as
+// "%$%"; an empty value is never stored (writing it deletes the key).
 //
 // A topic's property reads, in order: its own non-empty value, the project
 // default of that name, the compile-time variable of that name. Every answer,
@@ -63,8 +63,9 @@ int ReadObjectProperties(const std::string& title, TStringList* list);
 // the file when it holds none); called when a publication run begins.
 void RefreshObjectPropertyFile();
 
-// The escape of the properties file: CR LF -> "%13%10", then "=" -> "%$%";
-// and back: "%$%" -> "=", then "%13%10" -> CR LF. Commas stay as they are.
+// The escape of the properties file: CR LF -> "%13%10" (a lone CR or LF is
+// a line break too, stored as CR LF), then "=" -> "%$%"; and back: "%$%" ->
+// "=", then "%13%10" -> CR LF. Commas stay as they are.
 std::string EncodePropertyValue(const std::string& text);
 std::string DecodePropertyValue(const std::string& text);
 

@@ -275,7 +275,7 @@ std::string GetOutputImageName(const std::string& path) {
   const TImageOutputSettings settings = GetImageOutputSettings();
   std::string folder = settings.Folder;
   std::string ext = settings.Extension;
-  if (PublishState.OutputHtmlHelp) folder = ScriptOutputMode ? std::string() : std::string("html/");
+  if (PublishState().OutputHtmlHelp) folder = ScriptOutputMode ? std::string() : std::string("html/");
   const std::string cached = ImageExtensionCache().Values(name);
   if (!cached.empty()) ext = cached;
   if (ext == "?") {
@@ -319,12 +319,12 @@ std::string GetImageSrcAttributes(const std::string& path) {
 }
 
 std::string GetBulletImageName(int number) {
-  const std::string folder = PublishState.OutputHtmlHelp ? std::string("html/") : GetImageOutputSettings().Folder;
+  const std::string folder = PublishState().OutputHtmlHelp ? std::string("html/") : GetImageOutputSettings().Folder;
   return AnsiLowerCase(WithTrailingSlash(folder) + "vrn" + IntToStr(number) + ".gif");
 }
 
 void CopyBulletImage(const std::string& sourceFolder, int number) {
-  const std::string output = ToolboxProject().ProjectFolder() + (PublishState.OutputHtmlHelp ? "HTMLHELP/" : "HTML/");
+  const std::string output = ToolboxProject().ProjectFolder() + (PublishState().OutputHtmlHelp ? "HTMLHELP/" : "HTML/");
   const std::string target = GetBulletImageName(number);
   ForceFolder(output);
   CreateSubfolders(output, ExtractFilePath(target));

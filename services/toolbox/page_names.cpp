@@ -144,11 +144,11 @@ std::string GetTopicHtmlFileNameByIndex(int n) {
   TToolboxProject& project = ToolboxProject();
   const std::string title = TopicTitleOf(n);
   const std::string root = ReadSetting("HTML racines", "");
-  const bool webHelp = PublishState.OutputWebHelp;
+  const bool webHelp = PublishState().OutputWebHelp;
   const std::string home = webHelp ? std::string("index2") : project.HomePageName();
   const bool titleNamed = ReadFlag("htmlfilename") && !ReadFlag("HTML multiples");
-  const bool numbered = !PublishState.OutputHtmlHelp && !titleNamed;
-  const bool frames = !PublishState.NoContentsPage && ReadFlag("FRAME");
+  const bool numbered = !PublishState().OutputHtmlHelp && !titleNamed;
+  const bool frames = !PublishState().NoContentsPage && ReadFlag("FRAME");
   std::string path;
   if (root.empty() && numbered && n != 1) {
     // The whole output is one page: the topic is an anchor of the home page.
@@ -184,7 +184,7 @@ std::string GetTopicSinglePageName(int n) {
   std::string path = project.ProjectFolder() + "html/";
   const std::string root = ReadSetting("HTML racines", "");
   if (!root.empty()) {
-    path += PublishState.NoContentsPage ? root + "1.htm" : std::string("index.htm");
+    path += PublishState().NoContentsPage ? root + "1.htm" : std::string("index.htm");
   } else {
     path += ReadSetting("Page acceuil", "index") + ".htm";
     if (n > 1) path += "#" + TitleBase(title);
@@ -220,7 +220,7 @@ std::string GetOtherProjectTopicFileName(const std::string& projectName, const s
   auto read = [&](const std::string& key, const std::string& def) {
     return ini != nullptr ? ini->ReadString(projectName, key, def) : def;
   };
-  const bool htmlHelp = PublishState.OutputHtmlHelp;
+  const bool htmlHelp = PublishState().OutputHtmlHelp;
   const std::string base = htmlHelp ? read("Racine HTMLHELP", "HTML") : read("HTML racines", "");
   const bool titleNamed = ini != nullptr && ini->ReadBool(projectName, htmlHelp ? "htmlfilename_chm" : "htmlfilename", false);
   if (base.empty() && !titleNamed) return AnsiLowerCase(projectName + ".htm");
@@ -234,7 +234,7 @@ std::string GetOtherProjectTopicFileName(const std::string& projectName, const s
   std::string name;
   if (htmlHelp && lines.Count() > 1 && lines[1] == reference + "=" + reference)
     name = "index.htm";
-  else if (position == 0 && StrToIntDef(read("Auto sommaire", "0"), 0) == 1 && !PublishState.FrameSet)
+  else if (position == 0 && StrToIntDef(read("Auto sommaire", "0"), 0) == 1 && !PublishState().FrameSet)
     name = project.HomePageName() + ".htm";
   else if (titleNamed)
     name = AnsiLowerCase(MakeFileNameFromTitle(project.TranslatedTitle(title), project.UrlSeparator(projectName)) + ".htm");
@@ -252,7 +252,7 @@ std::string GetLanguageOutputPrefix() {
 }
 
 void PrepareOutputFolder() {
-  const TPublishState& s = PublishState;
+  const TPublishState& s = PublishState();
   const std::string folder = ToolboxProject().ProjectFolder();
   const bool winHelp = s.OutputRtf && !s.OutputWord;
   std::string& out = OutputFolderText();

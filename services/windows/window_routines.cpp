@@ -1,5 +1,8 @@
 #include "services/windows/window_routines.h"
 
+#include <QDialog>
+#include <QKeyEvent>
+
 #include "platform/scintilla/qscintilla.h"
 
 #include <QAbstractItemView>
@@ -140,3 +143,16 @@ bool ChooseColor(TColor& color) {
 }
 
 void UseSegoeUIFont(QWidget*) {}
+
+bool CloseDialogOnEnterOrEscape(QDialog* dialog, QKeyEvent* event) {
+  if (dialog == nullptr || event == nullptr) return false;
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    dialog->done(1);
+    return true;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    dialog->done(2);
+    return true;
+  }
+  return false;
+}

@@ -11,6 +11,8 @@ class QAbstractItemView;
 class QFont;
 class QLineEdit;
 class QListWidget;
+class QDialog;
+class QKeyEvent;
 class QWidget;
 class QsciScintilla;
 
@@ -18,6 +20,9 @@ class QsciScintilla;
 // opaque); false, changing nothing, without a window or where translucent
 // windows are not available.
 bool SetWindowAlpha(QWidget* widget, int alpha);
+// The keys every dialog of the system answers: Enter closes it with result 1,
+// Escape with result 2. True when the key was one of them.
+bool CloseDialogOnEnterOrEscape(QDialog* dialog, QKeyEvent* event);
 bool IsWindowAlphaAvailable();
 
 // The text editor open on a cell of the grid, or nullptr when no cell is

@@ -153,6 +153,25 @@ TEST(ProgramStartTest, DashPMakesTheProgramFolderTheWorkFolder) {
   }
 }
 
+// The web engine and libvips are loaded when first used: the loader binds
+// none of their libraries when the program starts, and the browser module
+// lies beside the program.
+TEST(ProgramStartTest, StartBindsNoLibraryLoadedOnFirstUse) {
+  QProcess ldd;
+  ldd.start("ldd", {VARNEL_PROGRAM});
+  ASSERT_TRUE(ldd.waitForFinished(30000));
+  const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+  ASSERT_TRUE(libraries.contains("libQt6Widgets.so")) << libraries.toStdString();
+  for (const char* late : {"libQt6WebEngine", "libQt6WebChannel", "libQt6Qml", "libQt6Quick", "libvips"})
+    EXPECT_FALSE(libraries.contains(late)) << late;
+
+  const std::string module = ExtractFilePath(VARNEL_PROGRAM) + "libvarnel_browser.so";
+  ASSERT_TRUE(FileExists(module));
+  ldd.start("ldd", {QString::fromStdString(module)});
+  ASSERT_TRUE(ldd.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromLocal8Bit(ldd.readAllStandardOutput()).contains("libQt6WebEngineWidgets.so"));
+}
+
 }  // namespace
 
 namespace {

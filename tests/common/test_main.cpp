@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#if defined(VARNEL_TEST_UI) || defined(VARNEL_TEST_ENGINE)
+#include "script/library/script_library.h"
+#endif
 #if defined(VARNEL_TEST_UI)
 #include <QApplication>
 #include "app/composition_root.h"
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   TTestApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+#if defined(VARNEL_TEST_UI) || defined(VARNEL_TEST_ENGINE)
+  // As the program does, before any script is compiled.
+  InitScriptLibrary();
+#endif
 #if defined(VARNEL_TEST_UI)
   WireLayers();
 #elif defined(VARNEL_TEST_ENGINE)

@@ -1,5 +1,7 @@
 #include "common/test_support.h"
 
+#include <zlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,28 @@ std::string ReadBytes(const std::string& path) {
   return ss.str();
 }
 
+bool DamageZipEntry(const std::string& zipFile, const std::string& entry) {
+  std::string bytes = ReadBytes(zipFile);
+  // A local header: signature, ... sizes at 18 and 22, name length at 26,
+  // extra length at 28, the name at 30, then the extra field and the data.
+  const auto at16 = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
+  for (std::size_t header = bytes.find("PK\x03\x04"); header != std::string::npos && header + 30 <= bytes.size();
+       header = bytes.find("PK\x03\x04", header + 4)) {
+    const std::size_t nameLength = at16(header + 26);
+    if (bytes.compare(header + 30, nameLength, entry) != 0 || nameLength != entry.size()) continue;
+    const std::size_t data = header + 30 + nameLength + at16(header + 28);
+    const std::size_t size = at16(header + 18) | at16(header + 20) << 16;
+    if (size == 0 || data + size > bytes.size()) return false;
+    for (std::size_t i = data; i < data + size; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x55);
+    WriteBytes(zipFile, bytes);
+    return true;
+  }
+  return false;
+}
+
 std::map<std::string, std::string> FolderBytes(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -58,4 +82,22 @@ std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& 
   for (const auto& entry : after)
     if (before.count(entry.first) == 0) changed.push_back(entry.first);
   return changed;
+}
+
+std::string InflateZlib(const std::string& packed) {
+  z_stream z{};
+  inflateInit(&z);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  std::string out;
+  char buf[65536];
+  int rc;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - z.avail_out);
+  } while (rc == Z_OK);
+  inflateEnd(&z);
+  return rc == Z_STREAM_END ? out : "<damaged>";
 }

@@ -28,6 +28,14 @@ std::string TestDataDir();
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 
+// Spoils the stored data of one entry of a zip file (its first entry of that
+// name), as a disk fault would: reading it then fails its check. False when
+// the file holds no such entry with stored sizes.
+bool DamageZipEntry(const std::string& zipFile, const std::string& entry);
+// A whole zlib stream inflated (its checksum checked); "<damaged>" when it
+// does not inflate to its end.
+std::string InflateZlib(const std::string& packed);
+
 // Every file below the folder (hidden ones too), by path, with its bytes.
 std::map<std::string, std::string> FolderBytes(const std::string& folder);
 // The paths added, removed or changed from one such state to the other.

@@ -3,10 +3,12 @@
 #include <sched.h>
 
 #include <clocale>
+#include <span>
 #include <thread>
 
 #include "common/test_support.h"
 #include "platform/vcl/classes.h"
+#include "platform/vcl/format_args.h"
 #include "platform/vcl/graphics.h"
 #include "platform/vcl/sysutils.h"
 #include "services/text/encoding.h"
@@ -74,6 +76,27 @@ TEST(SysUtils, DatesRoundTrip) {
   EXPECT_FALSE(TryStrToDate("30/02/2024", back));
   EXPECT_EQ(Round(2.5), 3);
   EXPECT_EQ(Round(-2.5), -3);
+}
+
+// A date-time read from a text keeps its time also before 30/12/1899, where
+// the day count is negative and the time part counts away from zero (the
+// fuzzed stored date "29/02/0224 13:35:09" came back as another time).
+TEST(SysUtils, DateTimesBeforeTheOriginReadBack) {
+  const struct {
+    const char* text;
+    double value;  // 0: not checked
+  } cases[] = {
+      {"29/12/1899 06:00:00", -1.25},
+      {"30/12/1899 06:00:00", 0.25},
+      {"29/02/0224 13:35:09", 0},
+      {"01/01/0001 23:59:59", 0},
+  };
+  for (const auto& c : cases) {
+    TDateTime value = 0;
+    ASSERT_TRUE(TryStrToDateTime(c.text, value)) << c.text;
+    if (c.value != 0) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    EXPECT_EQ(DateTimeToStr(value), c.text);
+  }
 }
 
 // The thread count follows the affinity mask (as `taskset -c 0` sets it), not
@@ -161,6 +184,49 @@ TEST(Graphics, SystemColoursResolve) {
   EXPECT_EQ(ColorToRGB(clWindow), clWhite);
   EXPECT_EQ(GetRValue(RGB(1, 2, 3)), 1);
   EXPECT_EQ(GetBValue(RGB(1, 2, 3)), 3);
+}
+
+// A pattern that the code does not fix is checked conversion by conversion
+// against its arguments before anything is read.
+TEST(SysUtils, CheckedFormatReadsEachArgumentAsItsOwnKind) {
+  const struct {
+    const char* pattern;
+    std::vector<TFormatArg> args;
+    const char* expected;  // nullptr: EConvertError
+  } cases[] = {
+      {"%s : %d", {"nom", 42}, "nom : 42"},
+      {"100%% %s", {"x"}, "100% x"},
+      {"[%5s|%-5s|%.2s]", {"ab", "cd", "xyz"}, "[   ab|cd   |xy]"},
+      {"%03d %x %X %u %ld", {7, 255, 255, 3, -5}, "007 ff FF 3 -5"},
+      {"%i-%d", {-1, 9223372036854775807LL}, "-1-9223372036854775807"},
+      {"%s", {"a", "unused"}, "a"},
+      {"sans conversion", {}, "sans conversion"},
+      // Refused: too few arguments, another kind, '*', '$', '%n', too wide, a lone '%'.
+      {"%s%s%s%s", {"a"}, nullptr},
+      {"%d", {"texte"}, nullptr},
+      {"%s", {12}, nullptr},
+      {"%*d", {3, 4}, nullptr},
+      {"%1$s", {"a"}, nullptr},
+      {"%n", {1}, nullptr},
+      {"%c", {65}, nullptr},
+      {"%f", {1}, nullptr},
+      {"%2000000000s", {"a"}, nullptr},
+      {"%.99999d", {1}, nullptr},
+      {"fin %", {}, nullptr},
+      {"fin %-", {"a"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    if (c.expected == nullptr) {
+      EXPECT_THROW(FormatArgs(c.pattern, c.args), EConvertError) << c.pattern;
+    } else {
+      EXPECT_EQ(FormatArgs(c.pattern, c.args), c.expected) << c.pattern;
+    }
+  }
+  EXPECT_EQ(FormatArgs("%s = %d", {"largeur", 1024}), "largeur = 1024");
+  EXPECT_EQ(FormatArgs("%1024d", {1}).size(), 1024u);
+  // A NUL inside a conversion is no flag and no kind.
+  EXPECT_THROW(FormatArgs(std::string_view("%\0d", 3), {1}), EConvertError);
+  EXPECT_THROW(FormatArgs(std::string_view("%-\0s", 4), {"a"}), EConvertError);
 }
 
 TEST(SysUtils, NumbersIgnoreTheProcessLocale) {

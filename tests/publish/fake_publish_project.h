@@ -2,6 +2,7 @@
 // A project in memory for the publish driver's tests: three topics (one with
 // accents), a folder on disk for the outputs, a compile log kept in memory.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,28 @@ class FakePublishProject : public TPublishProject {
     return 10 + static_cast<int>(std::find(titles.begin(), titles.end(), title) - titles.begin());
   }
   std::vector<THelpWindow> HelpWindows() const override { return windows; }
+  int TopicStyle(int index) const override { return index == headingAt ? 3 : 0; }
+  std::string SettingsStreamText(const std::string& stream) const override {
+    auto it = streams.find(stream);
+    return it == streams.end() ? std::string() : it->second;
+  }
+  std::string ProjectFileOf(const std::string& name) const override {
+    auto it = projects.find(name);
+    return it == projects.end() ? std::string() : it->second;
+  }
+  std::string StartPageOf(const std::string& name) const override {
+    auto it = startPages.find(name);
+    return it == startPages.end() ? std::string("index") : it->second;
+  }
   TLog* Log() override { return &log; }
-  void EndPublication(int) override { ++ended; }
+  int EditorTopicIndex() const override { return editorRecord; }
+  std::string EditorTopicTitle() const override { return "Caf\xE9 cr\xE8me"; }
+  void ClearGeneratedTopics() override { ++generatedCleared; }
+  void AddImageName(const std::string& name) override { images.push_back(name); }
+  void EndPublication(int editorTopicIndex) override {
+    ++ended;
+    endedWith = editorTopicIndex;
+  }
 
   bool LogHas(const std::string& text) const {
     for (const auto& s : log.Sections)
@@ -39,9 +60,13 @@ class FakePublishProject : public TPublishProject {
   std::string language = "Fran\xE7" "ais";
   std::string imageFolder = "images";
   int unpublished = 0;
+  int headingAt = 0;
   std::vector<THelpWindow> windows;
+  std::map<std::string, std::string> streams, projects, startPages;
+  std::vector<std::string> images;
   TLog log;
-  int ended = 0;
+  int editorRecord = 7, endedWith = -2;
+  int ended = 0, generatedCleared = 0;
 
  private:
   std::string folder_;

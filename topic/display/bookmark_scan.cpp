@@ -60,7 +60,7 @@ void TImageTopic::CollectBookmarks(const std::string& name) {
     const int kind = GetMarkupCode(content, [](std::string_view) { return false; });
     const std::string arguments = GetParenContent(content);
     if (kind == mk::If || kind == mk::Else || kind == mk::EndIf) {
-      if (!PublicationRunning) continue;
+      if (!PublicationRunning()) continue;
       if (kind == mk::If) {
         stack.push_back(visible);
         if (visible) visible = context_->EvalCondition(arguments);

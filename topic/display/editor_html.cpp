@@ -601,10 +601,18 @@ void TEditorHtmlConverter::Component(const std::string& argument, std::string& h
     if (colorText.empty()) colorText = "$DECEB5";
     std::string fontText = params.Value("fontcolor");
     if (fontText.empty()) fontText = "$0";
-    const TColor color = TextToColor(colorText);
+    // A parameter that is no colour shows black, as an empty one does.
+    auto colourOf = [](const std::string& t) {
+      try {
+        return TextToColor(t);
+      } catch (const EConvertError&) {
+        return TColor(clBlack);
+      }
+    };
+    const TColor color = colourOf(colorText);
     html += "<span width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
             "\" class=\"vr-button\" style=\"padding:2px;background-color:#" + ColorToHtmlHex(color) + ";color:=#" +
-            ColorToHtmlHex(TextToColor(fontText)) + ";border=1px solid #" + ColorToHtmlHex(DarkenColor(color)) +
+            ColorToHtmlHex(colourOf(fontText)) + ";border=1px solid #" + ColorToHtmlHex(DarkenColor(color)) +
             "\" vr=\"" + Encoded(value) + "\">";
     html += EscapeHtmlAttribute(params.Value("caption"));
     html += "</span>";

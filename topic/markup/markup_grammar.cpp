@@ -5,7 +5,36 @@
 
 namespace {
 
-bool Holds(std::string_view content, std::string_view word) { return content.find(word) != std::string_view::npos; }
+// Code contents are short: a plain loop beats a library search per keyword.
+bool Holds(std::string_view content, std::string_view word) {
+  if (content.size() < word.size()) return false;
+  if (content.size() > 64) return content.find(word) != std::string_view::npos;
+  for (std::size_t i = 0, last = content.size() - word.size(); i <= last; ++i) {
+    if (content[i] != word[0]) continue;
+    std::size_t k = 1;
+    while (k < word.size() && content[i + k] == word[k]) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
+}
+
+// A bit for each first character of the keywords below, 0 for any other.
+std::uint32_t KeywordFirstBit(char c) {
+  switch (c) {
+    case '#': return 1u << 0;
+    case 'D': return 1u << 1;
+    case 'F': return 1u << 2;
+    case 'A': return 1u << 3;
+    case 'E': return 1u << 4;
+    case 'R': return 1u << 5;
+    case 'I': return 1u << 6;
+    case '\xB6': return 1u << 7;
+    case 'C': return 1u << 8;
+    case '/': return 1u << 9;
+    case 'T': return 1u << 10;
+    default: return 0;
+  }
+}
 
 // Codes whose fourth character is "(": the first letter, and for some the
 // second, decides.
@@ -54,31 +83,36 @@ int KindOfParenCode(char first, char second) {
 std::uint16_t GetMarkupCode(std::string_view content, const TAliasTest& isAlias) {
   if (content.size() >= 4 && content[3] == '(') return static_cast<std::uint16_t>(KindOfParenCode(content[0], content[1]));
   if (content.starts_with('$')) return mk::NoteReference;
-  if (Holds(content, "#ELSE")) return mk::Else;
-  if (Holds(content, "#END")) return mk::EndIf;
+  // A keyword whose first character the content lacks cannot be held: one
+  // pass over the content spares most keyword searches.
+  std::uint32_t firsts = 0;
+  for (char c : content) firsts |= KeywordFirstBit(c);
+  auto holds = [&](std::string_view word) { return (firsts & KeywordFirstBit(word[0])) != 0 && Holds(content, word); };
+  if (holds("#ELSE")) return mk::Else;
+  if (holds("#END")) return mk::EndIf;
   if (content.starts_with('&')) return mk::Entity;
   // The first keyword found in this order decides: "RETRAIT" is an indent
   // although it holds "TR", "END TABLEAU" a table end although it holds "TABLE".
-  if (Holds(content, "DEBUT ZONE FIXE")) return mk::FixedZoneStart;
-  if (Holds(content, "FIN ZONE FIXE")) return mk::FixedZoneEnd;
-  if (Holds(content, "ALIGNE")) return mk::Align;
-  if (Holds(content, "ESPACE")) return mk::Spacing;
-  if (Holds(content, "RETRAIT")) return mk::Indent;
-  if (Holds(content, "INTACT")) return mk::Intact;
-  if (Holds(content, "\xB6")) return mk::ParagraphEnd;
-  if (Holds(content, "CADRE")) return mk::Frame;
-  if (Holds(content, "/TABLE")) return mk::TableEnd;
-  if (Holds(content, "END TABLEAU")) return mk::TableEnd;
-  if (Holds(content, "TABLE")) return mk::TableStart;
-  if (Holds(content, "/TR")) return mk::RowEnd;
-  if (Holds(content, "TR")) return mk::RowStart;
-  if (Holds(content, "/TD")) return mk::CellEnd;
-  if (Holds(content, "TD")) return mk::CellStart;
-  if (Holds(content, "TABLEAU:")) return mk::TableStart;
-  if (Holds(content, "END LIGNE")) return mk::RowEnd;
-  if (Holds(content, "DEBUT LIGNE")) return mk::RowStart;
-  if (Holds(content, "END CELLULE")) return mk::CellEnd;
-  if (Holds(content, "DEBUT CELLULE")) return mk::CellStart;
+  if (holds("DEBUT ZONE FIXE")) return mk::FixedZoneStart;
+  if (holds("FIN ZONE FIXE")) return mk::FixedZoneEnd;
+  if (holds("ALIGNE")) return mk::Align;
+  if (holds("ESPACE")) return mk::Spacing;
+  if (holds("RETRAIT")) return mk::Indent;
+  if (holds("INTACT")) return mk::Intact;
+  if (holds("\xB6")) return mk::ParagraphEnd;
+  if (holds("CADRE")) return mk::Frame;
+  if (holds("/TABLE")) return mk::TableEnd;
+  if (holds("END TABLEAU")) return mk::TableEnd;
+  if (holds("TABLE")) return mk::TableStart;
+  if (holds("/TR")) return mk::RowEnd;
+  if (holds("TR")) return mk::RowStart;
+  if (holds("/TD")) return mk::CellEnd;
+  if (holds("TD")) return mk::CellStart;
+  if (holds("TABLEAU:")) return mk::TableStart;
+  if (holds("END LIGNE")) return mk::RowEnd;
+  if (holds("DEBUT LIGNE")) return mk::RowStart;
+  if (holds("END CELLULE")) return mk::CellEnd;
+  if (holds("DEBUT CELLULE")) return mk::CellStart;
   const std::string name = TrimText(content);
   if (!name.empty()) {
     const bool alias = isAlias ? isAlias(name) : !DefaultTopicContext().GetAliasMarkup(name).empty();

@@ -34,7 +34,7 @@ class TNesting {
 bool Holds(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 // The error text that a failing code leaves in the topic.
-std::string CodeErrorText(const std::string& content) { return ReplaceAll(MsgErrorFormat(), "%s", content); }
+std::string CodeErrorText(const std::string& content) { return Format(MsgErrorFormat(), content); }
 
 }  // namespace
 

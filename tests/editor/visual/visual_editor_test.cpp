@@ -11,9 +11,6 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 #include <QWidget>
 #include <map>
 #include <set>
@@ -23,6 +20,7 @@
 #include "common/test_support.h"
 #include "editor/html/html_to_markup.h"
 #include "editor/visual/design_host.h"
+#include "platform/browser/browser_view.h"
 #include "editor/visual/editing_page.h"
 #include "editor/visual/visual_editor.h"
 #include "editor_html_test_support.h"
@@ -81,7 +79,7 @@ class VisualEditorTest : public ::testing::Test {
   }
 
   QWidget* Keys() {
-    QWebEngineView* view = form->Host().View();
+    QWidget* view = form->Host().View();
     view->setFocus();
     return view->focusProxy() != nullptr ? view->focusProxy() : view;
   }
@@ -90,7 +88,7 @@ class VisualEditorTest : public ::testing::Test {
   QString Script(const QString& code) {
     QString result;
     bool done = false;
-    form->Host().View()->page()->runJavaScript(code, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+    form->Host().Browser()->RunProgramJavaScript(code, [&](const QVariant& v) {
       result = v.toString();
       done = true;
     });

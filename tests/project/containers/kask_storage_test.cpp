@@ -125,6 +125,35 @@ TEST(KaskStorage, ADamagedStreamRaisesOnReading) {
   EXPECT_THROW(s.ReadText("ini"), EDecompressionError);
 }
 
+// A settings store whose "ini" stream inflates past what a text item may hold
+// (the kept fixture: 19 KB whose stream claims 17 MiB of blanks) is a read
+// error, like a damaged stream: never inflated whole, and the file is left
+// as it was. Read as a stream of bytes, the same item is within its limit.
+TEST(KaskStorage, ATextItemPastItsLimitIsARefusedRead) {
+  TempDir dir;
+  const std::string path = dir / "bombe.rvr";
+  const std::string original = ReadBytes(TestDataDir() + "project/containers/settings_bomb.rvr");
+  ASSERT_LT(original.size(), 20000u);
+  WriteBytes(path, original);
+  {
+    TkaskStorage s(path);
+    ASSERT_TRUE(s.IsOpen());
+    try {
+      s.ReadText("ini");
+      ADD_FAILURE() << "the text item was read";
+    } catch (const EDecompressionError& e) {
+      EXPECT_EQ(e.Message(), "Données décompressées trop longues"_a);
+    }
+    TMemoryStream bytes;
+    EXPECT_TRUE(s.ReadStream("ini", bytes));
+    EXPECT_GT(bytes.Size(), kTextItemLimit);
+    // The text limit held for that one read only.
+    EXPECT_THROW(s.ReadText("ini"), EDecompressionError);
+  }
+  EXPECT_THROW(TFileProject project(path), EDecompressionError);
+  EXPECT_EQ(ReadBytes(path), original);
+}
+
 // A file of another kind, or one held by another opener, leaves the storage
 // closed: reads give nothing, writes give false, and the file is not touched.
 TEST(KaskStorage, FilesThatCannotBeOpenedStayUntouched) {

@@ -114,6 +114,45 @@ TEST(KaskZip, DeleteFilesAndCopyFolder) {
   EXPECT_EQ(RunCapture("unzip -Z1 " + ShellQuote(dir / "source.dat")).output, "profilx/c\ndata/d\n");
 }
 
+// An entry whose data is damaged reads as a missing one and is named as
+// damaged; the others read, and a copy leaves the damaged one out. The kept
+// fixture is a project's data file whose table "lang/EN-toc" fails its check
+// (found by fuzzing: the read raised out of the project object).
+TEST(KaskZip, ADamagedEntryReadsAsMissing) {
+  TempDir dir;
+  const std::string file = dir / "Projet.dat";
+  WriteBytes(file, ReadBytes(TestDataDir() + "project/containers/damaged_entry.dat"));
+  TkaskZIP zip;
+  zip.Open(file);
+  EXPECT_EQ(zip.DamagedEntry(), "");
+  TStringList lines;
+  lines.Add("reste");
+  zip.ExtractToStrings("lang/EN-toc", lines);
+  EXPECT_EQ(lines.Count(), 0);
+  EXPECT_EQ(zip.DamagedEntry(), "lang/EN-toc");
+  EXPECT_EQ(Extract(zip, "lang/EN-toc"), "");
+  zip.ExtractToFile("lang/EN-toc", dir / "toc.txt");
+  EXPECT_FALSE(FileExists(dir / "toc.txt"));
+  EXPECT_NE(Extract(zip, "lang/EN-txt"), "");
+
+  TkaskZIP copy;
+  copy.Open(dir / "copie.dat");
+  copy.CopyFolder(zip, "lang");
+  TStringList names;
+  copy.FindFiles("*", names);
+  EXPECT_EQ(names.IndexOf("lang/EN-toc"), -1);
+  EXPECT_NE(names.IndexOf("lang/EN-txt"), -1);
+  EXPECT_EQ(copy.DamagedEntry(), "");
+
+  // Opening again starts with no damaged entry; one spoiled here is found too.
+  zip.Close();
+  ASSERT_TRUE(DamageZipEntry(file, "lang/EN-txt"));
+  zip.Open(file);
+  EXPECT_EQ(zip.DamagedEntry(), "");
+  EXPECT_EQ(Extract(zip, "lang/EN-txt"), "");
+  EXPECT_EQ(zip.DamagedEntry(), "lang/EN-txt");
+}
+
 TEST(KaskZip, DoesNothingWhileClosed) {
   TempDir dir;
   TkaskZIP z;

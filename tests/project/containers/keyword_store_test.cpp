@@ -103,6 +103,26 @@ TEST(KeyWordStore, BothIndexesStayInStep) {
   EXPECT_EQ(s.CurrentTopic, nullptr);
 }
 
+// Names handed back by the store itself (its list of a keyword's topics) are
+// freed by the edits they ask for; the edits still do what they say.
+TEST(KeyWordStore, EditsNamedByTheStoresOwnTexts) {
+  TkaskVrKeyWord s;
+  s.AddKeyWord("Accueil", "seul", "", "");
+  s.AddKeyWord("Aide", "commun", "", "");
+  s.AddKeyWord("Accueil", "commun", "", "");
+  const TStringList* alone = s.GetKeyWordTopics("seul");
+  ASSERT_NE(alone, nullptr);
+  s.RemoveTopicKeyWord((*alone)[0], "seul");
+  EXPECT_EQ(s.GetKeyWordTopics("seul"), nullptr);
+  EXPECT_EQ(s.FindTopic("Accueil")->IndexOfKeyWord("seul"), -1);
+  EXPECT_EQ(s.FindTopic("Accueil")->Count(), 1);
+  ASSERT_NE(s.GetKeyWordTopics("commun"), nullptr);
+  s.RemoveTopicKeyWord((*s.GetKeyWordTopics("commun"))[1], "commun");
+  s.RemoveTopicKeyWord((*s.GetKeyWordTopics("commun"))[0], "commun");
+  EXPECT_EQ(s.KeyWordCount(), 0);
+  EXPECT_EQ(s.FindTopic("Aide"), nullptr);
+}
+
 TEST(KeyWordStore, TextFormIsExact) {
   TkaskVrKeyWord s;
   s.AddKeyWord("Accueil", "mot", "", "");
@@ -111,6 +131,33 @@ TEST(KeyWordStore, TextFormIsExact) {
   EXPECT_EQ(Save(s), "[Accueil]\r\nKEY0=mot\r\nKEY1=g%b>sous\r\n[IMG.PNG]\r\nKEY0=grp%image\r\n");
   TkaskVrKeyWord back;
   back.LoadFromText(Save(s));
+  EXPECT_EQ(Save(back), Save(s));
+}
+
+// A keyword holding the group or the sub-keyword separator reads back whole,
+// with or without a group and a sub-keyword (the fuzzed "inststalt>>>>>" lost
+// a '>' at every save).
+TEST(KeyWordStore, KeywordsHoldingTheSeparatorsReadBackWhole) {
+  const struct {
+    const char* keyWord;
+    const char* group;
+    const char* sub;
+  } cases[] = {
+      {"50%", "", ""}, {"a>", "", ""}, {">>", "", ""}, {"%>%>", "", ""},
+      {"60%", "g", ""}, {"b>", "", "s"}, {"x%y>z", "g", "s"},
+  };
+  TkaskVrKeyWord s;
+  for (const auto& c : cases) s.AddKeyWord("T", c.keyWord, c.sub, c.group);
+  TkaskVrKeyWord back;
+  back.LoadFromText(Save(s));
+  TkaskTopicKeyWord* topic = back.FindTopic("T");
+  ASSERT_NE(topic, nullptr);
+  ASSERT_EQ(topic->Count(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < topic->Count(); ++i) {
+    EXPECT_EQ(topic->GetKeyWord(i), cases[i].keyWord) << i;
+    EXPECT_EQ(topic->GetGroup(i), cases[i].group) << i;
+    EXPECT_EQ(topic->GetSubKeyWord(i), cases[i].sub) << i;
+  }
   EXPECT_EQ(Save(back), Save(s));
 }
 

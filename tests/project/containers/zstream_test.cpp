@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -213,6 +214,63 @@ TEST(Zstream, BoundedInflateKeepsToBothLimits) {
     EXPECT_FALSE(InflateZlibBounded(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size(), 18000, out));
     EXPECT_EQ(out, "");
   }
+}
+
+// zlib's raw inflate over the same bytes, with the same limits: the answer the
+// bounded inflater must give, whichever decoder it runs first.
+bool ZlibReference(const std::string& area, std::size_t limit, std::string& out) {
+  z_stream z{};
+  if (area.size() < 2 || inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+  std::string room(limit + 1, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(area.data() + 2));
+  z.avail_in = static_cast<uInt>(area.size() - 2);
+  z.next_out = reinterpret_cast<Bytef*>(room.data());
+  z.avail_out = static_cast<uInt>(room.size());
+  const int rc = inflate(&z, Z_FINISH);
+  const std::size_t produced = room.size() - z.avail_out;
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END || produced > limit) return false;
+  out = room.substr(0, produced);
+  return true;
+}
+
+TEST(Zstream, BoundedInflateAnswersAsZlibOnDamagedStreams) {
+  // Store chunks (18,000 characters at level 9) and a short one, each damaged
+  // in many ways: a byte changed, bits flipped, the stream cut or lengthened.
+  std::mt19937 rng(19);
+  int rejected = 0, accepted = 0;
+  for (const std::string& plain : {MixedText(18000, 3), MixedText(18000, 11), std::string("court")}) {
+    const std::string packed = Deflate(plain);
+    for (int trial = 0; trial < 300; ++trial) {
+      std::string area = packed;
+      const std::size_t at = 2 + rng() % (area.size() - 2);
+      switch (trial % 4) {
+        case 0:
+          area[at] = static_cast<char>(rng());
+          break;
+        case 1:
+          area[at] = static_cast<char>(area[at] ^ (1 << (rng() % 8)));
+          break;
+        case 2:
+          area.resize(at);
+          break;
+        default:
+          area.insert(at, 1, static_cast<char>(rng()));
+          break;
+      }
+      for (std::size_t limit : {std::size_t{18000}, plain.size() - 1}) {
+        SCOPED_TRACE(std::to_string(trial) + " at " + std::to_string(at) + " limit " + std::to_string(limit));
+        std::string expected, out = "avant:";
+        const bool sound = ZlibReference(area, limit, expected);
+        ASSERT_EQ(InflateZlibBounded(reinterpret_cast<const std::uint8_t*>(area.data()), area.size(), limit, out), sound);
+        EXPECT_EQ(out, sound ? "avant:" + expected : "avant:");
+        (sound ? accepted : rejected) += 1;
+      }
+    }
+  }
+  // Both answers came up often.
+  EXPECT_GT(rejected, 200);
+  EXPECT_GT(accepted, 200);
 }
 
 // ---------------------------------------------------------------- typed arrays

@@ -132,9 +132,9 @@ TEST_F(ObjectServices, UrlSettingsTagFilesAndRibbon) {
   }
   project->SetUrlSeparator("WEB", "-");
   EXPECT_EQ(project->GetUrlSeparator("WEB"), "-");
-  PublishState.OutputHtmlHelp = true;
+  PublishState().OutputHtmlHelp = true;
   EXPECT_EQ(project->GetUrlSeparator("WEB"), "_");
-  PublishState.OutputHtmlHelp = false;
+  PublishState().OutputHtmlHelp = false;
   EXPECT_EQ(project->GetUrlSeparator("AUTRE"), "_");
 
   std::string path = "inchang\xE9";
@@ -295,6 +295,8 @@ TEST_F(ObjectServices, FontClassesIncludeFilesAbbreviationsAndDefinitions) {
 }
 
 TEST_F(ObjectServices, RestorePointsNewestFirstWithTheirComments) {
+  // No point of its own at the opening: the folder holds only the points made here.
+  project->AppIni->WriteBool("CONFIG", "Auto backup", false);
   Open(MakeProject("Points", {{"Accueil", "texte"}}));
   TStringList comments, names;
   EXPECT_EQ(project->ListRestorePoints("", nullptr, &names), 0);

@@ -38,6 +38,17 @@ TEST_F(DataFile, VariablesKeepCommasEqualsAndLineBreaks) {
   EXPECT_EQ(project->GetProjectVariable("note"), value);  // names are found without regard to case
 }
 
+// A lone CR or LF in a value is a line break like CR LF: the value stays on
+// its line of the data file, and no variable of its own comes out of it at
+// the next opening.
+TEST_F(DataFile, LoneLineBreaksOfAVariableStayInItsValue) {
+  project->SetProjectVariable("Note", "a\nINTRUS=oui\rb");
+  project->CloseProject();
+  Restart(file);
+  EXPECT_EQ(project->GetProjectVariable("Note"), "a\r\nINTRUS=oui\r\nb");
+  EXPECT_EQ(project->Variables->IndexOfName("INTRUS"), -1);
+}
+
 TEST_F(DataFile, NamedVariablesAndTheirDefaults) {
   EXPECT_TRUE(project->GetHlpVistaOption());
   EXPECT_EQ(project->Variables->Values("_HLP_VISTA_"), "1");

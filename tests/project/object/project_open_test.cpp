@@ -16,6 +16,16 @@
 
 namespace {
 
+// The lines of the text as one entry of a data file.
+void PutEntryLines(const std::string& dataFile, const std::string& entry, const std::string& text) {
+  TkaskZIP zip;
+  zip.Open(dataFile);
+  TStringList lines;
+  lines.SetText(text);
+  zip.AddStrings(entry, lines);
+  zip.Close();
+}
+
 class ProjectOpening : public ProjectFixture {
  protected:
   void SetUp() override {
@@ -128,15 +138,14 @@ TEST_F(ProjectOpening, FailureLeavesNothingOpen) {
   } cases[] = {
       {"damaged data file", [](ProjectOpening& t) { WriteBytes(t.dat, "PK\x03\x04 ceci n'est pas une archive"); }},
       {"unreadable project file", [](ProjectOpening& t) { WriteBytes(t.file, "pas un fichier de projet\r\n"); }},
-      {"status colour that is no number",
+      {"damaged status entry",
        [](ProjectOpening& t) {
-         TkaskZIP zip;
-         zip.Open(t.dat);
-         TStringList colours;
-         colours.SetText("1\r\nrouge\r\n3\r\n4\r\n");
-         zip.AddStrings("data/statutc.txt", colours);
-         zip.Close();
+         PutEntryLines(t.dat, "data/statut.txt", "1=2\r\n2=4\r\n");
+         ASSERT_TRUE(DamageZipEntry(t.dat, "data/statut.txt"));
        }},
+      {"damaged project variables", [](ProjectOpening& t) { ASSERT_TRUE(DamageZipEntry(t.dat, "data/proprietes.txt")); }},
+      {"status colour that is no number",
+       [](ProjectOpening& t) { PutEntryLines(t.dat, "data/statutc.txt", "1\r\nrouge\r\n3\r\n4\r\n"); }},
   };
   // A good backup exists from an earlier session.
   Open(file);
@@ -170,6 +179,32 @@ TEST_F(ProjectOpening, FailureLeavesNothingOpen) {
   }
   Open(file);
   EXPECT_EQ(project->GetProjectVariable("Bon"), "oui");
+}
+
+// An entry read only on demand (a language's tables, a translation) that is
+// damaged reads as missing: the project opens, the reads answer empty instead
+// of raising out of the project object, and closing keeps the damaged entry
+// as it was.
+TEST_F(ProjectOpening, AnEntryDamagedAfterTheOpeningReadsAsMissing) {
+  const std::string english = "EN \"English\"";
+  Open(file);
+  project->SetProjectLanguages(english);
+  project->SaveTocTable(english, "Accueil=Home\r\n");
+  project->SaveTopicTranslation("Accueil", english, "ABC", "Welcome");
+  project->CloseProject();
+  ASSERT_TRUE(DamageZipEntry(dat, "lang/EN-toc"));
+  ASSERT_TRUE(DamageZipEntry(dat, "lang/0/EN"));
+
+  Open(file);
+  EXPECT_EQ(project->LoadTocTable(english), "");
+  EXPECT_EQ(project->LoadTopicTranslation("Accueil", english), "");
+  EXPECT_NE(project->DataArchive->DamagedEntry(), "");
+  project->CloseProject();
+  TkaskZIP zip;
+  zip.Open(dat);
+  TMemoryStream stream;
+  zip.ExtractToStream("lang/EN-toc", stream);
+  EXPECT_EQ(zip.DamagedEntry(), "lang/EN-toc");
 }
 
 TEST_F(ProjectOpening, PeriodicSaveTakesTheDataInMemoryAfterFiveMinutes) {

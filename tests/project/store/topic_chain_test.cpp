@@ -1,9 +1,13 @@
 // The record file and the chains of records, at the level of the file itself.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -325,11 +329,12 @@ TEST_F(StoreFileFixture, InflateLimitsOfTopicAndContinuationRecords) {
 }
 
 TEST_F(StoreFileFixture, VeryLongTextsReadBackInOrder) {
-  // Enough records for their chunks to be inflated side by side.
-  const std::string text = Markup(700000, 31);
+  // Enough records for their chunks to be inflated side by side (two runs of
+  // 64 chunks at least).
+  const std::string text = Markup(2400000, 31);
   const int n = NewTopic(text);
   const std::vector<int> chain = ContinuationRecordsOf(file, n);
-  ASSERT_GT(chain.size(), 32u);
+  ASSERT_GT(chain.size(), 128u);
   bool damaged = true;
   EXPECT_EQ(Read(n, &damaged), text);
   EXPECT_FALSE(damaged);
@@ -345,6 +350,47 @@ TEST_F(StoreFileFixture, VeryLongTextsReadBackInOrder) {
   const std::size_t at = text.size() - lost.size() - DecodeTextArea(At(chain[chain.size() - 2]), kChunkLength).size() -
                          DecodeTextArea(At(chain.back()), kChunkLength).size();
   EXPECT_EQ(got, text.substr(0, at) + text.substr(at + lost.size()));
+}
+
+// The reader keeps its room for a chain's records and the file its read-ahead
+// between reads: topics read in turn, long and short, their records
+// interleaved in the file, each read while another one's chain is being
+// followed, all give their own text.
+TEST_F(StoreFileFixture, TopicsReadInTurnKeepTheirOwnTexts) {
+  std::vector<std::string> texts = {Markup(700000, 41), Markup(40000, 42), "court", Markup(90000, 43)};
+  std::vector<int> topics;
+  for (const std::string& t : texts) topics.push_back(NewTopic(t));
+  // Interleaved chains: the second topic grows into records after the others.
+  texts[1] = Markup(130000, 44);
+  Rewrite(topics[1], texts[1]);
+  // The last topic's chain ends at the file's last record, within a read-ahead.
+  texts.push_back(Markup(30000, 45));
+  topics.push_back(NewTopic(texts.back()));
+  for (const std::size_t i : {0, 1, 2, 3, 4, 0, 4, 2, 1, 3, 0}) {
+    SCOPED_TRACE(i);
+    bool damaged = true;
+    EXPECT_EQ(Read(topics[i], &damaged), texts[i]);
+    EXPECT_FALSE(damaged);
+  }
+  // Messages are serviced while a chain is followed; a read they make (the
+  // editor showing another topic) neither sees nor spoils the outer one's records.
+  // Each message posts the next one, so that the reads come while the outer
+  // chain is well under way (one message a record).
+  std::vector<std::string> inner;
+  int turns = 0;
+  std::function<void()> step = [&] {
+    ++turns;
+    if (turns == 5 || turns == 9 || turns == 12) inner.push_back(Read(topics[turns == 5 ? 3 : turns == 9 ? 1 : 2]));
+    if (turns < 12) QMetaObject::invokeMethod(QCoreApplication::instance(), step, Qt::QueuedConnection);
+  };
+  QMetaObject::invokeMethod(QCoreApplication::instance(), step, Qt::QueuedConnection);
+  EXPECT_EQ(Read(topics[0]), texts[0]);
+  EXPECT_EQ(turns, 12);
+  ASSERT_EQ(inner.size(), 3u);
+  EXPECT_EQ(inner[0], texts[3]);
+  EXPECT_EQ(inner[1], texts[1]);
+  EXPECT_EQ(inner[2], texts[2]);
+  EXPECT_EQ(Read(topics[4]), texts[4]);
 }
 
 TEST_F(StoreFileFixture, AContinuationRecordIsNoTopic) {

@@ -11,6 +11,7 @@
 #include "publish/dialogs/compile_dialog.h"
 #include "publish/engine/publish_driver.h"
 #include "services/text/qtext.h"
+#include "services/windows/grayed_splash.h"
 
 namespace {
 
@@ -58,4 +59,30 @@ TEST(CompileDialog, ShowsTheRunAndItsProgress) {
   EXPECT_FALSE(dialog.LProjet->isVisibleTo(&dialog));
   EXPECT_EQ(dialog.Gauge1->size(), QSize(400, 20));
   dialog.cancelbtn->click();  // no loop: nothing happens
+}
+
+// The main window stays greyed out under the window while the topics are
+// written, and no longer once the run is over.
+TEST(CompileDialog, GreysTheMainWindowWhileItIsUp) {
+  TempDir dir;
+  FakePublishProject project(dir.Path());
+  TDialogCompileView view;
+  TInstalled<TCompileView> installed(CompileView, SetCompileView, &view);
+  struct OverlayWriter : TTitleTopicWriter {
+    std::vector<std::string> seen;
+    bool CompileTopicPage(TPublishRun& run, int position) override {
+      seen.push_back(GrayedSplash() && GrayedSplash()->isVisible() ? GrayedSplashTitle() : "none");
+      return TTitleTopicWriter::CompileTopicPage(run, position);
+    }
+  } writer;
+  SetGrayedSplashEnabled(true);
+  TPublishRun run(project);
+  run.State.OutputHtml = true;
+  run.State.PagesByName = true;
+  run.State.NoContentsPage = true;
+  CompileProject(run, writer, "", 0);
+  SetGrayedSplashEnabled(false);
+  EXPECT_EQ(writer.seen, std::vector<std::string>({"Publication", "Publication", "Publication"}));
+  EXPECT_EQ(GrayedSplash(), nullptr);
+  EXPECT_EQ(run.RunCompleted, 1);
 }

@@ -8,10 +8,13 @@
 #include "common/test_support.h"
 #include "tests/publish/fake_publish_project.h"
 #include "project/object/compile_log.h"
+#include "project/object/project_window.h"
+#include "publish/engine/def_css.h"
 #include "publish/engine/editor_previews.h"
 #include "publish/engine/publish_driver.h"
 #include "services/files/output_cleaning.h"
 #include "services/files/paths.h"
+#include "services/files/work_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -126,7 +129,7 @@ TEST_F(Driver, RefusedFolderStopsBeforeAnyDeletionAndEndsTheRun) {
     EXPECT_THROW(Run(Web()), ERefusedFolder) << images;
     EXPECT_TRUE(ChangedFiles(before, FolderBytes(dir.Path())).empty()) << images;
     EXPECT_EQ(project.ended, ended + 1);
-    EXPECT_FALSE(PublicationRunning);
+    EXPECT_FALSE(PublicationRunning());
     EXPECT_FALSE(PublicationBusy());
   }
 }
@@ -192,10 +195,7 @@ TEST_F(Driver, ChmcmdCompilesAStubRun) {
   TPublishState s = HtmlHelp();
   s.HhContents = true;
   Run(s);
-  // The contents file belongs to the contents writers; a minimal one here.
-  WriteBytes(p + "HTMLHELP/demo.hhc",
-             "<html><body><ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Accueil\">"
-             "<param name=\"Local\" value=\"html/page2.htm\"></object></ul></body></html>\r\n");
+  ASSERT_TRUE(FileExists(p + "HTMLHELP/demo.hhc"));  // written by the run, before the project
   const std::string out = dir / "chm.txt";
   std::system(("cd " + p + "HTMLHELP && chmcmd demo.hhp >" + out + " 2>&1").c_str());
   const std::string log = ReadBytes(out);
@@ -317,6 +317,246 @@ TEST_F(Driver, RunLanguage) {
     project.language = c.language;
     EXPECT_EQ(Run(Web()).State.RunLanguage, c.expected) << c.language;
   }
+}
+
+// Linked projects: their web output merged under numbers given in list
+// order, those whose file is missing skipped without a number; their compiled
+// help copied beside this project's and refreshed when it changed.
+TEST_F(Driver, LinkedProjectsAreMergedAndNumbered) {
+  const std::string a = dir / "A/", c = dir / "C/";
+  WriteBytes(a + "A.vrp", "");
+  WriteBytes(a + "HTML/index.htm", "A start");
+  WriteBytes(a + "HTML/glossary.htm", "A glossary");
+  WriteBytes(a + "HTML/sub/pic.png", "A picture");
+  WriteBytes(dir / "outside/secret.txt", "not ours");
+  fs::create_directories(a + "HTML");
+  fs::create_directory_symlink(dir / "outside", a + "HTML/link");  // never followed
+  WriteBytes(c + "C.vrp", "");
+  WriteBytes(c + "HTML/accueil.htm", "C start");
+  WriteBytes(c + "HLP32/C.hlp", "C help");
+  WriteBytes(c + "HLP32/C.cnt", "C contents");
+  const std::string d = dir / "D/";
+  WriteBytes(d + "D.vrp", "");
+  WriteBytes(d + "HTML/d.htm", "D page");
+  WriteBytes(dir / "outside/secret.htm", "not ours either");
+  project.projects = {{"A", a + "A.vrp"}, {"B", dir / "B/B.vrp"}, {"C", c + "C.vrp"}, {"Demo", p + "Demo.vrp"},
+                      {"D", d + "D.vrp"}};
+  // A start page that would name a file outside the output is not renamed.
+  project.startPages = {{"C", "accueil"}, {"D", "../../outside/secret"}};
+  WriteBytes(p + "Demo.vrp", "");
+  WriteBytes(p + "HTML/index1.htm", "stale");  // a single-topic run keeps pages: the new one replaces it
+
+  TPublishState web = Web();
+  web.LinkedProjects = "A; B ;Demo;C;D;";
+  Run(web, 3);
+  EXPECT_EQ(ReadBytes(p + "HTML/index1.htm"), "A start");
+  EXPECT_EQ(ReadBytes(p + "HTML/gloss1.htm"), "A glossary");
+  EXPECT_EQ(ReadBytes(p + "HTML/sub/pic.png"), "A picture");
+  EXPECT_EQ(ReadBytes(p + "HTML/index2.htm"), "C start");  // B is missing and takes no number
+  EXPECT_FALSE(FileExists(p + "HTML/index.htm"));
+  EXPECT_FALSE(FileExists(p + "HTML/accueil.htm"));
+  EXPECT_FALSE(PathExists(p + "HTML/link"));
+  EXPECT_EQ(ReadBytes(p + "HTML/d.htm"), "D page");  // a project linked to itself is skipped: D is third
+  EXPECT_EQ(ReadBytes(dir / "outside/secret.htm"), "not ours either");
+  EXPECT_FALSE(FileExists(p + "HTML/index3.htm"));
+  EXPECT_FALSE(FileExists(p + "HLP32/C.hlp"));      // web output: no compiled help copied
+
+  TPublishState winhelp;
+  winhelp.OutputRtf = true;
+  winhelp.Use32BitCompiler = true;
+  winhelp.NoContentsPage = true;
+  winhelp.LinkedProjects = "A;B;C";
+  Run(winhelp, 0, p + "RTF/demo.rtf");
+  EXPECT_EQ(ReadBytes(p + "HLP32/C.hlp"), "C help");
+  EXPECT_EQ(ReadBytes(p + "HLP32/C.cnt"), "C contents");
+  WriteBytes(c + "HLP32/C.hlp", "C help, rebuilt");
+  Run(winhelp, 0, p + "RTF/demo.rtf");
+  EXPECT_EQ(ReadBytes(p + "HLP32/C.hlp"), "C help, rebuilt");
+  winhelp.Use32BitCompiler = false;
+  Run(winhelp, 0, p + "RTF/demo.rtf");
+  EXPECT_FALSE(FileExists(p + "HLP16/C.hlp"));  // C has no 16-bit help
+}
+
+namespace {
+// Collects for the page as the page writers would, and checks what a run
+// puts in effect while it lasts.
+class CollectingWriter : public RecordingWriter {
+ public:
+  std::string PageHeadLinks(TPublishRun& run) override {
+    run.BodyAttributes = attributes;
+    run.OnloadCalls = onload;
+    run.PageNeedsAnimation = animation;
+    return "<link rel=\"stylesheet\" href=\"demo_vr.css\" />\r\n";
+  }
+  TPageBackground PageBackground(TPublishRun&) override { return background; }
+  bool CompileTopicPage(TPublishRun& run, int position) override {
+    stateInEffect = &PublishState() == &run.State && PublicationRunning();
+    idleWhileRunning = ProjectWindow().IdleAttached;
+    return RecordingWriter::CompileTopicPage(run, position);
+  }
+  std::string attributes, onload;
+  bool animation = false;
+  TPageBackground background;
+  bool stateInEffect = false, idleWhileRunning = true;
+};
+}  // namespace
+
+TEST_F(Driver, SinglePage) {
+  struct Case {
+    const char* name;
+    int htmlLevel;
+    std::string attributes, onload;
+    bool animation, javaScript;
+    TPageBackground background;
+    std::string body;
+  } cases[] = {
+      {"plain", 3, "", "", false, false, {}, "<body>"},
+      {"HTML 2", 1, "class=\"x\"", "a()", false, false, {}, "<body>"},
+      {"attributes and onload", 3, "class=\"x\"", "a();b()", true, true, {},
+       "<body class=\"x\" onload=\"a();b();jIA();\">"},
+      {"animation without scripts", 3, "", "", true, false, {}, "<body>"},
+      {"fixed background", 3, "class=\"x\"", "", false, false, {"images/fond.png", true},
+       "<body background=\"images/fond.png\" bgproperties=\"fixed\" class=\"x\">"},
+  };
+  for (const Case& c : cases) {
+    CollectingWriter single;
+    single.attributes = c.attributes;
+    single.onload = c.onload;
+    single.animation = c.animation;
+    single.background = c.background;
+    TPublishState s;
+    s.OutputHtml = true;
+    s.NoContentsPage = true;
+    s.HtmlLevel = c.htmlLevel;
+    s.JavaScript = c.javaScript;
+    TPublishRun run(project);
+    run.State = s;
+    CompileProject(run, single, "", 0);
+    const std::string page = ReadBytes(p + "HTML/demo.htm");  // the project's name, lower-cased
+    EXPECT_EQ(page,
+              "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<link rel=\"stylesheet\" href=\"demo_vr.css\" />\r\n"
+              "<title>Demo</title>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\r\n"
+              "</head>\r\n" + c.body + "\r\n<a name=\"SUMMARY\"></a>\r\n<h1>Accueil</h1>\r\n"
+              "<h1>Caf\xC3\xA9 cr\xC3\xA8me</h1>\r\n<h1>Fin</h1>\r\n</body>\r\n</html>\r\n")
+        << c.name;
+    EXPECT_FALSE(FileExists(p + "HTML/page2.htm")) << c.name;  // every topic went into the one page
+    EXPECT_NE(ReadBytes(ChangedPagesFile(project.ProjectFile(), "")).find(p + "HTML/demo.htm=0"), std::string::npos);
+  }
+  TPublishState named;
+  named.OutputHtml = true;
+  named.NoContentsPage = true;
+  named.StartPage = "../../Sommaire";  // the page stays in the output
+  Run(named);
+  EXPECT_TRUE(FileExists(p + "HTML/sommaire.htm"));
+  EXPECT_FALSE(FileExists(dir / "sommaire.htm"));
+  named.PageRoot = "pg";  // numbered pages: no single page
+  fs::remove_all(p + "HTML");
+  Run(named);
+  EXPECT_FALSE(FileExists(p + "HTML/sommaire.htm"));
+  EXPECT_TRUE(FileExists(p + "HTML/page2.htm"));
+}
+
+// What the run leaves for the page writers, and the state in effect.
+TEST_F(Driver, RunValuesAndTheStateInEffect) {
+  struct Case {
+    const char* nosource;
+    int headingAt;
+    bool slideShow, firstIsHeading;
+  } cases[] = {{"", 0, false, false}, {"<<REF(S5.spr:theme=a)>>\r\n", 2, true, true}, {"autre.spr\r\n", 3, false, false}};
+  PublishState().RunLanguage = "xx";
+  for (const Case& c : cases) {
+    project.streams = {{"Projet.nosource", c.nosource}};
+    project.headingAt = c.headingAt;
+    CollectingWriter w;
+    TPublishRun run(project);
+    run.State = Web();
+    run.State.NoContentsPage = false;
+    ProjectWindow().IdleAttached = true;
+    CompileProject(run, w, "", 0);
+    EXPECT_EQ(run.SlideShow, c.slideShow) << c.nosource;
+    EXPECT_EQ(run.FirstTopicIsHeading, c.firstIsHeading) << c.nosource;
+    EXPECT_TRUE(w.stateInEffect);
+    EXPECT_FALSE(w.idleWhileRunning);  // no idle work between two topics
+    EXPECT_TRUE(ProjectWindow().IdleAttached);
+  }
+  EXPECT_EQ(project.generatedCleared, 3);
+  EXPECT_EQ(project.endedWith, 7);  // the editor's topic taken back
+  // The run's values stay with the run: the settings are as the command left them.
+  EXPECT_EQ(PublishState().RunLanguage, "xx");
+  EXPECT_FALSE(PublicationRunning());
+  PublishState() = TPublishState();
+}
+
+// Style sheets and menu support files are saved at the end of every run,
+// into the output's page folder, and listed where the output lists its files.
+TEST_F(Driver, SheetsAndMenusAfterTheLoop) {
+  const std::string work = dir / "work/";
+  for (const char* f : {"IMAGES.VRN/jscookmenu_arrow.gif", "IMAGES.VRN/jscookmenu_arrowdown.gif",
+                        "IMAGES.VRN/jscookmenu_blank.gif", "SYSTEM.VRN/jscookmenu.js"})
+    WriteBytes(work + f, f);
+  WriteBytes(p + "menus/Haut.mnu", "<menu theme=\"bleu\"><item>1</item></menu>");
+  WriteBytes(p + "menus/Bas.mnu", "<menu><item>1</item></menu>");
+  const std::string savedWork = WorkFolder();
+  SetWorkFolder(work);
+  struct MenuWriter : RecordingWriter {
+    std::string menus;
+    bool CompileTopicPage(TPublishRun& run, int position) override {
+      OutputSheets().MergeCssText("demo_vr.css", "p { color: red; }");
+      OutputSheets().MergeCssText(".page", "p { color: blue; }");  // a page's own rules: never saved
+      run.MenuFiles = {menus + "Haut.mnu", menus + "Bas.mnu", menus + "Absent.mnu"};
+      return RecordingWriter::CompileTopicPage(run, position);
+    }
+  } w;
+  w.menus = p + "menus/";
+  for (bool help : {false, true}) {
+    TPublishRun run(project);
+    run.State = help ? HtmlHelp() : Web();
+    CompileProject(run, w, "", 0);
+    const std::string out = p + (help ? "HTMLHELP/html/" : "HTML/");
+    EXPECT_NE(ReadBytes(out + "demo_vr.css").find("color"), std::string::npos) << help;
+    EXPECT_FALSE(FileExists(out + ".page"));
+    EXPECT_EQ(ReadBytes(out + "jscookmenu_blank.gif"), "IMAGES.VRN/jscookmenu_blank.gif");
+    EXPECT_EQ(ReadBytes(out + "jscookmenu.js"), "SYSTEM.VRN/jscookmenu.js");
+    if (help) {
+      const std::string hhp = ReadBytes(p + "HTMLHELP/demo.hhp");
+      for (const char* entry : {"html/demo_vr.css\r\n", "html/jscookmenu_arrow.gif\r\n", "html/jscookmenu_arrowdown.gif\r\n",
+                                "html/jscookmenu_blank.gif\r\n"})
+        EXPECT_NE(hhp.find(entry), std::string::npos) << entry;
+    } else {
+      const std::string crc = ReadBytes(ChangedPagesFile(project.ProjectFile(), ""));
+      for (const char* name : {"demo_vr.css", "jscookmenu.js", "Hautbleu.js", "Hautbleu.css", "Basoffice.js", "Basoffice.css"})
+        EXPECT_NE(crc.find(out + name + "=0"), std::string::npos) << name;
+      EXPECT_EQ(crc.find("Absent"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(std::count(project.images.begin(), project.images.end(), "jscookmenu_arrow.gif"), 2);
+  SetWorkFolder(savedWork);
+}
+
+// The HTML Help contents file exists when the HTML Help project naming it is written.
+TEST_F(Driver, ContentsFileComesBeforeTheProject) {
+  struct ContentsWriter : RecordingWriter {
+    std::string hhp;
+    int calls = 0;
+    bool projectAlreadyThere = true;
+    void WriteHtmlHelpContents(TPublishRun& run) override {
+      ++calls;
+      projectAlreadyThere = FileExists(hhp);
+      TTitleTopicWriter::WriteHtmlHelpContents(run);
+    }
+  } w;
+  w.hhp = p + "HTMLHELP/demo.hhp";
+  for (bool contents : {false, true}) {
+    fs::remove_all(p);
+    TPublishRun run(project);
+    run.State = HtmlHelp();
+    run.State.HhContents = contents;
+    CompileProject(run, w, "", 0);
+    EXPECT_EQ(w.calls, contents ? 1 : 0);
+  }
+  EXPECT_FALSE(w.projectAlreadyThere);
+  EXPECT_EQ(ReadBytes(p + "HTMLHELP/demo.hhc").find("<param name=\"Local\" value=\"html/page3.htm\">") != std::string::npos,
+            true);
 }
 
 TEST(Previews, OnlyTheOutermostPairActs) {

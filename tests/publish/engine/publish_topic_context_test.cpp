@@ -20,9 +20,9 @@ TEST(PublishTopicContext, TheParserReachesThePublicationState) {
   context.SetShownTopicKind(0);
 
   EXPECT_FALSE(context.PlainTextMode());
-  PublishState.OutputText = true;
+  PublishState().OutputText = true;
   EXPECT_TRUE(context.PlainTextMode());
-  PublishState.OutputText = false;
+  PublishState().OutputText = false;
 
   EXPECT_EQ(context.MapPdfFontName("Courier New"), "courier");
   EXPECT_EQ(context.MapPdfFontName("Verdana"), "arial");

@@ -22,9 +22,12 @@ TEST(TextToColor, EveryForm) {
   } cases[] = {
       {"@fond", RGB(0, 255, 0)}, {"@texte@", RGB(0x11, 0x22, 0x33)}, {"@absent", clBlack},
       {"#FF0000", RGB(255, 0, 0)}, {"$FF0000", RGB(0, 0, 255)}, {"clRed", clRed}, {"12", 12},
-      {"#GG0000", clBlack},       {"rouge", clBlack},              {"", clBlack},
+      {"#GG0000", clBlack},       {"#12", clBlack},                {"$0000FF", 255},
+      {"$zz", clBlack},           {" clBtnFace ", clBtnFace},
   };
   for (const auto& c : cases) EXPECT_EQ(TextToColor(c.text), c.colour) << c.text;
+  // A text that is no colour at all is an error for the caller to handle.
+  for (const char* bad : {"rouge", "", "12a"}) EXPECT_THROW(TextToColor(bad), EConvertError) << bad;
 }
 
 }  // namespace

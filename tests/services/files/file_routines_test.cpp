@@ -314,3 +314,17 @@ TEST(GrowingFile, GrowsCutsAndNoticesAReplacedFile) {
   growing.Close();
   EXPECT_FALSE(growing.IsOpen());
 }
+
+// Published pages: whole or not at all, any case of an existing name kept,
+// and made durable together afterwards.
+TEST(FileRoutines, OutputFilesAreWrittenWhole) {
+  TempDir dir;
+  Touch(dir / "HTML/Page.htm", "old");
+  WriteOutputFile(dir / "html/PAGE.HTM", "new page");
+  EXPECT_EQ(ReadBytes(dir / "HTML/Page.htm"), "new page");
+  EXPECT_THROW(WriteOutputFile(dir / "absent/page.htm", "x"), EFCreateError);
+  TStringList names;
+  ListFolderNames(dir / "HTML/", "*.*", &names);
+  EXPECT_EQ(names.ToVector(), std::vector<std::string>({"Page.htm"}));  // no temporary file left
+  EXPECT_TRUE(SyncFileSystemOf(dir / "HTML/Page.htm"));
+}

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "common/test_support.h"
@@ -11,6 +12,22 @@
 #include "services/text/encoding.h"
 
 namespace {
+// Whether a message can be filled with arguments of these types.
+template <class Message, class... Args>
+concept Fillable = requires(const Message& m, Args... args) { Format(m, args...); };
+
+using TextMessage = TMessageFormat<TFormatText>;
+using TwoNumbers = TMessageFormat<TFormatNumber, TFormatNumber>;
+static_assert(Fillable<TextMessage, const char*> && Fillable<TextMessage, std::string> &&
+              Fillable<TextMessage, std::string_view>);
+static_assert(Fillable<TwoNumbers, int, long long> && Fillable<TwoNumbers, unsigned, short>);
+// Another count, or another kind, does not compile.
+static_assert(!Fillable<TextMessage> && !Fillable<TextMessage, const char*, const char*>);
+static_assert(!Fillable<TextMessage, int> && !Fillable<TextMessage, double>);
+static_assert(!Fillable<TwoNumbers, int> && !Fillable<TwoNumbers, int, int, int>);
+static_assert(!Fillable<TwoNumbers, const char*, int> && !Fillable<TwoNumbers, int, double>);
+static_assert(!Fillable<TwoNumbers, int, std::string>);
+
 struct SimpleMessage {
   const char* name;
   std::function<std::string()> routine;
@@ -44,7 +61,7 @@ class WithConstants {
 
 struct ComposedCase {
   const char* name;
-  std::string (*routine)();
+  std::function<std::string()> routine;  // a typed message gives its pattern
   const char* french;      // UTF-8, without a language file
   const char* translated;  // UTF-8, with each French piece translated to "[piece]"
 };
@@ -108,6 +125,11 @@ const char* const kPieces[] = {
     "N'existe pas !",
     "N'est pas un fichier de menu !",
     "Supprimer la page",
+    "Le compilateur HTML Help (chmcmd) est introuvable : aucun fichier .chm n'a été créé.",
+    "Installez le paquet Debian « fp-utils », ou indiquez un compilateur dans le menu Projet|Configurer|Compilation.",
+    "Aucun compilateur WinHelp n'existe sous Linux : le projet WinHelp (.hpj), le RTF et les fichiers de contexte ont été écrits, aucun fichier .hlp n'a été créé.",
+    "Pour compiler, indiquez un compilateur dans le menu Projet|Configurer|Compilation.",
+    "Souhaitez-vous appliquer le style %s ?",
     "Num. rubrique",
     "Heure",
     "Année en cours",
@@ -117,11 +139,11 @@ const ComposedCase kComposed[] = {
     {"MsgNewVersionAvailable", MsgNewVersionAvailable,
      "Une nouvelle version est disponible.\r\nSouhaitez-vous la télécharger ?",
      "[Une nouvelle version est disponible.]\r\n[Souhaitez-vous la télécharger ?]"},
-    {"MsgFileNotFoundFmt", MsgFileNotFoundFmt, "%s\r\nintrouvable !", "%s\r\n[introuvable !]"},
-    {"MsgCellFmt", MsgCellFmt, " Cellule %d-%d ", " [Cellule] %d-%d "},
+    {"MsgFileNotFoundFmt", [] { return MsgFileNotFoundFmt().Pattern; }, "%s\r\nintrouvable !", "%s\r\n[introuvable !]"},
+    {"MsgCellFmt", [] { return MsgCellFmt().Pattern; }, " Cellule %d-%d ", " [Cellule] %d-%d "},
     {"MsgNewName", MsgNewName, "Nouveau nom :", "[Nouveau nom] :"},
-    {"MsgErrorFormat", MsgErrorFormat, "** ERREUR : %s **", "** [ERREUR] : %s **"},
-    {"MsgUsesFmt", MsgUsesFmt, "Utilise %s", "[Utilise] %s"},
+    {"MsgErrorFormat", [] { return MsgErrorFormat().Pattern; }, "** ERREUR : %s **", "** [ERREUR] : %s **"},
+    {"MsgUsesFmt", [] { return MsgUsesFmt().Pattern; }, "Utilise %s", "[Utilise] %s"},
     {"MsgFaultyInstruction", MsgFaultyInstruction, "Instruction fautive :", "[Instruction fautive] :"},
     {"MsgPublishHtml", MsgPublishHtml, "Publication HTML", "[Publication] HTML"},
     {"MsgPublishHtmlHelp", MsgPublishHtmlHelp, "Publication HTMLHELP", "[Publication] HTMLHELP"},
@@ -135,15 +157,15 @@ const ComposedCase kComposed[] = {
      "[Ce projet existe déjà]\r\n[Voulez-vous l'ouvrir]"},
     {"MsgProjectExistsOverwrite", MsgProjectExistsOverwrite, "Ce projet existe déjà\r\nVoulez-vous l'écraser",
      "[Ce projet existe déjà]\r\n[Voulez-vous l'écraser]"},
-    {"MsgConfirmProjectWipe", MsgConfirmProjectWipe,
+    {"MsgConfirmProjectWipe", [] { return MsgConfirmProjectWipe().Pattern; },
      "Attention toutes les données du projet\r\n%s\r\nseront effacées y compris les documents générés\r\n"
      "Confirmez-vous ?",
      "[Attention toutes les données du projet]\r\n%s\r\n[seront effacées y compris les documents générés]\r\n"
      "[Confirmez-vous ?]"},
     {"MsgConfirmDelete", MsgConfirmDelete, "Etes-vous sur de vouloir effacer :",
      "[Etes-vous sur de vouloir effacer] :"},
-    {"MsgCreatingSizeFmt", MsgCreatingSizeFmt, "Création de %s, taille %s", "[Création de] %s, [taille] %s"},
-    {"MsgDatabaseErrorFmt", MsgDatabaseErrorFmt, "ERREUR Base %s !", "[ERREUR Base] %s !"},
+    {"MsgCreatingSizeFmt", [] { return MsgCreatingSizeFmt().Pattern; }, "Création de %s, taille %s", "[Création de] %s, [taille] %s"},
+    {"MsgDatabaseErrorFmt", [] { return MsgDatabaseErrorFmt().Pattern; }, "ERREUR Base %s !", "[ERREUR Base] %s !"},
     {"MsgBrowserNotFound", MsgBrowserNotFound, "Navigateur Web introuvable\r\nVeuillez indiquer son emplacement",
      "[Navigateur Web introuvable]\r\n[Veuillez indiquer son emplacement]"},
     {"MsgDeleteItemHint", MsgDeleteItemHint, "| Pour supprimer l'élément pressez la touche SUPPR",
@@ -164,7 +186,7 @@ const ComposedCase kComposed[] = {
     {"MsgNameExistsInProject", MsgNameExistsInProject, "Ce nom existe déjà dans le projet !",
      "[Ce nom] [existe déjà dans le projet !]"},
     {"MsgCannotReadFile", MsgCannotReadFile, "Impossible de lire le fichier :", "[Impossible de lire le fichier] :"},
-    {"MsgInternalNameFmt", MsgInternalNameFmt, "Nom interne ( à utiliser avec ZIDE.EXE ) : %s",
+    {"MsgInternalNameFmt", [] { return MsgInternalNameFmt().Pattern; }, "Nom interne ( à utiliser avec ZIDE.EXE ) : %s",
      "[Nom interne ( à utiliser avec ZIDE.EXE )] : %s"},
     {"MsgLoadingOf", MsgLoadingOf, " Chargement de ", " [Chargement de] "},
     {"MsgProjectLabel", MsgProjectLabel, "Projet : ", "[Projet] : "},
@@ -181,9 +203,23 @@ const ComposedCase kComposed[] = {
     {"MsgRestoreBackupWarning", MsgRestoreBackupWarning,
      "Attention la restauration d'un Backup\r\nentraîne la perte du projet actuel\r\n\r\nRestaurer ",
      "[Attention la restauration d'un Backup]\r\n[entraîne la perte du projet actuel]\r\n\r\n[Restaurer] "},
-    {"MsgDoesNotExistFmt", MsgDoesNotExistFmt, "%s\r\nN'existe pas !", "%s\r\n[N'existe pas !]"},
-    {"MsgNotMenuFile", MsgNotMenuFile, "%s\r\nN'est pas un fichier de menu !", "%s\r\n[N'est pas un fichier de menu !]"},
-    {"MsgDeletePageFmt", MsgDeletePageFmt, "Supprimer la page %s ?", "[Supprimer la page] %s ?"},
+    {"MsgDoesNotExistFmt", [] { return MsgDoesNotExistFmt().Pattern; }, "%s\r\nN'existe pas !", "%s\r\n[N'existe pas !]"},
+    {"MsgNotMenuFile", [] { return MsgNotMenuFile().Pattern; }, "%s\r\nN'est pas un fichier de menu !", "%s\r\n[N'est pas un fichier de menu !]"},
+    {"MsgDeletePageFmt", [] { return MsgDeletePageFmt().Pattern; }, "Supprimer la page %s ?", "[Supprimer la page] %s ?"},
+    {"MsgApplyStyle", [] { return MsgApplyStyle().Pattern; }, "Souhaitez-vous appliquer le style %s ?",
+     "[Souhaitez-vous appliquer le style %s ?]"},
+    {"MsgNoChmCompiler", MsgNoChmCompiler,
+     "Le compilateur HTML Help (chmcmd) est introuvable : aucun fichier .chm n'a été créé.\r\nInstallez le paquet "
+     "Debian « fp-utils », ou indiquez un compilateur dans le menu Projet|Configurer|Compilation.",
+     "[Le compilateur HTML Help (chmcmd) est introuvable : aucun fichier .chm n'a été créé.]\r\n[Installez le "
+     "paquet Debian « fp-utils », ou indiquez un compilateur dans le menu Projet|Configurer|Compilation.]"},
+    {"MsgNoWinHelpCompiler", MsgNoWinHelpCompiler,
+     "Aucun compilateur WinHelp n'existe sous Linux : le projet WinHelp (.hpj), le RTF et les fichiers de contexte "
+     "ont été écrits, aucun fichier .hlp n'a été créé.\r\nPour compiler, indiquez un compilateur dans le menu "
+     "Projet|Configurer|Compilation.",
+     "[Aucun compilateur WinHelp n'existe sous Linux : le projet WinHelp (.hpj), le RTF et les fichiers de contexte "
+     "ont été écrits, aucun fichier .hlp n'a été créé.]\r\n[Pour compiler, indiquez un compilateur dans le menu "
+     "Projet|Configurer|Compilation.]"},
 };
 }  // namespace
 
@@ -212,7 +248,7 @@ TEST(MessageTable, ComposedMessagesTranslatePiecesOnly) {
 
 TEST(MessageTable, SimpleMessagesEachThroughTheirOwnKey) {
   const auto& all = SimpleMessages();
-  EXPECT_EQ(all.size(), 206u);
+  EXPECT_EQ(all.size(), 236u);
   // Without a language file: the French text, blanks included.
   DoneTranslation();
   for (const auto& m : all) EXPECT_EQ(m.routine(), Utf8ToAnsi(m.french)) << m.name;
@@ -240,6 +276,43 @@ TEST(MessageTable, SimpleMessagesEachThroughTheirOwnKey) {
     EXPECT_EQ(m.routine(), untranslatable ? french : first.at(french)) << m.name;
   }
   EXPECT_EQ(MsgInsert(), "Insérer "_a);
+}
+
+// Each message that is a pattern, filled with arguments of its kinds, without
+// and with a language file that translates its pieces.
+TEST(MessageTable, FormatMessagesFilledWithTheirArguments) {
+  const struct {
+    std::function<std::string()> fill;
+    const char* french;      // UTF-8
+    const char* translated;  // UTF-8, pieces as "[piece]"
+  } cases[] = {
+      {[] { return Format(MsgFileNotFoundFmt(), "a.txt"); }, "a.txt\r\nintrouvable !", "a.txt\r\n[introuvable !]"},
+      {[] { return Format(MsgCellFmt(), 2, 3); }, " Cellule 2-3 ", " [Cellule] 2-3 "},
+      {[] { return Format(MsgErrorFormat(), "FNT(x"); }, "** ERREUR : FNT(x **", "** [ERREUR] : FNT(x **"},
+      {[] { return Format(MsgUsesFmt(), "lib"); }, "Utilise lib", "[Utilise] lib"},
+      {[] { return Format(MsgCreatingSizeFmt(), "b.zip", "3 Ko"); }, "Création de b.zip, taille 3 Ko",
+       "[Création de] b.zip, [taille] 3 Ko"},
+      {[] { return Format(MsgDatabaseErrorFmt(), "x.dat"); }, "ERREUR Base x.dat !", "[ERREUR Base] x.dat !"},
+      {[] { return Format(MsgInternalNameFmt(), "%s%d"); }, "Nom interne ( à utiliser avec ZIDE.EXE ) : %s%d",
+       "[Nom interne ( à utiliser avec ZIDE.EXE )] : %s%d"},
+      {[] { return Format(MsgDoesNotExistFmt(), "d"); }, "d\r\nN'existe pas !", "d\r\n[N'existe pas !]"},
+      {[] { return Format(MsgNotMenuFile(), "m"); }, "m\r\nN'est pas un fichier de menu !",
+       "m\r\n[N'est pas un fichier de menu !]"},
+      {[] { return Format(MsgDeletePageFmt(), "p"); }, "Supprimer la page p ?", "[Supprimer la page] p ?"},
+      {[] { return Format(MsgApplyStyle(), "titre"); }, "Souhaitez-vous appliquer le style titre ?",
+       "[Souhaitez-vous appliquer le style titre ?]"},
+      {[] { return Format(MsgConfirmProjectWipe(), "Doc"); },
+       "Attention toutes les données du projet\r\nDoc\r\nseront effacées y compris les documents générés\r\n"
+       "Confirmez-vous ?",
+       "[Attention toutes les données du projet]\r\nDoc\r\n[seront effacées y compris les documents générés]\r\n"
+       "[Confirmez-vous ?]"},
+  };
+  DoneTranslation();
+  for (const auto& c : cases) EXPECT_EQ(c.fill(), Utf8ToAnsi(c.french)) << c.french;
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (const char* piece : kPieces) lines.emplace_back(Utf8ToAnsi(piece), "[" + Utf8ToAnsi(piece) + "]");
+  WithConstants lng(lines);
+  for (const auto& c : cases) EXPECT_EQ(c.fill(), Utf8ToAnsi(c.translated)) << c.french;
 }
 
 TEST(MessageTable, LookedUpAgainAtEveryCall) {

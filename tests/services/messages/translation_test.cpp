@@ -195,7 +195,7 @@ TEST(Translation, LanguageFileBesideTheExecutable) {
 // formatting the message then reads only what the caller gives.
 TEST(Translation, TranslationsWithOtherFormatConversionsAreRefused) {
   WithLanguageFile lng(TestDataDir() + "services/format_attack.lng");
-  EXPECT_EQ(Format(MsgInternalNameFmt().c_str(), "vr_topic"),
+  EXPECT_EQ(Format(MsgInternalNameFmt(), "vr_topic"),
             "Nom interne ( \xe0 utiliser avec ZIDE.EXE ) : vr_topic");
   const struct {
     const char* french;
@@ -211,5 +211,9 @@ TEST(Translation, TranslationsWithOtherFormatConversionsAreRefused) {
     // Asked again (the refusal is logged once), the answer stays the same.
     EXPECT_EQ(TranslateConstant(c.french), c.expected) << c.french;
   }
-  EXPECT_EQ(Format(MsgDatabaseErrorFmt().c_str(), "x.dat"), "Database ERROR x.dat !");
+  EXPECT_EQ(Format(MsgDatabaseErrorFmt(), "x.dat"), "Database ERROR x.dat !");
+  // A wider field (a billion blanks to allocate) and a "%n" are other
+  // conversions too.
+  EXPECT_EQ(Format(MsgApplyStyle(), "titre"), "Souhaitez-vous appliquer le style titre ?");
+  EXPECT_EQ(Format(MsgDeletePageFmt(), "p"), "Supprimer la page p ?");
 }

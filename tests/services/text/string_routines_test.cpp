@@ -157,6 +157,8 @@ TEST(StringRoutines, Replacing) {
   EXPECT_EQ(AddNameSuffix("x", "n", ':'), "x:n");
   EXPECT_EQ(ReverseText("abc"), "cba");
   EXPECT_EQ(FastLowerCase("ÀBÇ"_a), "àbç"_a);
+  EXPECT_EQ(AdjustLineBreaks("a\r\nb\nc\rd\n\re\r\r\n"), "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\n");
+  EXPECT_EQ(AdjustLineBreaks(""), "");
 }
 
 TEST(StringRoutines, NumbersAndSizes) {

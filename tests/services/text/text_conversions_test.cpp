@@ -14,8 +14,7 @@ class PublicationFlags {
  public:
   PublicationFlags() = default;
   ~PublicationFlags() {
-    PublishState = TPublishState();
-    PublicationRunning = false;
+    PublishState() = TPublishState();
     InRawHtml = false;
   }
 };
@@ -37,29 +36,23 @@ TEST(EntityMarkup, ConvertedForEachOutput) {
   struct Case {
     const char* name;
     std::function<void()> setup;
+    bool running;
     std::string expected;
   } cases[] = {
-      {"HTML", [] { PublishState.OutputHtml = true; }, "a&#9983;b&#233;c&#8364;"},
-      {"HTML, Tidy outside a run", [] { PublishState.OutputHtml = PublishState.TidyCheck = true; },
+      {"HTML", [] { PublishState().OutputHtml = true; }, false, "a&#9983;b&#233;c&#8364;"},
+      {"HTML, Tidy outside a run", [] { PublishState().OutputHtml = PublishState().TidyCheck = true; }, false,
        "a&#9983;b&#233;c&#8364;"},
-      {"HTML, Tidy during a run",
-       [] {
-         PublishState.OutputHtml = PublishState.TidyCheck = true;
-         PublicationRunning = true;
-       },
+      {"HTML, Tidy during a run", [] { PublishState().OutputHtml = PublishState().TidyCheck = true; }, true,
        "a[\xB0\xB0]9983;b[\xB0\xB0]233;c[\xB0\xB0]8364;"},
       {"HTML Help, Tidy during a run",
-       [] {
-         PublishState.OutputHtml = PublishState.OutputHtmlHelp = PublishState.TidyCheck = true;
-         PublicationRunning = true;
-       },
+       [] { PublishState().OutputHtml = PublishState().OutputHtmlHelp = PublishState().TidyCheck = true; }, true,
        "a&#9983;b&#233;c&#8364;"},
-      {"RTF", [] { PublishState.OutputRtf = true; }, "a\\u9983  b\\u233 \xE9" "c\\u8364 \x80"},
-      {"text", [] {}, "a b\xE9" "c\x80"},
+      {"RTF", [] { PublishState().OutputRtf = true; }, false, "a\\u9983  b\\u233 \xE9" "c\\u8364 \x80"},
+      {"text", [] {}, false, "a b\xE9" "c\x80"},
   };
   for (const auto& c : cases) {
-    PublishState = TPublishState();
-    PublicationRunning = false;
+    TPublishState state;
+    TPublicationScope scope(state, c.running);
     c.setup();
     EXPECT_EQ(ConvertEntityMarkup(text), c.expected) << c.name;
   }
@@ -67,14 +60,14 @@ TEST(EntityMarkup, ConvertedForEachOutput) {
 
 TEST(EntityMarkup, OddCodes) {
   PublicationFlags restore;
-  PublishState.OutputHtml = true;
+  PublishState().OutputHtml = true;
   EXPECT_EQ(ConvertEntityMarkup("<<&x1>>"), "&#0;");
   EXPECT_EQ(ConvertEntityMarkup("no marker"), "no marker");
   EXPECT_EQ(ConvertEntityMarkup("cut <<&12"), "cut <<&12");
-  PublishState.OutputHtml = false;
-  PublishState.OutputRtf = true;
+  PublishState().OutputHtml = false;
+  PublishState().OutputRtf = true;
   EXPECT_EQ(ConvertEntityMarkup("<<&abc>>"), "\\uabc  ");
-  PublishState.OutputRtf = false;
+  PublishState().OutputRtf = false;
   // A code the code page lacks gives a blank: never a NUL, which would end the
   // text, and never the character of the code cut to 16 bits (65601 = 0x10041).
   EXPECT_EQ(ConvertEntityMarkup("[<<&0>>|<<&65601>>|<<&-3>>]"), "[ | | ]");
@@ -259,10 +252,17 @@ TEST(Escapes, Html) {
             {{"a &amp; b & c", "a &amp; b &amp; c"}, {"<b>", "&lt;b&gt;"}, {"&amp", "&amp;amp"}});
   InRawHtml = true;
   EXPECT_EQ(EscapeHtmlSpecials("<b>&"), "<b>&");
+  // Texts the system makes keep their character references, whatever the zone.
+  ExpectAll("EscapeHtmlText", EscapeHtmlText,
+            {{"a & b &amp; &eacute; &#233; &#xE9; &#; &x; &1a;", "a &amp; b &amp; &eacute; &#233; &#xE9; &amp;#; &x; &amp;1a;"},
+             {"<i onclick=\"x\">", "&lt;i onclick=&quot;x&quot;&gt;"},
+             {"[°°]65; [x]", "&#91;°°]65; [x]"}});
+  EXPECT_EQ(RestoreTidyEntityMarkers(std::string(TidyEntityMarker()) + "65;[" + TidyEntityMarker()), "&#65;[&#");
 }
 
 TEST(Escapes, RtfAndWinHelp) {
-  ExpectAll("EscapeRtfText", EscapeRtfText, {{"50% \\ é{}", "50\\'25 \\'5C \\'E9{}"}});
+  // Braces too: RTF text never opens or closes a group.
+  ExpectAll("EscapeRtfText", EscapeRtfText, {{"50% \\ é{}", "50\\'25 \\'5C \\'E9\\'7B\\'7D"}});
   ExpectAll("EscapeRtfHighChars", EscapeRtfHighChars, {{"50% \\ é€", "50% \\ \\'E9\\'80"}});
   ExpectAll("EncodeWinHelpName", EncodeWinHelpName,
             {{"50% off", "50%%@off"}, {"a\\b é", "a%5Cb@%E9"}, {"a~b§c", "a~b%A7c"}});

@@ -74,8 +74,8 @@ TEST(OutputStyles, RoleStylesComeFromTheProjectFileAndTheStyleTable) {
 TEST(ImageNames, FormatsBySizeAndNamesThatFoldTogetherStayApart) {
   TempDir folder;
   TFakeToolboxProject project(folder.Path());
-  TPublishState saved = PublishState;
-  PublishState = TPublishState();
+  TPublishState saved = PublishState();
+  PublishState() = TPublishState();
   WriteBytes(folder / "grande.bmp", std::string(20000, 'x'));
   WriteBytes(folder / "petite.bmp", std::string(10000, 'x'));
   project.appIni.WriteInteger("Guide", "Bmp Format", 9);
@@ -89,10 +89,10 @@ TEST(ImageNames, FormatsBySizeAndNamesThatFoldTogetherStayApart) {
   project.appIni.WriteString("Guide", "Bmp Relatif", "images");
   EXPECT_EQ(GetOutputImageName(folder / "carte.shg"), "images/carte.png");
   EXPECT_EQ(GetBulletImageName(3), "images/vrn3.gif");
-  PublishState.OutputHtmlHelp = true;
+  PublishState().OutputHtmlHelp = true;
   EXPECT_EQ(GetOutputImageName(folder / "carte.bmp"), "html/carte.png");
   EXPECT_EQ(GetBulletImageName(3), "html/vrn3.gif");
-  PublishState.OutputHtmlHelp = false;
+  PublishState().OutputHtmlHelp = false;
 
   // Two pictures of other folders with one name: the second gets its own.
   SetImageNameSanitizer([](const std::string& name) {
@@ -123,7 +123,7 @@ TEST(ImageNames, FormatsBySizeAndNamesThatFoldTogetherStayApart) {
   EXPECT_EQ(ReadBytes(folder / "HTML/images/vrn3.gif"), "GIF89a");
   CreateSubfolders(folder.Path(), "base/a/b/c");
   EXPECT_TRUE(DirectoryExists(folder / "base/a/b/c"));
-  PublishState = saved;
+  PublishState() = saved;
 }
 
 namespace {

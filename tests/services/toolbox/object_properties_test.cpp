@@ -160,6 +160,33 @@ TEST_F(ObjectProperties, ListingGivesTheStoredLinesAndForTopicsSavesOnce) {
   WriteObjectPropertyForTopics(nullptr, "_NOCOMP_", "x");
 }
 
+// A value holding a lone CR or LF (text from another system, a script's
+// "\n") stays on its line: it can add no section or key to the file, and no
+// other topic's property changes (the fuzzed file put a "[objets.2]" of its
+// own before topic 2's section). Its line breaks read back as CR LF.
+TEST_F(ObjectProperties, LineBreaksOfAValueStayOnItsLine) {
+  WriteObjectProperty("Installation", "note", "garder");
+  const struct {
+    const char* value;
+    const char* read;
+  } cases[] = {
+      {"a\n[objets.7]\nnote=perdue", "a\r\n[objets.7]\r\nnote=perdue"},
+      {"b\r[objets.]\rdefaut=x", "b\r\n[objets.]\r\ndefaut=x"},
+      {"c\r\n\nd\n\re", "c\r\n\r\nd\r\n\r\ne"},
+  };
+  for (const auto& c : cases) {
+    WriteObjectProperty("Accueil", "texte", c.value);
+    ini = std::make_unique<TIniFile32>(file);
+    cache.Clear();
+    EXPECT_EQ(ReadObjectProperty("Accueil", "texte"), c.read) << c.value;
+    EXPECT_EQ(OnDisk("objets.7", "note"), "garder") << c.value;
+    EXPECT_EQ(OnDisk("objets.", "defaut"), "<absent>") << c.value;
+    TStringList sections;
+    ini->ReadSections(sections);
+    EXPECT_EQ(sections.Count(), 2) << c.value;
+  }
+}
+
 TEST_F(ObjectProperties, WithoutAProjectObjectNothingIsReadOrWritten) {
   SetObjectPropertyLinks(nullptr);
   WriteObjectProperty("", "a", "b");

@@ -15,8 +15,8 @@ namespace {
 
 // The publication state as a run leaves it, put back after each test.
 struct TPublishStateGuard {
-  TPublishState saved = PublishState;
-  ~TPublishStateGuard() { PublishState = saved; }
+  TPublishState saved = PublishState();
+  ~TPublishStateGuard() { PublishState() = saved; }
 };
 
 void AddTopics(TFakeToolboxProject& project, int count) {
@@ -65,8 +65,8 @@ TEST(PageNames, NumberedAndTitleNamedPagesFollowTheSettings) {
     project.appIni.WriteBool("Guide", "htmlfilename", c.titleNamed);
     project.appIni.WriteBool("Guide", "HTML multiples", c.multiple);
     project.appIni.WriteBool("Guide", "FRAME", c.frames);
-    PublishState.OutputWebHelp = c.webHelp;
-    PublishState.OutputHtmlHelp = c.htmlHelp;
+    PublishState().OutputWebHelp = c.webHelp;
+    PublishState().OutputHtmlHelp = c.htmlHelp;
     EXPECT_EQ(GetTopicHtmlFileNameByIndex(c.n), c.expected) << c.what;
     // The second answer comes from the cache and is the same.
     EXPECT_EQ(GetTopicHtmlFileNameByIndex(c.n), c.expected) << c.what;
@@ -140,13 +140,13 @@ TEST(PageNames, OutputFolderAndLanguagePrefix) {
   };
   project.appIni.WriteInteger("Guide", "Gif Max", 20);
   for (const Case& c : cases) {
-    PublishState = TPublishState();
-    PublishState.OutputHtml = c.html;
-    PublishState.OutputHtmlHelp = c.htmlHelp;
-    PublishState.OutputRtf = c.rtf;
-    PublishState.OutputWord = c.word;
-    PublishState.OutputPdf = c.pdf;
-    PublishState.Use32BitCompiler = c.use32;
+    PublishState() = TPublishState();
+    PublishState().OutputHtml = c.html;
+    PublishState().OutputHtmlHelp = c.htmlHelp;
+    PublishState().OutputRtf = c.rtf;
+    PublishState().OutputWord = c.word;
+    PublishState().OutputPdf = c.pdf;
+    PublishState().Use32BitCompiler = c.use32;
     PrepareOutputFolder();
     EXPECT_EQ(OutputFolder(), c.folder);
   }

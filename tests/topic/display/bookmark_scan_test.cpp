@@ -23,8 +23,7 @@ std::vector<std::string> Listed(const TImageTopic& topic) {
 }
 
 struct TPublicationRun {
-  TPublicationRun() { PublicationRunning = true; }
-  ~TPublicationRun() { PublicationRunning = false; }
+  TPublicationScope scope{PublishState(), true};
 };
 
 }  // namespace

@@ -1,0 +1,3 @@
+# The LH5 files of the benchmark come from the small encoder of the tests.
+target_sources(restore_points PRIVATE ${PROJECT_SOURCE_DIR}/tests/project/containers/lh5_encoder.cpp)
+target_include_directories(restore_points PRIVATE ${PROJECT_SOURCE_DIR}/tests)

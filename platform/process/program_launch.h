@@ -1,0 +1,24 @@
+#pragma once
+// Programs started to show something to the author (a viewer, a browser)
+// and left running, and documents handed to the desktop's opener.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+// Starts the program with its argument list (no shell: blanks and quotes in
+// the arguments reach it unchanged), detached, in `folder` (empty: the
+// current one). Its process id, recorded as started by this program; -1
+// when it cannot be started.
+std::int64_t StartDetachedProgram(const QString& program, const QStringList& arguments,
+                                  const QString& folder = QString());
+// Opens the file with the desktop's opener. The program that shows it is the
+// desktop's, unknown here: it cannot be followed or ended. False when the
+// desktop refused.
+bool OpenWithDesktop(const QString& path);
+
+// Tests see what would be started instead of starting it. Empty functions
+// put the real launchers back.
+void SetProgramLaunchers(
+    std::function<std::int64_t(const QString& program, const QStringList& arguments, const QString& folder)> start,
+    std::function<bool(const QString& path)> open);

@@ -1,0 +1,348 @@
+#include "publish/engine/script_pool.h"
+
+#include <unordered_map>
+
+#include "project/object/vr_project.h"
+#include "publish/engine/compile_state.h"
+#include "publish/engine/script_side_effects.h"
+#include "script/engine/compile_log.h"
+#include "script/engine/host_variables.h"
+#include "script/engine/script_facade.h"
+#include "script/library/library_state.h"
+#include "services/files/file_routines.h"
+#include "services/files/file_stamp.h"
+#include "services/files/paths.h"
+#include "services/toolbox/script_paths.h"
+
+bool ScriptOutputCacheable = true;
+std::uint64_t PooledRunInstructionLimit = TScriptRunLimits().MaxInstructions;
+
+namespace {
+
+std::atomic<bool>& CancelFlag() {
+  static std::atomic<bool> flag{false};
+  return flag;
+}
+
+int depth = 0;
+
+// The lines of the script files run so far, read again only when a file's
+// size or date changed: a publication runs the same components topic after
+// topic. A file is looked at once per compile-state reset (once per topic),
+// and read again whenever a script wrote a file (a date may not change within
+// the clock's step).
+std::uint64_t stampEpoch = 1;
+struct TScriptSource {
+  std::int64_t size = -1, modified = -1;
+  std::uint64_t epoch = 0;
+  TStringList lines;
+};
+std::unordered_map<std::string, TScriptSource>& ScriptSources() {
+  static std::unordered_map<std::string, TScriptSource> sources;
+  return sources;
+}
+
+// The lines of a script file; nullptr when it is missing. EFOpenError when it
+// cannot be read.
+const TStringList* ScriptSourceLines(const std::string& path) {
+  auto known = ScriptSources().find(path);
+  if (known != ScriptSources().end() && known->second.epoch == stampEpoch) return &known->second.lines;
+  std::int64_t size, modified;
+  if (!FileStamp(path, size, modified)) return nullptr;
+  TScriptSource& source = ScriptSources()[path];
+  if (source.size != size || source.modified != modified) {
+    source.size = -1;
+    source.epoch = 0;
+    source.lines.LoadFromFile(path);
+    source.size = size;
+    source.modified = modified;
+  }
+  source.epoch = stampEpoch;
+  return &source.lines;
+}
+
+}  // namespace
+
+void CancelScriptRuns() { CancelFlag().store(true); }
+void RecheckScriptFiles() { ++stampEpoch; }
+void ForgetScriptFiles() { ScriptSources().clear(); }
+int ScriptRunDepth() { return depth; }
+
+// ---------------------------------------------------------------- the pool
+struct TScriptCache::TScriptItem {
+  TScriptItem() { script.ReuseProgram = true; }
+  TRScript script;
+  bool busy = false;
+};
+
+TScriptCache::TScriptCache() {
+  for (int i = 0; i < 3; ++i) items_.push_back(std::make_unique<TScriptItem>());
+}
+
+TScriptCache::~TScriptCache() = default;
+
+TRScript& TScriptCache::Acquire() {
+  for (auto& item : items_)
+    if (!item->busy) {
+      item->busy = true;
+      return item->script;
+    }
+  items_.push_back(std::make_unique<TScriptItem>());
+  items_.back()->busy = true;
+  return items_.back()->script;
+}
+
+void TScriptCache::Release(TRScript& script) {
+  for (auto& item : items_)
+    if (&item->script == &script) item->busy = false;
+}
+
+void TScriptCache::Clear() {
+  // An interpreter still running (a project closed from inside a script)
+  // stays until its run ends.
+  std::erase_if(items_, [](const std::unique_ptr<TScriptItem>& item) { return !item->busy; });
+  if (depth == 0) outputs_.clear();
+  ScriptSources().clear();
+}
+
+void TScriptCache::PushOutput() {
+  outputs_.push_back(std::move(ScriptOutput));
+  ScriptOutput.clear();
+}
+
+void TScriptCache::PopOutput() {
+  if (outputs_.empty()) return;
+  ScriptOutput = std::move(outputs_.back());
+  outputs_.pop_back();
+}
+
+int TScriptCache::BusyCount() const {
+  int n = 0;
+  for (const auto& item : items_) n += item->busy ? 1 : 0;
+  return n;
+}
+
+TScriptCache& ScriptCache() {
+  static TScriptCache cache;
+  return cache;
+}
+
+// ---------------------------------------------------------------- parameters
+namespace {
+
+void AddParameters(TStringList& list, const std::string& text, bool tidy) {
+  if (text.empty()) return;
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+    items.push_back(text.substr(start, comma - start));
+  items.push_back(text.substr(start));
+  for (std::string& item : items)
+    if (tidy) item = Trim(item);
+  if (items.size() > 1 && items.back().empty()) items.pop_back();  // after a final ","
+  for (const std::string& item : items) {
+    const std::size_t eq = item.find('=');
+    if (eq == std::string::npos) {
+      list.Add(IntToStr(list.Count()) + "=" + item);
+    } else if (tidy) {
+      std::string name = item.substr(0, eq);
+      std::erase(name, ' ');
+      list.Add(name + item.substr(eq));
+    } else {
+      list.Add(item);
+    }
+  }
+}
+
+// One pooled run: an interpreter, the caller's output, parameters, error
+// state and (for a nested run) Result saved, and all put back at the end.
+class TPooledRun {
+ public:
+  TPooledRun() : script_(ScriptCache().Acquire()) {
+    if (depth == 0) CancelFlag().store(false);
+    ++depth;
+    script_.Limits.Cancel = &CancelFlag();
+    script_.Limits.MaxInstructions = PooledRunInstructionLimit;
+    ScriptCache().PushOutput();
+    parameters_.Assign(ComponentParameters());
+    error_ = LastScriptError;
+    errorLine_ = LastScriptErrorLine;
+    if (depth > 1) result_ = InternalResult();
+  }
+  ~TPooledRun() {
+    ComponentParameters().Assign(parameters_);
+    LastScriptError = error_;
+    LastScriptErrorLine = errorLine_;
+    if (depth > 1) InternalResult() = result_;
+    ScriptCache().PopOutput();
+    ScriptCache().Release(script_);
+    --depth;
+  }
+  TPooledRun(const TPooledRun&) = delete;
+  TPooledRun& operator=(const TPooledRun&) = delete;
+
+  TRScript& Script() { return script_; }
+  // An abort inside a nested run stops its callers too.
+  static bool PassAbortOn() { return depth > 1; }
+
+ private:
+  TRScript& script_;
+  TStringList parameters_;
+  std::string error_;
+  int errorLine_ = 0;
+  TVariant result_;
+};
+
+// A compile error by its message and line (true), any other failure by its
+// message.
+bool DescribeFailure(const std::exception& e, TScriptRunReport& outcome) {
+  if (LastScriptError.empty()) {
+    outcome.Error = e.what();
+    return false;
+  }
+  outcome.Error = LastScriptError;
+  outcome.Line = LastScriptErrorLine;
+  return true;
+}
+
+bool DebugModeOn() {
+  const TkaskVrProject* project = VrProject();
+  return project != nullptr && project->DebugMode;
+}
+
+}  // namespace
+
+void FillIncludeParameters(TStringList& list, const std::string& scriptName, const std::string& text) {
+  list.Clear();
+  list.Add("_name_=" + scriptName);
+  AddParameters(list, text, true);
+}
+
+void FillPlainParameters(TStringList& list, const std::string& text) {
+  list.Clear();
+  AddParameters(list, text, false);
+}
+
+// ---------------------------------------------------------------- runs
+std::string RunScriptText(const std::string& source, const std::string& parameters, TScriptRunReport* report) {
+  TPooledRun run;
+  TRScript& script = run.Script();
+  FillPlainParameters(ComponentParameters(), parameters);
+  script.FileName.clear();
+  script.SetSourceText(source);
+  TScriptRunReport outcome;
+  try {
+    script.CompileAndRun();
+  } catch (const EScriptAbort& e) {
+    if (TPooledRun::PassAbortOn()) throw;
+    outcome.Error = e.what();
+  } catch (const std::exception& e) {
+    DescribeFailure(e, outcome);
+  }
+  if (report != nullptr) *report = outcome;
+  return ScriptOutput;
+}
+
+namespace {
+
+bool IsScriptName(const std::string& path) {
+  const std::string ext = AnsiLowerCase(ExtractFileExt(path)).substr(0, 10);
+  return ext.size() >= 2 && std::string("*.spr").find(ext) != std::string::npos;
+}
+
+std::string RunScriptLines(const std::string& path, const TStringList* lines, const std::string& parameters,
+                           TScriptRunReport* report);
+
+}  // namespace
+
+std::string IncludeScriptOrSource(const std::string& file, const std::string& parameters) {
+  std::string path = file, rest;
+  if (IsScriptName(file)) {
+    const TStringList* lines = nullptr;
+    try {
+      lines = ScriptSourceLines(path);
+      if (lines == nullptr) {
+        FindScriptFile(file, path, rest);
+        if (!path.empty()) lines = ScriptSourceLines(path);
+      }
+    } catch (const EStreamError&) {
+      return kScriptErrorMarker;  // there, but unreadable
+    }
+    if (lines == nullptr) return {};
+    TScriptRunReport report;
+    std::string output = RunScriptLines(path, lines, parameters, &report);
+    return report.Error.empty() ? output : std::string(kScriptErrorMarker);
+  }
+  if (!FileExists(path)) FindScriptFile(file, path, rest);
+  if (path.empty() || !FileExists(path)) return {};
+  // Stand-in: source files come back as read, without colouring.
+  try {
+    return FileToText(path);
+  } catch (const EStreamError&) {
+    return {};
+  }
+}
+
+std::string RunScriptFile(const std::string& path, const std::string& parameters, TScriptRunReport* report) {
+  const TStringList* lines = nullptr;
+  try {
+    lines = ScriptSourceLines(path);
+  } catch (const EStreamError& e) {
+    if (report != nullptr) *report = TScriptRunReport{e.what(), 0};
+    return {};
+  }
+  if (lines == nullptr) {
+    if (report != nullptr) *report = TScriptRunReport{FileOpenErrorText(path), 0};
+    return {};
+  }
+  return RunScriptLines(path, lines, parameters, report);
+}
+
+namespace {
+
+std::string RunScriptLines(const std::string& path, const TStringList* lines, const std::string& parameters,
+                           TScriptRunReport* report) {
+  const std::uint64_t started = GetTickCount();
+  // The compiler counts the lines after the parameter header; the author
+  // reads the file's. (Counted now: a script that writes a file has the
+  // lines read again, and these go.)
+  int header = 0;
+  while (header < lines->Count() && (*lines)[header].compare(0, 4, "// @") == 0) ++header;
+  const std::string name = AnsiLowerCase(ChangeFileExt(ExtractFileName(path), ""));
+  if (ScriptSideEffects) {
+    TStringList& counters = ScriptRunCounters();
+    counters.SetValues(name, IntToStr(StrToIntDef(counters.Values(name), 0) + 1));
+  }
+  ScriptOutputCacheable = true;
+  std::string output;
+  TScriptRunReport outcome;
+  {
+    TPooledRun run;
+    TRScript& script = run.Script();
+    try {
+      FillIncludeParameters(ComponentParameters(), name, parameters);
+      script.FileName = path;
+      script.SetSource(*lines);
+      output = script.CompileAndRun();
+      if (script.ErrorFlag()) {
+        outcome.Error = LastScriptError;
+        outcome.Line = script.ErrorLine();
+      }
+    } catch (const EScriptAbort& e) {
+      if (TPooledRun::PassAbortOn()) throw;
+      outcome.Error = e.what();
+      if (ScriptCompileLog().LoggingEnabled()) ScriptCompileLog().AddScriptError(name + " : " + outcome.Error, 0);
+    } catch (const std::exception& e) {
+      // Compile errors are logged by the compiler; run-time ones here.
+      if (!DescribeFailure(e, outcome) && ScriptCompileLog().LoggingEnabled())
+        ScriptCompileLog().AddScriptError(name + " : " + outcome.Error, 0);
+      if (DebugModeOn()) ScriptCompileLog().AddScriptError(path + " plantage!!!", 0);
+    }
+  }
+  if (DebugModeOn()) ScriptCompileLog().AddComponentEntry(path, static_cast<int>(GetTickCount() - started));
+  if (outcome.Line > 0) outcome.Line += header;
+  if (report != nullptr) *report = outcome;
+  return output;
+}
+
+}  // namespace
