@@ -169,6 +169,8 @@ class TMarkupWalk {
   void CloseLink();
   std::string ImageCode(int i);
   void Figure();
+  bool WrittenRun(const std::string& name);
+  std::string Written(int i, const std::string& rebuilt) const;
   void OpenInline(const std::string& name, bool format) { inline_.push_back({name, format, false}); }
 
   THTMLParser parser_;
@@ -344,6 +346,7 @@ void TMarkupWalk::Tag(int number) {
       Division();
       return;
     case 4:
+      if (WrittenRun(parser_.TagName(item))) return;
       result_ += "<<FNT(-,-,-,I:)>>";
       ++openFormats_;
       OpenInline(parser_.TagName(item), true);
@@ -356,7 +359,7 @@ void TMarkupWalk::Tag(int number) {
       if (kind_ == "rollover.spr") {
         result_ += "<<REF(rollover.spr:" + ParamsText() + ")>>";
       } else {
-        result_ += ImageCode(index_);
+        result_ += Written(index_, ImageCode(index_));
       }
       return;
     case 7:
@@ -375,6 +378,7 @@ void TMarkupWalk::Tag(int number) {
       Span();
       return;
     case 12:
+      if (WrittenRun("strong")) return;
       result_ += "<<FNT(-,-,-,G:)>>";
       ++openFormats_;
       OpenInline("strong", true);
@@ -389,7 +393,7 @@ void TMarkupWalk::Tag(int number) {
     case 16: {
       const std::string cls = Attribute(index_, "class");
       const std::string rel = Attribute(index_, "rel");
-      result_ += (number == 15 ? "<<TD." : "<<TR.") + cls + ":" + rel + ">>";
+      result_ += Written(index_, (number == 15 ? "<<TD." : "<<TR.") + cls + ":" + rel + ">>");
       return;
     }
     case 18:
@@ -538,7 +542,7 @@ void TMarkupWalk::Division() {
   }
   if (kind_ == "div") {
     const std::string id = params_.Value("id");
-    result_ += "<<DIV(" + (id.empty() ? std::string() : "#" + id + " ") + params_.Value("class") + ")>>";
+    result_ += Written(index_, "<<DIV(" + (id.empty() ? std::string() : "#" + id + " ") + params_.Value("class") + ")>>");
     return;
   }
   if (class_ == "vr-bloc-legende") {
@@ -714,6 +718,7 @@ void TMarkupWalk::Span() {
     if (SkipToClosing("span", "spr")) SkipTags(4);
     return;
   }
+  if (WrittenRun("span")) return;
   if (!class_.empty()) {
     result_ += "<<FNT(" + class_ + ".-,-,-,-:)>>";
     ++openFormats_;
@@ -721,6 +726,52 @@ void TMarkupWalk::Span() {
     return;
   }
   OpenInline("span", false);
+}
+
+// An element that shows its code in part keeps the code as written and the
+// page's reading of it: while the element reads the same, the code comes
+// back as written.
+// HTML pasted from elsewhere may bring such attributes too: only one code of
+// the element's own kind is taken from them.
+std::string TMarkupWalk::Written(int i, const std::string& rebuilt) const {
+  bool found = false;
+  const std::string shown = Attribute(i, "data-vrshown", &found);
+  if (!found || shown != rebuilt) return rebuilt;
+  const std::string written = Attribute(i, "data-vrcode");
+  const auto kind = [](const std::string& code) {
+    const std::string k = code.substr(0, code.find_first_of("(.:> ", 2));
+    return k == "<<256" ? std::string("<<BMP") : k == "<<BKG" ? std::string("<<DIV") : k;
+  };
+  if (!written.starts_with("<<") || written.find("<<", 2) != npos || written.find(">>") != written.size() - 2 ||
+      kind(written) != kind(rebuilt))
+    return rebuilt;
+  return written;
+}
+
+// A text of a code kept in an attribute that cannot end the code or open another.
+bool OneCodeText(const std::string& text) { return text.find_first_of("<>)") == npos; }
+
+// A font run that sets more than the page shows carries its code as written
+// on its first element, and its other elements are marked as its parts: the
+// code comes back whole (with the class the element has now), once.
+bool TMarkupWalk::WrittenRun(const std::string& name) {
+  bool found = false;
+  std::string written = Attribute(index_, "data-vrfnt", &found);
+  if (!found || !OneCodeText(written)) return false;
+  if (written.empty()) {
+    OpenInline(name, false);
+    return true;
+  }
+  const std::size_t dot = written.find('.');
+  const std::size_t comma = written.find(',');
+  if (name == "span" && dot != npos && dot < comma) {
+    const std::string cls = Attribute(index_, "class");
+    written = (cls.empty() ? std::string() : cls + ".") + written.substr(dot + 1);
+  }
+  result_ += "<<FNT(" + written + ")>>";
+  ++openFormats_;
+  OpenInline(name, true);
+  return true;
 }
 
 void TMarkupWalk::CloseInline(const std::string& name) {
@@ -786,8 +837,32 @@ void TMarkupWalk::ListTag(const std::string& name) {
 void TMarkupWalk::Paragraph() {
   ReadElement(index_);
   const std::string cls = class_.substr(0, class_.find(' '));
-  result_ += "<<ALIGNE : " + Trim(params_.Value("class")) + "," +
-             (cls == "p-center" ? "Centr\xE9>>" : cls == "p-right" ? "Droite>>" : "Gauche>>");
+  const char* word = cls == "p-center"    ? "Centr\xE9"
+                     : cls == "p-right"   ? "Droite"
+                     : cls == "p-justify" ? "Justifi\xE9"
+                                          : "Gauche";
+  const std::string paragraphClass = Trim(params_.Value("class"));
+  // The code as it was written comes back while the paragraph keeps the
+  // class and alignment it had.
+  bool found = false;
+  const std::string written = Attribute(index_, "data-vralign", &found);
+  if (found && written.starts_with("ALIGNE") && OneCodeText(written)) {
+    std::string rest = written.substr(written.find(':') == npos ? written.size() : written.find(':') + 1);
+    std::string writtenClass;
+    if (const std::size_t comma = rest.find(','); comma != npos) {
+      writtenClass = rest.substr(0, comma);
+      rest.erase(0, comma + 1);
+    }
+    const bool sameAlignment = word == std::string_view("Gauche")
+                                   ? rest.find("Droite") == npos && rest.find("Centr\xE9") == npos &&
+                                         rest.find("Justifi\xE9") == npos
+                                   : rest.find(word) != npos;
+    if (sameAlignment && Trim(writtenClass) == paragraphClass) {
+      result_ += "<<" + written + ">>";
+      return;
+    }
+  }
+  result_ += "<<ALIGNE : " + paragraphClass + "," + word + ">>";
 }
 
 // ---------------------------------------------------------------- tables and pictures
@@ -823,7 +898,7 @@ void TMarkupWalk::Table() {
   if (!title.empty() || !summary.empty()) code += title + "=" + summary;
   code += "@Top,";
   if (params.Value("head") == "1") code += "1";
-  result_ += code + ">>";
+  result_ += Written(table, code + ">>");
 }
 
 std::string TMarkupWalk::ImageCode(int i) {

@@ -111,7 +111,7 @@ std::string TEditeurSemantique::BuildPage(const std::string& html) const {
       "body {background-color:#fff;background-image:url(none);overflow:auto;overflow-x:auto;overflow-y:auto;"
       "Margin:0.5em; Border-Top-Width:1px; Border-Right-Width:1px; Border-Bottom-Width:1px; "
       "Border-Left-Width:1px; Border-Color:#C4C4C4; Border-Style:solid;}";
-  page += ".p-center {text-align:center}\r\n.p-right {text-align:right}\r\n";
+  page += ".p-center {text-align:center}\r\n.p-right {text-align:right}\r\n.p-justify {text-align:justify}\r\n";
   page += "</style></head><body id=\"" + id + "\">";
   page += body;
   page += "</body></html>";

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/html/html_to_markup.h"
 #include "platform/vcl/sysutils.h"
 #include "script/engine/text_to_color.h"
 #include "services/files/paths.h"
@@ -134,6 +135,8 @@ class TEditorHtmlConverter {
   void TableEnd(std::string& html);
   void RowOrCell(const std::string& content, bool cell, std::string& html);
   void Marker(const std::string& content, std::string& html);
+  void KeptCode(const std::string& content, std::string& html);
+  void KeepWritten(const std::string& content, std::size_t start, std::string& html);
   std::string Preview(const std::string& markup) { return context_.TopicTextToPreviewHtml(markup); }
   std::string WebImage(const std::string& path, int& width, int& height) {
     return context_.GetWebImagePath(path, width, height);
@@ -321,9 +324,12 @@ void TEditorHtmlConverter::Dispatch(int kind, const std::string& content, const 
       FontRun(argument, html);
       return;
     case mk::BMP:
-    case mk::P256:
+    case mk::P256: {
+      const std::size_t start = html.size();
       Picture(argument, html);
+      KeepWritten(content, start, html);
       return;
+    }
     case mk::Alias: {
       if (!visible_ || context_.PlainTextMode() || nesting >= kMaxNesting) return;
       const TNestingGuard guard;
@@ -343,21 +349,30 @@ void TEditorHtmlConverter::Dispatch(int kind, const std::string& content, const 
     case mk::WEB:
       RawTag(argument, html);
       return;
-    case mk::TableStart:
+    case mk::TableStart: {
+      const std::size_t start = html.size();
       TableStart(content, html);
+      KeepWritten(content, start, html);
       return;
+    }
     case mk::TableEnd:
       TableEnd(html);
       return;
-    case mk::CellStart:
+    case mk::CellStart: {
+      const std::size_t start = html.size();
       RowOrCell(content, true, html);
+      KeepWritten(content, start, html);
       return;
+    }
     case mk::CellEnd:
       html += "</td>";
       return;
-    case mk::RowStart:
+    case mk::RowStart: {
+      const std::size_t start = html.size();
       RowOrCell(content, false, html);
+      KeepWritten(content, start, html);
       return;
+    }
     case mk::RowEnd:
       html += "</tr>";
       swallow_ = true;
@@ -407,11 +422,16 @@ void TEditorHtmlConverter::Dispatch(int kind, const std::string& content, const 
       html += "\" vr=\"icb:\"></a>";
       return;
     }
-    case mk::Division:
+    case mk::Division: {
+      const std::size_t start = html.size();
       Box(argument, html);
+      if (argument != "END") KeepWritten(content, start, html);
       return;
+    }
     case mk::PDF:
-      if (argument == "break") {
+      if (argument != "break" && argument != "breakon" && argument != "breakoff") {
+        KeptCode(content, html);
+      } else if (argument == "break") {
         html += "<div class=\"vr-pdf-page-break\" CONTENTEDITABLE=\"false\" vr=\"valide\">PAGE Break</div>";
       } else if (argument == "breakon") {
         html += "<div class=\"vr-pdf-ok-break\" CONTENTEDITABLE=\"false\" vr=\"valide\">Break ON</div>";
@@ -435,10 +455,14 @@ void TEditorHtmlConverter::Dispatch(int kind, const std::string& content, const 
     }
     case mk::GBL:
       context_.SetGlobalBlockFlag(false);
+      KeptCode(content, html);
+      return;
+    case mk::NotKnown:
+      // A code left open at the end of the text is not one to keep whole.
+      if (!content.starts_with("<<")) KeptCode(content, html);
       return;
     case mk::ObjectDispatch:
     case mk::ROJ:
-    case mk::NotKnown:
       return;
     default:
       Marker(content, html);
@@ -460,20 +484,36 @@ void TEditorHtmlConverter::FontRun(const std::string& argument, std::string& htm
   const bool hasText = rest.find(':') != std::string::npos;
   std::string spec = CutFirst(rest, ':');
   const std::string text = rest;
+  // The run's code as written, but its text: the page shows only its class,
+  // bold and italic, so a run that sets more keeps its code in the first
+  // element it opens (the others of the run are marked as its parts).
+  const std::string written = hasText ? spec + ":" : spec;
   std::string cls;
   if (spec.find('.') != std::string::npos) cls = CutFirst(spec, '.');
   std::string closing;
   const std::size_t start = html.size();
+  const bool bold = spec.find('G') != std::string::npos;
+  const bool italic = spec.find('I') != std::string::npos;
+  const int shown = (cls.empty() ? 0 : 1) + (bold ? 1 : 0) + (italic ? 1 : 0);
+  const bool shownWhole =
+      shown == 1 && (cls.empty() ? spec == (bold ? "-,-,-,G" : "-,-,-,I") : spec == "-,-,-,-");
+  std::string runAttribute;
+  if (!shownWhole) runAttribute = " data-vrfnt=\"" + EscapeHtmlAttribute(written) + "\"";
+  const auto part = [&runAttribute] {
+    std::string a = runAttribute;
+    if (!runAttribute.empty()) runAttribute = " data-vrfnt=\"\"";
+    return a;
+  };
   if (!cls.empty()) {
-    html += "<span class=\"" + EscapeHtmlAttribute(cls) + "\">";
+    html += "<span class=\"" + EscapeHtmlAttribute(cls) + "\"" + part() + ">";
     closing = "</span>";
   }
-  if (spec.find('G') != std::string::npos) {
-    html += "<STRONG>";
+  if (bold) {
+    html += "<STRONG" + part() + ">";
     closing.insert(0, "</strong>");
   }
-  if (spec.find('I') != std::string::npos) {
-    html += "<EM>";
+  if (italic) {
+    html += "<EM" + part() + ">";
     closing.insert(0, "</em>");
   }
   // An empty text after the colon opens a run, as the topic reads it.
@@ -490,7 +530,7 @@ void TEditorHtmlConverter::FontRun(const std::string& argument, std::string& htm
     return;
   }
   if (html.size() == start) {
-    html += "<span>";
+    html += "<span" + part() + ">";
     closing = "</span>";
   }
   closingTags_.push_back(closing);
@@ -684,16 +724,25 @@ void TEditorHtmlConverter::ParagraphStart(const std::string& content, std::strin
   if (rest.find(',') != std::string::npos) cls = CutFirst(rest, ',');
   const std::string& word = rest;
   html += "<p";
+  const char* shown = "Gauche";
   if (Holds(word, "Droite")) {
     html += " class=\"p-right";
+    shown = "Droite";
   } else if (Holds(word, "Centr\xE9")) {
     html += " class=\"p-center";
+    shown = "Centr\xE9";
+  } else if (Holds(word, "Justifi\xE9")) {
+    html += " class=\"p-justify";
+    shown = "Justifi\xE9";
   } else {
     html += " class=\"p-left";
   }
   if (!cls.empty()) html += " " + EscapeHtmlAttribute(cls);
   html += "\"";
   if (!cls.empty()) html += " vr=\"p:" + Encoded("class=" + Trim(cls)) + "\"";
+  // The code as written, when the page's reading would spell it otherwise.
+  if (content != "ALIGNE : " + Trim(cls) + "," + shown)
+    html += " data-vralign=\"" + EscapeHtmlAttribute(content) + "\"";
   html += ">";
   swallow_ = true;
 }
@@ -899,6 +948,31 @@ void TEditorHtmlConverter::Marker(const std::string& content, std::string& html)
           Encoded(content) + "\">";
   if (content != "DEBUT ZONE FIXE" && content != "FIN ZONE FIXE") html += Preview("<<" + content + ">>");
   html += "<span vr=\"balise\"></span></span>";
+}
+
+// A code the page cannot show: kept whole in a marker the author sees and
+// may delete but not edit, so that it comes back as written.
+void TEditorHtmlConverter::KeptCode(const std::string& content, std::string& html) {
+  if (!visible_) return;
+  html += "<span class=\"vr-balise\" CONTENTEDITABLE=\"false\" style=\"background-image:url()\" vr=\"" +
+          Encoded(content) + "\"><span vr=\"balise\"></span></span>";
+}
+
+// The element written from `start` shows a code in part: when the page's
+// reading of it would spell the code otherwise, the element keeps the code
+// as written and that reading, and the code comes back as written while the
+// element reads the same.
+void TEditorHtmlConverter::KeepWritten(const std::string& content, std::size_t start, std::string& html) {
+  if (start >= html.size() || html[start] != '<') return;
+  const std::string code = "<<" + content + ">>";
+  const std::string shown = HtmlToMarkup(std::string_view(html).substr(start));
+  if (shown == code) return;
+  // Into the element's opening tag (the attribute values it holds are escaped).
+  std::size_t end = html.find('>', start);
+  if (end == std::string::npos) return;
+  if (html[end - 1] == '/') --end;
+  html.insert(end, " data-vrcode=\"" + EscapeHtmlAttribute(code) + "\" data-vrshown=\"" +
+                       EscapeHtmlAttribute(shown) + "\"");
 }
 
 // ---------------------------------------------------------------- the topic's entry points

@@ -24,22 +24,12 @@
 
 namespace {
 
-// The kinds of code the editor cannot give back as they were written.
+// The kinds of code the editor cannot give back as they were written. (Codes
+// the page shows only in part keep their text in the page and come back as
+// written; codes it cannot show at all stay as markers kept whole.)
 const std::map<std::string, const char*> kNotCarried = {
-    {"FNT", "the page keeps a run's class, bold and italic only: font, size, colour, underline, strike-out and "
-            "named style are not in it, and the run comes back as opening and closing codes"},
-    {"BMP", "a picture comes back written in full (repeat counts 1,1); its folder, repeat counts and effect are "
-            "not in the page"},
-    {"256", "a 256-colour picture is shown as a picture and comes back as one (BMP)"},
-    {"TABLE", "a table keeps its class, widths, border, caption, summary and header row; its alignment, width, "
-              "caption place and colour are not in the page"},
-    {"TD", "a cell comes back with its class and parameters written in full (TD.class:)"},
-    {"TR", "a row comes back with its class and parameters written in full (TR.class:)"},
-    {"ALIGNE", "a paragraph keeps its class and a left, centred or right alignment; justified is not in the page, "
-               "and the code comes back in the reader's spelling"},
-    {"BKG", "a box keeps its id and classes; its size, colours, picture and expanding scripts are not in the page"},
-    {"GBL", "the global block code shows nothing in the page"},
-    {"PDF", "a PDF code other than the three page breaks shows nothing in the page"},
+    {"FNT", "a run written with its text inside the code comes back as an opening code, the text and a closing "
+            "code"},
     {"logo", "an alias is shown as its expansion, which is what comes back"},
     {"WEB", "a raw tag comes back in the reader's spelling (attributes quoted, divisions and pre tags in angle "
             "brackets, a line break after a list or a heading) and an empty heading is dropped"},
@@ -113,7 +103,9 @@ TEST(EditorRoundTrip, EveryCodeComesBackButTheKindsTheEditorCannotCarry) {
   // The corpus holds codes of the carried kinds, not only of the others.
   for (const char* carried : {"JMP", "ICB", "MAP", "BSP", "SCR", "CBT", "CHK", "3DS", "FIG", "WDG", "TXT", "BTN",
                               "INP", "AVI", "BAN", "ANI", "DBT", "TAB", "DLL", "&", "$", "#IF", "#ELSE", "#END",
-                              "CADRE", "ESPACE", "RETRAIT", "INTACT", "DEBUT", "FIN", "\xB6", "/TABLE", "/TD", "/TR"})
+                              "CADRE", "ESPACE", "RETRAIT", "INTACT", "DEBUT", "FIN", "\xB6", "/TABLE", "/TD", "/TR",
+                              // shown in part or not at all, kept as written in the page
+                              "BMP", "256", "TABLE", "TD", "TR", "ALIGNE", "BKG", "GBL", "PDF"})
     EXPECT_GT(kinds[carried], 0) << carried;
   // The table names no kind that in fact comes back.
   for (const auto& [key, why] : kNotCarried) EXPECT_TRUE(changed.count(key) > 0) << key << " comes back: " << why;
@@ -138,4 +130,70 @@ TEST(EditorRoundTrip, TheTextAroundTheCodesComesBack) {
   };
   for (const char* markup : topics)
     EXPECT_EQ(NormalForm(context, Trip(context, markup)), NormalForm(context, markup)) << markup;
+}
+
+TEST(EditorRoundTrip, CodesThePageShowsInPartComeBackAsWrittenWhileTheirElementIsUnchanged) {
+  TEditorHtmlContext context;
+  // Each kind the page shows only in part, or not at all: unedited, its code
+  // comes back as written.
+  const char* unedited[] = {
+      "<<FNT(Arial,10,0,U)>>soulign\xE9<<FNT(END)>> et <<FNT(note.Arial,10,255,GI)>>t<<FNT(END)>>u",
+      "<<FNT(-,-,4,I:)>>color\xE9<<FNT(END)>><<FNT(Titre 1:)>>titre<<FNT(END)>>",
+      "<<BMP(G@120x80.cadre,photo.png,Accueil,Titre,Texte alternatif,1,2,1)>> <<256(D,carte.bmp)>>",
+      "<<TABLE:50,100>><<TR.entete:>><<TD:0,1@65280>>a<</TD>><<TD.prix:>>b<</TD>><</TR>><</TABLE>>",
+      "<<ALIGNE :encadre,Justifi\xE9>>texte<<\xB6>>\r\n<<ALIGNE :Centr\xE9>>centre<<\xB6>>\r\n",
+      "<<BKG(encart|400,100,16777215,fond.gif,1,0,1)>>dans la bo\xEEte<<DIV(END)>>",
+      "a<<GBL(x)>>b<<PDF(autre)>>c<<CODE INCONNU>>d",
+  };
+  for (const char* markup : unedited)
+    EXPECT_EQ(NormalForm(context, Trip(context, markup)), NormalForm(context, markup)) << markup;
+
+  // What the author changed in the page wins over the code as written.
+  const struct {
+    const char* markup;
+    const char* from;  // in the editor HTML
+    const char* to;
+    const char* expected;  // the markup read back
+  } edited[] = {
+      {"<<FNT(note.Arial,10,255,GI)>>t<<FNT(END)>>", "class=\"note\"", "class=\"autre\"",
+       "<<FNT(autre.Arial,10,255,GI)>>t<<FNT(END)>>"},
+      {"<<ALIGNE :encadre,Justifi\xE9>>t<<\xB6>>\r\n", "p-justify", "p-center", "<<ALIGNE : encadre,Centr\xE9>>t<<\xB6>>\r\n"},
+      {"<<BMP(G@120x80.cadre,photo.png,Accueil,Titre,Texte alternatif,1,2,1)>>", "WIDTH=120", "WIDTH=60",
+       "<<BMP(G@60x80.cadre,photo.png,Accueil,Titre,Texte alternatif,1,1)>>"},
+  };
+  for (const auto& e : edited) {
+    TImageTopic topic(&context);
+    std::string html = topic.ToEditorHtml(e.markup);
+    const std::size_t at = html.find(e.from);
+    ASSERT_NE(at, std::string::npos) << html;
+    html.replace(at, std::string(e.from).size(), e.to);
+    EXPECT_EQ(NormalForm(context, HtmlToMarkup(html, IsTopicTitle)), NormalForm(context, e.expected)) << html;
+  }
+
+  // A code kept whole in a marker is never read from the page's text: typed
+  // text that looks like one stays text.
+  const std::string typed = HtmlToMarkup("&lt;&lt;GBL(x)&gt;&gt;", IsTopicTitle);
+  EXPECT_EQ(typed.find("<<GBL"), std::string::npos) << typed;
+}
+
+TEST(EditorRoundTrip, PastedAttributesBringNoCodeOfAnotherKind) {
+  // HTML pasted into the page may carry the attributes that keep codes: a
+  // code of another kind, or text that would end the code, is not taken.
+  const struct {
+    const char* html;
+    const char* forbidden;
+  } cases[] = {
+      {"<img src=\"x/p.png\" vr=\"img:pos%61Droite\" data-vrshown=\"&lt;&lt;BMP(D,p.png,,,,1,1)&gt;&gt;\" "
+       "data-vrcode=\"&lt;&lt;REF(evil.spr)&gt;&gt;\">",
+       "REF"},
+      {"<img src=\"x/p.png\" vr=\"img:pos%61Droite\" data-vrshown=\"&lt;&lt;BMP(D,p.png,,,,1,1)&gt;&gt;\" "
+       "data-vrcode=\"&lt;&lt;BMP(D,p.png)&gt;&gt;&lt;&lt;REF(evil.spr)&gt;&gt;\">",
+       "REF"},
+      {"<span data-vrfnt=\"G)&gt;&gt;&lt;&lt;REF(evil.spr\">t</span>", "REF"},
+      {"<p class=\"p-left\" data-vralign=\"ALIGNE:,Gauche&gt;&gt;&lt;&lt;REF(evil.spr)\">t</p>", "REF"},
+  };
+  for (const auto& c : cases) {
+    const std::string markup = HtmlToMarkup(c.html, IsTopicTitle);
+    EXPECT_EQ(markup.find(c.forbidden), std::string::npos) << markup;
+  }
 }
