@@ -3,7 +3,10 @@
 #include <QFileDialog>
 #include <QTabWidget>
 
+#include "editor/visual/editor_maker.h"
 #include "mainwindow/main_form_services.h"
+#include "mainwindow/message_box_form.h"
+#include "services/messages/message_table.h"
 #include "project/dialogs/project_dialogs.h"
 #include "project/object/project_questions.h"
 #include "publish/dialogs/compile_dialog.h"
@@ -60,6 +63,15 @@ void WireLayers() {
   // The progress window of the publication runs.
   static TDialogCompileView compileView;
   SetCompileView(&compileView);
+  // The visual editor, in the main form's "Visuel" panel. When its page does
+  // not load, the author goes back to the source with a notice.
+  static TVisualEditorMaker editorMaker;
+  editorMaker.Panel = [] { return MainFormControls().Visuel; };
+  editorMaker.OnUnresponsive = [] {
+    if (QTabWidget* tabs = MainFormControls().TabEdition) tabs->setCurrentIndex(1);
+    VrMessageBox().ShowPersistent(MsgVisualEditorNotResponding());
+  };
+  SetEditorMaker(&editorMaker);
   // The console window, messages and main-window views of the help compilers.
   static TDialogHelpBuildView helpBuildView;
   SetHelpBuildView(&helpBuildView);
@@ -73,6 +85,7 @@ void UnwireLayers() {
   SetMediaFileDialog(nullptr);
   SetScreenMetrics(nullptr);
   SetCompileView(nullptr);
+  SetEditorMaker(nullptr);
   SetHelpBuildView(nullptr);
   SetConditionHost(nullptr);
   UnwireEngine();

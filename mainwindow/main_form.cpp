@@ -151,6 +151,8 @@ void TMainForm::ConnectServices() {
   controls.Form = this;
   controls.Page = Page;
   controls.Flatpage = Flatpage;
+  controls.TabEdition = TabEdition;
+  controls.Visuel = Visuel;
 }
 
 void TMainForm::DisconnectServices() {
@@ -316,6 +318,7 @@ void TMainForm::FormCreate() {
   TranslateForm(this);
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveFormChanged(); });
   SetActivationHandlers([this] { FormActivate(); }, [this] { FormDeactivate(); });
+  QObject::connect(TabEdition, &QTabWidget::currentChanged, this, [this] { TabEditionTabChanged(); });
   ConnectServices();
 }
 

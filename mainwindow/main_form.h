@@ -468,6 +468,11 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void LoadFootnotes();
   // The handler of a change of the topic views' tab.
   void FlatpageChange();
+  // The handler of a change between the visual and the source view: the
+  // source goes into the visual editor, or the editor's text comes back.
+  void TabEditionTabChanged();
+  // The source text last kept as a version of the topic's history.
+  std::string HistorySnapshot;
 
   // The ribbon's full height for this window's dots per inch.
   int RibbonFullHeight() const;
@@ -500,6 +505,9 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void SetIdleWork(bool attached) override;
   std::string Caption() override;
   void SetCaption(const std::string& text) override;
+  // The visual editor's page is shown: "Visuelle" under the editing tab.
+  bool IsEditorPageActive() override;
+  int EditTabIndex() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -11,6 +11,8 @@ struct TMainFormControls {
   QWidget* Form = nullptr;         // the main form, owner of the dialogs the routines open
   QsciScintilla* Page = nullptr;   // the topic source editor
   QTabWidget* Flatpage = nullptr;  // the page control of the topic views; tab 0 is the source page
+  QTabWidget* TabEdition = nullptr;  // "Visuelle" (0) and "Source" (1)
+  QWidget* Visuel = nullptr;         // the panel the visual editor lives in
 };
 // The main form fills this when it is created and empties it when it goes.
 TMainFormControls& MainFormControls();

@@ -30,6 +30,7 @@
 #include "services/ini/app_ini.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/main_store_view.h"
+#include "project/store/store_view.h"
 #include "mainwindow/message_box_form.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/splitter.h"
@@ -421,6 +422,28 @@ void TMainForm::FlatpageChange() {
   // PDF views.
   bookpage->setCurrentIndex(Flatpage->currentIndex());
   if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) RoundedTopic->hide();
+}
+
+bool TMainForm::IsEditorPageActive() { return TabEdition->currentIndex() == 0 && Flatpage->currentIndex() == 0; }
+
+int TMainForm::EditTabIndex() { return TabEdition->currentIndex(); }
+
+void TMainForm::TabEditionTabChanged() {
+  if (!Project) return;
+  Project->UpdateBookmarkPanel();
+  Project->SetEditorActive(IsEditorPageActive());
+  if (TabEdition->currentIndex() == 0) {
+    Project->PushSourceToEditor();
+  } else {
+    // The text before the editor's comes back is kept as a version.
+    const std::string text = StoreView().EditorText();
+    if (!CurrentTopicTitle.empty() && text != HistorySnapshot) {
+      Project->SaveTopicHistory(CurrentTopicTitle, text);
+      HistorySnapshot = text;
+    }
+    Project->PullEditorToSource();
+  }
+  pn_inspecteur->hide();
 }
 
 void TMainForm::Wait(int milliseconds) {

@@ -90,6 +90,12 @@ std::string ToProjectText(const char* utf8) {
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> SampleTopicTexts() {
+  std::vector<std::pair<std::string, std::string>> topics;
+  for (const TSampleTopic& topic : kTopics) topics.emplace_back(ToProjectText(topic.title), ToProjectText(topic.text));
+  return topics;
+}
+
 std::string SamplePicturePng() {
   QImage image(420, 120, QImage::Format_ARGB32);
   image.fill(QColor(0xFF, 0xFF, 0xFF));

@@ -4,6 +4,8 @@
 // topics, a table and a picture (drawn here). It is made by the system's own
 // topic store, so it opens like any project the system made.
 #include <string>
+#include <utility>
+#include <vector>
 
 // The project's name: its file is "Exemple.TBX" in its folder.
 inline constexpr const char* kSampleProjectName = "Exemple";
@@ -21,3 +23,6 @@ void RegisterSampleProject(const std::string& iniFile, const std::string& folder
 // The picture of the sample (a diagram of the way from topics to outputs), as
 // PNG bytes.
 std::string SamplePicturePng();
+
+// The sample's topics in outline order: title and markup (Windows-1252).
+std::vector<std::pair<std::string, std::string>> SampleTopicTexts();

@@ -153,3 +153,12 @@ std::string CssUnitSuffix(const std::string& unitName) {
   if (unitName == "exs") return "ex";
   return unitName;
 }
+
+void SplitCssRule(const std::string& rule, std::string& selector, std::string& body) {
+  const std::size_t open = rule.find('{');
+  if (open == std::string::npos) return;
+  selector = Trim(std::string_view(rule).substr(0, open));
+  const std::string_view rest = std::string_view(rule).substr(open + 1);
+  const std::size_t close = rest.find('}');
+  body = close == std::string_view::npos ? std::string(rest) : Trim(rest.substr(0, close));
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/vcl/graphics.h"
+#include "services/toolbox/colour_routines.h"
 
 // The current colours of the scrolling and fixed (non-scrolling) regions of the
 // project's first window definition, which "vrScroll" and "vrFixe" name. The
@@ -49,3 +50,12 @@ void SplitCssLength(const std::string& value, std::string& number, std::string& 
 // The CSS suffix of a unit name: "pixels" and "" give "px", "points" "pt",
 // "picas" "pc", "ems" "em", "exs" "ex"; any other name unchanged.
 std::string CssUnitSuffix(const std::string& unitName);
+
+// Cuts a rule "selector { body }" into its trimmed selector and its body, cut
+// before the first "}" and trimmed when there is one. Without "{" both outputs
+// are left unchanged.
+void SplitCssRule(const std::string& rule, std::string& selector, std::string& body);
+
+// The six capital hexadecimal digits "RRGGBB" of a colour value (red from the
+// low byte), without "#".
+inline std::string ColorToHexDigits(TColor colour) { return ColorToHtmlHex(colour); }

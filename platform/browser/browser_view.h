@@ -24,6 +24,9 @@ struct TBrowserViewEvents {
   std::function<bool(const QString& url)> AcceptNavigation;
   std::function<void()> LoadStarted;
   std::function<void(bool ok)> LoadFinished;
+  // A main-frame load ended (succeeded, failed or stopped), with the address
+  // it was asked for, query included.
+  std::function<void(const QString& url, bool ok)> LoadEnded;
 };
 
 // One web view, a child widget of the parent it was made with. Navigations
@@ -56,6 +59,19 @@ class TBrowserView {
   // first use; the page loads "qrc:///qtwebchannel/qwebchannel.js" to reach
   // it). The object is not owned and must outlive the view.
   virtual void PublishObject(const QString& name, QObject* object) = 0;
+
+  // For a page the program edits itself: its scripts run in a world of their
+  // own, apart from the page's scripts, which may be turned off.
+  // Scripts and event attributes of the page stop running; it may still read
+  // local files, never remote addresses, and runs no plugin.
+  virtual void DisablePageScripts() = 0;
+  // `source` runs in the program's world of each main-frame document once
+  // the document is parsed.
+  virtual void AddProgramScript(const QString& name, const QString& source) = 0;
+  // As PublishObject, for the program's world.
+  virtual void PublishProgramObject(const QString& name, QObject* object) = 0;
+  // As RunJavaScript, in the program's world.
+  virtual void RunProgramJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
 };
 
 // The module's one entry point, found by this name.

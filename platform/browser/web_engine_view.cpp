@@ -5,8 +5,12 @@
 #include <QPrinter>
 #include <QUrl>
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -71,6 +75,12 @@ class TEngineView : public TBrowserView {
     view_->setPage(page);
     if (events.LoadStarted) QObject::connect(page, &QWebEnginePage::loadStarted, view_, events.LoadStarted);
     if (events.LoadFinished) QObject::connect(page, &QWebEnginePage::loadFinished, view_, events.LoadFinished);
+    if (events.LoadEnded)
+      QObject::connect(page, &QWebEnginePage::loadingChanged, view_,
+                       [ended = events.LoadEnded](const QWebEngineLoadingInfo& info) {
+                         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+                         ended(info.url().toString(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+                       });
   }
   // The view may already be gone with its parent.
   ~TEngineView() override { delete view_.data(); }
@@ -110,9 +120,45 @@ class TEngineView : public TBrowserView {
     if (page->webChannel() == nullptr) page->setWebChannel(new QWebChannel(page));
     page->webChannel()->registerObject(name, object);
   }
+  void DisablePageScripts() override {
+    if (view_ == nullptr) return;
+    QWebEngineSettings* settings = view_->page()->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  }
+  void AddProgramScript(const QString& name, const QString& source) override {
+    if (view_ == nullptr) return;
+    QWebEngineScript script;
+    script.setName(name);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(source);
+    view_->page()->scripts().insert(script);
+  }
+  void PublishProgramObject(const QString& name, QObject* object) override {
+    if (view_ == nullptr) return;
+    QWebEnginePage* page = view_->page();
+    if (programChannel_ == nullptr) {
+      programChannel_ = new QWebChannel(page);
+      page->setWebChannel(programChannel_, QWebEngineScript::ApplicationWorld);
+    }
+    programChannel_->registerObject(name, object);
+  }
+  void RunProgramJavaScript(const QString& script, std::function<void(const QVariant&)> done) override {
+    if (view_ == nullptr) return;
+    if (done) {
+      view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(done));
+    } else {
+      view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    }
+  }
 
  private:
   QPointer<QWebEngineView> view_;
+  QPointer<QWebChannel> programChannel_;
 };
 
 }  // namespace

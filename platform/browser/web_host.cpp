@@ -40,6 +40,11 @@ QWebEngineView* TWebHost::View() {
   return ViewCreated() ? view_->EngineView() : nullptr;
 }
 
+TBrowserView* TWebHost::Browser() {
+  if (!ViewCreated()) CreateView();
+  return ViewCreated() ? view_.get() : nullptr;
+}
+
 void TWebHost::CreateView() {
   if (ViewCreated() || panel_ == nullptr || !error_.empty()) return;
   TBrowserViewEvents events;
@@ -55,6 +60,9 @@ void TWebHost::CreateView() {
     }
     cancelled_ = false;
     if (OnDocumentComplete) OnDocumentComplete();
+  };
+  events.LoadEnded = [this](const QString& url, bool ok) {
+    if (OnLoadEnded) OnLoadEnded(url, ok);
   };
   try {
     view_ = MakeBrowserView(panel_, events);

@@ -46,6 +46,9 @@ class TWebHost : public QObject {
   std::function<bool(const QString& url)> OnBeforeNavigate;
   // A document finished loading (a navigation the owner cancelled reports nothing).
   std::function<void()> OnDocumentComplete;
+  // Every main-frame load that ended, with its address and whether it
+  // succeeded (refused navigations included). Set before the view is made.
+  std::function<void(const QString& url, bool ok)> OnLoadEnded;
 
   void Navigate(const QString& url);
   // The address of the document shown, or the one waiting for the view.
@@ -76,6 +79,9 @@ class TWebHost : public QObject {
   void SetHtml(const QString& html, const QString& baseUrl);
   // Reaches `object` from the page's scripts under `name` (see browser_view.h).
   void PublishObject(const QString& name, QObject* object);
+  // The view's full interface, made now when it does not exist yet; nullptr
+  // as for ViewWidget().
+  TBrowserView* Browser();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

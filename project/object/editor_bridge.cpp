@@ -257,7 +257,11 @@ void TkaskVrProject::SetEditorEditing(bool enabled) {
 
 void TkaskVrProject::PullEditorToSource() {
   if (!EditorUsable()) return;
-  const std::string markup = Editor->GetMarkup();
+  // An editor that cannot answer for the topic on show (its page still
+  // loading, failed, or silent) leaves the source as it is: its text may be
+  // another topic's.
+  std::string markup;
+  if (!Editor->GetMarkup(markup)) return;
   TTopicStoreView& view = StoreView();
   view.SetEditorChangeEvent(false);
   try {

@@ -8,8 +8,8 @@
 // The editor lives in the user interface: the engine sees it through
 // TEditorEngine, and the project object asks the installed TEditorMaker for
 // one when a project opens. The dialogs are reached through TBridgeDialogs.
-// Until the user interface installs its own, no editor is made and every
-// dialog answers "cancelled".
+// Until the user interface installs its own (the composition root does), no
+// editor is made and every dialog answers "cancelled".
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +28,10 @@ class TEditorEngine {
   // Loads the markup (as editor HTML) when it differs from the markup last shown.
   virtual void SetMarkup(const std::string& markup) {}
   // The edited document as markup, remembered as the markup last shown.
-  virtual std::string GetMarkup() { return std::string(); }
+  // False when the editor cannot answer for the document now (its page is
+  // loading, failed to load or does not answer): `markup` then holds the
+  // markup last known, and the caller keeps the text it has.
+  virtual bool GetMarkup(std::string& markup) { return false; }
   // The shown document converted to markup and back, and shown again.
   virtual void Reload() {}
   virtual void InsertMarkup(const std::string& markup) {}
@@ -63,8 +66,8 @@ class TEditorEngine {
 class TEditorMaker {
  public:
   virtual ~TEditorMaker() = default;
-  // Stand-in: no visual editor is built yet, so none is made: the project
-  // object runs without one and every bridge operation stays silent.
+  // The default makes none (a run without a main window): the project
+  // object runs without an editor and every bridge operation stays silent.
   virtual std::unique_ptr<TEditorEngine> MakeEditor() { return nullptr; }
 };
 TEditorMaker& EditorMaker();

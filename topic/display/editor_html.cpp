@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/html/html_to_markup.h"
 #include "platform/vcl/sysutils.h"
 #include "script/engine/text_to_color.h"
 #include "services/files/paths.h"
@@ -134,6 +135,8 @@ class TEditorHtmlConverter {
   void TableEnd(std::string& html);
   void RowOrCell(const std::string& content, bool cell, std::string& html);
   void Marker(const std::string& content, std::string& html);
+  void KeptCode(const std::string& content, std::string& html);
+  void KeepWritten(const std::string& content, std::size_t start, std::string& html);
   std::string Preview(const std::string& markup) { return context_.TopicTextToPreviewHtml(markup); }
   std::string WebImage(const std::string& path, int& width, int& height) {
     return context_.GetWebImagePath(path, width, height);
@@ -148,6 +151,8 @@ class TEditorHtmlConverter {
   bool swallow_ = false;
   bool visible_ = true;
   bool inInclude_ = false;
+  // An alignment code opened a paragraph that no paragraph end closed yet.
+  bool paragraphOpen_ = false;
   std::string aliasName_;
   // Closing tags of open font runs, one entry per run.
   std::vector<std::string> closingTags_;
@@ -319,9 +324,12 @@ void TEditorHtmlConverter::Dispatch(int kind, const std::string& content, const 
       FontRun(argument, html);
       return;
     case mk::BMP:
-    case mk::P256:
+    case mk::P256: {
+      const std::size_t start = html.size();
       Picture(argument, html);
+      KeepWritten(content, start, html);
       return;
+    }
     case mk::Alias: {
       if (!visible_ || context_.PlainTextMode() || nesting >= kMaxNesting) return;
       const TNestingGuard guard;
@@ -341,21 +349,30 @@ void TEditorHtmlConverter::Dispatch(int kind, const std::string& content, const 
     case mk::WEB:
       RawTag(argument, html);
       return;
-    case mk::TableStart:
+    case mk::TableStart: {
+      const std::size_t start = html.size();
       TableStart(content, html);
+      KeepWritten(content, start, html);
       return;
+    }
     case mk::TableEnd:
       TableEnd(html);
       return;
-    case mk::CellStart:
+    case mk::CellStart: {
+      const std::size_t start = html.size();
       RowOrCell(content, true, html);
+      KeepWritten(content, start, html);
       return;
+    }
     case mk::CellEnd:
       html += "</td>";
       return;
-    case mk::RowStart:
+    case mk::RowStart: {
+      const std::size_t start = html.size();
       RowOrCell(content, false, html);
+      KeepWritten(content, start, html);
       return;
+    }
     case mk::RowEnd:
       html += "</tr>";
       swallow_ = true;
@@ -364,7 +381,16 @@ void TEditorHtmlConverter::Dispatch(int kind, const std::string& content, const 
       ParagraphStart(content, html);
       return;
     case mk::ParagraphEnd:
-      html += "</p>";
+      if (paragraphOpen_) {
+        html += "</p>";
+        paragraphOpen_ = false;
+      } else {
+        // The end of a paragraph that no alignment code opened: a browser
+        // would make an empty paragraph of a lone "</p>" and lose the code.
+        // It is marked, and shown as the break it makes.
+        html += "<span class=\"vr-balise\" CONTENTEDITABLE=\"false\" style=\"background-image:url()\" vr=\"\xB6\">"
+                "<span vr=\"balise\"></span></span><br>";
+      }
       swallow_ = true;
       return;
     case mk::If:
@@ -396,11 +422,16 @@ void TEditorHtmlConverter::Dispatch(int kind, const std::string& content, const 
       html += "\" vr=\"icb:\"></a>";
       return;
     }
-    case mk::Division:
+    case mk::Division: {
+      const std::size_t start = html.size();
       Box(argument, html);
+      if (argument != "END") KeepWritten(content, start, html);
       return;
+    }
     case mk::PDF:
-      if (argument == "break") {
+      if (argument != "break" && argument != "breakon" && argument != "breakoff") {
+        KeptCode(content, html);
+      } else if (argument == "break") {
         html += "<div class=\"vr-pdf-page-break\" CONTENTEDITABLE=\"false\" vr=\"valide\">PAGE Break</div>";
       } else if (argument == "breakon") {
         html += "<div class=\"vr-pdf-ok-break\" CONTENTEDITABLE=\"false\" vr=\"valide\">Break ON</div>";
@@ -424,10 +455,14 @@ void TEditorHtmlConverter::Dispatch(int kind, const std::string& content, const 
     }
     case mk::GBL:
       context_.SetGlobalBlockFlag(false);
+      KeptCode(content, html);
+      return;
+    case mk::NotKnown:
+      // A code left open at the end of the text is not one to keep whole.
+      if (!content.starts_with("<<")) KeptCode(content, html);
       return;
     case mk::ObjectDispatch:
     case mk::ROJ:
-    case mk::NotKnown:
       return;
     default:
       Marker(content, html);
@@ -449,23 +484,40 @@ void TEditorHtmlConverter::FontRun(const std::string& argument, std::string& htm
   const bool hasText = rest.find(':') != std::string::npos;
   std::string spec = CutFirst(rest, ':');
   const std::string text = rest;
+  // The run's code as written, but its text: the page shows only its class,
+  // bold and italic, so a run that sets more keeps its code in the first
+  // element it opens (the others of the run are marked as its parts).
+  const std::string written = hasText ? spec + ":" : spec;
   std::string cls;
   if (spec.find('.') != std::string::npos) cls = CutFirst(spec, '.');
   std::string closing;
   const std::size_t start = html.size();
+  const bool bold = spec.find('G') != std::string::npos;
+  const bool italic = spec.find('I') != std::string::npos;
+  const int shown = (cls.empty() ? 0 : 1) + (bold ? 1 : 0) + (italic ? 1 : 0);
+  const bool shownWhole =
+      shown == 1 && (cls.empty() ? spec == (bold ? "-,-,-,G" : "-,-,-,I") : spec == "-,-,-,-");
+  std::string runAttribute;
+  if (!shownWhole) runAttribute = " data-vrfnt=\"" + EscapeHtmlAttribute(written) + "\"";
+  const auto part = [&runAttribute] {
+    std::string a = runAttribute;
+    if (!runAttribute.empty()) runAttribute = " data-vrfnt=\"\"";
+    return a;
+  };
   if (!cls.empty()) {
-    html += "<span class=\"" + EscapeHtmlAttribute(cls) + "\">";
+    html += "<span class=\"" + EscapeHtmlAttribute(cls) + "\"" + part() + ">";
     closing = "</span>";
   }
-  if (spec.find('G') != std::string::npos) {
-    html += "<STRONG>";
+  if (bold) {
+    html += "<STRONG" + part() + ">";
     closing.insert(0, "</strong>");
   }
-  if (spec.find('I') != std::string::npos) {
-    html += "<EM>";
+  if (italic) {
+    html += "<EM" + part() + ">";
     closing.insert(0, "</em>");
   }
-  if (hasText) {
+  // An empty text after the colon opens a run, as the topic reads it.
+  if (hasText && !text.empty()) {
     std::size_t pos = 0;
     while (pos < text.size()) {
       const std::size_t brk = text.find("\r\n", pos);
@@ -478,16 +530,25 @@ void TEditorHtmlConverter::FontRun(const std::string& argument, std::string& htm
     return;
   }
   if (html.size() == start) {
-    html += "<span>";
+    html += "<span" + part() + ">";
     closing = "</span>";
   }
   closingTags_.push_back(closing);
 }
 
 void TEditorHtmlConverter::RawTag(const std::string& argument, std::string& html) {
-  swallow_ = true;
   const std::string& a = argument;
   const std::string l = LowerCase(a);
+  // The topic swallows the line break after a heading and a list; the editor
+  // also after the end of a list item, which its reverse conversion writes
+  // with a break. Any other raw tag keeps the break that follows it.
+  std::string bare;
+  for (const char c : l)
+    if (c != '<' && c != '>') bare += c;
+  bare = Trim(bare);
+  swallow_ = MatchesWildcard("h[123456]", bare) || MatchesWildcard("/h[123456]", bare) || bare == "ul" ||
+             bare == "ol" || bare == "/ul" || bare == "/ol" || bare.starts_with("ul ") || bare.starts_with("ol ") ||
+             bare == "/li";
   if (a == "$html:+") {
     html += "<div class=\"vr-tag-html\" vr=\"html\">";
     return;
@@ -543,7 +604,11 @@ void TEditorHtmlConverter::Component(const std::string& argument, std::string& h
     return;
   }
   if (path.empty() || !context_.FileExists(path)) {
-    html += "&lt;&lt;REF(" + EscapeHtmlAttribute(argument) + ")&gt;&gt;";
+    // Shown as its code, and marked so that the editor gives the code back
+    // (text that looks like a code stays text).
+    html += "<span class=\"vr-balise\" CONTENTEDITABLE=\"false\" style=\"background-image:url()\" vr=\"" +
+            Encoded("REF(" + argument + ")") + "\">&lt;&lt;REF(" + EscapeHtmlAttribute(argument) +
+            ")&gt;&gt;<span vr=\"balise\"></span></span>";
     return;
   }
   if (file == "fig.spr" || file == "thumbnailimage.spr") {
@@ -611,7 +676,8 @@ void TEditorHtmlConverter::Component(const std::string& argument, std::string& h
   const std::string picture =
       script ? WebImage(ChangeFileExt(path, ".bmp"), width, height)
              : WorkFolder() + "SYSTEM.VRN/VISUAL-DESIGN/" + ChangeFileExt(file, ".png");
-  const std::string shown = script ? value : LowerCase(path);
+  // Another file is named as the topic names it, not where it was found.
+  const std::string shown = script ? value : argument;
   html += "<span class=\"vr-composant\" CONTENTEDITABLE=\"false\" style=\"background-image:url(" +
           EscapeHtmlAttribute(picture) + ")\" vr=\"" + Encoded(shown) + "\">";
   html += Preview(script ? "<<REF(" + file + ":" + parameters + ")>>" : "<<REF(" + path + ")>>");
@@ -651,22 +717,32 @@ void TEditorHtmlConverter::Figure(const std::string& file, const std::string& va
 // ---------------------------------------------------------------- paragraphs and links
 
 void TEditorHtmlConverter::ParagraphStart(const std::string& content, std::string& html) {
+  paragraphOpen_ = true;
   std::string rest = content;
   CutFirst(rest, ':');
   std::string cls;
   if (rest.find(',') != std::string::npos) cls = CutFirst(rest, ',');
   const std::string& word = rest;
   html += "<p";
+  const char* shown = "Gauche";
   if (Holds(word, "Droite")) {
     html += " class=\"p-right";
+    shown = "Droite";
   } else if (Holds(word, "Centr\xE9")) {
     html += " class=\"p-center";
+    shown = "Centr\xE9";
+  } else if (Holds(word, "Justifi\xE9")) {
+    html += " class=\"p-justify";
+    shown = "Justifi\xE9";
   } else {
     html += " class=\"p-left";
   }
   if (!cls.empty()) html += " " + EscapeHtmlAttribute(cls);
   html += "\"";
   if (!cls.empty()) html += " vr=\"p:" + Encoded("class=" + Trim(cls)) + "\"";
+  // The code as written, when the page's reading would spell it otherwise.
+  if (content != "ALIGNE : " + Trim(cls) + "," + shown)
+    html += " data-vralign=\"" + EscapeHtmlAttribute(content) + "\"";
   html += ">";
   swallow_ = true;
 }
@@ -775,8 +851,10 @@ void TEditorHtmlConverter::Box(const std::string& argument, std::string& html) {
   if (const std::size_t semicolon = cls.find(';'); semicolon != std::string::npos) {
     cls.erase(0, semicolon + 1);
   }
-  std::string attributes = BuildIdClassAttributes(cls);
-  std::replace(attributes.begin(), attributes.end(), ' ', kPairSeparator);
+  // The blanks between the attributes separate the marker's parameters; the
+  // blanks between class names stay in the class.
+  std::string attributes = ReplaceAll(BuildIdClassAttributes(cls), "\" ", std::string("\"") + kPairSeparator);
+  if (!attributes.empty() && attributes[0] == ' ') attributes[0] = kPairSeparator;
   std::erase(attributes, '"');
   html += "<div class=\"vr-div\" vr=\"" + Encoded("div:" + attributes) + "\">";
 }
@@ -870,6 +948,31 @@ void TEditorHtmlConverter::Marker(const std::string& content, std::string& html)
           Encoded(content) + "\">";
   if (content != "DEBUT ZONE FIXE" && content != "FIN ZONE FIXE") html += Preview("<<" + content + ">>");
   html += "<span vr=\"balise\"></span></span>";
+}
+
+// A code the page cannot show: kept whole in a marker the author sees and
+// may delete but not edit, so that it comes back as written.
+void TEditorHtmlConverter::KeptCode(const std::string& content, std::string& html) {
+  if (!visible_) return;
+  html += "<span class=\"vr-balise\" CONTENTEDITABLE=\"false\" style=\"background-image:url()\" vr=\"" +
+          Encoded(content) + "\"><span vr=\"balise\"></span></span>";
+}
+
+// The element written from `start` shows a code in part: when the page's
+// reading of it would spell the code otherwise, the element keeps the code
+// as written and that reading, and the code comes back as written while the
+// element reads the same.
+void TEditorHtmlConverter::KeepWritten(const std::string& content, std::size_t start, std::string& html) {
+  if (start >= html.size() || html[start] != '<') return;
+  const std::string code = "<<" + content + ">>";
+  const std::string shown = HtmlToMarkup(std::string_view(html).substr(start));
+  if (shown == code) return;
+  // Into the element's opening tag (the attribute values it holds are escaped).
+  std::size_t end = html.find('>', start);
+  if (end == std::string::npos) return;
+  if (html[end - 1] == '/') --end;
+  html.insert(end, " data-vrcode=\"" + EscapeHtmlAttribute(code) + "\" data-vrshown=\"" +
+                       EscapeHtmlAttribute(shown) + "\"");
 }
 
 // ---------------------------------------------------------------- the topic's entry points

@@ -29,10 +29,13 @@ class TFakeEditor : public TEditorEngine {
   void SetMarkup(const std::string& markup) override {
     calls_.push_back(std::string("SetMarkup ") + (project_->PushingToEditor ? "(pushing) " : "") + markup);
   }
-  std::string GetMarkup() override {
+  // Answers for its document unless told that its page is not current.
+  bool GetMarkup(std::string& markup) override {
     calls_.push_back("GetMarkup");
-    return "<<G>>gras";
+    markup = current ? "<<G>>gras" : "<<G>>ancien";
+    return current;
   }
+  static inline bool current = true;
   void Reload() override { calls_.push_back("Reload"); }
   std::string MarkupToHtml(const std::string& markup) override { return "<p>" + markup + "</p>"; }
   void MarkProjectCssForReload() override { calls_.push_back("MarkProjectCssForReload"); }
@@ -198,6 +201,15 @@ TEST_F(EditorBridge, PushAndPullOnTheEditorsPage) {
   EXPECT_EQ(view.EditorText(), "<<G>>gras");
   EXPECT_TRUE(view.EditorModified());
   EXPECT_FALSE(project->EditorModified);
+  // An editor whose page is not the current one (still loading, failed,
+  // silent) leaves the source as it is, even with the markup it last knew.
+  view.SetEditorText("<<I>>autre rubrique");
+  view.SetEditorModified(false);
+  TFakeEditor::current = false;
+  project->PullEditorToSource();
+  TFakeEditor::current = true;
+  EXPECT_EQ(view.EditorText(), "<<I>>autre rubrique");
+  EXPECT_FALSE(view.EditorModified());
   EXPECT_TRUE(project->InsertEditorObject("VIDEO", "film.avi"));
   EXPECT_EQ(calls.back(), "InsertElement 26 film.avi");
   EXPECT_EQ(project->ConvertMarkupForEditor("mot"), "<p>mot</p>");

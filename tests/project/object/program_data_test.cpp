@@ -50,7 +50,7 @@ TEST(ProgramData, ComponentScriptsCompileAndRun) {
 TEST(ProgramData, FilesTheProjectObjectNamesExist) {
   for (const char* file : {"varnel.ini.start", "SYSTEM.VRN/SCRIPT/autotitre.spr", "SYSTEM.VRN/SCRIPT/autotitre.bmp",
                            "SYSTEM.VRN/log-error-topic.png", "SYSTEM.VRN/CSS/defaut.css", "SYSTEM.VRN/vrnbase.rac",
-                           "MODELES.VRN/modeles.ini", "IMAGES.VRN/puce-bleue.png"})
+                           "SYSTEM.VRN/VISUAL-DESIGN/default.css", "MODELES.VRN/modeles.ini", "IMAGES.VRN/puce-bleue.png"})
     EXPECT_TRUE(FileExists(Data() + file)) << file;
   for (const char* picture : {"SYSTEM.VRN/SCRIPT/autotitre.bmp", "SYSTEM.VRN/log-error-topic.png", "IMAGES.VRN/puce-bleue.png"}) {
     QImage image(QString::fromStdString(Data() + picture));
