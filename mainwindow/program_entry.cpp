@@ -1,6 +1,7 @@
 #include "mainwindow/program_entry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -40,6 +41,9 @@ bool QuitWhenShown() {
 // would cut the opening short.
 void CloseWhenStarted(TMainForm* form) {
   if (!form->FirstActivationDone) {
+    // A dialog the start opened (the choice of a new project when no project
+    // is known) is declined, as every offer is when no one is there.
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
     QTimer::singleShot(20, form, [form] { CloseWhenStarted(form); });
     return;
   }

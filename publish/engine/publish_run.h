@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/dialogs.h"
 #include "publish/engine/compile_state.h"
 #include "services/publication_state/publish_state.h"
 
@@ -90,7 +91,6 @@ class TPublishProject {
   virtual std::string TopicMacros(const std::string& title) const { (void)title; return {}; }
 };
 
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 struct TPublishRun {
   explicit TPublishRun(TPublishProject& p) : Project(p) {}
