@@ -28,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   file.Close();
   TkaskStorage storage(path);
+  // The bound is checked as in the program, at a lower height: a mutated bomb
+  // (the kept settings store) stops after 1 MiB instead of 16, and the fuzzer
+  // keeps its pace.
+  storage.SetInflateLimit(std::int64_t{1} << 20);
   try {
     storage.ReadText("ini");
   } catch (const Exception&) {

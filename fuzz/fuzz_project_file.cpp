@@ -1,8 +1,8 @@
 // Any bytes as a project file (".TBX"): checking its structure, reading it,
 // writing it back and reading it as another project's file (its record list,
-// outline and topic names) never crash, hang or allocate what the file only
-// claims; and a file that passes the check is written back as one that
-// passes it too.
+// outline and topic names) never crash, hang, allocate what the file only
+// claims or answer from the cache for an earlier input at the same path; and
+// a file that passes the check is written back as one that passes it too.
 #include <unistd.h>
 
 #include <cstddef>
@@ -31,12 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteProjectFile(dir + "Copie.TBX");
     if (sound && !CheckProjectFile(dir + "Copie.TBX", records)) __builtin_trap();
   }
-  // The cache knows a file by its path, size and time: two inputs of one
-  // size written within the clock's step would share an answer.
-  ClearTextCache();
-  TStringList names;
+  // Another project's lists are cached by the file's path and stamp: each
+  // input, written over the last one at the same path, is read anew and
+  // answered as if nothing had been cached.
+  TStringList names, topics, recordLines, fresh;
   ReadProjectTopicNames(names, file);
-  ReadProjectTopicList(names, file);
-  ReadProjectRecordList(names, file);
+  ReadProjectTopicList(topics, file);
+  ReadProjectRecordList(recordLines, file);
+  ClearTextCache();
+  ReadProjectTopicNames(fresh, file);
+  if (fresh.Text() != names.Text()) __builtin_trap();
   return 0;
 }

@@ -20,7 +20,8 @@ for f in tests/data/services/*.lng; do
 done
 for f in tests/data/topic/corpus/*.vrt; do head -c 4000 "$f" > $C/fuzz_markup/"$(basename "$f")"; done
 # The first byte of a picture input chooses the name it is read under
-# (0 ".png", 1 ".bmp", 2 ".jpg").
+# (0 ".png", 1 ".bmp", 2 ".jpg"); fuzz_make_seeds wrote one picture per format,
+# these are the system's own pictures and the crafted JPEG.
 seed() { { printf "\\$(printf %03o "$2")"; cat "$3"; } > $C/fuzz_pictures/"$1"; }
 seed png.bin 0 data/IMAGES.VRN/puce-bleue.png
 seed bmp.bin 1 data/BMP/NOBITMAP.BMP

@@ -11,6 +11,7 @@
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "project/store/help_project_options.h"
+#include "services/files/file_stamp.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/message_table.h"
@@ -908,18 +909,18 @@ bool ReadProjectRecordList(TStringList& list, const std::string& fileName) {
 }
 
 namespace {
-// The text cache keeps another project's lists under its path, size and
-// last-write time, so that a file changed since it was read is read again.
+// The text cache keeps another project's lists under its path and the file's
+// stamp, so that a file changed since it was read is read again; a file
+// changed too lately for its stamp to tell is not cached at all.
 std::string OtherFileKey(const std::string& prefix, const std::string& fileName) {
-  TDateTime age = 0;
-  FileAge(fileName, age);
-  return prefix + fileName + "|" + std::to_string(FileSizeOf(fileName)) + "|" + std::to_string(age);
+  const std::string stamp = FileCacheStamp(fileName);
+  return stamp.empty() ? std::string() : prefix + fileName + "|" + stamp;
 }
 }  // namespace
 
 bool ReadProjectTopicList(TStringList& list, const std::string& fileName) {
   const std::string key = OtherFileKey("GLTP.", fileName);
-  const std::string cached = GetCachedText(key);
+  const std::string cached = key.empty() ? std::string() : GetCachedText(key);
   if (!cached.empty()) {
     list.SetText(cached);
     return true;
@@ -931,13 +932,13 @@ bool ReadProjectTopicList(TStringList& list, const std::string& fileName) {
   } catch (const EProjectLine&) {
     // A shorter file: the lines it has.
   }
-  PutCachedText(key, list.Text());
+  if (!key.empty()) PutCachedText(key, list.Text());
   return true;
 }
 
 bool ReadProjectTopicNames(TStringList& list, const std::string& fileName) {
   const std::string key = OtherFileKey("GNIP.", fileName);
-  const std::string cached = GetCachedText(key);
+  const std::string cached = key.empty() ? std::string() : GetCachedText(key);
   if (!cached.empty()) {
     list.SetText(cached);
     return true;
@@ -966,6 +967,6 @@ bool ReadProjectTopicNames(TStringList& list, const std::string& fileName) {
     auto it = byTitle.find(title);
     list.Add(title + "=" + (it == byTitle.end() || it->second.empty() ? title : it->second));
   }
-  PutCachedText(key, list.Text());
+  if (!key.empty()) PutCachedText(key, list.Text());
   return true;
 }

@@ -1,5 +1,7 @@
 #include "services/toolbox/object_properties.h"
 
+#include <algorithm>
+
 #include "services/ini/ini_file.h"
 #include "services/publication_state/compile_variables.h"
 #include "services/text/string_routines.h"
@@ -56,8 +58,11 @@ void SetObjectPropertyLinks(TObjectPropertyLinks* links) { InstalledLinks() = li
 std::string EncodePropertyValue(const std::string& text) {
   // A lone CR or LF would end the value's line in the file, and what follows
   // it would be read as another key or section: every line break is stored as
-  // the code of CR LF.
-  return ReplaceAll(ReplaceAll(AdjustLineBreaks(text), "\r\n", "%13%10"), "=", "%$%");
+  // the code of CR LF. A NUL would end the file's whole text when it is read
+  // again, and every section after the value's would be lost: it is left out.
+  std::string kept = text;
+  kept.erase(std::remove(kept.begin(), kept.end(), '\0'), kept.end());
+  return ReplaceAll(ReplaceAll(AdjustLineBreaks(kept), "\r\n", "%13%10"), "=", "%$%");
 }
 
 std::string DecodePropertyValue(const std::string& text) { return ReplaceAll(ReplaceAll(text, "%$%", "="), "%13%10", "\r\n"); }

@@ -2,8 +2,8 @@
 // The in-memory text cache: texts kept under the digest of a key text, so that
 // a reader can skip reading again what it read before (the other projects'
 // topic lists and title maps are cached under "GLTP." and "GNIP." followed by
-// the project file's path, size and last-write time). It lives as long as the program; the project
-// object empties it with its other caches.
+// the project file's path and stamp, FileCacheStamp). It lives as long as the
+// program; the project object empties it with its other caches.
 #include <string>
 
 // The cached text, line breaks restored; empty when the key was never stored.

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -30,13 +32,16 @@
 #include "script/engine/script_facade.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/files/system_routines.h"
 #include "services/ini/ini_file.h"
 #include "services/text/param_codec.h"
 #include "services/text/text_conversions.h"
 #include "services/toolbox/dates.h"
 #include "services/toolbox/form_resources.h"
+#include "services/toolbox/image_routines.h"
 #include "services/toolbox/object_properties.h"
 #include "services/toolbox/program_version.h"
+#include "topic/pictures/metafile_fixtures.h"
 
 namespace {
 std::string root;
@@ -71,6 +76,11 @@ void CompoundFiles() {
     store.Commit();
   }
   Seed("fuzz_compound_file", "settings.rvr", ReadFileBytes(settings));
+  {
+    // Its "ini" stream as the project reads it, for the settings target.
+    TFileProject project(settings);
+    Seed("fuzz_settings_ini", "settings.ini", project.Ini().Lines.Text());
+  }
   // A restore point: its comment and a file of the project.
   const std::string point = scratch + "point.rst";
   const std::string file = scratch + "Projet.INI";
@@ -82,6 +92,37 @@ void CompoundFiles() {
     store.Commit();
   }
   Seed("fuzz_compound_file", "restore_point.rst", ReadFileBytes(point));
+}
+
+// ---------------------------------------------------------------- pictures
+// A picture input's first byte chooses the name it is read under (0 ".png",
+// 1 ".bmp", 2 ".jpg", 3 ".gif", 4 ".wmf", 5 ".emf"): one small picture per
+// format, by the writers the system saves pictures with; the metafiles, which
+// it never writes, record by record as the tests make them.
+void Pictures() {
+  QImage image(24, 16, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter(&image).fillRect(0, 0, 12, 8, Qt::red);
+  const struct {
+    const char* name;
+    char selector;
+    std::function<bool(const std::string&)> write;
+  } written[] = {
+      {"png_written.bin", 0, [&](const std::string& f) { return SaveBitmapAsPng(f, image, clNone); }},
+      {"bmp_written.bin", 1, [&](const std::string& f) { return SaveImageFile(f, image, "BMP"); }},
+      {"jpeg.bin", 2, [&](const std::string& f) { return SaveImageFile(f, image, "JPEG", 75); }},
+      {"gif.bin", 3, [&](const std::string& f) { return SaveBitmapAsGif(f, image, false); }},
+  };
+  for (const auto& w : written) {
+    const std::string file = scratch + "image";
+    if (!w.write(file)) {
+      std::fprintf(stderr, "the picture %s could not be written\n", w.name);
+      std::exit(1);
+    }
+    SeedWithSelector("fuzz_pictures", w.name, w.selector, ReadFileBytes(file));
+  }
+  SeedWithSelector("fuzz_pictures", "wmf.bin", 4, MakeWmf(24, 16));
+  SeedWithSelector("fuzz_pictures", "emf.bin", 5, MakeEmf(24, 16));
 }
 
 void Keywords() {
@@ -324,6 +365,7 @@ int main(int argc, char** argv) {
   WireEngine();
 
   CompoundFiles();
+  Pictures();
   Keywords();
   Properties();
   ParamHeaders();

@@ -494,20 +494,21 @@ TEST_F(ProjectFileTest, OtherProjectsAreReadInPart) {
   EXPECT_EQ(names.Text(), "Un=un_nom\r\nDeux=Deux\r\n");
   EXPECT_EQ(view.IndexRubrique.ItemCount(), 0);
 
-  // The file changed since it was read: the cached answers are not taken
-  // for it.
-  tbx.s[20] = {"1", " Un = un_mot "};
-  tbx.s[2][2] = "\tTrois";
+  // The file changed since it was read, at once and at the same size, then
+  // given back its last-write time (as an archive restores it): the cached
+  // answers are not taken for it.
+  TDateTime written = 0;
+  ASSERT_TRUE(FileAge(file, written));
+  tbx.s[20] = {"1", " Tr = un_mot "};
+  tbx.s[2][2] = "\tTr";
   ASSERT_EQ(Write("Autre.TBX", tbx.Text()), file);
-  TDateTime later = 0;
-  ASSERT_TRUE(FileAge(file, later));
-  ASSERT_TRUE(SetFileAge(file, later + 1));
+  ASSERT_TRUE(SetFileAge(file, written));
   topics.Clear();
   names.Clear();
   EXPECT_TRUE(ReadProjectTopicList(topics, file));
-  EXPECT_EQ(topics.Text(), "Projet\r\n\tTrois\r\n\tDeux\r\n");
+  EXPECT_EQ(topics.Text(), "Projet\r\n\tTr\r\n\tDeux\r\n");
   EXPECT_TRUE(ReadProjectTopicNames(names, file));
-  EXPECT_EQ(names.Text(), "Trois=Trois\r\nDeux=Deux\r\n");
+  EXPECT_EQ(names.Text(), "Tr=un_mot\r\nDeux=Deux\r\n");
   tbx.s[2][2] = "\tUn";
   tbx.s[20] = {"1", " Un = un_nom "};
 

@@ -187,6 +187,19 @@ TEST_F(ObjectProperties, LineBreaksOfAValueStayOnItsLine) {
   }
 }
 
+// A NUL ends the properties file's text when it is read: a value holding one
+// (the fuzzed file) lost every section after its own at the next opening. It
+// is stored without it.
+TEST_F(ObjectProperties, ANulOfAValueLosesNoOtherProperty) {
+  WriteObjectProperty("Accueil", "texte", std::string("f\0[objets.]\r\ndefaut=x\0", 22));
+  WriteObjectProperty("Installation", "note", "garder");
+  ini = std::make_unique<TIniFile32>(file);
+  cache.Clear();
+  EXPECT_EQ(ReadObjectProperty("Accueil", "texte"), "f[objets.]\r\ndefaut=x");
+  EXPECT_EQ(ReadObjectProperty("Installation", "note"), "garder");
+  EXPECT_EQ(OnDisk("objets.", "defaut"), "<absent>");
+}
+
 TEST_F(ObjectProperties, WithoutAProjectObjectNothingIsReadOrWritten) {
   SetObjectPropertyLinks(nullptr);
   WriteObjectProperty("", "a", "b");
