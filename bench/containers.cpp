@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <random>
 
+#include "bench_scratch.h"
 #include "project/containers/kask_storage.h"
 #include "project/containers/kask_zip.h"
 #include "project/containers/keyword_store.h"
@@ -27,28 +28,11 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string Folder() {
-  static const std::string dir = [] {
-    auto p = fs::temp_directory_path() / "varnel-bench-containers";
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string() + "/";
-  }();
+  static const std::string dir = BenchScratchFolder("varnel-bench-containers");
   return dir;
 }
 
-// Text that compresses as a topic's text does (about 3:1).
-std::string Text(std::size_t n, unsigned seed) {
-  static const char* words[] = {"rubrique", "projet", "aide", "<<FNT(Arial,10)>>", "lien", "image", "page",
-                                "texte", "sommaire", "index", "\r\n", "fenêtre", "titre", "chapitre"};
-  std::mt19937 rng(seed);
-  std::string s;
-  while (s.size() < n) {
-    s += words[rng() % 14];
-    s += rng() % 3 == 0 ? std::to_string(rng() % 1000) + " " : " ";
-  }
-  s.resize(n);
-  return s;
-}
+std::string Text(std::size_t n, unsigned seed) { return TopicLikeText(n, seed); }
 
 // ---------------------------------------------------------------- settings store
 const int kStreams = 2000;

@@ -22,6 +22,7 @@
 #include <map>
 #include <random>
 
+#include "bench_scratch.h"
 #include "platform/zip/zip_archive.h"
 #include "project/containers/lh5_decoder.h"
 #include "project/containers/restore_points.h"
@@ -39,28 +40,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Folder() {
-  static const std::string dir = [] {
-    auto p = fs::temp_directory_path() / "varnel-bench-points";
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string() + "/";
-  }();
+  static const std::string dir = BenchScratchFolder("varnel-bench-points");
   return dir;
 }
 
-// Text as topics hold it (compresses about 3:1).
-std::string Text(std::size_t n, unsigned seed) {
-  static const char* words[] = {"rubrique", "projet", "aide", "<<FNT(Arial,10)>>", "lien", "image", "page",
-                                "texte", "sommaire", "index", "\r\n", "fen\xEAtre", "titre", "chapitre"};
-  std::mt19937 rng(seed);
-  std::string s;
-  while (s.size() < n) {
-    s += words[rng() % 14];
-    s += rng() % 3 == 0 ? std::to_string(rng() % 1000) + " " : " ";
-  }
-  s.resize(n);
-  return s;
-}
+std::string Text(std::size_t n, unsigned seed) { return TopicLikeText(n, seed); }
 
 // Records of the store's size: a text, then zeros.
 std::string Records(std::size_t bytes, unsigned seed) {
