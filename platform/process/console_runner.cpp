@@ -137,7 +137,7 @@ void TConsoleRunner::Start() {
       if (shared->noticed) return;
       shared->noticed = true;
     }
-    QMetaObject::invokeMethod(context, [this] { Deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(context, [this] { PostDelivery(); }, Qt::QueuedConnection);
   };
   auto postEnd = [this, context](TConsoleEnd end) {
     QMetaObject::invokeMethod(context, [this, end = std::move(end)] { Finish(end); }, Qt::QueuedConnection);
@@ -199,19 +199,40 @@ void TConsoleRunner::Kill() {
   KillGroup(shared_->pid.load());
 }
 
-void TConsoleRunner::Deliver() {
+// A program that writes faster than the window shows leaves a backlog of
+// lines: they go to OnLines a batch per turn of the event loop, so that
+// painting, "Annuler" and the time limit are never held up by the whole of it.
+constexpr qsizetype kLinesPerDelivery = 2048;
+
+bool TConsoleRunner::Deliver() {
   QStringList lines;
+  bool more = false;
   {
     std::lock_guard<std::mutex> guard(shared_->lock);
-    lines.swap(shared_->pending);
-    shared_->noticed = false;
+    if (shared_->pending.size() <= kLinesPerDelivery) {
+      lines.swap(shared_->pending);
+      shared_->noticed = false;
+    } else {
+      // The notice stays taken: the next batch is posted below.
+      lines = shared_->pending.first(kLinesPerDelivery);
+      shared_->pending.remove(0, kLinesPerDelivery);
+      more = true;
+    }
   }
   if (!lines.isEmpty() && OnLines) OnLines(lines);
+  return more;
+}
+
+void TConsoleRunner::PostDelivery() {
+  if (Deliver()) QMetaObject::invokeMethod(context_.get(), [this] { PostDelivery(); }, Qt::QueuedConnection);
 }
 
 void TConsoleRunner::Finish(TConsoleEnd end) {
-  // The last lines come before the end.
-  Deliver();
+  // The last lines come before the end, a batch per turn as well.
+  if (Deliver()) {
+    QMetaObject::invokeMethod(context_.get(), [this, end = std::move(end)] { Finish(end); }, Qt::QueuedConnection);
+    return;
+  }
   running_ = false;
   if (limit_) limit_->stop();
   end.TimedOut = timedOut_;

@@ -68,7 +68,9 @@ class TConsoleRunner {
 
  private:
   struct TShared;
-  void Deliver();
+  // Hands at most a batch of the lines read to OnLines; true when more wait.
+  bool Deliver();
+  void PostDelivery();
   void Finish(TConsoleEnd end);
 
   QString program_;
