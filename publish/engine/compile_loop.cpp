@@ -8,6 +8,7 @@
 
 #include "project/object/compile_log.h"
 #include "project/object/project_window.h"
+#include "publish/engine/script_pool.h"
 
 namespace {
 TCompileView defaultView;
@@ -101,6 +102,9 @@ void TCompileLoop::TimerCompileTimer() {
 void TCompileLoop::Cancel() {
   run_.ErrorText.clear();
   run_.CancelPressed = true;
+  // A component script that lets events through (and so the "Annuler" click)
+  // ends at its next poll instead of running on to its end.
+  CancelScriptRuns();
   if (result_ == mrNone) result_ = mrCancel;
 }
 
