@@ -908,18 +908,18 @@ std::string TMarkupWalk::ImageCode(int i) {
   const std::size_t slash = file.find('/') != npos ? file.rfind('/') : file.rfind('\\');
   if (slash != npos) file = file.substr(slash + 1);
   const std::string pos = params_.Value("pos");
-  std::string spec = pos == "Droite" ? "D" : pos == "Gauche" ? "G" : "C";
+  std::string placement = pos == "Droite" ? "D" : pos == "Gauche" ? "G" : "C";
   bool hasWidth = false, hasHeight = false;
   const std::string width = Attribute(i, "width", &hasWidth);
   const std::string height = Attribute(i, "height", &hasHeight);
   if (!style_.empty()) {
-    spec += "@" + TextBetween(style_, "WIDTH: ", "px") + "x" + TextBetween(style_, "HEIGHT: ", "px");
+    placement += "@" + TextBetween(style_, "WIDTH: ", "px") + "x" + TextBetween(style_, "HEIGHT: ", "px");
   } else if (hasWidth || hasHeight) {
-    spec += "@" + width + (hasHeight ? "x" + height : std::string());
+    placement += "@" + width + (hasHeight ? "x" + height : std::string());
   }
   const std::string cls = params_.Value("class");
-  if (!cls.empty()) spec += "." + cls;
-  std::string code = "<<BMP(" + spec + "," + file + "," + params_.Value("align") + "," + params_.Value("alt") + "," +
+  if (!cls.empty()) placement += "." + cls;
+  std::string code = "<<BMP(" + placement + "," + file + "," + params_.Value("align") + "," + params_.Value("alt") + "," +
                      params_.Value("ismap") + ",1,1)>>";
   std::erase(code, '"');
   const std::string macro = params_.Value("macro");

@@ -54,17 +54,17 @@ void AppendText(std::string& out, const TConversion& c, std::string_view text) {
 
 void AppendNumber(std::string& out, const TConversion& c, long long number) {
   // Rebuilt from what was checked, with the length that the argument has.
-  std::string spec = "%" + c.flags;
-  if (c.width >= 0) spec += std::to_string(c.width);
-  if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-  spec += "ll";
-  spec += c.kind;
+  std::string pattern = "%" + c.flags;
+  if (c.width >= 0) pattern += std::to_string(c.width);
+  if (c.precision >= 0) pattern += "." + std::to_string(c.precision);
+  pattern += "ll";
+  pattern += c.kind;
   char buffer[2 * kMaxFormatWidth + 32];
   int n;
   if (c.kind == 'd' || c.kind == 'i')
-    n = std::snprintf(buffer, sizeof buffer, spec.c_str(), number);
+    n = std::snprintf(buffer, sizeof buffer, pattern.c_str(), number);
   else
-    n = std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<unsigned long long>(number));
+    n = std::snprintf(buffer, sizeof buffer, pattern.c_str(), static_cast<unsigned long long>(number));
   if (n > 0) out.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
 }
 }  // namespace

@@ -153,8 +153,8 @@ std::string TableStart(TCompileState& cs, std::string_view body, const TOutputs&
   cs.RowDefinition.clear();
 
   // One reader of the table code for the whole system: the topic model's.
-  const TTableau spec(body, nullptr);
-  const std::string cls = spec.GetClass();
+  const TTableau tableCode(body, nullptr);
+  const std::string cls = tableCode.GetClass();
   // Which options the code gives, for the attributes written only then.
   std::string_view options;
   if (const std::size_t colon = body.find(':'); colon != std::string_view::npos) {
@@ -165,27 +165,27 @@ std::string TableStart(TCompileState& cs, std::string_view body, const TOutputs&
   const bool alignGiven = items.size() > 1 && !Trim(items[1]).empty();
   const bool valignGiven = options.find('@') != std::string_view::npos;
 
-  cs.Border = spec.GetBorder();
-  cs.HeaderRow = spec.GetHeaderRow();
-  const int percent = std::clamp(spec.GetWidthPercent(), 0, 999);
+  cs.Border = tableCode.GetBorder();
+  cs.HeaderRow = tableCode.GetHeaderRow();
+  const int percent = std::clamp(tableCode.GetWidthPercent(), 0, 999);
   if (percent > 0) cs.WidthPercent = std::to_string(percent);
-  const std::string& caption = spec.GetCaption();
+  const std::string& caption = tableCode.GetCaption();
   const std::size_t eq = caption.find('=');
   cs.Caption = caption.substr(0, eq);
   if (eq != std::string::npos) cs.Summary = caption.substr(eq + 1);
-  if (alignGiven) cs.RowAttributes = "align=\"" + LowerCase(spec.GetCaptionAlignmentName()) + "\"";
+  if (alignGiven) cs.RowAttributes = "align=\"" + LowerCase(tableCode.GetCaptionAlignmentName()) + "\"";
   if (valignGiven) {
     if (!cs.RowAttributes.empty()) cs.RowAttributes += ' ';
-    cs.RowAttributes += "valign=\"" + LowerCase(spec.GetCaptionPositionName()) + "\"";
+    cs.RowAttributes += "valign=\"" + LowerCase(tableCode.GetCaptionPositionName()) + "\"";
   }
   std::string bgcolor;
   TColor background = 0;
-  if (spec.GetBackground(background)) bgcolor = " bgcolor=\"" + HtmlColour(static_cast<int>(background)) + "\"";
+  if (tableCode.GetBackground(background)) bgcolor = " bgcolor=\"" + HtmlColour(static_cast<int>(background)) + "\"";
 
   auto table = std::make_unique<THyperTable>();
   int previous = 0;
-  for (int c = 0; c < spec.GetColumnCount(); ++c) {
-    const int edge = spec.GetColumnEdge(c);
+  for (int c = 0; c < tableCode.GetColumnCount(); ++c) {
+    const int edge = tableCode.GetColumnEdge(c);
     table->ColumnWidths.push_back(std::to_string(static_cast<long long>(edge) - previous));
     previous = edge;
   }
@@ -209,8 +209,8 @@ std::string TableStart(TCompileState& cs, std::string_view body, const TOutputs&
       out += "\\par";
     }
     cs.RowDefinition = " \\trgaph70\\trleft-70 ";
-    for (int c = 0; c < spec.GetColumnCount(); ++c)
-      cs.RowDefinition += "\\cellx" + std::to_string(Twips(spec.GetColumnEdge(c)));
+    for (int c = 0; c < tableCode.GetColumnCount(); ++c)
+      cs.RowDefinition += "\\cellx" + std::to_string(Twips(tableCode.GetColumnEdge(c)));
     out += "\\trowd" + cs.RowDefinition;
   }
   table->CurrentColumn = 0;
