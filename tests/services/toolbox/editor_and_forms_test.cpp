@@ -83,6 +83,11 @@ TEST(ImageNames, FormatsBySizeAndNamesThatFoldTogetherStayApart) {
   PrepareOutputFolder();
   EXPECT_EQ(GetOutputImageName(folder / "grande.bmp"), "grande.jpg");
   EXPECT_EQ(GetOutputImageName(folder / "petite.bmp"), "petite.gif");
+  // "Gif Max" is a bound in kilobytes: a picture of exactly that size stays a GIF.
+  WriteBytes(folder / "juste.bmp", std::string(15 * 1024, 'x'));
+  WriteBytes(folder / "depasse.bmp", std::string(15 * 1024 + 1, 'x'));
+  EXPECT_EQ(GetOutputImageName(folder / "juste.bmp"), "juste.gif");
+  EXPECT_EQ(GetOutputImageName(folder / "depasse.bmp"), "depasse.jpg");
   EXPECT_EQ(GetOutputImageName(folder / "photo.PNG"), "photo.png");
   EXPECT_EQ(GetOutputImageName(folder / "vue.jpeg"), "vue.jpg");
   project.appIni.WriteInteger("Guide", "Bmp Format", 2);
