@@ -496,6 +496,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void ResetPanelsForClose() override;
   void RefreshTopicButtons() override { TopicChanged(); }
   void RefreshCaption() override;
+  void RefreshKeywordViews() override;
   // Selects the topic, opens the HTML source view and, 250 ms later, places
   // its caret at the line and column.
   void ShowHtmlSourceAt(const std::string& topic, int line, int column) override;

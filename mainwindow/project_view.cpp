@@ -509,6 +509,7 @@ std::string TMainForm::FavouritesText() {
 }
 
 void TMainForm::RefreshCaption() { UpdateMainCaption(); }
+void TMainForm::RefreshKeywordViews() { ::RefreshKeywordViews(); }
 
 // The source view is filled when its tab comes up; the caret is placed a
 // moment later, on a timer, so that the filling is done and the window keeps

@@ -86,6 +86,8 @@ class TProjectWindow {
   virtual void LoadDefinitions() {}
   virtual void SaveTopicKeywords() {}
   virtual void LoadTopicKeywords() {}
+  // The keyword views brought up to date after keywords changed outside them.
+  virtual void RefreshKeywordViews() {}
   // Closes the project without its closing restore point, puts back its
   // files from the restore point of that name ("RESTAURATION.VRN/" + name +
   // ".rst") and opens it again; errors are swallowed. Headless: only noted.

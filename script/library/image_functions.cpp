@@ -2,11 +2,13 @@
 // pictures, picture captions, file dates, resampling, colour names, reads of
 // the project's style sheet and of the open project.
 #include "platform/vcl/canvas.h"
+#include "project/object/compile_log.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/compile_state.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/published_pictures.h"
+#include "publish/engine/topic_scanner.h"
 #include "script/engine/script_objects.h"
 #include "script/library/graphics_objects.h"
 #include "script/library/library_functions.h"
@@ -184,6 +186,13 @@ void RegisterImageFunctions() {
     TStringList& files = HtmlHelpProjectFiles();
     const std::string entry = "html\\" + name;
     if (files.IndexOf(entry) < 0) files.Add(entry);
+    return Nothing();
+  });
+  RebindNative("SourceToText", [](TNativeCall& c) { return TVariant::Str(MarkupToPlainText(Text(c, 0))); });
+  RebindNative("Debug", [](TNativeCall& c) {
+    TkaskVrProject* project = VrProject();
+    const bool debugging = ActiveCompileState().DebugMode || (project != nullptr && project->DebugMode);
+    if (debugging && project != nullptr && project->Log) project->Log->AddScriptInfo(Text(c, 0));
     return Nothing();
   });
   // No source editor is reachable from a publication here: nothing selected.

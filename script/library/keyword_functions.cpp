@@ -3,6 +3,7 @@
 #include <string>
 
 #include "project/containers/keyword_store.h"
+#include "project/object/project_window.h"
 #include "project/object/vr_project.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
@@ -12,6 +13,7 @@
 #include "script/library/native_helpers.h"
 #include "script/library/outline_functions.h"
 #include "services/ini/ini_file.h"
+#include "services/publication_state/publish_state.h"
 #include "services/text/encoding.h"
 
 using namespace scriptlib;
@@ -141,9 +143,31 @@ std::string KeyPart(int index, bool bookmark) {
   return bookmark ? entry.substr(mark + 1) : entry.substr(0, mark);
 }
 
+
+// A keyword given as "anything:word)" is the word; the text as it is else.
+std::string KeywordOfMacro(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return Trim(text);
+  const std::string rest = text.substr(colon + 1);
+  return Trim(rest.substr(0, rest.find(')')));
+}
+
 }  // namespace
 
 void RegisterKeywordFunctions() {
+  // Scripts of a publication may give topics keywords; a preview writes none.
+  RebindNative("SetKeyOf", [](TNativeCall& c) {
+    TkaskVrProject* project = OpenProject();
+    const std::string keyword = KeywordOfMacro(Text(c, 1));
+    const std::string title = OutlineTextAt(OutlineLineOfNumber(c.Arg(0).ToInt()));
+    if (project == nullptr || !PublicationRunning() || keyword.empty() || title.empty() || !project->TopicKeywords)
+      return Nothing();
+    if (project->TopicKeywords->AddKeyWord(title, keyword, "", "")) {
+      project->SaveTopicKeywords();
+      ProjectWindow().RefreshKeywordViews();
+    }
+    return Nothing();
+  });
   RebindNative("GetKeysOf", [](TNativeCall& c) { return TVariant::Int(CollectKeys(c.Arg(0).ToInt(), nullptr)); });
   RebindNative("GetKeysNoteOf", [](TNativeCall& c) {
     const std::string letter = AnsiUpperCase(Text(c, 1).substr(0, 1));

@@ -1,5 +1,7 @@
 #include "script/library/library_state.h"
 
+#include "script/library/outline_functions.h"
+
 TStringList& ScriptArray() {
   static TStringList list;
   return list;
@@ -41,4 +43,5 @@ void ClearScriptRunLists() {
   BookmarkList().Clear();
   KeywordResults().Clear();
   ScriptMadeImages().Clear();
+  SetRssMode(false);
 }

@@ -16,6 +16,7 @@
 #include "project/object/project_publication.h"
 #include "project/object/vr_project.h"
 #include "project/store/dyna_topic.h"
+#include "project/store/project_file.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/script_pool.h"
@@ -31,6 +32,7 @@
 #include "services/text/encoding.h"
 #include "services/text/text_conversions.h"
 #include "services/toolbox/page_names.h"
+#include "services/toolbox/winhelp_macros.h"
 
 using namespace scriptlib;
 
@@ -224,8 +226,47 @@ void UseRssOutlineFunctions(bool on) {
   Rebind("GetNum", on ? RssGetNum : GetNum);
 }
 
+void SetRssMode(bool on) {
+  UseRssOutlineFunctions(on);
+  if (on || !CompileVariables().GetValue("_RSS_").empty()) CompileVariables().SetValue("_RSS_", on ? "true" : "");
+}
+
 void RegisterOutlineFunctions() {
   UseRssOutlineFunctions(false);
+  Rebind("StartRSS", [](TNativeCall&) {
+    SetRssMode(true);
+    return Nothing();
+  });
+  Rebind("StopRSS", [](TNativeCall&) {
+    SetRssMode(false);
+    return Nothing();
+  });
+
+  // ---- the current topic's place, which a script may move for the rest of the run
+  Rebind("getRubriqueActive", [](TNativeCall&) {
+    ScriptOutputCacheable = false;
+    return TVariant::Int(CurrentLine());
+  });
+  Rebind("setRubriqueActive", [](TNativeCall& c) {
+    ScriptOutputCacheable = false;
+    TkaskVrProject* project = VrProject();
+    const int line = static_cast<int>(c.Arg(0).ToInt());
+    // A place outside the outline would leave the current topic nameless.
+    if (project != nullptr && line >= 1 && line <= Outline().ItemCount()) {
+      project->CurrentIndex = line;
+      project->CurrentTopic = Outline().Items(line)->Text();
+    }
+    return Nothing();
+  });
+  Rebind("GetWinOf", [](TNativeCall& c) {
+    const int slot = GetTopicWindowIndex(NumberText(c, 0));
+    const std::vector<std::string> names = ProjectFileAccess().WindowNames();
+    return TVariant::Str(slot >= 0 && slot < static_cast<int>(names.size()) ? names[slot] : std::string());
+  });
+  Rebind("GetTitreFromMacro", [](TNativeCall& c) {
+    ScriptOutputCacheable = false;
+    return TVariant::Str(ConvertMacroToLink(Text(c, 0), GetTopicTitle(OutlineTextAt(CurrentLine()))));
+  });
   Rebind("GetNom", GetTitreReel);
   Rebind("GetParent", [](TNativeCall&) { return TVariant::Str(OutlineTextAt(ParentLine(CurrentLine()))); });
   Rebind("GetChildCount", [](TNativeCall&) { return TVariant::Int(ChildCountOfLine(CurrentLine())); });

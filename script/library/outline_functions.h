@@ -19,3 +19,8 @@ std::string CurrentTopicTitle();
 // Switches GetNum, GetTitre and GetTitreReel to their forms that read the
 // publication variables "_RSS_NUM" and "_RSS_TITLE" (on) or back (off).
 void UseRssOutlineFunctions(bool on);
+
+// RSS mode: the RSS forms of the outline built-ins and the publication
+// variable "_RSS_" set to "true" (on), or the ordinary forms and no "_RSS_".
+// The compile-state reset ends it, so a failed run never leaves it on.
+void SetRssMode(bool on);

@@ -168,7 +168,6 @@ TEST_F(PendingBuiltIns, EndTheScriptNamingThemselves) {
     const char* error;
   } cases[] = {
       {"begin Write(GetDefLink('a', 0)) end.", "GetDefLink : fonction pas encore disponible"},
-      {"begin Write(GetWinOf('a')) end.", "GetWinOf : fonction pas encore disponible"},
   };
   for (const auto& c : cases) EXPECT_EQ(RunSource(c.source), std::string("!") + c.error) << c.source;
 }

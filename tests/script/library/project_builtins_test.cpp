@@ -12,9 +12,11 @@
 
 #include "library_test_support.h"
 #include "project/containers/keyword_store.h"
+#include "project/object/compile_log.h"
 #include "project/object/project_window.h"
 #include "project/object/vr_project.h"
 #include "project/store/dyna_topic.h"
+#include "project/store/project_file.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
@@ -170,6 +172,55 @@ TEST_F(ProjectBuiltins, RssModeReadsThePublicationVariables) {
   UseRssOutlineFunctions(false);
   EXPECT_EQ(rss, "Nouvelles|Configurer|3");
   EXPECT_EQ(Run("Write(GetTitre + '|' + IntToStr(GetNum))"), "Accueil|0");
+}
+
+TEST_F(ProjectBuiltins, RssModeIsSwitchedByScriptsAndEndsWithTheRun) {
+  CompileVariables().SetValue("_RSS_TITLE", "Nouvelles");
+  EXPECT_EQ(Run("StartRSS; Write(GetTitre)"), "Nouvelles");
+  EXPECT_EQ(CompileVariables().GetValue("_RSS_"), "true");
+  // Compiled programs call the switched routines too.
+  EXPECT_EQ(Run("Write(GetTitre); StopRSS; Write('|' + GetTitre)"), "Nouvelles|Accueil");
+  EXPECT_EQ(CompileVariables().GetValue("_RSS_"), "");
+  // A run that ends, well or badly, goes through the compile-state reset:
+  // RSS mode does not outlive it.
+  EXPECT_EQ(Run("StartRSS"), "");
+  ResetCompileState();
+  EXPECT_EQ(Run("Write(GetTitre)"), "Accueil");
+  EXPECT_EQ(CompileVariables().GetValue("_RSS_"), "");
+}
+
+TEST_F(ProjectBuiltins, CurrentTopicWindowsMacrosAndTraces) {
+  struct TWindows : TProjectFileAccess {
+    std::vector<std::string> WindowNames() override { return {"main", "second", "popup"}; }
+  } windows;
+  SetProjectFileAccess(&windows);
+  SetTopicWindow("Installer", "popup");
+  Select(3);  // Configurer, under "Premiers pas"
+  const TCase cases[] = {
+      {"Write(IntToStr(getRubriqueActive))", "5"},
+      {"Write(GetTitreFromMacro('Up()') + '|' + GetTitreFromMacro('Next()'))", "Premiers pas|R\xE9glages"},
+      // A place outside the outline changes nothing.
+      {"setRubriqueActive(0); setRubriqueActive(99); setRubriqueActive(-1); Write(GetTitre)", "Configurer"},
+      {"setRubriqueActive(4); Write(GetTitre + IntToStr(getRubriqueActive) + IntToStr(GetNum))", "Installer42"},
+      // Every built-in that reads the current topic follows it.
+      {"Write(GetTitreFromMacro('Up()') + '|' + GetParent)", "Premiers pas|Premiers pas"},
+      {"Write(GetWinOf(2) + '|' + GetWinOf(-5) + '|' + GetWinOf(-1) + '|' + GetWinOf(1))", "popup|main|main|main"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Run(c.body), c.output) << c.body;
+  SetProjectFileAccess(nullptr);
+
+  ASSERT_TRUE(project->Log);
+  project->Log->BeginTopic("Accueil");
+  project->DebugMode = false;
+  EXPECT_EQ(Run("Debug('cach\xE9')"), "");
+  project->DebugMode = true;
+  EXPECT_EQ(Run("Debug('visible')"), "");
+  project->DebugMode = false;
+  ASSERT_NE(project->Log->CurrentSection, nullptr);
+  const std::vector<TLogEntry>& entries = project->Log->CurrentSection->Entries;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Kind, 3);
+  EXPECT_EQ(entries[0].Text, "visible");
 }
 
 TEST_F(ProjectBuiltins, GeneratedTopicIsKnownByItsName) {
@@ -361,6 +412,34 @@ TEST_F(ProjectBuiltins, KeywordsOfTopicsAndPictures) {
       {"Write(IntToStr(GetTopicsForKey('x', 0)))", "0"},
   };
   for (const TCase& c : cases) EXPECT_EQ(Play(c.body), c.output) << c.body;
+}
+
+TEST_F(ProjectBuiltins, ScriptsGiveTopicsKeywordsDuringAPublicationOnly) {
+  ASSERT_TRUE(project->TopicKeywords);
+  // A preview adds nothing.
+  EXPECT_EQ(Run("SetKeyOf(2, 'Impression')"), "");
+  EXPECT_EQ(project->TopicKeywords->GetKeyWordTopics("Impression"), nullptr);
+  SetRunning(true);
+  const TCase cases[] = {
+      {"SetKeyOf(2, 'Impression')", ""},
+      {"SetKeyOf(3, 'KLink(`x:R\xE9seau)')", ""},
+      {"SetKeyOf(-9, 'Accueil rapide')", ""},  // a number outside: topic 0
+      {"SetKeyOf(2, 'rien:)')", ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Run(c.body), c.output) << c.body;
+  SetRunning(false);
+  const struct {
+    const char* keyword;
+    const char* topic;
+  } added[] = {{"Impression", "Installer"}, {"R\xE9seau", "Configurer"}, {"Accueil rapide", "Accueil"}};
+  // Saved with the project: a fresh read of the keyword file has them.
+  project->LoadTopicKeywords();
+  for (const auto& k : added) {
+    const TStringList* topics = project->TopicKeywords->GetKeyWordTopics(k.keyword);
+    ASSERT_NE(topics, nullptr) << k.keyword;
+    EXPECT_GE(topics->IndexOf(k.topic), 0) << k.keyword;
+  }
+  EXPECT_EQ(project->TopicKeywords->KeyWordCount(), 3);
 }
 
 TEST_F(ProjectBuiltins, ObjectPropertiesAndLanguages) {
