@@ -83,6 +83,24 @@ const std::vector<TPageSizeItem>& PageSizeItems();
 // personnalisée") when none does.
 int SelectPageSizeItem(int w, int h);
 
+// The PDF page in points for the settings: the stock size of the list item,
+// else the custom size (hundredths of a centimetre / 3.53); turned for
+// landscape.
+struct TPdfPageSize {
+  int Width = 0, Height = 0;
+};
+TPdfPageSize PdfPageSize(const TOutputTypeSettings& settings);
+
+// The settings of the project's section (and "CONFIG") of the INI, with
+// their defaults; and the keys one page stores. In profile mode the PDF
+// page scripts are stored without looking for their files.
+class TIniFile32;
+TOutputTypeSettings LoadOutputTypeSettings(TIniFile32& ini, const std::string& section);
+void StoreOutputTypePage(TIniFile32& ini, const std::string& section, const TOutputTypeSettings& settings, int page,
+                         bool profileMode);
+// The PDF protection keys, stored even when the dialog is refused.
+void StorePdfProtection(TIniFile32& ini, const std::string& section, const TOutputTypeSettings& settings);
+
 // The user-interface side of the command.
 class TPublishCommandView {
  public:
