@@ -141,59 +141,101 @@ TPdfPageSize PdfPageSize(const TOutputTypeSettings& s) {
   return size;
 }
 
+namespace {
+
+// The boolean and whole-number keys of each page: read with their defaults,
+// stored as they are. Page -1: the PDF protection keys, stored even when
+// the dialog is refused.
+struct TBoolKey {
+  int Page;
+  const char* Key;
+  bool TOutputTypeSettings::*Member;
+  bool Default;
+};
+const TBoolKey kBoolKeys[] = {
+    {otWinHelp, "H_W95", &TOutputTypeSettings::Win95, true},
+    {otWinHelp, "H_RUN", &TOutputTypeSettings::RunHlp, true},
+    {otWinHelp, "H_CNT", &TOutputTypeSettings::MakeCnt, true},
+    {otWinHelp, "H_DLL", &TOutputTypeSettings::NoExtensionDll, true},
+    {otWinHelp, "H_HPJ", &TOutputTypeSettings::KeepHpj, false},
+    {otWinHelp, "H_RTF", &TOutputTypeSettings::KeepRtf, false},
+    {otWinHelp, "H_MAJ", &TOutputTypeSettings::UpdateHelpContext, false},
+    {otWeb, "HTML auto-test", &TOutputTypeSettings::TestAfter, true},
+    {otWeb, "tidy", &TOutputTypeSettings::Tidy, true},
+    {otWeb, "XML", &TOutputTypeSettings::XmlProlog, false},
+    {otWeb, "HTML Sommaire", &TOutputTypeSettings::WebContents, true},
+    {otWeb, "HTML Index", &TOutputTypeSettings::WebIndex, true},
+    {otWeb, "HTML Rendu", &TOutputTypeSettings::MaxRendering, true},
+    {otWeb, "HTML multiples", &TOutputTypeSettings::SinglePage, false},
+    {otWeb, "htmlBuildall", &TOutputTypeSettings::WebBuildAll, true},
+    {otWeb, "POPUP", &TOutputTypeSettings::Popups, true},
+    {otWeb, "ZONEFIXE", &TOutputTypeSettings::FixedZone, true},
+    {otHtmlHelp, "HHW_RUN", &TOutputTypeSettings::RunChm, true},
+    {otHtmlHelp, "HHW_Content", &TOutputTypeSettings::HhContents, true},
+    {otHtmlHelp, "HHW_Index", &TOutputTypeSettings::HhIndex, true},
+    {otHtmlHelp, "HHW_Full", &TOutputTypeSettings::HhFullText, true},
+    {otHtmlHelp, "htmlhelpbuildall", &TOutputTypeSettings::HhBuildAll, true},
+    {otPrinted, "DOC_FRM", &TOutputTypeSettings::DocRtf, true},
+    {otPrinted, "DOC_FIXE", &TOutputTypeSettings::DocNoFixedZone, true},
+    {otPrinted, "DOC_NUM", &TOutputTypeSettings::DocNumbered, true},
+    {otPrinted, "OpenDoc", &TOutputTypeSettings::OpenDoc, true},
+    {otPdf, "Pdf_NomNumero", &TOutputTypeSettings::PdfNameNumber, true},
+    {otPdf, "img_gray_pdf", &TOutputTypeSettings::PdfGrey, false},
+    {otPdf, "Pdf_Comp", &TOutputTypeSettings::PdfCompress, true},
+    {otPdf, "Pdf_Run", &TOutputTypeSettings::PdfRun, true},
+    {-1, "Pdf_autorise_all", &TOutputTypeSettings::PdfAllowAll, true},
+    {-1, "Pdf_print_top", &TOutputTypeSettings::PdfPrintHigh, true},
+    {-1, "Pdf_print_lower", &TOutputTypeSettings::PdfPrintLow, true},
+    {-1, "Pdf_copy", &TOutputTypeSettings::PdfCopy, true},
+    {-1, "Pdf_modify", &TOutputTypeSettings::PdfModify, true},
+    {-1, "Pdf_annot", &TOutputTypeSettings::PdfAnnotate, true},
+};
+struct TIntKey {
+  const char* Key;
+  int TOutputTypeSettings::*Member;
+  int Default;
+};
+// All on the PDF page.
+const TIntKey kPdfIntKeys[] = {
+    {"Pdf_top", &TOutputTypeSettings::PdfTop, 250},        {"Pdf_bot", &TOutputTypeSettings::PdfBottom, 250},
+    {"Pdf_left", &TOutputTypeSettings::PdfLeft, 250},      {"Pdf_right", &TOutputTypeSettings::PdfRight, 250},
+    {"Pdf_Taux1", &TOutputTypeSettings::PdfRate1, 5},      {"Pdf_Taille", &TOutputTypeSettings::PdfThreshold, 10},
+    {"Pdf_Taux2", &TOutputTypeSettings::PdfRate2, 5},      {"size_img_pdf", &TOutputTypeSettings::PdfImageFit, 1},
+    {"Pdf_zoom", &TOutputTypeSettings::PdfZoom, 90},
+};
+
+void StoreKeysOf(const TSection& s, const TOutputTypeSettings& o, int page) {
+  for (const TBoolKey& k : kBoolKeys)
+    if (k.Page == page) s.W(k.Key, o.*k.Member);
+  if (page == otPdf)
+    for (const TIntKey& k : kPdfIntKeys) s.W(k.Key, o.*k.Member);
+}
+
+}  // namespace
+
 TOutputTypeSettings LoadOutputTypeSettings(TIniFile32& ini, const std::string& section) {
   TOutputTypeSettings o;
   const TSection s{&ini, section};
   const TSection c{&ini, "CONFIG"};
-  // WinHelp.
-  o.Win95 = s.B("H_W95", true);
-  o.RunHlp = s.B("H_RUN", true);
-  o.MakeCnt = s.B("H_CNT", true);
-  o.NoExtensionDll = s.B("H_DLL", true);
-  o.KeepHpj = s.B("H_HPJ", false);
-  o.KeepRtf = s.B("H_RTF", false);
-  o.UpdateHelpContext = s.B("H_MAJ", false);
+  for (const TBoolKey& k : kBoolKeys) o.*k.Member = s.B(k.Key, k.Default);
+  for (const TIntKey& k : kPdfIntKeys) o.*k.Member = s.I(k.Key, k.Default);
   if (!o.Win95) o.MakeCnt = false;
   // Web.
   o.StartPage = LowerCase(s.S("Page acceuil", "index")).substr(0, 8);
   o.DocType = s.I("doctype", 0);
   if (o.DocType < 0 || o.DocType > 3) o.DocType = 0;
   o.HtmlLevelChoice = 3;  // the dialog always opens on "HTML 4.0"
-  o.TestAfter = s.B("HTML auto-test", true);
-  o.Tidy = s.B("tidy", true);
-  o.XmlProlog = s.B("XML", false);
-  o.WebContents = s.B("HTML Sommaire", true);
-  o.WebIndex = s.B("HTML Index", true);
-  o.MaxRendering = s.B("HTML Rendu", true);
-  o.SinglePage = s.B("HTML multiples", false);
   o.HtmlRoot = s.S("HTML racines", "HTML").substr(0, 4);
-  o.WebBuildAll = s.B("htmlBuildall", true);
-  o.Popups = s.B("POPUP", true);
-  o.FixedZone = s.B("ZONEFIXE", true);
   // HTML Help.
   o.HhwPath = c.S("HHW", "C:\\Program Files\\HTML Help Workshop\\hhw.exe");
   o.HhwWorkshop = c.B("HHW-workshop", false);
-  o.RunChm = s.B("HHW_RUN", true);
-  o.HhContents = s.B("HHW_Content", true);
-  o.HhIndex = s.B("HHW_Index", true);
-  o.HhFullText = s.B("HHW_Full", true);
   o.HhNonScroll = c.B("HHW_NonScroll", false);
   o.HhRoot = s.S("Racine HTMLHELP", "HTML").substr(0, 4);
-  o.HhBuildAll = s.B("htmlhelpbuildall", true);
-  // Printed documentation.
-  o.DocRtf = s.B("DOC_FRM", true);
-  o.DocNoFixedZone = s.B("DOC_FIXE", true);
-  o.DocNumbered = s.B("DOC_NUM", true);
-  o.OpenDoc = s.B("OpenDoc", true);
   // PDF: the stored size is the portrait one; the list item follows it.
   o.PdfWidth = s.I("Pdf_L", 2100);
   o.PdfHeight = s.I("Pdf_H", 2970);
   o.PdfLandscape = s.I("Pdf_orient", 0) == 1;
   o.PdfPageSize = SelectPageSizeItem(o.PdfWidth, o.PdfHeight);
-  o.PdfTop = s.I("Pdf_top", 250);
-  o.PdfBottom = s.I("Pdf_bot", 250);
-  o.PdfLeft = s.I("Pdf_left", 250);
-  o.PdfRight = s.I("Pdf_right", 250);
   // A script key holding a non-breaking space means "none": an empty value
   // would read back as the default script.
   auto script = [&s](const char* key, const char* def) {
@@ -203,25 +245,10 @@ TOutputTypeSettings LoadOutputTypeSettings(TIniFile32& ini, const std::string& s
   o.PdfBlank = s.B("Pdf_vierge", false);
   o.PdfBackgroundScript = script("Pdf_fscript", "pdfClassicFond.spr");
   o.PdfBackgroundChoice = o.PdfBlank ? 0 : (Trim(o.PdfBackgroundScript).empty() ? 1 : 2);
-  o.PdfNameNumber = s.B("Pdf_NomNumero", true);
-  o.PdfRate1 = s.I("Pdf_Taux1", 5);
-  o.PdfThreshold = s.I("Pdf_Taille", 10);
-  o.PdfRate2 = s.I("Pdf_Taux2", 5);
-  o.PdfImageFit = s.I("size_img_pdf", 1);
-  o.PdfZoom = s.I("Pdf_zoom", 90);
-  o.PdfGrey = s.B("img_gray_pdf", false);
   o.PdfContents = script("Pdf_Som", "pdfSommaire.spr");
   o.PdfIndex = script("Pdf_idx", "pdfIndex.spr");
   o.PdfGlossary = script("Pdf_Glo", "glossaryterme.spr");
   o.PdfPassword = ReadPassword(s);
-  o.PdfAllowAll = s.B("Pdf_autorise_all", true);
-  o.PdfPrintHigh = s.B("Pdf_print_top", true);
-  o.PdfPrintLow = s.B("Pdf_print_lower", true);
-  o.PdfCopy = s.B("Pdf_copy", true);
-  o.PdfModify = s.B("Pdf_modify", true);
-  o.PdfAnnotate = s.B("Pdf_annot", true);
-  o.PdfCompress = s.B("Pdf_Comp", true);
-  o.PdfRun = s.B("Pdf_Run", true);
   // Below the pages.
   o.Filter = s.S("filtre", "");
   o.VersionMajor = s.I("vMaj", 1);
@@ -234,76 +261,36 @@ TOutputTypeSettings LoadOutputTypeSettings(TIniFile32& ini, const std::string& s
 void StorePdfProtection(TIniFile32& ini, const std::string& section, const TOutputTypeSettings& o) {
   const TSection s{&ini, section};
   WritePassword(s, o.PdfPassword);
-  s.W("Pdf_autorise_all", o.PdfAllowAll);
-  s.W("Pdf_print_top", o.PdfPrintHigh);
-  s.W("Pdf_print_lower", o.PdfPrintLow);
-  s.W("Pdf_copy", o.PdfCopy);
-  s.W("Pdf_modify", o.PdfModify);
-  s.W("Pdf_annot", o.PdfAnnotate);
+  StoreKeysOf(s, o, -1);
 }
 
 void StoreOutputTypePage(TIniFile32& ini, const std::string& section, const TOutputTypeSettings& o, int page,
                          bool profileMode) {
   const TSection s{&ini, section};
   const TSection c{&ini, "CONFIG"};
+  StoreKeysOf(s, o, page);
   switch (page) {
-    case otWinHelp:
-      s.W("H_W95", o.Win95);
-      s.W("H_HPJ", o.KeepHpj);
-      s.W("H_RTF", o.KeepRtf);
-      s.W("H_DLL", o.NoExtensionDll);
-      s.W("H_CNT", o.MakeCnt);
-      s.W("H_MAJ", o.UpdateHelpContext);
-      s.W("H_RUN", o.RunHlp);
-      break;
     case otWeb:
       s.W("doctype", o.DocType);
       s.W("htmlfilename", true);
-      s.W("ZONEFIXE", o.FixedZone);
-      s.W("POPUP", o.Popups);
       s.W("FRAME", false);
-      s.W("XML", o.XmlProlog);
       s.W("HTML racines", o.HtmlRoot.empty() ? std::string("HTML") : o.HtmlRoot.substr(0, 4));
-      s.W("HTML multiples", o.SinglePage);
-      s.W("HTML Sommaire", o.WebContents);
-      s.W("HTML Index", o.WebIndex);
-      s.W("HTML Rendu", o.MaxRendering);
       s.W("JavaScript", true);
       s.W("HTML compilation", o.HtmlLevelChoice);
-      s.W("HTML auto-test", o.TestAfter);
-      s.W("tidy", o.Tidy);
       s.W("Page acceuil", LowerCase(o.StartPage).substr(0, 8));
-      s.W("htmlBuildall", o.WebBuildAll);
       break;
     case otHtmlHelp:
       c.W("HHW", o.HhwPath);
-      s.W("HHW_Content", o.HhContents);
-      s.W("HHW_RUN", o.RunChm);
-      s.W("HHW_Index", o.HhIndex);
-      s.W("HHW_Full", o.HhFullText);
       s.W("Racine HTMLHELP", o.HhRoot.substr(0, 4));
       c.W("HHW_NonScroll", o.HhNonScroll);
       s.W("htmlfilename_chm", true);
-      s.W("htmlhelpbuildall", o.HhBuildAll);
-      break;
-    case otPrinted:
-      s.W("DOC_FRM", o.DocRtf);
-      s.W("DOC_FIXE", o.DocNoFixedZone);
-      s.W("DOC_NUM", o.DocNumbered);
-      s.W("OpenDoc", o.OpenDoc);
       break;
     case otPdf: {
-      s.W("Pdf_zoom", o.PdfZoom);
       s.W("Pdf_TaillePage", o.PdfPageSize);
       s.W("Pdf_orient", o.PdfLandscape ? 1 : 0);
-      s.W("Pdf_top", o.PdfTop);
-      s.W("Pdf_bot", o.PdfBottom);
-      s.W("Pdf_left", o.PdfLeft);
-      s.W("Pdf_right", o.PdfRight);
       s.W("Pdf_vierge", o.PdfBackgroundChoice == 0);
-      s.W("Pdf_Comp", o.PdfCompress);
-      s.W("Pdf_Run", o.PdfRun);
-      // A page script that cannot be found shows the page as not wanted.
+      // A page script that is not wanted, or cannot be found, shows the page
+      // as not wanted.
       auto script = [&](const std::string& text) {
         if (Trim(text).empty() || text == kNbsp) return NotFoundScriptKey();
         if (profileMode) return text;
@@ -313,22 +300,15 @@ void StoreOutputTypePage(TIniFile32& ini, const std::string& section, const TOut
       };
       s.W("Pdf_Som", script(o.PdfContents));
       s.W("Pdf_idx", script(o.PdfIndex));
-      if (!profileMode) s.W("Pdf_Glo", script(o.PdfGlossary));
-      else s.W("Pdf_Glo", o.PdfGlossary);
+      s.W("Pdf_Glo", script(o.PdfGlossary));
       // Only "Script" keeps a background script: "Vierge" has none and
       // "Reprendre celui des rubriques" leaves each topic its own.
       s.W("Pdf_fscript", o.PdfBackgroundChoice == 2 && !Trim(o.PdfBackgroundScript).empty()
                              ? o.PdfBackgroundScript
                              : NotFoundScriptKey());
-      s.W("Pdf_NomNumero", o.PdfNameNumber);
       // Portrait sizes are stored; the orientation says how the page turns.
       s.W("Pdf_L", std::min(o.PdfWidth, o.PdfHeight));
       s.W("Pdf_H", std::max(o.PdfWidth, o.PdfHeight));
-      s.W("Pdf_Taux2", o.PdfRate2);
-      s.W("Pdf_Taux1", o.PdfRate1);
-      s.W("Pdf_Taille", o.PdfThreshold);
-      s.W("size_img_pdf", o.PdfImageFit);
-      s.W("img_gray_pdf", o.PdfGrey);
       break;
     }
     default:
