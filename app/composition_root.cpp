@@ -11,6 +11,7 @@
 #include "project/object/project_questions.h"
 #include "publish/dialogs/compile_dialog.h"
 #include "publish/dialogs/help_build_dialogs.h"
+#include "publish/dialogs/output_type_dialog.h"
 #include "publish/engine/conditions.h"
 #include "services/text/qtext.h"
 #include "services/toolbox/script_paths.h"
@@ -77,6 +78,9 @@ void WireLayers() {
   SetHelpBuildView(&helpBuildView);
   static TMainWindowConditionHost conditionHost;
   SetConditionHost(&conditionHost);
+  // The output-type dialog and the other forms of the publish command.
+  static TDialogPublishCommandView publishCommandView;
+  SetPublishCommandView(&publishCommandView);
 }
 
 void UnwireLayers() {
@@ -88,5 +92,6 @@ void UnwireLayers() {
   SetEditorMaker(nullptr);
   SetHelpBuildView(nullptr);
   SetConditionHost(nullptr);
+  SetPublishCommandView(nullptr);
   UnwireEngine();
 }

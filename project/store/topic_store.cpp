@@ -276,6 +276,7 @@ void SetDeletedChainHead(int record) { S().deletedHead = record < 0 ? -1 : recor
 TTopicFile& StoreFile() { return S().file; }
 const std::string& LinkedProjects() { return S().linkedProjects; }
 const std::string& HtmlSeparator() { return S().htmlSeparator; }
+void SetHtmlSeparator(const std::string& separator) { S().htmlSeparator = separator; }
 
 bool OpenTopicStore(const std::string& base) {
   TStoreState& s = S();

@@ -83,6 +83,8 @@ TTopicFile& StoreFile();
 // Linked projects, page separator and working time kept from the application INI.
 const std::string& LinkedProjects();
 const std::string& HtmlSeparator();
+// The separator edited by the author; kept with the linked projects when they are saved.
+void SetHtmlSeparator(const std::string& separator);
 
 // ---------------------------------------------------------------- current topic
 int GetCurrentTopicIndex();

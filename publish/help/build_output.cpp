@@ -57,9 +57,11 @@ std::vector<std::string> StyleSheetPaths(THelpProject& help, const std::string& 
 // only once their JPEG stands beside them: a picture is never lost.
 void DeleteConvertedBitmaps(const std::string& folder) {
   TStringList files;
-  SearchFilesInTree(IncludeTrailingPathDelimiter(folder), "*.bmp", files);
+  // The tree search matches a part of the name: the extension is checked here.
+  SearchFilesInTree(IncludeTrailingPathDelimiter(folder), ".bmp", files);
   for (int i = 0; i < files.Count(); ++i) {
     const std::string file = files[i];
+    if (LowerCase(ExtractFileExt(file)) != ".bmp") continue;
     if (StartsText("zoom", ExtractFileName(file))) continue;
     if (FileExists(ChangeFileExt(file, ".jpg"))) DeleteFile(file);
   }

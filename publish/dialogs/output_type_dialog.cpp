@@ -1,0 +1,564 @@
+#include "publish/dialogs/output_type_dialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "services/messages/message_table.h"
+#include "services/text/qtext.h"
+#include "services/windows/message_box.h"
+
+namespace {
+
+template <class W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QCheckBox* Box(QWidget* parent, QLayout* layout, const char* name, const QString& caption) {
+  auto* box = Named(new QCheckBox(caption, parent), name);
+  layout->addWidget(box);
+  return box;
+}
+
+QDoubleSpinBox* Centimetres(const char* name, double maximum) {
+  auto* spin = Named(new QDoubleSpinBox, name);
+  spin->setDecimals(2);
+  spin->setSingleStep(0.1);
+  spin->setRange(0, maximum);
+  return spin;
+}
+
+QSpinBox* Whole(const char* name, int minimum, int maximum, int step) {
+  auto* spin = Named(new QSpinBox, name);
+  spin->setRange(minimum, maximum);
+  spin->setSingleStep(step);
+  return spin;
+}
+
+int Hundredths(const QDoubleSpinBox* spin) { return static_cast<int>(std::lround(spin->value() * 100)); }
+
+}  // namespace
+
+TDlgHyperType::TDlgHyperType(QWidget* parent) : QDialog(parent) {
+  setObjectName("DlgHyperType");
+  setWindowTitle(QStringLiteral(" Format de l'hypertexte"));
+  auto* main = new QVBoxLayout(this);
+  auto* caption = Named(new QLabel(QStringLiteral(" Format de l'hypertexte")), "lbCaption");
+  caption->setStyleSheet("background: rgb(0,45,93); color: white; font-weight: bold; padding: 4px;");
+  main->addWidget(caption);
+  Pages = Named(new QTabWidget, "Pages");
+  main->addWidget(Pages);
+
+  // WinHelp.
+  {
+    auto* page = Named(new QWidget, "tsHlp");
+    auto* l = new QVBoxLayout(page);
+    cbW95 = Box(page, l, "cbW95", QStringLiteral("Créer un HLP au format Windows 95 ( décochez pour HLP W3.x )"));
+    cbRunHlp = Box(page, l, "cbRunHlp", QStringLiteral("Lancer le fichier HLP après sa compilation"));
+    cbCnt = Box(page, l, "cbCnt", QStringLiteral("Créer le sommaire ( fichier .CNT )"));
+    cbNoDll = Box(page, l, "cbNoDll", QStringLiteral("Ne pas utiliser la dll d'extensions d'Varnel"));
+    cbVista = Box(page, l, "cbVista", QStringLiteral("HLP compatible VISTA"));
+    auto* advanced = Named(new QGroupBox, "pnHlpAdvanced");
+    auto* al = new QVBoxLayout(advanced);
+    cbHpj = Box(advanced, al, "cbHpj", QStringLiteral("Ne pas reconstruire le fichier HPJ"));
+    cbRtf = Box(advanced, al, "cbRtf", QStringLiteral("Ne pas reconstruire le fichier RTF"));
+    cbMaj = Box(advanced, al, "cbMaj", QStringLiteral("Mise à jour des HelpContext de votre programme"));
+    advanced->hide();
+    l->addWidget(advanced);
+    l->addStretch();
+    Pages->addTab(page, QStringLiteral("Hlp"));
+    connect(cbW95, &QCheckBox::clicked, this, [this] { Win95Clicked(); });
+  }
+  // Web site.
+  {
+    auto* page = Named(new QWidget, "tsHtml");
+    auto* l = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    edStartPage = Named(new QLineEdit, "edStartPage");
+    edStartPage->setMaxLength(8);
+    edStartPage->setToolTip(QStringLiteral("Nom de la page d'accueil "));
+    connect(edStartPage, &QLineEdit::textEdited, this, [this](const QString& t) {
+      const int at = edStartPage->cursorPosition();
+      edStartPage->setText(t.toLower());
+      edStartPage->setCursorPosition(at);
+    });
+    form->addRow(QStringLiteral("Accueil"), edStartPage);
+    cbDocType = Named(new QComboBox, "cbDocType");
+    cbDocType->addItems({QStringLiteral("XHTML 1.0 Transitionnal"), QStringLiteral("XHTML 1.0 Strict"),
+                         QStringLiteral("XHTML 1.0 Frameset"), QStringLiteral("HTML 5")});
+    form->addRow(QStringLiteral("Type de document"), cbDocType);
+    l->addLayout(form);
+    auto* levels = new QHBoxLayout;
+    rbHtml2 = Named(new QRadioButton(QStringLiteral("HTML &2")), "rbHtml2");
+    rbHtml4 = Named(new QRadioButton(QStringLiteral("HTML 4.0")), "rbHtml4");
+    rbNetscape = Named(new QRadioButton(QStringLiteral("&Netscape")), "rbNetscape");
+    rbNetscape->hide();
+    levels->addWidget(rbHtml2);
+    levels->addWidget(rbHtml4);
+    levels->addWidget(rbNetscape);
+    l->addLayout(levels);
+    cbTestAfter = Box(page, l, "cbTestAfter", QStringLiteral("Tester une fois compilé"));
+    cbTidy = Box(page, l, "cbTidy", QStringLiteral("Valider avec Html Tidy"));
+    cbXml = Box(page, l, "cbXml", QStringLiteral("Insérer le prologue xml"));
+    auto* links = Named(new QGroupBox(QStringLiteral(" Liens automatiques vers ")), "gbLinks");
+    auto* ll = new QVBoxLayout(links);
+    cbWebContents = Box(links, ll, "cbWebContents", QStringLiteral("La table des matières"));
+    cbWebIndex = Box(links, ll, "cbWebIndex", QStringLiteral("L'index"));
+    l->addWidget(links);
+    cbMaxRendering = Box(page, l, "cbMaxRendering",
+                         QStringLiteral("Rendu maximum ( java pour les objets animés, bitmap pour les autres )"));
+    cbSinglePage = Box(page, l, "cbSinglePage", QStringLiteral("Grouper le projet dans un seul fichier "));
+    btSeparator = Named(new QPushButton(QStringLiteral("Définir séparation entre rubriques")), "btSeparator");
+    l->addWidget(btSeparator);
+    l->addStretch();
+    Pages->addTab(page, QStringLiteral("Html"));
+    connect(cbSinglePage, &QCheckBox::toggled, btSeparator, &QWidget::setVisible);
+    connect(btSeparator, &QPushButton::clicked, this, [this] { EditWebSeparator(this, kept_.WebSeparator); });
+  }
+  // HTML Help.
+  {
+    auto* page = Named(new QWidget, "tsHtmlHelp");
+    auto* l = new QVBoxLayout(page);
+    cbRunChm = Box(page, l, "cbRunChm", QStringLiteral("Lancer le fichier CHM après sa compilation"));
+    cbHhContents = Box(page, l, "cbHhContents", QStringLiteral("Création du sommaire ( *.hhc )"));
+    cbHhIndex = Box(page, l, "cbHhIndex", QStringLiteral("Création de l'index ( *.hhk )"));
+    cbHhFull = Box(page, l, "cbHhFull", QStringLiteral("Permettre la recherche intégrale"));
+    cbHhNonScroll = Box(page, l, "cbHhNonScroll", QStringLiteral("Zone Fixe toujours visible comme dans HLP"));
+    auto* fonts = new QHBoxLayout;
+    lbTocFont = Named(new QLabel(QStringLiteral("Fonte du sommaire ")), "lbTocFont");
+    cbTocFont = Named(new QComboBox, "cbTocFont");
+    cbTocFont->addItems(QFontDatabase::families());
+    lbTocSize = Named(new QLabel(QStringLiteral("taille")), "lbTocSize");
+    seTocSize = Whole("seTocSize", 0, 100, 4);
+    fonts->addWidget(lbTocFont);
+    fonts->addWidget(cbTocFont, 1);
+    fonts->addWidget(lbTocSize);
+    fonts->addWidget(seTocSize);
+    l->addLayout(fonts);
+    l->addStretch();
+    Pages->addTab(page, QStringLiteral("HtmlHelp (chm)"));
+  }
+  // Printed documentation.
+  {
+    auto* page = Named(new QWidget, "tsDoc");
+    auto* l = new QVBoxLayout(page);
+    rbRtf = Named(new QRadioButton(QStringLiteral("RTF ")), "rbRtf");
+    rbTxt = Named(new QRadioButton(QStringLiteral("TXT sans enrichissement")), "rbTxt");
+    l->addWidget(rbRtf);
+    l->addWidget(rbTxt);
+    cbDocFixed = Box(page, l, "cbDocFixed",
+                     QStringLiteral("Ne pas exporter la zone fixe, utiliser le nom des rubriques comme titre"));
+    cbDocNum = Box(page, l, "cbDocNum", QStringLiteral("Numéroter les titres"));
+    cbOpenDoc = Box(page, l, "cbOpenDoc", QStringLiteral("Ouvrir le document créé"));
+    auto* note = new QLabel(QStringLiteral(
+        "Les fichiers sont placés dans les sous répertoires RTF et TXT du projet.\n"
+        "Si vous gardez la zone fixe,  placez [#+] devant le texte servant de titre à la rubrique"));
+    note->setWordWrap(true);
+    l->addWidget(note);
+    l->addStretch();
+    Pages->addTab(page, QStringLiteral("Documentation papier"));
+  }
+  // PDF.
+  {
+    auto* page = Named(new QWidget, "tsPdf");
+    auto* l = new QVBoxLayout(page);
+    PdfTabs = Named(new QTabWidget, "PdfTabs");
+    l->addWidget(PdfTabs);
+    // Page.
+    auto* pg = Named(new QWidget, "tsPdfPage");
+    auto* pf = new QFormLayout(pg);
+    cbPageSize = Named(new QComboBox, "cbPageSize");
+    for (const TPageSizeItem& item : PageSizeItems()) cbPageSize->addItem(AnsiToQString(item.Caption));
+    pf->addRow(QStringLiteral("Taille (cm)"), cbPageSize);
+    seWidth = Centimetres("seWidth", 200);
+    seHeight = Centimetres("seHeight", 200);
+    pf->addRow(QStringLiteral("Largeur :"), seWidth);
+    pf->addRow(QStringLiteral("Hauteur :"), seHeight);
+    rbPortrait = Named(new QRadioButton(QStringLiteral("Portrait")), "rbPortrait");
+    rbLandscape = Named(new QRadioButton(QStringLiteral("Paysage")), "rbLandscape");
+    auto* orientation = new QHBoxLayout;
+    orientation->addWidget(rbPortrait);
+    orientation->addWidget(rbLandscape);
+    pf->addRow(QStringLiteral("Orientation"), orientation);
+    seTop = Centimetres("seTop", 50);
+    seBottom = Centimetres("seBottom", 50);
+    seLeft = Centimetres("seLeft", 50);
+    seRight = Centimetres("seRight", 50);
+    pf->addRow(QStringLiteral("&Haut:"), seTop);
+    pf->addRow(QStringLiteral("&Bas:"), seBottom);
+    pf->addRow(QStringLiteral("&Gauche:"), seLeft);
+    pf->addRow(QStringLiteral("&Droite:"), seRight);
+    auto* background = new QHBoxLayout;
+    auto* backgroundGroup = new QButtonGroup(pg);
+    rbBlank = Named(new QRadioButton(QStringLiteral("Vierge")), "rbBlank");
+    rbTopics = Named(new QRadioButton(QStringLiteral("Reprendre celui des rubriques")), "rbTopics");
+    rbScript = Named(new QRadioButton(QStringLiteral("Script")), "rbScript");
+    for (QRadioButton* r : {rbBlank, rbTopics, rbScript}) {
+      backgroundGroup->addButton(r);
+      background->addWidget(r);
+    }
+    pf->addRow(QStringLiteral("Fond"), background);
+    edBackground = Named(new QLineEdit, "edBackground");
+    edBackground->installEventFilter(this);
+    pf->addRow(QStringLiteral("Script"), edBackground);
+    PdfTabs->addTab(pg, QStringLiteral("Page"));
+    // Pictures.
+    auto* im = Named(new QWidget, "tsPdfImages");
+    auto* imf = new QFormLayout(im);
+    seRate1 = Whole("seRate1", 0, 90, 5);
+    seThreshold = Whole("seThreshold", 0, 99999, 10);
+    seRate2 = Whole("seRate2", 0, 90, 5);
+    seZoom = Whole("seZoom", 1, 1000, 5);
+    imf->addRow(QStringLiteral("Taux de compression (> à, Ko.)"), seRate1);
+    imf->addRow(QStringLiteral("Ko."), seThreshold);
+    imf->addRow(QStringLiteral("Taux de compression  pour les autres fichiers."), seRate2);
+    imf->addRow(QStringLiteral("Afficher l'image à (% de sa taille d'origine)"), seZoom);
+    auto* fitGroup = new QButtonGroup(im);
+    rbShrink = Named(new QRadioButton(QStringLiteral("Réduire à la place disponible")), "rbShrink");
+    rbCut = Named(new QRadioButton(QStringLiteral("Tronquer à droite")), "rbCut");
+    rbReframe = Named(new QRadioButton(QStringLiteral("Recadrer")), "rbReframe");
+    for (QRadioButton* r : {rbShrink, rbCut, rbReframe}) {
+      fitGroup->addButton(r);
+      imf->addRow(r);
+    }
+    cbGrey = Named(new QCheckBox(QStringLiteral("Incorporer les images en niveau de gris")), "cbGrey");
+    imf->addRow(cbGrey);
+    PdfTabs->addTab(im, QStringLiteral("Images"));
+    // Contents and index.
+    auto* ti = Named(new QWidget, "tsPdfTables");
+    auto* tf = new QFormLayout(ti);
+    edContents = Named(new QLineEdit, "edContents");
+    edIndex = Named(new QLineEdit, "edIndex");
+    edGlossary = Named(new QLineEdit, "edGlossary");
+    tf->addRow(QStringLiteral("Table des matières"), edContents);
+    tf->addRow(QStringLiteral("Index"), edIndex);
+    tf->addRow(QStringLiteral("Glossaire"), edGlossary);
+    PdfTabs->addTab(ti, QStringLiteral("Table et Index"));
+    // Protection.
+    auto* pr = Named(new QWidget, "tsPdfProtection");
+    auto* prl = new QFormLayout(pr);
+    edPassword = Named(new QLineEdit, "edPassword");
+    edPassword->setEchoMode(QLineEdit::Password);
+    prl->addRow(QStringLiteral("Mot de passe"), edPassword);
+    cbAllowAll = Named(new QCheckBox(QStringLiteral("Tout autoriser")), "cbAllowAll");
+    cbPrintHigh = Named(new QCheckBox(QStringLiteral("Impression haute qualité")), "cbPrintHigh");
+    cbPrintLow = Named(new QCheckBox(QStringLiteral("Impression basse qualité")), "cbPrintLow");
+    cbCopy = Named(new QCheckBox(QStringLiteral("Copie du contenu")), "cbCopy");
+    cbModify = Named(new QCheckBox(QStringLiteral("Modification du contenu")), "cbModify");
+    cbAnnotate = Named(new QCheckBox(QStringLiteral("Modification des annotations")), "cbAnnotate");
+    for (QCheckBox* b : {cbAllowAll, cbPrintHigh, cbPrintLow, cbCopy, cbModify, cbAnnotate}) prl->addRow(b);
+    for (QCheckBox* b : {cbPrintHigh, cbPrintLow, cbCopy, cbModify, cbAnnotate})
+      connect(b, &QCheckBox::clicked, this, [this] { PermissionClicked(); });
+    PdfTabs->addTab(pr, QStringLiteral("Protection"));
+    cbCompress = Box(page, l, "cbCompress", QStringLiteral("Compresser le texte"));
+    cbRunPdf = Box(page, l, "cbRunPdf", QStringLiteral("Lancer le fichier Pdf après sa compilation"));
+    Pages->addTab(page, QStringLiteral("Pdf"));
+    connect(cbPageSize, &QComboBox::currentIndexChanged, this, [this](int i) { PageSizeChanged(i); });
+    for (QDoubleSpinBox* s : {seWidth, seHeight})
+      connect(s, &QDoubleSpinBox::valueChanged, this, [this] { SizeEdited(); });
+    for (QRadioButton* r : {rbPortrait, rbLandscape})
+      connect(r, &QRadioButton::toggled, this, [this] { OrientationClicked(); });
+  }
+  // Below the pages.
+  auto* bottom = new QHBoxLayout;
+  cbUseFilter = Named(new QCheckBox(QStringLiteral("Utiliser le filtre")), "cbUseFilter");
+  cbFilter = Named(new QComboBox, "cbFilter");
+  btPublish = Named(new QPushButton(QStringLiteral("Publier...")), "btPublish");
+  btPublish->setDefault(true);
+  bottom->addWidget(cbUseFilter);
+  bottom->addWidget(cbFilter, 1);
+  bottom->addStretch();
+  bottom->addWidget(btPublish);
+  main->addLayout(bottom);
+  connect(btPublish, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TDlgHyperType::Load(const TOutputTypeSettings& s) {
+  loading_ = true;
+  kept_ = s;
+  cbW95->setChecked(s.Win95);
+  cbRunHlp->setChecked(s.RunHlp);
+  cbCnt->setChecked(s.MakeCnt);
+  cbNoDll->setChecked(s.NoExtensionDll);
+  cbVista->setChecked(s.VistaCompatible);
+  cbHpj->setChecked(s.KeepHpj);
+  cbRtf->setChecked(s.KeepRtf);
+  cbMaj->setChecked(s.UpdateHelpContext);
+  Win95Clicked();
+
+  edStartPage->setText(AnsiToQString(s.StartPage).toLower().left(8));
+  cbDocType->setCurrentIndex(s.DocType >= 0 && s.DocType <= 3 ? s.DocType : 0);
+  rbHtml4->setChecked(true);  // always opens on "HTML 4.0"
+  cbTestAfter->setChecked(s.TestAfter);
+  cbTidy->setChecked(s.Tidy);
+  cbXml->setChecked(s.XmlProlog);
+  cbWebContents->setChecked(s.WebContents);
+  cbWebIndex->setChecked(s.WebIndex);
+  cbMaxRendering->setChecked(s.MaxRendering);
+  cbSinglePage->setChecked(s.SinglePage);
+  btSeparator->setVisible(s.SinglePage);
+
+  cbRunChm->setChecked(s.RunChm);
+  cbRunChm->setVisible(!s.HhwWorkshop);
+  cbHhContents->setChecked(s.HhContents);
+  cbHhIndex->setChecked(s.HhIndex);
+  cbHhFull->setChecked(s.HhFullText);
+  cbHhNonScroll->setChecked(s.HhNonScroll);
+  const QString font = AnsiToQString(s.TocFontName);
+  if (cbTocFont->findText(font) < 0 && !font.isEmpty()) cbTocFont->addItem(font);
+  cbTocFont->setCurrentText(font);
+  bool number = false;
+  const int size = QString::fromStdString(s.TocFontSize).trimmed().toInt(&number);
+  seTocSize->setValue(number ? size : 0);
+  for (QWidget* w : std::initializer_list<QWidget*>{lbTocFont, cbTocFont, lbTocSize, seTocSize})
+    w->setVisible(!s.ProfileMode);
+
+  rbRtf->setChecked(s.DocRtf);
+  rbTxt->setChecked(!s.DocRtf);
+  cbDocFixed->setChecked(s.DocNoFixedZone);
+  cbDocNum->setChecked(s.DocNumbered);
+  cbOpenDoc->setChecked(s.OpenDoc);
+
+  // The stored size is the portrait one; landscape shows it turned.
+  landscapeTag_ = false;
+  rbPortrait->setChecked(true);
+  seWidth->setValue(std::min(s.PdfWidth, s.PdfHeight) / 100.0);
+  seHeight->setValue(std::max(s.PdfWidth, s.PdfHeight) / 100.0);
+  SelectPageSizeItem(s.PdfWidth, s.PdfHeight);
+  loading_ = false;
+  if (s.PdfLandscape) rbLandscape->setChecked(true);
+  loading_ = true;
+  seTop->setValue(s.PdfTop / 100.0);
+  seBottom->setValue(s.PdfBottom / 100.0);
+  seLeft->setValue(s.PdfLeft / 100.0);
+  seRight->setValue(s.PdfRight / 100.0);
+  (s.PdfBackgroundChoice == 0 ? rbBlank : s.PdfBackgroundChoice == 1 ? rbTopics : rbScript)->setChecked(true);
+  edBackground->setText(AnsiToQString(s.PdfBackgroundScript));
+  seRate1->setValue(s.PdfRate1);
+  seThreshold->setValue(s.PdfThreshold);
+  seRate2->setValue(s.PdfRate2);
+  seZoom->setValue(s.PdfZoom);
+  (s.PdfImageFit == 0 ? rbShrink : s.PdfImageFit == 2 ? rbReframe : rbCut)->setChecked(true);
+  cbGrey->setChecked(s.PdfGrey);
+  edContents->setText(AnsiToQString(s.PdfContents));
+  edIndex->setText(AnsiToQString(s.PdfIndex));
+  edGlossary->setText(AnsiToQString(s.PdfGlossary));
+  edPassword->setText(AnsiToQString(s.PdfPassword));
+  cbAllowAll->setChecked(s.PdfAllowAll);
+  cbPrintHigh->setChecked(s.PdfPrintHigh);
+  cbPrintLow->setChecked(s.PdfPrintLow);
+  cbCopy->setChecked(s.PdfCopy);
+  cbModify->setChecked(s.PdfModify);
+  cbAnnotate->setChecked(s.PdfAnnotate);
+  cbCompress->setChecked(s.PdfCompress);
+  cbRunPdf->setChecked(s.PdfRun);
+  PdfTabs->setTabVisible(3, s.PdfProtectionTab);
+
+  cbFilter->clear();
+  for (const std::string& f : s.Filters) cbFilter->addItem(AnsiToQString(f));
+  const int filter = cbFilter->findText(AnsiToQString(s.Filter));
+  cbFilter->setCurrentIndex(filter >= 0 ? filter : 0);
+  if (s.ProfileMode) btPublish->setText(AnsiToQString(MsgSave()));
+  Pages->setCurrentIndex(s.Page);
+  loading_ = false;
+}
+
+void TDlgHyperType::Read(TOutputTypeSettings& s) const {
+  s = kept_;
+  s.Page = Pages->currentIndex();
+  s.Win95 = cbW95->isChecked();
+  s.RunHlp = cbRunHlp->isChecked();
+  s.MakeCnt = cbW95->isChecked() && cbCnt->isChecked();
+  s.NoExtensionDll = cbNoDll->isChecked();
+  s.VistaCompatible = cbVista->isChecked();
+  s.KeepHpj = cbHpj->isChecked();
+  s.KeepRtf = cbRtf->isChecked();
+  s.UpdateHelpContext = cbMaj->isChecked();
+
+  s.StartPage = QStringToAnsi(edStartPage->text().toLower().left(8));
+  s.DocType = std::max(cbDocType->currentIndex(), 0);
+  s.HtmlLevelChoice = rbNetscape->isChecked() ? 0 : rbHtml4->isChecked() ? 3 : 1;
+  s.TestAfter = cbTestAfter->isChecked();
+  s.Tidy = cbTidy->isChecked();
+  s.XmlProlog = cbXml->isChecked();
+  s.WebContents = cbWebContents->isChecked();
+  s.WebIndex = cbWebIndex->isChecked();
+  s.MaxRendering = cbMaxRendering->isChecked();
+  s.SinglePage = cbSinglePage->isChecked();
+
+  s.RunChm = cbRunChm->isChecked();
+  s.HhContents = cbHhContents->isChecked();
+  s.HhIndex = cbHhIndex->isChecked();
+  s.HhFullText = cbHhFull->isChecked();
+  s.HhNonScroll = cbHhNonScroll->isChecked();
+  s.TocFontName = QStringToAnsi(cbTocFont->currentText());
+  s.TocFontSize = std::to_string(seTocSize->value());
+
+  s.DocRtf = rbRtf->isChecked();
+  s.DocNoFixedZone = cbDocFixed->isChecked();
+  s.DocNumbered = cbDocNum->isChecked();
+  s.OpenDoc = cbOpenDoc->isChecked();
+
+  s.PdfPageSize = std::max(cbPageSize->currentIndex(), 0);
+  s.PdfLandscape = rbLandscape->isChecked();
+  // Kept as the portrait width and height, whatever the orientation shows.
+  const int w = Hundredths(seWidth), h = Hundredths(seHeight);
+  s.PdfWidth = std::min(w, h);
+  s.PdfHeight = std::max(w, h);
+  s.PdfTop = Hundredths(seTop);
+  s.PdfBottom = Hundredths(seBottom);
+  s.PdfLeft = Hundredths(seLeft);
+  s.PdfRight = Hundredths(seRight);
+  s.PdfBackgroundChoice = rbBlank->isChecked() ? 0 : rbTopics->isChecked() ? 1 : 2;
+  s.PdfBlank = s.PdfBackgroundChoice == 0;
+  s.PdfBackgroundScript = QStringToAnsi(edBackground->text());
+  s.PdfRate1 = seRate1->value();
+  s.PdfThreshold = seThreshold->value();
+  s.PdfRate2 = seRate2->value();
+  s.PdfZoom = seZoom->value();
+  s.PdfImageFit = rbShrink->isChecked() ? 0 : rbReframe->isChecked() ? 2 : 1;
+  s.PdfGrey = cbGrey->isChecked();
+  s.PdfContents = QStringToAnsi(edContents->text());
+  s.PdfIndex = QStringToAnsi(edIndex->text());
+  s.PdfGlossary = QStringToAnsi(edGlossary->text());
+  s.PdfPassword = QStringToAnsi(edPassword->text());
+  s.PdfAllowAll = cbAllowAll->isChecked();
+  s.PdfPrintHigh = cbPrintHigh->isChecked();
+  s.PdfPrintLow = cbPrintLow->isChecked();
+  s.PdfCopy = cbCopy->isChecked();
+  s.PdfModify = cbModify->isChecked();
+  s.PdfAnnotate = cbAnnotate->isChecked();
+  s.PdfCompress = cbCompress->isChecked();
+  s.PdfRun = cbRunPdf->isChecked();
+  s.Filter = QStringToAnsi(cbFilter->currentText());
+}
+
+void TDlgHyperType::SelectPageSizeItem(int w, int h) {
+  const bool was = loading_;
+  loading_ = true;
+  cbPageSize->setCurrentIndex(::SelectPageSizeItem(w, h));
+  loading_ = was;
+}
+
+void TDlgHyperType::Win95Clicked() {
+  const bool on = cbW95->isChecked();
+  cbRunHlp->setVisible(on);
+  if (!on) cbCnt->setChecked(false);
+  cbCnt->setVisible(on);
+}
+
+void TDlgHyperType::PageSizeChanged(int index) {
+  if (loading_) return;
+  const auto& items = PageSizeItems();
+  if (index < 0 || index >= 9) return;  // the custom size keeps what is typed
+  loading_ = true;
+  double w = items[index].Width / 100.0, h = items[index].Height / 100.0;
+  if (landscapeTag_) std::swap(w, h);
+  seWidth->setValue(w);
+  seHeight->setValue(h);
+  loading_ = false;
+}
+
+void TDlgHyperType::SizeEdited() {
+  if (loading_) return;
+  SelectPageSizeItem(Hundredths(seWidth), Hundredths(seHeight));
+}
+
+void TDlgHyperType::OrientationClicked() {
+  const bool landscape = rbLandscape->isChecked();
+  if (landscape == landscapeTag_) return;
+  const bool was = loading_;
+  loading_ = true;
+  const double w = seWidth->value();
+  seWidth->setValue(seHeight->value());
+  seHeight->setValue(w);
+  landscapeTag_ = landscape;
+  loading_ = was;
+}
+
+void TDlgHyperType::PermissionClicked() { cbAllowAll->setChecked(false); }
+
+bool TDlgHyperType::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in the background script field neither closes nor inserts.
+  if (watched == edBackground && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+TDlgWebSepare::TDlgWebSepare(QWidget* parent) : QDialog(parent) {
+  setObjectName("DlgWebSepare");
+  setWindowTitle(QStringLiteral("Séparation des rubriques HTML groupées"));
+  auto* l = new QVBoxLayout(this);
+  l->addWidget(new QLabel(QStringLiteral("Marque de séparation")));
+  edSeparator = Named(new QLineEdit, "edSeparator");
+  l->addWidget(edSeparator);
+  l->addWidget(new QLabel(QStringLiteral("Pour un tag pur HTML, utilisez une balise de la forme : <<WEB(HR)>>")));
+  auto* buttons = new QHBoxLayout;
+  btObjects = Named(new QPushButton(QStringLiteral("Objets...")), "btObjects");
+  btOk = Named(new QPushButton(QStringLiteral("Valider")), "btOk");
+  btCancel = Named(new QPushButton(QStringLiteral("Annuler")), "btCancel");
+  buttons->addWidget(btObjects);
+  buttons->addStretch();
+  buttons->addWidget(btOk);
+  buttons->addWidget(btCancel);
+  l->addLayout(buttons);
+  // Stand-in: the main window's object chooser does not exist yet; the
+  // button stays, disabled, so that nothing pretends to insert an object.
+  btObjects->setEnabled(false);
+  connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool EditWebSeparator(QWidget* owner, std::string& separator) {
+  TDlgWebSepare dialog(owner);
+  dialog.edSeparator->setText(AnsiToQString(separator));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  separator = QStringToAnsi(dialog.edSeparator->text());
+  return true;
+}
+
+bool TDialogPublishCommandView::ShowOutputTypeDialog(TOutputTypeSettings& settings) {
+  TDlgHyperType dialog(QApplication::activeWindow());
+  dialog.Load(settings);
+  bool accepted;
+  if (Autofill) accepted = Autofill(dialog);
+  else accepted = dialog.exec() == QDialog::Accepted;
+  // Refused, only the protection settings count; read them all the same.
+  dialog.Read(settings);
+  return accepted;
+}
+
+bool TDialogPublishCommandView::ChooseLanguages(const std::vector<std::string>& languages, const std::string& current,
+                                                std::vector<std::string>& chosen) {
+  // Stand-in: the language chooser is not built yet; the language shown in
+  // the main window is published alone.
+  (void)languages;
+  chosen = {current};
+  return true;
+}
+
+void TDialogPublishCommandView::ShowMessage(const std::string& text) { ShowMessageDlg(text, mtInformation, mbOK); }
+
+void TDialogPublishCommandView::SetBusyCursor(bool busy) {
+  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+}

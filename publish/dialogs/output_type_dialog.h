@@ -1,0 +1,106 @@
+#pragma once
+// The output-type dialog: one page per output type (WinHelp, web site, HTML
+// Help, printed documentation, PDF); the page shown when "Publier..." is
+// pressed is the output published. It holds the settings the publish command
+// loaded and gives them back; it stores nothing itself.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "publish/engine/publish_command.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+class TDlgHyperType : public QDialog {
+ public:
+  explicit TDlgHyperType(QWidget* parent = nullptr);
+  void Load(const TOutputTypeSettings& settings);
+  void Read(TOutputTypeSettings& settings) const;
+  // Selects the size item matching w x h (hundredths of a centimetre).
+  void SelectPageSizeItem(int w, int h);
+
+  QTabWidget* Pages = nullptr;
+  // WinHelp.
+  QCheckBox *cbW95 = nullptr, *cbRunHlp = nullptr, *cbCnt = nullptr, *cbNoDll = nullptr, *cbVista = nullptr;
+  QCheckBox *cbHpj = nullptr, *cbRtf = nullptr, *cbMaj = nullptr;
+  // Web.
+  QLineEdit* edStartPage = nullptr;
+  QComboBox* cbDocType = nullptr;
+  QRadioButton *rbHtml2 = nullptr, *rbHtml4 = nullptr, *rbNetscape = nullptr;
+  QCheckBox *cbTestAfter = nullptr, *cbTidy = nullptr, *cbXml = nullptr, *cbWebContents = nullptr,
+            *cbWebIndex = nullptr, *cbMaxRendering = nullptr, *cbSinglePage = nullptr;
+  QPushButton* btSeparator = nullptr;
+  // HTML Help.
+  QCheckBox *cbRunChm = nullptr, *cbHhContents = nullptr, *cbHhIndex = nullptr, *cbHhFull = nullptr,
+            *cbHhNonScroll = nullptr;
+  QComboBox* cbTocFont = nullptr;
+  QSpinBox* seTocSize = nullptr;
+  QLabel *lbTocFont = nullptr, *lbTocSize = nullptr;
+  // Printed documentation.
+  QRadioButton *rbRtf = nullptr, *rbTxt = nullptr;
+  QCheckBox *cbDocFixed = nullptr, *cbDocNum = nullptr, *cbOpenDoc = nullptr;
+  // PDF.
+  QTabWidget* PdfTabs = nullptr;
+  QComboBox* cbPageSize = nullptr;
+  QDoubleSpinBox *seWidth = nullptr, *seHeight = nullptr, *seTop = nullptr, *seBottom = nullptr, *seLeft = nullptr,
+                 *seRight = nullptr;
+  QRadioButton *rbPortrait = nullptr, *rbLandscape = nullptr;
+  QRadioButton *rbBlank = nullptr, *rbTopics = nullptr, *rbScript = nullptr;
+  QLineEdit* edBackground = nullptr;
+  QSpinBox *seRate1 = nullptr, *seThreshold = nullptr, *seRate2 = nullptr, *seZoom = nullptr;
+  QRadioButton *rbShrink = nullptr, *rbCut = nullptr, *rbReframe = nullptr;
+  QCheckBox* cbGrey = nullptr;
+  QLineEdit *edContents = nullptr, *edIndex = nullptr, *edGlossary = nullptr, *edPassword = nullptr;
+  QCheckBox *cbAllowAll = nullptr, *cbPrintHigh = nullptr, *cbPrintLow = nullptr, *cbCopy = nullptr,
+            *cbModify = nullptr, *cbAnnotate = nullptr, *cbCompress = nullptr, *cbRunPdf = nullptr;
+  // Below the pages.
+  QCheckBox* cbUseFilter = nullptr;
+  QComboBox* cbFilter = nullptr;
+  QPushButton* btPublish = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Win95Clicked();
+  void PageSizeChanged(int index);
+  void SizeEdited();
+  void OrientationClicked();
+  void PermissionClicked();
+  bool landscapeTag_ = false;  // the width and height shown are turned
+  bool loading_ = false;
+  TOutputTypeSettings kept_;   // what the dialog has no control for
+};
+
+// The separator written between the topics of a web site grouped in one
+// page: edited in "Séparation des rubriques HTML groupées". True when
+// "Valider" accepted it (the separator then holds the field's text).
+bool EditWebSeparator(QWidget* owner, std::string& separator);
+
+class TDlgWebSepare : public QDialog {
+ public:
+  explicit TDlgWebSepare(QWidget* parent = nullptr);
+  QLineEdit* edSeparator = nullptr;
+  QPushButton *btObjects = nullptr, *btOk = nullptr, *btCancel = nullptr;
+};
+
+// The forms of the publish command, installed by the composition root.
+class TDialogPublishCommandView : public TPublishCommandView {
+ public:
+  bool ShowOutputTypeDialog(TOutputTypeSettings& settings) override;
+  bool ChooseLanguages(const std::vector<std::string>& languages, const std::string& current,
+                       std::vector<std::string>& chosen) override;
+  void ShowMessage(const std::string& text) override;
+  void SetBusyCursor(bool busy) override;
+  // Headless tests fill the dialog before it is shown modally; the dialog is
+  // accepted or refused by the hook's answer instead of the author's.
+  std::function<bool(TDlgHyperType&)> Autofill;
+};

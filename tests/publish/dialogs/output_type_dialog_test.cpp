@@ -1,0 +1,173 @@
+// The output-type dialog and the topic separator dialog, driven headless:
+// filled, clicked, read back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "publish/dialogs/output_type_dialog.h"
+
+namespace {
+
+template <class W>
+W* Find(QWidget& dialog, const char* name) {
+  W* w = dialog.findChild<W*>(QString::fromLatin1(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+TEST(OutputTypeDialog, LoadsAndReadsBackEveryPage) {
+  TOutputTypeSettings in;
+  in.Page = otHtmlHelp;
+  in.StartPage = "Accueil";
+  in.DocType = 3;
+  in.HtmlLevelChoice = 1;
+  in.SinglePage = true;
+  in.HhFullText = false;
+  in.DocRtf = false;
+  in.PdfZoom = 60;
+  in.PdfImageFit = 2;
+  in.PdfPassword = "pw";
+  in.Filters = {"(vide)", "Publics"};
+  in.Filter = "Publics";
+  TDlgHyperType dialog;
+  dialog.Load(in);
+  EXPECT_EQ(dialog.Pages->currentIndex(), otHtmlHelp);
+  EXPECT_EQ(dialog.edStartPage->text(), "accueil");
+  EXPECT_TRUE(dialog.rbHtml4->isChecked());  // whatever was stored
+  EXPECT_FALSE(dialog.btSeparator->isHidden());
+  TOutputTypeSettings out;
+  dialog.Read(out);
+  EXPECT_EQ(out.Page, otHtmlHelp);
+  EXPECT_EQ(out.StartPage, "accueil");
+  EXPECT_EQ(out.DocType, 3);
+  EXPECT_EQ(out.HtmlLevelChoice, 3);
+  EXPECT_FALSE(out.HhFullText);
+  EXPECT_FALSE(out.DocRtf);
+  EXPECT_EQ(out.PdfZoom, 60);
+  EXPECT_EQ(out.PdfImageFit, 2);
+  EXPECT_EQ(out.PdfPassword, "pw");
+  EXPECT_EQ(out.Filter, "Publics");
+  EXPECT_EQ(out.PdfWidth, 2100);
+  EXPECT_EQ(out.PdfHeight, 2970);
+}
+
+TEST(OutputTypeDialog, SixteenBitCompilerHidesTheContentsFile) {
+  TOutputTypeSettings in;
+  in.Win95 = false;
+  in.MakeCnt = true;
+  TDlgHyperType dialog;
+  dialog.Load(in);
+  EXPECT_TRUE(dialog.cbCnt->isHidden());
+  EXPECT_FALSE(dialog.cbCnt->isChecked());
+  dialog.cbW95->click();
+  EXPECT_FALSE(dialog.cbCnt->isHidden());
+  EXPECT_FALSE(dialog.cbRunHlp->isHidden());
+}
+
+TEST(OutputTypeDialog, PageSizeListWidthHeightAndOrientation) {
+  TDlgHyperType dialog;
+  dialog.Load(TOutputTypeSettings{});
+  EXPECT_EQ(dialog.cbPageSize->currentIndex(), 5);
+  struct Case {
+    double w, h;
+    int item;
+  };
+  const Case typed[] = {{29.7, 21, 5}, {20, 20, 9}, {25, 35.03, 7}, {17.65, 25, 8}};
+  for (const Case& c : typed) {
+    dialog.seWidth->setValue(c.w);
+    dialog.seHeight->setValue(c.h);
+    EXPECT_EQ(dialog.cbPageSize->currentIndex(), c.item) << c.w << "x" << c.h;
+  }
+  // B4 sets 25 x 35.03; landscape turns it, and a list change stays turned.
+  dialog.cbPageSize->setCurrentIndex(7);
+  EXPECT_DOUBLE_EQ(dialog.seWidth->value(), 25.0);
+  EXPECT_DOUBLE_EQ(dialog.seHeight->value(), 35.03);
+  dialog.rbLandscape->click();
+  EXPECT_DOUBLE_EQ(dialog.seWidth->value(), 35.03);
+  dialog.cbPageSize->setCurrentIndex(4);
+  EXPECT_DOUBLE_EQ(dialog.seWidth->value(), 42.0);
+  TOutputTypeSettings out;
+  dialog.Read(out);
+  EXPECT_TRUE(out.PdfLandscape);
+  EXPECT_EQ(out.PdfPageSize, 4);
+  EXPECT_EQ(out.PdfWidth, 2970);  // stored portrait
+  EXPECT_EQ(out.PdfHeight, 4200);
+  // Opened again from what was stored: shown turned, same item.
+  TDlgHyperType again;
+  again.Load(out);
+  EXPECT_TRUE(again.rbLandscape->isChecked());
+  EXPECT_DOUBLE_EQ(again.seWidth->value(), 42.0);
+  EXPECT_EQ(again.cbPageSize->currentIndex(), 4);
+}
+
+TEST(OutputTypeDialog, PermissionClickUnchecksAllowAll) {
+  TDlgHyperType dialog;
+  TOutputTypeSettings in;
+  in.PdfProtectionTab = true;
+  dialog.Load(in);
+  ASSERT_TRUE(dialog.cbAllowAll->isChecked());
+  dialog.cbCopy->click();
+  EXPECT_FALSE(dialog.cbAllowAll->isChecked());
+}
+
+TEST(OutputTypeDialog, ProfileModeSavesInsteadOfPublishing) {
+  TOutputTypeSettings in;
+  in.ProfileMode = true;
+  TDlgHyperType dialog;
+  dialog.Load(in);
+  EXPECT_EQ(dialog.btPublish->text(), "Enregistrer");
+  EXPECT_TRUE(dialog.cbTocFont->isHidden());
+}
+
+TEST(OutputTypeDialog, EnterInTheBackgroundFieldNeitherClosesNorInserts) {
+  TDlgHyperType dialog;
+  dialog.Load(TOutputTypeSettings{});
+  dialog.Pages->setCurrentIndex(otPdf);
+  dialog.show();
+  dialog.activateWindow();
+  dialog.edBackground->setFocus();
+  const QString before = dialog.edBackground->text();
+  QTest::keyClick(dialog.edBackground, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), 0);
+  EXPECT_EQ(dialog.edBackground->text(), before);
+  // Elsewhere Enter publishes.
+  dialog.edStartPage->setFocus();
+  QTest::keyClick(dialog.edStartPage, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(WebSeparatorDialog, AcceptOrCancel) {
+  struct Case {
+    const char* typed;
+    bool accept;
+    bool result;
+    const char* separator;
+  };
+  const Case cases[] = {{"<<WEB(BR)>>", true, true, "<<WEB(BR)>>"},
+                        {"", true, true, ""},
+                        {"edited", false, false, "<<WEB(HR)>>"}};
+  for (const Case& c : cases) {
+    std::string separator = "<<WEB(HR)>>";
+    QTimer::singleShot(0, [&c] {
+      auto* d = dynamic_cast<TDlgWebSepare*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->edSeparator->text(), "<<WEB(HR)>>");
+      d->edSeparator->setText(c.typed);
+      (c.accept ? d->btOk : d->btCancel)->click();
+    });
+    EXPECT_EQ(EditWebSeparator(nullptr, separator), c.result) << c.typed;
+    EXPECT_EQ(separator, c.separator) << c.typed;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The publish command over a project opened by the project object: the
+// settings it loads and stores, what each mode publishes, the version, the
+// languages and what it puts back on the way out.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "project/object/vr_project.h"
+#include "publish/engine/publication_root.h"
+#include "publish/engine/publish_command.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/ini/app_ini.h"
+#include "services/ini/ini_file.h"
+#include "services/publication_state/publish_state.h"
+#include "services/text/text_scramblers.h"
+#include "services/toolbox/winhelp_macros.h"
+#include "tests/project/object/project_fixture.h"
+
+namespace {
+
+std::string Listing(const std::string& folder) {
+  TStringList files;
+  ListAllFiles(folder, files);
+  std::string out;
+  for (int i = 0; i < files.Count(); ++i) out += "\n" + files[i];
+  return out;
+}
+
+struct ScriptedView : TPublishCommandView {
+  std::function<bool(TOutputTypeSettings&)> dialog = [](TOutputTypeSettings&) { return true; };
+  std::function<bool(const std::vector<std::string>&, std::vector<std::string>&)> languages;
+  std::vector<std::string> messages;
+  int dialogs = 0;
+  bool ShowOutputTypeDialog(TOutputTypeSettings& s) override {
+    ++dialogs;
+    return dialog(s);
+  }
+  bool ChooseLanguages(const std::vector<std::string>& all, const std::string& current,
+                       std::vector<std::string>& chosen) override {
+    if (languages) return languages(all, chosen);
+    return TPublishCommandView::ChooseLanguages(all, current, chosen);
+  }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+class PublishCommand : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    file = MakeProject("Pub", {{"Premier", "Texte du premier"}, {"Second", "Texte du second"}});
+    Open(file);
+    folder = ExtractFilePath(file);
+    section = project->GetProjectName();
+    SetPublishCommandView(&view);
+    // The web result is not opened, nor the printed document.
+    ini().WriteBool(section, "HTML auto-test", false);
+    ini().WriteBool(section, "OpenDoc", false);
+    ini().WriteBool(section, "tidy", false);
+  }
+  void TearDown() override {
+    SetPublishCommandView(nullptr);
+    ProjectFixture::TearDown();
+  }
+  TIniFile32& ini() { return *GetAppIni(); }
+  std::string Key(const std::string& key) { return ini().ReadString(section, key, "<absent>"); }
+
+  std::string file, folder, section;
+  ScriptedView view;
+};
+
+TEST_F(PublishCommand, EachModeWritesItsOutputWithoutADialog) {
+  struct Case {
+    int mode;
+    bool rtf;
+    const char* output;  // relative to the project folder
+  };
+  const Case cases[] = {
+      {1, true, "HTML/second.htm"},
+      {3, true, "RTF/Pub.rtf"},
+      {3, false, "TXT/Pub.txt"},
+      {222, true, "HTMLHELP/Pub.hhp"},
+  };
+  for (const Case& c : cases) {
+    ini().WriteBool(section, "DOC_FRM", c.rtf);
+    PublishProject(1, c.mode, 0);
+    EXPECT_TRUE(FileExists(folder + c.output)) << c.mode << " " << c.output << Listing(folder);
+  }
+  EXPECT_EQ(view.dialogs, 0);
+  EXPECT_TRUE(view.messages.empty()) << view.messages.front();
+  const std::string text = ReadFileBytes(folder + "TXT/Pub.txt");
+  EXPECT_NE(text.find("Texte du second"), std::string::npos) << text;
+  // Mode 222 prepares the HTML Help sources and compiles nothing.
+  EXPECT_FALSE(FileExists(folder + "HTMLHELP/Pub.chm"));
+  EXPECT_FALSE(FileExists(folder + "HTMLHELP/HelpID.pas"));
+}
+
+TEST_F(PublishCommand, ModesWithoutAPageStoreAndPublishNothing) {
+  PublishProject(1, 6, 0);
+  EXPECT_EQ(Key("Pdf_autorise_all"), "<absent>");
+  EXPECT_FALSE(FileExists(folder + "HTML"));
+}
+
+TEST_F(PublishCommand, RefusedDialogStoresOnlyTheProtectionKeys) {
+  view.dialog = [](TOutputTypeSettings& s) {
+    s.PdfPassword = "secret";
+    s.PdfCopy = false;
+    s.DocType = 3;
+    s.StartPage = "accueil";
+    return false;
+  };
+  PublishProject(1, -1, 0);
+  EXPECT_EQ(view.dialogs, 1);
+  EXPECT_EQ(Key("Pdf_copy"), "0");
+  // Never in clear.
+  EXPECT_NE(Key("Pdf_password"), "secret");
+  EXPECT_EQ(DecryptText(Key("Pdf_password")), "secret");
+  EXPECT_EQ(Key("doctype"), "<absent>");
+  EXPECT_EQ(Key("Page acceuil"), "<absent>");
+  EXPECT_FALSE(FileExists(folder + "HTML"));
+}
+
+TEST_F(PublishCommand, AcceptedDialogPublishesTheShownPage) {
+  view.dialog = [](TOutputTypeSettings& s) {
+    EXPECT_EQ(s.Page, otWeb);  // opened on the web page with startOnWinHelpPage 0
+    s.Page = otPrinted;
+    s.DocRtf = false;
+    return true;
+  };
+  PublishProject(0, -1, 0);
+  EXPECT_TRUE(FileExists(folder + "TXT/Pub.txt"));
+  EXPECT_EQ(Key("DOC_FRM"), "0");
+  EXPECT_FALSE(PublishState().OutputRtf);
+}
+
+TEST_F(PublishCommand, ProfileModeStoresEveryPageAndWritesNothing) {
+  view.dialog = [](TOutputTypeSettings& s) {
+    EXPECT_TRUE(s.ProfileMode);
+    s.DocType = 3;
+    s.DocNumbered = false;
+    s.HhIndex = false;
+    s.PdfZoom = 75;
+    s.PdfGlossary = "absent.spr";  // not looked for in profile mode
+    return true;
+  };
+  PublishProject(1, 777, 0);
+  EXPECT_EQ(Key("doctype"), "3");
+  EXPECT_EQ(Key("DOC_NUM"), "0");
+  EXPECT_EQ(Key("HHW_Index"), "0");
+  EXPECT_EQ(Key("Pdf_zoom"), "75");
+  EXPECT_EQ(Key("Pdf_Glo"), "absent.spr");
+  EXPECT_EQ(Key("H_W95"), SetWinHelpOutputPaths() ? "1" : "0");  // the configured compiler decides
+  for (const char* out : {"HTML", "RTF", "TXT", "HTMLHELP/Pub.hhp"}) EXPECT_FALSE(FileExists(folder + out)) << out;
+}
+
+TEST_F(PublishCommand, PdfScriptsNotFoundAreStoredAsNotWanted) {
+  view.dialog = [](TOutputTypeSettings& s) {
+    s.Page = otPdf;
+    s.PdfContents = "nulle-part.spr:Sommaire";
+    s.PdfIndex = "";
+    return true;
+  };
+  PublishProject(1, -1, 0);
+  EXPECT_EQ(Key("Pdf_Som"), "\xA0");
+  // An emptied field is kept as not wanted too: an empty value would read
+  // back as the default script.
+  EXPECT_EQ(Key("Pdf_idx"), "\xA0");
+  const TOutputTypeSettings again = LoadOutputTypeSettings(ini(), section);
+  EXPECT_EQ(again.PdfIndex, "");
+  EXPECT_EQ(again.PdfContents, "");
+  EXPECT_EQ(again.PdfGlossary, "glossaryterme.spr");
+  // PDF output is not written yet, and the author is told so.
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_NE(view.messages[0].find("PDF"), std::string::npos);
+  EXPECT_FALSE(FileExists(folder + "PDF/Pub.pdf"));
+}
+
+TEST_F(PublishCommand, BuildNumberCountsOnlyChangedProjectsBelowTheLimit) {
+  struct Case {
+    int build;
+    bool modified;
+    int expected;
+  };
+  const Case cases[] = {{0, true, 1}, {32698, true, 32699}, {32699, true, 32699}, {5, false, 5}};
+  for (const Case& c : cases) {
+    ini().WriteInteger(section, "vbuild", c.build);
+    ini().WriteInteger(section, "vMaj", 2);
+    project->SetModified(c.modified);
+    PublishProject(1, 3, 0);
+    EXPECT_EQ(ini().ReadInteger(section, "vbuild", -1), c.expected) << c.build;
+    EXPECT_FALSE(project->IsModified());
+    if (c.modified && c.expected != c.build)
+      EXPECT_EQ(project->GetProjectVersion(), "2.0." + std::to_string(c.expected));
+  }
+}
+
+TEST_F(PublishCommand, EachChosenLanguageGoesToItsOwnFolder) {
+  project->SetProjectLanguages(project->GetFirstLanguage() + "\r\nEN \"English\"\r\n");
+  view.languages = [](const std::vector<std::string>& all, std::vector<std::string>& chosen) {
+    chosen = all;
+    return true;
+  };
+  const std::string before = project->GetCurrentLanguage();
+  PublishProject(1, 1, 0);
+  EXPECT_TRUE(FileExists(folder + "HTML/second.htm"));
+  EXPECT_TRUE(FileExists(folder + "EN/HTML/second.htm")) << Listing(folder);
+  EXPECT_TRUE(DirectoryExists(folder + "EN/IMAGES.VRN"));
+  EXPECT_EQ(project->GetCurrentLanguage(), before);
+  EXPECT_EQ(IncludeTrailingPathDelimiter(PublicationRoot()), IncludeTrailingPathDelimiter(folder));
+}
+
+TEST_F(PublishCommand, RefusedLanguageChooserPublishesNothing) {
+  project->SetProjectLanguages(project->GetFirstLanguage() + "\r\nEN \"English\"\r\n");
+  view.languages = [](const std::vector<std::string>&, std::vector<std::string>&) { return false; };
+  PublishProject(1, 1, 0);
+  EXPECT_FALSE(FileExists(folder + "HTML/second.htm"));
+}
+
+TEST_F(PublishCommand, APublicationStartedWhileOneRunsIsRefused) {
+  int inner = 0;
+  view.dialog = [&inner](TOutputTypeSettings&) {
+    PublishProject(1, 1, 0);
+    ++inner;
+    return false;
+  };
+  PublishProject(1, -1, 0);
+  EXPECT_EQ(inner, 1);
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_NE(view.messages[0].find("d\xE9j\xE0"), std::string::npos);
+  EXPECT_FALSE(FileExists(folder + "HTML/second.htm"));
+  // Once it ended, the next one runs.
+  PublishProject(1, 1, 0);
+  EXPECT_TRUE(FileExists(folder + "HTML/second.htm"));
+}
+
+TEST_F(PublishCommand, ASingleTopicPreviewGivesBackTheContentsAndIndexOptions) {
+  PublishState().NoContentsPage = false;
+  PublishState().NoIndexPage = false;
+  PublishProject(0, 1, 2);
+  EXPECT_FALSE(PublishState().NoContentsPage);
+  EXPECT_FALSE(PublishState().NoIndexPage);
+}
+
+TEST(OutputTypeSettings, PageSizesMatchInEitherOrder) {
+  struct Case {
+    int w, h, item;
+  };
+  const Case cases[] = {{2970, 2100, 5}, {2100, 2970, 5}, {2000, 2000, 9}, {2500, 3503, 7},
+                        {3503, 2500, 7}, {2500, 3530, 9}, {1765, 2500, 8}, {2159, 2794, 0}};
+  for (const Case& c : cases) EXPECT_EQ(SelectPageSizeItem(c.w, c.h), c.item) << c.w << "x" << c.h;
+}
+
+TEST(OutputTypeSettings, PdfPageInPoints) {
+  struct Case {
+    int item, w, h;
+    bool landscape;
+    int pw, ph;
+  };
+  const Case cases[] = {{5, 2100, 2970, false, 595, 842}, {5, 2100, 2970, true, 842, 595},
+                        {7, 2500, 3503, false, 708, 992}, {9, 1000, 2000, false, 283, 567},
+                        {9, 1000, 2000, true, 567, 283}};
+  for (const Case& c : cases) {
+    TOutputTypeSettings s;
+    s.PdfPageSize = c.item;
+    s.PdfWidth = c.w;
+    s.PdfHeight = c.h;
+    s.PdfLandscape = c.landscape;
+    const TPdfPageSize size = PdfPageSize(s);
+    EXPECT_EQ(size.Width, c.pw) << c.item;
+    EXPECT_EQ(size.Height, c.ph) << c.item;
+  }
+}
+
+TEST(OutputTypeSettings, StoredAndReadBackWithOneRuleForLandscape) {
+  TempDir dir;
+  TIniFile32 ini(dir / "app.ini");
+  // Defaults.
+  TOutputTypeSettings d = LoadOutputTypeSettings(ini, "P");
+  EXPECT_EQ(d.PdfPageSize, 5);
+  EXPECT_EQ(d.StartPage, "index");
+  EXPECT_EQ(d.HtmlLevelChoice, 3);
+  EXPECT_EQ(d.PdfBackgroundScript, "pdfClassicFond.spr");
+  EXPECT_EQ(d.PdfBackgroundChoice, 2);
+  // A custom landscape page shown turned is stored portrait, orientation apart.
+  TOutputTypeSettings s;
+  s.PdfPageSize = 9;
+  s.PdfWidth = 3000;
+  s.PdfHeight = 2000;
+  s.PdfLandscape = true;
+  s.PdfBackgroundChoice = 1;  // the topics' own backgrounds: no script
+  s.PdfPassword = "motdepasse";
+  StoreOutputTypePage(ini, "P", s, otPdf, true);
+  StorePdfProtection(ini, "P", s);
+  EXPECT_EQ(ini.ReadInteger("P", "Pdf_L", 0), 2000);
+  EXPECT_EQ(ini.ReadInteger("P", "Pdf_H", 0), 3000);
+  EXPECT_EQ(ini.ReadInteger("P", "Pdf_orient", 0), 1);
+  EXPECT_EQ(ini.ReadString("P", "Pdf_fscript", "?"), "\xA0");
+  EXPECT_EQ(ini.ReadString("P", "Pdf_password", "").find("motdepasse"), std::string::npos);
+  const TOutputTypeSettings r = LoadOutputTypeSettings(ini, "P");
+  EXPECT_TRUE(r.PdfLandscape);
+  EXPECT_EQ(r.PdfPageSize, 9);
+  EXPECT_EQ(r.PdfPassword, "motdepasse");
+  EXPECT_EQ(r.PdfBackgroundChoice, 1);
+  EXPECT_EQ(PdfPageSize(r).Width, 850);  // 3000 / 3.53, landscape
+  // A password an older version stored in clear is still read.
+  ini.WriteString("Q", "Pdf_password", "ancien");
+  EXPECT_EQ(LoadOutputTypeSettings(ini, "Q").PdfPassword, "ancien");
+}
+
+}  // namespace
