@@ -11,6 +11,7 @@
 #include "publish/links/link_targets.h"
 #include "publish/renderers/engine_lists.h"
 #include "publish/renderers/font_runs.h"
+#include "publish/renderers/raw_html.h"
 #include "services/files/paths.h"
 #include "services/publication_state/publish_state.h"
 #include "services/text/string_routines.h"
@@ -348,19 +349,9 @@ std::string RenderEditorMacroLink(TCompileState& state, const std::string& argum
     caption = caption.substr(0, caret == std::string::npos ? mark : caret);
   }
   if (codes) {
-    std::size_t pos = 0;
-    while (pos < caption.size()) {
-      const std::size_t open = caption.find("<<", pos);
-      if (open == std::string::npos) {
-        shown += EscapeHtmlText(caption.substr(pos));
-        break;
-      }
-      shown += EscapeHtmlText(caption.substr(pos, open - pos));
-      const std::size_t close = caption.find(">>", open);
-      const std::size_t end = close == std::string::npos ? caption.size() : close + 2;
-      shown += RenderEditorLinkCaption(state, caption.substr(open, end - open));
-      pos = end;
-    }
+    shown = MapTextAndCodes(
+        caption, [](const std::string& text) { return EscapeHtmlText(text); },
+        [&state](const std::string& markup) { return RenderEditorLinkCaption(state, markup); });
   } else if (caption.find('%') != std::string::npos) {
     caption = Trim(caption);
     if (!caption.empty() && caption[0] == '%') caption = Trim(caption.substr(1));

@@ -106,30 +106,40 @@ std::string Rtf(TCompileState& state, const std::string& arguments) {
     TEngineLists::TRawList& level = lists.RawLists.back();
     const std::string bullet =
         GetListItemPrefix(level.Kind == 1, static_cast<int>(lists.RawLists.size()), level.Counter++);
-    std::string out;
-    for (std::size_t pos = 0; pos < bullet.size();) {
-      const std::size_t open = bullet.find("<<", pos);
-      if (open == std::string::npos) {
-        out += EscapeRtfText(bullet.substr(pos));
-        break;
-      }
-      out += EscapeRtfText(bullet.substr(pos, open - pos));
-      const std::size_t close = bullet.find(">>", open);
-      const std::size_t end = close == std::string::npos ? bullet.size() : close + 2;
-      std::string code = InterpretMarkupCode(state, bullet.substr(open, end - open));
-      if (code == "#") {
-        code.clear();
-        for (const std::string& piece : state.Fragments) code += piece;
-      }
-      out += code;
-      pos = end;
-    }
+    const std::string out = MapTextAndCodes(
+        bullet, [](const std::string& text) { return EscapeRtfText(text); },
+        [&state](const std::string& markup) {
+          std::string result = InterpretMarkupCode(state, markup);
+          if (result == "#") {
+            result.clear();
+            for (const std::string& piece : state.Fragments) result += piece;
+          }
+          return result;
+        });
     return out + "\\'a0";
   }
   return {};
 }
 
 }  // namespace
+
+std::string MapTextAndCodes(const std::string& text, const std::function<std::string(const std::string&)>& plain,
+                            const std::function<std::string(const std::string&)>& code) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t open = text.find("<<", pos);
+    if (open == std::string::npos) {
+      out += plain(text.substr(pos));
+      break;
+    }
+    out += plain(text.substr(pos, open - pos));
+    const std::size_t close = text.find(">>", open);
+    const std::size_t end = close == std::string::npos ? text.size() : close + 2;
+    out += code(text.substr(open, end - open));
+    pos = end;
+  }
+  return out;
+}
 
 std::string RenderRawHtml(TCompileState& state, const std::string& arguments) {
   const TPublishState& s = PublishState();

@@ -6,9 +6,15 @@
 // zone and preformatted state the topic scanner honours; RTF output turns
 // preformatted blocks, headings and lists into font runs, bullets and
 // numbers; text output gets nothing.
+#include <functional>
 #include <string>
 
 struct TCompileState;
+
+// A text holding codes ("<<...>>") made into output: each plain part through
+// `plain`, each code (an unclosed one runs to the end) through `code`.
+std::string MapTextAndCodes(const std::string& text, const std::function<std::string(const std::string&)>& plain,
+                            const std::function<std::string(const std::string&)>& code);
 
 std::string RenderRawHtml(TCompileState& state, const std::string& arguments);
 // RTF of a heading tag's font: the class font of the style sheet when it has
