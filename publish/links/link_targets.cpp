@@ -262,6 +262,7 @@ std::string GetTopicHref(const std::string& target) {
 
 std::string GetHtmlLinkTarget(const std::string& macro) {
   TLinkState& link = LinkState();
+  link.FileLink = false;
   if (macro.find("javascript:") != std::string::npos || macro.find("mk:@MSITStore") != std::string::npos) {
     link.TargetTopic = CurrentTopic();
     if (StartsWith(macro, "EF(mk:@MSITStore")) return macro.substr(3, macro.size() - 4);
@@ -269,6 +270,7 @@ std::string GetHtmlLinkTarget(const std::string& macro) {
   }
   const std::string converted = LinkProject().ConvertMacroToLink(macro, CurrentTopic());
   link.TargetTopic = converted;
+  link.FileLink = !converted.empty() && LinkProject().MacroOpensFile();
   std::string href;
   if (!converted.empty()) href = FindUrlScheme(macro) > 0 ? converted : GetTopicHref(converted);
   return href.empty() ? std::string("#") : href;
@@ -445,7 +447,8 @@ void AddTextLinkPieces(TCompileState& state, bool bracketed, const std::string& 
     finish(tagFor(project.CopyMediaFile(goal)), true);
     return;
   }
-  const bool fileLink = project.MacroOpensFile();
+  const bool fileLink = link.FileLink;
+  link.FileLink = false;
   if (FindUrlScheme(goal) > 0 || fileLink || goal.find("mk:@MSITStore") != std::string::npos ||
       goal.find("javascript:") != std::string::npos) {
     std::string href = goal;

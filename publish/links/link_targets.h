@@ -73,6 +73,9 @@ void SetLinkProject(TLinkProject* project);
 struct TLinkState {
   std::string TargetTopic;  // the topic the last converted link leads to
   std::string AccessKey;    // consumed by AddTextLinkPieces
+  // The last macro GetHtmlLinkTarget converted opens a file ("EF(", "EP(");
+  // consumed by AddTextLinkPieces, so that no later link inherits it.
+  bool FileLink = false;
   // "caption=URL" of every external link met, once each (the link report).
   std::vector<std::string> ExternalLinks;
 };

@@ -323,10 +323,10 @@ TEST_F(Links, TextLinkFramesWindowsAndColours) {
 TEST_F(Links, TextLinkSpecialTargets) {
   Use(TOut::HtmlHelp);
   TActiveCompileState active(state);
-  links.FileMacro = true;
+  LinkState().FileLink = true;
   AddTextLinkPieces(state, false, "Fichier", "docs/manuel.pdf", "|");
   EXPECT_TRUE(Contains(state.Fragments.front(), "href=\"../manuel.pdf\"")) << state.Fragments.front();
-  links.FileMacro = false;
+  EXPECT_FALSE(LinkState().FileLink);
   // A video is a plain link to its copy.
   AddTextLinkPieces(state, false, "Film", "demo.avi", "|");
   EXPECT_TRUE(Contains(state.Fragments.front(), "<a href=\"copie-demo.avi\"")) << state.Fragments.front();
@@ -464,6 +464,15 @@ TEST_F(Links, PagesWithLinksPassTheCheckers) {
     std::cout << "[ SKIPPED  ] node is not installed: the handlers' script is not checked\n";
   }
   if (!checked) GTEST_SKIP() << "neither tidy, the vnu validator nor node is installed";
+}
+
+// A macro that opens a file makes that link a file link, and no later one.
+TEST_F(Links, AFileMacroDoesNotLeakIntoTheNextLink) {
+  links.Macros["EF(docs/guide.pdf)"] = "docs/guide.pdf";
+  links.FileMacro = true;
+  const std::string out = Compile(TOut::Web, "<<MCR(EF(docs/guide.pdf):Guide)>> <<JMP(Voir,Installation)>>");
+  EXPECT_TRUE(Contains(out, "href=\"guide.pdf\"")) << out;
+  EXPECT_TRUE(Contains(out, "href=\"#INSTALLATION\"")) << out;
 }
 
 TEST_F(Links, TextOutputKeepsTheCaption) {
