@@ -109,8 +109,14 @@ std::string RenderJump(TCompileState& state, const std::string& arguments) {
       markup = PublishState().OutputRtf;
     }
   }
-  state.PendingText = rtfFont ? caption.substr(caption.find(':') == std::string::npos ? 0 : caption.find(':') + 1) : caption;
-  if (rtfFont && state.PendingText.size() >= 4) state.PendingText.resize(state.PendingText.size() - 4);  // ")>>"
+  state.PendingText = caption;
+  if (rtfFont) {
+    // The FNT code's own text: after its ":", without its ")>>".
+    const std::size_t colon = caption.find(':');
+    std::string text = colon == std::string::npos ? std::string() : caption.substr(colon + 1);
+    if (text.size() >= 3 && text.compare(text.size() - 3, 3, ")>>") == 0) text.resize(text.size() - 3);
+    state.PendingText = text;
+  }
   ApplyLinkDefinitions(caption, state.Topic.Title);
 
   const std::string topic = local ? state.Topic.Title : target;

@@ -191,6 +191,8 @@ TEST_F(Links, JumpsInWinHelpAndWord) {
       // Braces of a caption stay text.
       {TOut::WinHelp, "<<JMP(a{b}c,Installation)>>", "{\\uldb a\\'7Bb\\'7Dc}{\\v installation}"},
       {TOut::Word, "<<JMP(Voir aussi,Installation)>>", "Voir aussi"},
+      // A popup's caption in a font keeps the font's text alone.
+      {TOut::WinHelp, "<<JMP(<<FNT(Arial,10,-,-:Note)>>,Popup)>>", "{\\ul Note}{\\v popup}"},
   };
   for (const Case& c : cases) EXPECT_TRUE(Contains(Compile(c.out, c.markup), c.expected)) << c.markup << "\n" << rtf;
 }
