@@ -346,6 +346,11 @@ void AddTextLinkPieces(TCompileState& state, bool bracketed, const std::string& 
                        const std::string& glyph, bool captionIsMarkup) {
   TLinkProject& project = LinkProject();
   TLinkState& link = LinkState();
+  // The target topic belongs to this link: a later link sets its own.
+  struct TConsumed {
+    TLinkState& State;
+    ~TConsumed() { State.TargetTopic.clear(); }
+  } consumed{link};
   const TPublishState& s = PublishState();
   std::string goal = target;
   std::string other, otherTopic;

@@ -343,6 +343,9 @@ TEST_F(Links, TextLinkSpecialTargets) {
   AddTextLinkPieces(state, false, "Ailleurs", "autre3.htm", "|");
   EXPECT_TRUE(Contains(state.Fragments.front(), "href=\"mk:@MSITStore:Autre.chm::/html/autre3.htm\""))
       << state.Fragments.front();
+  // The next link does not go into the other project.
+  AddTextLinkPieces(state, false, "Ici", "installation.htm", "|");
+  EXPECT_TRUE(Contains(state.Fragments.front(), "href=\"installation.htm\"")) << state.Fragments.front();
 }
 
 TEST_F(Links, ImageLinkPieces) {
