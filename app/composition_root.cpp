@@ -20,6 +20,7 @@
 #include <QScreen>
 
 #include "topic/markup/screen_metrics.h"
+#include "publish/links/jumps.h"
 #include "publish/renderers/text_renderers.h"
 
 namespace {
@@ -47,6 +48,8 @@ void WireLayers() {
   // The renderers of formatted text and pictures in the code interpreter
   // (tests of the interpreter install the renderers they need themselves).
   RegisterTextAndPictureRenderers();
+  // Jumps and macro links.
+  RegisterLinkRenderers();
   // The dialogs that answer the project object's questions to the author.
   static TProjectDialogs projectDialogs;
   SetProjectQuestions(&projectDialogs);

@@ -121,7 +121,12 @@ void Varnel_ComponentRuns10k(benchmark::State& state) {
   const long runs = 10000 * state.range(0);
   std::size_t size = 0;
   for (auto _ : state)
-    for (long k = 0; k < runs; ++k) size = IncludeScriptOrSource(folder.file, "titre=Accueil,n=3").size();
+    for (long k = 0; k < runs; ++k) {
+      // Each inclusion as on a new topic: the include cache would answer
+      // every run after the first.
+      ClearIncludeCache();
+      size = IncludeScriptOrSource(folder.file, "titre=Accueil,n=3").size();
+    }
   state.counters["output"] = static_cast<double>(size);
   state.SetComplexityN(state.range(0));
 }

@@ -8,6 +8,7 @@
 void ResetCompileState() {
   ClearScriptRunLists();
   RecheckScriptFiles();
+  ClearIncludeCache();
   TableRegistry().CloseTables();
   FixedZoneFlag = false;
   GlobalBlockFlag = false;

@@ -1,5 +1,7 @@
 #include "publish/engine/script_pool.h"
 
+#include <QCryptographicHash>
+#include <QByteArray>
 #include <unordered_map>
 
 #include "project/object/vr_project.h"
@@ -43,6 +45,13 @@ std::unordered_map<std::string, TScriptSource>& ScriptSources() {
   return sources;
 }
 
+// Outputs of included scripts by key (IncludeCacheKey), and the runs made.
+std::unordered_map<std::string, std::string>& IncludeCache() {
+  static std::unordered_map<std::string, std::string> cache;
+  return cache;
+}
+std::uint64_t includedRuns = 0;
+
 // The lines of a script file; nullptr when it is missing. EFOpenError when it
 // cannot be read.
 const TStringList* ScriptSourceLines(const std::string& path) {
@@ -66,7 +75,11 @@ const TStringList* ScriptSourceLines(const std::string& path) {
 
 void CancelScriptRuns() { CancelFlag().store(true); }
 void RecheckScriptFiles() { ++stampEpoch; }
-void ForgetScriptFiles() { ScriptSources().clear(); }
+// A script wrote a file: what included scripts gave may have changed too.
+void ForgetScriptFiles() {
+  ScriptSources().clear();
+  IncludeCache().clear();
+}
 int ScriptRunDepth() { return depth; }
 
 // ---------------------------------------------------------------- the pool
@@ -250,6 +263,12 @@ std::string RunScriptText(const std::string& source, const std::string& paramete
 
 namespace {
 
+bool HoldsNoCacheMark(const TStringList& lines) {
+  for (int i = 0; i < lines.Count(); ++i)
+    if (lines[i].find("#NO-CACHE") != std::string::npos) return true;
+  return false;
+}
+
 bool IsScriptName(const std::string& path) {
   const std::string ext = AnsiLowerCase(ExtractFileExt(path)).substr(0, 10);
   return ext.size() >= 2 && std::string("*.spr").find(ext) != std::string::npos;
@@ -274,9 +293,25 @@ std::string IncludeScriptOrSource(const std::string& file, const std::string& pa
       return kScriptErrorMarker;  // there, but unreadable
     }
     if (lines == nullptr) return {};
+    // Only what a topic includes is reused: a script that runs scripts may
+    // count on their side effects and run counts each time.
+    const bool topicLevel = depth == 0;
+    const std::string key = topicLevel ? IncludeCacheKey(file, parameters) : std::string();
+    if (const auto hit = IncludeCache().find(key); topicLevel && hit != IncludeCache().end()) {
+      if (ScriptSideEffects) {
+        TStringList& counters = ScriptRunCounters();
+        const std::string name = AnsiLowerCase(ChangeFileExt(ExtractFileName(path), ""));
+        counters.SetValues(name, IntToStr(StrToIntDef(counters.Values(name), 0) + 1));
+      }
+      return hit->second;
+    }
+    const bool cacheable = !HoldsNoCacheMark(*lines);
     TScriptRunReport report;
-    std::string output = RunScriptLines(path, lines, parameters, &report);
-    return report.Error.empty() ? output : std::string(kScriptErrorMarker);
+    ++includedRuns;
+    const std::string output = RunScriptLines(path, lines, parameters, &report);
+    if (!report.Error.empty()) return kScriptErrorMarker;
+    if (topicLevel && cacheable && ScriptOutputCacheable) IncludeCache()[key] = output;
+    return output;
   }
   if (!FileExists(path)) FindScriptFile(file, path, rest);
   if (path.empty() || !FileExists(path)) return {};
@@ -354,3 +389,14 @@ std::string RunScriptLines(const std::string& path, const TStringList* lines, co
 }
 
 }  // namespace
+
+std::string IncludeCacheKey(const std::string& file, const std::string& parameters) {
+  const std::string text = file + parameters;
+  const QByteArray digest =
+      QCryptographicHash::hash(QByteArray(text.data(), static_cast<qsizetype>(text.size())), QCryptographicHash::Md5);
+  return digest.toHex().toUpper().toStdString();
+}
+
+void ClearIncludeCache() { IncludeCache().clear(); }
+int IncludeCacheSize() { return static_cast<int>(IncludeCache().size()); }
+std::uint64_t IncludedScriptRuns() { return includedRuns; }

@@ -103,3 +103,17 @@ std::string RunScriptText(const std::string& source, const std::string& paramete
 // run-time failures when the project logs compilations. A failure gives
 // the output written so far and is described in `report`.
 std::string RunScriptFile(const std::string& path, const std::string& parameters, TScriptRunReport* report = nullptr);
+
+// ---- the include cache: a script's output reused for repeated inclusions of
+// the same file with the same parameter text within one topic (inclusions
+// made by scripts themselves always run). The key is
+// the MD5 digest (32 capital hexadecimal digits) of the file name as written
+// followed by the parameter text. A script whose source holds "#NO-CACHE",
+// or whose run cleared ScriptOutputCacheable, is run each time. Emptied at
+// the end of each topic's scan and by the compile-state reset.
+std::string IncludeCacheKey(const std::string& file, const std::string& parameters);
+void ClearIncludeCache();
+int IncludeCacheSize();
+// The scripts the include routine actually ran (cache hits not counted).
+std::uint64_t IncludedScriptRuns();
+

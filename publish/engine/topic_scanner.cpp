@@ -10,6 +10,7 @@
 #include "publish/engine/editor_previews.h"
 #include "publish/engine/markup_interpreter.h"
 #include "publish/engine/rtf_heading_styles.h"
+#include "publish/engine/script_pool.h"
 #include "publish/engine/shared_content.h"
 #include "services/messages/message_table.h"
 #include "services/publication_state/publish_state.h"
@@ -628,6 +629,8 @@ void CompileTopicText(TCompileState& cs) {
   cs.InComment = false;
   cs.Visible = true;
   CloseTablesFrom(cs, scanner, tables);
+  // Script outputs are reused within one topic only.
+  ClearIncludeCache();
   if (cs.DebugMode || (VrProject() != nullptr && VrProject()->DebugMode)) {
     if (VrProject() != nullptr && VrProject()->Log) VrProject()->Log->EndTopic();
   }

@@ -31,6 +31,16 @@ struct TEngineLists {
   std::vector<std::string> BookmarkKeywords;
   // Set by the first preview of a run: the applet forms are not written.
   bool NoApplet = false;
+  // The raw-HTML code's state: the open raw-HTML zones, and in RTF the open
+  // HTML lists (kind 1 bullets, 0 numbers, with the next item's number) and
+  // their style classes.
+  int RawZones = 0;
+  struct TRawList {
+    int Kind = 1;
+    int Counter = 1;
+  };
+  std::vector<TRawList> RawLists;
+  std::vector<std::string> RawListClasses;
 };
 
 // The lists of the program; created empty.

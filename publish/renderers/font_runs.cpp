@@ -12,6 +12,8 @@
 #include "services/toolbox/html_routines.h"
 #include "topic/markup/topic_context.h"
 
+bool LinkColourRequested = false;
+
 namespace {
 
 const char* const kCrLf = "\r\n";
@@ -194,6 +196,11 @@ std::string RenderFontRun(TCompileState& state, const std::string& arguments) {
     if (bold) style += "font-weight:bold;";
     if (size > 0) style += "font-size:" + IntToStr(size) + "pt;";
     if (plainFace) style += "font-family:" + p.Face + ";";
+  }
+  // A jump that gives its link colours keeps them: the run gives up its own.
+  if (LinkColourRequested) {
+    LinkColourRequested = false;
+    hasColour = false;
   }
   if (hasColour) {
     if (!style.empty() && style.back() != ';') style += ";";

@@ -6,6 +6,11 @@
 
 struct TCompileState;
 
+// Set by a jump whose caption gives its own link colours ("^" and colours
+// after a caption FNT code): the next HTML font run writes no colour, and
+// clears it.
+extern bool LinkColourRequested;
+
 // The RTF group or the HTML (class span, style span, <strong>, <em>) of the
 // argument text. Open runs push what closes them: RTF font states on the
 // state's font-run stack, HTML closing tags on its open-run stack.

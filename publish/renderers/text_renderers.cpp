@@ -5,6 +5,7 @@
 #include "publish/renderers/font_runs.h"
 #include "publish/renderers/paragraph_formats.h"
 #include "publish/renderers/pictures.h"
+#include "publish/renderers/raw_html.h"
 #include "services/toolbox/image_routines.h"
 #include "services/toolbox/output_styles.h"
 #include "topic/markup/markup_grammar.h"
@@ -24,6 +25,7 @@ void RegisterTextAndPictureRenderers() {
   RegisterCodeRenderer(mk::BMP, [](TCompileState& s, TRenderRequest& r) { return RenderPicture(s, r.Arguments); });
   RegisterCodeRenderer(mk::P256,
                        [](TCompileState& s, TRenderRequest& r) { return RenderPicture256(s, r.Arguments); });
+  RegisterCodeRenderer(mk::WEB, [](TCompileState& s, TRenderRequest& r) { return RenderRawHtml(s, r.Arguments); });
   RegisterCodeRenderer(mk::BSP,
                        [](TCompileState& s, TRenderRequest& r) { return RenderGlyphPicture(s, r.Arguments); });
 }

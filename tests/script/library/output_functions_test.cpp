@@ -193,6 +193,42 @@ TEST_F(ScriptPool, AComponentRunAgainStartsFromACleanMachine) {
   EXPECT_EQ(Run("Write(Script('compteur', ''))"), kScriptErrorMarker);
 }
 
+TEST_F(ScriptPool, IncludeCacheReusesAnOutputWithinATopic) {
+  ResetCompileState();
+  EXPECT_EQ(IncludeCacheKey("a.spr", "n=1"), "0CC9441F9C4BE503BB483552F8AAB3C2");
+  const std::string file = WriteScript(root + "SCRIPT/cache.spr", "begin Write(GetParam('n', '?')) end.");
+  const std::string fresh = WriteScript(root + "SCRIPT/frais.spr", "// #NO-CACHE\r\nbegin Write('f') end.");
+  const std::string topical = WriteScript(root + "SCRIPT/sujet.spr", "begin Write(IntToStr(GetVarInt('v', 3))) end.");
+  struct Step {
+    bool newTopic;
+    std::string file, parameters, output;
+    std::uint64_t runs;  // runs this step makes
+  } steps[] = {
+      {false, file, "n=1", "1", 1},
+      {false, file, "n=1", "1", 0},    // same file and parameters: reused
+      {false, file, "n=2", "2", 1},    // other parameters: run
+      {true, file, "n=1", "1", 1},     // the next topic runs it again
+      {false, fresh, "", "f", 1},      // "#NO-CACHE": run each time
+      {false, fresh, "", "f", 1},
+      {false, topical, "", "3", 1},    // reads per-topic state: never reused
+      {false, topical, "", "3", 1},
+  };
+  for (const Step& step : steps) {
+    if (step.newTopic) ResetCompileState();
+    const std::uint64_t before = IncludedScriptRuns();
+    EXPECT_EQ(IncludeScriptOrSource(step.file, step.parameters), step.output) << step.file << " " << step.parameters;
+    EXPECT_EQ(IncludedScriptRuns() - before, step.runs) << step.file << " " << step.parameters;
+  }
+  // A failed run is never reused.
+  const std::string failing = WriteScript(root + "SCRIPT/echec.spr", "begin Write('x' end.");
+  const std::uint64_t before = IncludedScriptRuns();
+  EXPECT_EQ(IncludeScriptOrSource(failing, ""), kScriptErrorMarker);
+  EXPECT_EQ(IncludeScriptOrSource(failing, ""), kScriptErrorMarker);
+  EXPECT_EQ(IncludedScriptRuns() - before, 2u);
+  ResetCompileState();
+  EXPECT_EQ(IncludeCacheSize(), 0);
+}
+
 TEST_F(ScriptPool, NestedRunsCountTowardsTheNestingLimitAndSeeTheCancel) {
   // A script that runs itself through Script: the engine's limit ends every run.
   WriteScript(root + "SCRIPT/boucle.spr", "begin Write('.'); Write(Script('boucle', '')) end.");

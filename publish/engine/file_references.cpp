@@ -1,0 +1,95 @@
+#include "publish/engine/file_references.h"
+
+#include <cctype>
+
+#include "platform/vcl/classes.h"
+#include "platform/vcl/sysutils.h"
+#include "publish/engine/compile_state.h"
+#include "publish/engine/topic_scanner.h"
+#include "publish/pages/page_frame.h"
+#include "publish/renderers/engine_lists.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/messages/message_table.h"
+#include "services/publication_state/publish_state.h"
+#include "services/toolbox/object_properties.h"
+#include "services/toolbox/script_paths.h"
+#include "topic/markup/topic_context.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+bool IsSafeTopicFileName(const std::string& argument) {
+  const std::string n = NormalizeSeparators(Trim(argument));
+  if (n.empty() || n[0] == '/' || n[0] == '\\') return false;
+  if (n.size() > 2 && std::isalpha(static_cast<unsigned char>(n[0])) != 0 && n[1] == ':' && (n[2] == '/' || n[2] == '\\'))
+    return false;
+  const std::string lower = LowerCase(n);
+  for (const char* scheme : {"file:", "http:", "https:", "ftp:", "mailto:", "javascript:", "data:", "mk:"})
+    if (lower.rfind(scheme, 0) == 0) return false;
+  // ".." as a whole part of the file name (the parameters after ":" may hold anything).
+  const std::string name = n.substr(0, n.find(':'));
+  const std::string wrapped = "/" + name + "/";
+  return name != "" && wrapped.find("/../") == std::string::npos;
+}
+
+std::string RenderFileReference(TCompileState& state, const std::string& arguments) {
+  const std::string argument = Trim(arguments);
+  if (!IsSafeTopicFileName(argument)) {
+    DefaultTopicContext().AddTopicError(MsgIncludeNameRefused() + argument);
+    return {};
+  }
+  std::string path, parameters;
+  DefaultTopicContext().FindScriptFile(argument, path, parameters);
+  if (path.empty() || !FileExists(path)) return {};
+  const std::string lower = LowerCase(ExtractFileName(path));
+  const TPublishState& s = PublishState();
+  if (s.OutputHtml && EndsWith(lower, ".php") && !EndsWith(lower, ".color.php")) {
+    // Copied beside the pages under a name that stays in that folder.
+    const std::string safe = SafeFileNamePart(ExtractFileName(path));
+    const std::string root = RunOutputRoot();
+    if (root.empty() || safe.empty()) return {};
+    CopyFileForced(path, root + (s.OutputHtmlHelp ? "HTMLHELP/html/" : "HTML/") + safe);
+    if (!state.Topic.Title.empty()) WriteObjectProperty(state.Topic.Title, "_FILEEXT_", ".php");
+    return "<?php include(\"" + safe + "\"); ?>";
+  }
+  if (lower.find(".mnu") != std::string::npos || lower.find(".lst") != std::string::npos) {
+    // Menus and lists come with their generators; until then they give nothing.
+    return {};
+  }
+  if (lower.find(".htm") != std::string::npos) {
+    TStringList lines;
+    try {
+      lines.LoadFromFile(path);
+    } catch (const std::exception&) {
+      return {};
+    }
+    state.RawText.clear();
+    for (int i = 0; i < lines.Count(); ++i) state.RawText.push_back(lines[i]);
+    state.RawPassThrough = true;
+    return "$";
+  }
+  state.RawPassThrough = true;
+  const std::vector<std::string> openRuns = std::move(state.OpenRuns);
+  state.OpenRuns.clear();
+  const bool html = s.OutputHtml;
+  const std::string text = DefaultTopicContext().IncludeScriptOrSource(path, parameters);
+  PublishState().OutputHtml = html;
+  state.RawPassThrough = EndsWith(lower, ".spr");
+  const int fonts = state.OpenFonts, spans = state.OpenSpans;
+  state.OpenFonts = state.OpenSpans = 0;
+  CompileMarkupText(state, text);
+  const std::size_t left = state.OpenRuns.size();
+  state.OpenRuns = openRuns;
+  if (html && state.Html != nullptr)
+    for (std::size_t i = 0; i < left; ++i) *state.Html += "</span>\r\n";
+  state.OpenFonts = fonts;
+  state.OpenSpans = spans;
+  state.RawPassThrough = false;
+  return {};
+}

@@ -1,0 +1,70 @@
+// The REF code: files a topic includes, and the names it refuses.
+#include <gtest/gtest.h>
+
+#include "tests/publish/engine/compile_fixture.h"
+#include "publish/engine/file_references.h"
+#include "services/files/file_routines.h"
+#include "services/text/string_routines.h"
+#include "topic/markup/markup_grammar.h"
+
+namespace {
+
+// A project folder of its own: names are looked for there only.
+class TFolderContext : public TScanContext {
+ public:
+  std::string Folder;
+  std::vector<std::string> Looked;
+  void FindScriptFile(const std::string& argument, std::string& path, std::string& parameters) override {
+    Looked.push_back(argument);
+    const std::size_t colon = argument.find(':');
+    path = Folder + argument.substr(0, colon);
+    parameters = colon == std::string::npos ? std::string() : argument.substr(colon + 1);
+  }
+};
+
+struct FileReferences : CompileFixture {
+  TempDir dir;
+  TFolderContext folder;
+  TInstalled<TTopicContext> own{DefaultTopicContext, SetDefaultTopicContext, &folder};
+  TTestRenderer ref{mk::REF, [](TCompileState& s, TRenderRequest& r) { return RenderFileReference(s, r.Arguments); }};
+  FileReferences() { folder.Folder = dir.Path(); }
+};
+
+TEST_F(FileReferences, NamesOutsideTheSearchPathAreRefused) {
+  struct Case {
+    std::string name;
+    bool safe;
+  } cases[] = {
+      {"note.txt", true},          {"SCRIPT/menu.spr:a=1", true}, {"sous/dossier/page.htm", true},
+      {"..", false},               {"../secret.txt", false},      {"a/../../secret.txt", false},
+      {"a\\..\\secret.txt", false}, {"/etc/passwd", false},        {"\\\\serveur\\partage\\x.txt", false},
+      {"C:\\Windows\\x.txt", false}, {"c:/x.spr", false},         {"http://exemple.fr/x.spr", false},
+      {"file:///etc/passwd", false}, {"HTTPS:x", false},            {"", false},
+      {"a..b.txt", true},          {"menu.spr:url=http://x/../y", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSafeTopicFileName(c.name), c.safe) << c.name;
+
+  // Through the code: nothing is looked for, nothing written, a log line.
+  WriteBytes(dir / "secret.txt", "SECRET");
+  for (const std::string name : {"../secret.txt", "/etc/passwd", "http://exemple.fr/x.spr"}) {
+    folder.Errors.clear();
+    const std::string out = Compile(TOut::Web, "<<REF(" + name + ")>>");
+    EXPECT_EQ(out.find("SECRET"), std::string::npos) << name;
+    ASSERT_EQ(folder.Errors.size(), 1u) << name;
+    EXPECT_NE(folder.Errors[0].find(name), std::string::npos) << folder.Errors[0];
+  }
+  EXPECT_TRUE(folder.Looked.empty());
+}
+
+TEST_F(FileReferences, FilesAreIncluded) {
+  WriteBytes(dir / "note.txt", "Bonjour <<FNT(END)>>\r\n");
+  WriteBytes(dir / "bloc.htm", "<div class=\"x\">brut & tel quel</div>\r\n");
+  EXPECT_NE(Compile(TOut::Web, "Avant <<REF(note.txt)>> apr\xE8s").find("Bonjour"), std::string::npos) << html;
+  EXPECT_FALSE(state.RawPassThrough);
+  EXPECT_NE(Compile(TOut::Web, "<<REF(bloc.htm)>>").find("<div class=\"x\">brut & tel quel</div>"), std::string::npos)
+      << html;
+  // A missing file gives nothing.
+  EXPECT_EQ(Compile(TOut::Web, "<<REF(absent.txt)>>").find("absent"), std::string::npos);
+}
+
+}  // namespace
