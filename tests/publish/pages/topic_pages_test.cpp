@@ -378,6 +378,11 @@ TEST_F(Pages, TopicsOwnSheetsAreWrittenUnderSafeNames) {
   EXPECT_FALSE(FileExists(p + "Fin-print.css"));
   EXPECT_EQ(ReadBytes(p + "HTML/__Fin-print.css"), "p { color: gray; }");
   EXPECT_NE(ReadBytes(p + "HTML/page4.htm").find("href=\"__Fin-print.css\" media=\"print\""), std::string::npos);
+  // A blank of the title is no blank of the address.
+  project.topicStyles["Caf\xE9 cr\xE8me|print"] = "p { color: black; }";
+  Run(Web());
+  EXPECT_NE(ReadBytes(p + "HTML/page3.htm").find("href=\"Caf\xC3\xA9%20cr\xC3\xA8me-print.css\""), std::string::npos)
+      << ReadBytes(p + "HTML/page3.htm");
 }
 
 }  // namespace
