@@ -325,7 +325,8 @@ void OpenSinglePage(TPublishRun& run, TTopicWriter& writer, const TOutputFolders
   t += std::string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />") + kCrLf;
   t += std::string("</head>") + kCrLf;
   t += SinglePageBodyTag(run, writer.PageBackground(run)) + kCrLf;
-  t += std::string("<a name=\"SUMMARY\"></a>") + kCrLf;
+  // An id: the name attribute of links is obsolete in HTML 5 and "#SUMMARY" finds either.
+  t += std::string("<a id=\"SUMMARY\"></a>") + kCrLf;
   run.SinglePageText = std::move(t);
 }
 
@@ -398,7 +399,7 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
   run.SlideShow = LowerCase(p.SettingsStreamText("Projet.nosource")).find("s5.spr") != std::string::npos;
   // 4. Definitions and named values of the run.
   OutputSheets().Clear();
-  OutputSheets().LoadSheets();
+  OutputSheets().LoadSheets(p.StyleSheets(), ExtractFilePath(p.ProjectFile()));
   CompileVariables().Clear();
   run.GeneratedTopicMode = false;
   // 5.
@@ -494,15 +495,21 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
     if (!run.RunAborted && run.RunCompleted) writer.CompileGeneratedTopics(run);
     // 21. The sheets, also after a stopped loop: the pages written link to them.
     const std::string sheetFolder = s.OutputHtmlHelp ? f.HtmlHelpHtml : f.Html;
-    for (const std::string& sheet : OutputSheets().SaveSheets(sheetFolder)) {
+    const auto picturePath = [&p](const std::string& name) { return p.PicturePath(name); };
+    // A file beside the pages: listed for the help compiler, or among the changed pages.
+    const auto besidePages = [&](const std::string& name) {
       if (s.OutputHtmlHelp) {
-        const std::string entry = "html/" + sheet;
+        const std::string entry = "html/" + name;
         if (std::find(run.FileList.begin(), run.FileList.end(), entry) == run.FileList.end())
           run.FileList.push_back(entry);
       } else if (s.OutputHtml) {
-        run.AddChangedPage(sheetFolder + sheet);
+        run.AddChangedPage(sheetFolder + name);
       }
-    }
+    };
+    for (const std::string& sheet : OutputSheets().SaveSheets(sheetFolder, picturePath)) besidePages(sheet);
+    // The sheets' pictures go with them.
+    for (const std::string& picture : OutputSheets().ReferencedFiles())
+      if (FileExists(sheetFolder + picture)) besidePages(picture);
     // 22.
     WriteMenuSupport(run, f);
     // 23.

@@ -10,6 +10,7 @@
 
 #include "platform/vcl/dialogs.h"
 #include "publish/engine/compile_state.h"
+#include "publish/engine/def_css.h"
 #include "services/publication_state/publish_state.h"
 
 class TLog;
@@ -89,6 +90,16 @@ class TPublishProject {
   virtual int PageDocType() const { return 0; }
   // The entry macros of a topic (WinHelp "!" footnote).
   virtual std::string TopicMacros(const std::string& title) const { (void)title; return {}; }
+  // The project's style sheets, in the order of its settings.
+  virtual std::vector<TProjectStyleSheet> StyleSheets() const { return {}; }
+  // The topic's own style text for a CSS medium ("@topic:" and a title: that
+  // topic's); "" when it has none.
+  virtual std::string TopicStyleText(const std::string& title, const std::string& medium) const {
+    (void)title, (void)medium;
+    return {};
+  }
+  // The path of a picture of the project by its file name; "" when not found.
+  virtual std::string PicturePath(const std::string& name) const { (void)name; return {}; }
 };
 
 

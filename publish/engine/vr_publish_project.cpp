@@ -146,3 +146,31 @@ std::string TVrPublishProject::TopicMacros(const std::string& title) const {
   (void)title;
   return macros_;
 }
+
+std::vector<TProjectStyleSheet> TVrPublishProject::StyleSheets() const {
+  std::vector<TProjectStyleSheet> sheets;
+  TkaskVrProject* project = Open();
+  if (project == nullptr) return sheets;
+  TStringList paths;
+  project->GetProjectSheetPaths(paths);
+  TIniFile32* ini = ProjectCfgIni();
+  for (int i = 0; i < paths.Count(); ++i) {
+    TProjectStyleSheet sheet;
+    sheet.Path = paths[i];
+    const std::string name = ExtractFileName(NormalizeSeparators(paths[i]));
+    if (name.empty()) continue;
+    sheet.Medium = ini != nullptr ? ini->ReadString("CSS.media", name, "screen") : std::string("screen");
+    if (project->CssConditionalComments) sheet.BrowserCondition = project->CssConditionalComments->Values(name);
+    if (project->CssConditionalInclusion) sheet.Inclusion = project->CssConditionalInclusion->Values(name);
+    sheets.push_back(std::move(sheet));
+  }
+  return sheets;
+}
+
+std::string TVrPublishProject::PicturePath(const std::string& name) const {
+  return Open() != nullptr && !name.empty() ? ResolveImagePath(name) : std::string();
+}
+
+std::string TVrPublishProject::TopicStyleText(const std::string& title, const std::string& medium) const {
+  return Open() != nullptr ? Open()->GetTopicCss(title, medium) : std::string();
+}

@@ -33,6 +33,9 @@ class TVrPublishProject : public TPublishProject {
   int PageDocType() const override;
   // The entry macros of the topic last read by TopicText.
   std::string TopicMacros(const std::string& title) const override;
+  std::vector<TProjectStyleSheet> StyleSheets() const override;
+  std::string PicturePath(const std::string& name) const override;
+  std::string TopicStyleText(const std::string& title, const std::string& medium) const override;
 
  private:
   std::string macros_;

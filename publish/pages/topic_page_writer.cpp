@@ -6,6 +6,7 @@
 #include "platform/vcl/sysutils.h"
 #include "project/object/compile_log.h"
 #include "publish/engine/compile_state_reset.h"
+#include "publish/engine/def_css.h"
 #include "publish/engine/page_injection.h"
 #include "publish/engine/rtf_heading_styles.h"
 #include "publish/engine/topic_scanner.h"
@@ -17,8 +18,10 @@
 #include "services/files/paths.h"
 #include "services/messages/message_table.h"
 #include "services/text/encoding.h"
+#include "services/toolbox/css_routines.h"
 #include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
+#include "styles/model/html_css.h"
 #include "topic/markup/topic_context.h"
 
 namespace {
@@ -56,6 +59,58 @@ void TPageTopicWriter::BeginRun(TPublishRun& run) {
   docType_ = DocTypeLine(s.OutputHtmlHelp ? 1 : run.Project.PageDocType());
   DefaultDocType = docType_;
   language_ = s.RunLanguage.empty() ? std::string("fr") : s.RunLanguage;
+  projectSheets_ = run.Project.StyleSheets();
+}
+
+std::string TPageTopicWriter::TopicSheetLinks(TPublishRun& run, const std::string& title) {
+  std::string links;
+  if (title.empty()) return links;
+  TStringList media;
+  FillCssMediaTypes(&media);
+  for (int i = 0; i < media.Count(); ++i) {
+    const std::string text = run.Project.TopicStyleText(title, media[i]);
+    if (Trim(text).empty()) continue;
+    // "@topic:" shares another topic's sheet, written with that topic's page.
+    const bool shared = text.rfind("@topic:", 0) == 0;
+    const std::string owner = shared ? Trim(text.substr(7)) : title;
+    // Titles are the author's: the file stays a plain name in the pages' folder.
+    const std::string file = SafeFileNamePart(owner) + "-" + media[i] + ".css";
+    const std::string path = run.HtmlFolder + file;
+    if (!shared) {
+      WriteOutputFile(path, text);
+      if (!run.State.OutputHtmlHelp) run.AddChangedPage(path);
+      else if (std::find(run.FileList.begin(), run.FileList.end(), "html/" + file) == run.FileList.end())
+        run.FileList.push_back("html/" + file);
+    }
+    if (!FileExists(path)) continue;
+    // A blank cannot stand in an address.
+    links += "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + EscapeHtmlAttribute(ReplaceAll(file, " ", "%20")) +
+             "\" media=\"" + EscapeHtmlAttribute(media[i]) + "\" />" + kCrLf;
+  }
+  return links;
+}
+
+std::string TPageTopicWriter::StyleSheetLinks(const TPublishRun& run, const std::string& headText) const {
+  const TDefCss& defs = OutputSheets();
+  std::string links;
+  // Screen sheets first, print sheets last, so that printing rules win.
+  for (const bool print : {false, true}) {
+    for (const TProjectStyleSheet& sheet : projectSheets_) {
+      const std::string name = ExtractFileName(NormalizeSeparators(Trim(sheet.Path)));
+      const std::string medium = sheet.Medium.empty() ? std::string("screen") : sheet.Medium;
+      if (name.empty() || name[0] == '.' || SameText(medium, "print") != print) continue;
+      // The slide show brings its own projection sheet.
+      if (!print && run.SlideShow && SameText(medium, "projection") &&
+          LowerCase(Trim(sheet.Path)).starts_with("template-"))
+        continue;
+      if (!defs.IsIncluded(name)) continue;
+      const std::string line = "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + EscapeHtmlAttribute(name) +
+                               "\" media=\"" + EscapeHtmlAttribute(medium) + "\" />";
+      if (headText.find(line) != std::string::npos || links.find(line) != std::string::npos) continue;
+      links += ReplaceAll(defs.GetConditionFormat(name), "%s", line) + kCrLf;
+    }
+  }
+  return links;
 }
 
 void TPageTopicWriter::SelectPageLanguage(TPublishRun& run, const std::string& topicName) {
@@ -106,6 +161,15 @@ std::string TPageTopicWriter::FinishPage(TPublishRun& run, const std::string& pa
   f.DocTypeOverride = PageDocType;
   f.NoXmlProlog = PageNoXmlProlog;
   f.CharSetOverride = PageCharSet;
+  // The project's sheets, then the sheets the run defined that the head does
+  // not name yet, then the page's own rules.
+  TDefCss& defs = OutputSheets();
+  const std::string topic = run.SinglePage && path == run.SinglePagePath ? std::string() : run.Project.TopicName(pageTitle_);
+  f.StyleLinks = StyleSheetLinks(run, f.FirstHead) + TopicSheetLinks(run, topic);
+  const std::string defined = Trim(defs.GetLinkTags(f.FirstHead + f.StyleLinks + f.TopFirstHead));
+  if (!defined.empty()) f.FirstHead = defined + kCrLf + f.FirstHead;
+  const std::string block = defs.GetInlineStyle(topic);
+  f.TopicStyleBlock = block.substr(0, block.size() - std::string("</head>").size());
   if (PageOnLoadList().Count() > 0 && !path.empty()) {
     std::string written;
     f.OnLoadScriptTag = WriteOnLoadScript(PageOnLoadList(), ExtractFilePath(path), &written);
@@ -160,6 +224,8 @@ bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std:
   run.PageNeedsAnimation = false;
   pageScripts_.clear();
   BeginPageInjection();
+  // The unnamed page sheet holds the rules of one page (the single page keeps them all).
+  if (!run.SinglePage && OutputSheets().HasSheet(".")) OutputSheets().Sheet(".").Clear();
   if (!p.IsPublished(position)) return false;
   const std::string name = p.TopicName(title);
   const int style = p.TopicStyle(position);

@@ -35,6 +35,12 @@ class TPageTopicWriter : public TTitleTopicWriter {
   // Writes a finished page in its encoding; false when Tidy found blocking errors.
   void WritePage(TPublishRun& run, const std::string& path, const std::string& title, std::string text);
   void SaveProjectScript(TPublishRun& run);
+  // The link lines of the project's sheets that hold for this output and
+  // that `headText` does not hold yet.
+  std::string StyleSheetLinks(const TPublishRun& run, const std::string& headText) const;
+  // The link lines of the topic's own sheets, one per medium, each file
+  // written beside the pages (unless the topic shares another topic's).
+  std::string TopicSheetLinks(TPublishRun& run, const std::string& title);
 
   std::string language_ = "fr";
   std::string docType_;
@@ -42,4 +48,5 @@ class TPageTopicWriter : public TTitleTopicWriter {
   std::string pageScripts_;    // script elements of the page's head
   std::vector<std::string> anchored_;
   std::string pageTitle_;      // the topic whose page is being finished
+  std::vector<TProjectStyleSheet> projectSheets_;  // the project's sheets, read once per run
 };

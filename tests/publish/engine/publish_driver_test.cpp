@@ -436,7 +436,7 @@ TEST_F(Driver, SinglePage) {
     EXPECT_EQ(page,
               "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<link rel=\"stylesheet\" href=\"demo_vr.css\" />\r\n"
               "<title>Demo</title>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\r\n"
-              "</head>\r\n" + c.body + "\r\n<a name=\"SUMMARY\"></a>\r\n<h1>Accueil</h1>\r\n"
+              "</head>\r\n" + c.body + "\r\n<a id=\"SUMMARY\"></a>\r\n<h1>Accueil</h1>\r\n"
               "<h1>Caf\xC3\xA9 cr\xC3\xA8me</h1>\r\n<h1>Fin</h1>\r\n</body>\r\n</html>\r\n")
         << c.name;
     EXPECT_FALSE(FileExists(p + "HTML/page2.htm")) << c.name;  // every topic went into the one page

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "common/test_support.h"
+#include "publish/engine/def_css.h"
 #include "publish/engine/page_injection.h"
 #include "publish/engine/publish_driver.h"
 #include "publish/pages/page_frame.h"
@@ -39,6 +40,15 @@ class PagesProject : public FakePublishProject {
     return it == keywords.end() ? std::vector<std::string>() : it->second;
   }
   int PageDocType() const override { return docType; }
+  std::vector<TProjectStyleSheet> StyleSheets() const override { return sheets; }
+  std::string PicturePath(const std::string& name) const override { return pictures + name; }
+  std::string TopicStyleText(const std::string& title, const std::string& medium) const override {
+    auto it = topicStyles.find(title + "|" + medium);
+    return it == topicStyles.end() ? std::string() : it->second;
+  }
+  std::map<std::string, std::string> topicStyles;
+  std::vector<TProjectStyleSheet> sheets;
+  std::string pictures;
   std::map<int, std::string> texts;
   std::map<std::string, std::string> properties;
   std::map<std::string, std::vector<std::string>> keywords;
@@ -87,6 +97,15 @@ struct Pages : ::testing::Test {
     project.texts[4] = "Fin du texte caf\xE9<<WEB(x)>>_END_MAINBODY_";
     project.keywords["Accueil"] = {"accueil", "A%d\xE9" "but", "B%autre", "cl\xE9>signet"};
     project.properties["Fin|_TITLE_"] = "La <fin>";
+    // The project's sheets: one with a picture, one for print, one for old
+    // browsers only and one for HTML Help only.
+    WriteBytes(p + "projet.css", "body { background: url(fond.png); }\r\n");
+    project.pictures = p + "IMAGES.VRN/";
+    WriteBytes(project.pictures + "fond.png", "png");
+    project.sheets = {{"projet.css", "screen", "", ""},
+                      {"imprime.css", "print", "", ""},
+                      {"ancien.css", "screen", "lt IE 8", ""},
+                      {"aide.css", "screen", "", "_HTMLHELP_"}};
   }
   ~Pages() override { SetWorkFolder(savedWork); }
 
@@ -283,6 +302,87 @@ TEST_F(Pages, TextOutputHoldsTheTopicTexts) {
   EXPECT_NE(text.find("Bienvenue"), std::string::npos);
   EXPECT_NE(text.find("Fin du texte"), std::string::npos);
   EXPECT_EQ(text.find("_END_MAINBODY_"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string SheetLink(const std::string& name, const std::string& medium) {
+  return "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + name + "\" media=\"" + medium + "\" />";
+}
+
+TEST_F(Pages, PagesLinkTheSheetsAndCarryTheirOwnRules) {
+  // Rules of the page: the alignment class of the first topic, and a rule
+  // the topic's own sheet gets on every page.
+  TTestRenderer rules(mk::WEB, [](TCompileState& cs, TRenderRequest&) {
+    if (cs.Topic.Title == "Accueil") OutputSheets().SetCssValue(".", ".p-center", "center", "text-align");
+    OutputSheets().SetCssValue("." + cs.Topic.Title, "p", "red", "color");
+    OutputSheets().SetCssValue("Demo_vr.css", "h1", "blue", "color");
+    return std::string();
+  });
+  Run(Web());
+  const std::string home = ReadBytes(p + "HTML/page2.htm");
+  const std::size_t screen = home.find(SheetLink("projet.css", "screen"));
+  const std::size_t print = home.find(SheetLink("imprime.css", "print"));
+  ASSERT_NE(screen, std::string::npos) << home;
+  ASSERT_NE(print, std::string::npos) << home;
+  EXPECT_LT(screen, print);
+  EXPECT_NE(home.find("<!--[if lt IE 8]>\r\n  " + SheetLink("ancien.css", "screen") + "\r\n<![endif]-->"),
+            std::string::npos)
+      << home;
+  EXPECT_EQ(home.find("aide.css"), std::string::npos) << home;
+  // The sheet the run made is linked too, once, before "</head>".
+  const std::size_t made = home.find("href=\"Demo_vr.css\"");
+  ASSERT_NE(made, std::string::npos) << home;
+  EXPECT_EQ(home.find("href=\"Demo_vr.css\"", made + 1), std::string::npos);
+  EXPECT_LT(made, home.find("</head>"));
+  // The page's own rules, in its head.
+  const std::size_t style = home.find("<style type=\"text/css\">");
+  ASSERT_NE(style, std::string::npos) << home;
+  EXPECT_LT(style, home.find("</head>"));
+  EXPECT_NE(home.find("text-align:center", style), std::string::npos) << home;
+  EXPECT_NE(home.find("color:red", style), std::string::npos) << home;
+  // Another page has its own rules but not the first page's.
+  const std::string next = ReadBytes(p + "HTML/page3.htm");
+  EXPECT_NE(next.find("color:red"), std::string::npos) << next;
+  EXPECT_EQ(next.find("text-align"), std::string::npos) << next;
+  // The sheets are saved beside the pages, with their picture; pages' own are not.
+  EXPECT_NE(ReadBytes(p + "HTML/projet.css").find("url(fond.png)"), std::string::npos);
+  EXPECT_EQ(ReadBytes(p + "HTML/fond.png"), "png");
+  EXPECT_NE(ReadBytes(p + "HTML/Demo_vr.css").find("blue"), std::string::npos);
+  EXPECT_FALSE(FileExists(p + "HTML/.Accueil"));
+
+  // HTML Help takes its own sheet and lists the sheets and their picture.
+  TPublishState s = Web();
+  s.OutputHtmlHelp = true;
+  const TPublishRun help = Run(s);
+  const std::string page = ReadBytes(p + "HTMLHELP/html/page2.htm");
+  EXPECT_NE(page.find(SheetLink("aide.css", "screen")), std::string::npos) << page;
+  for (const char* file : {"html/projet.css", "html/aide.css", "html/fond.png"})
+    EXPECT_NE(std::find(help.FileList.begin(), help.FileList.end(), file), help.FileList.end()) << file;
+}
+
+TEST_F(Pages, TopicsOwnSheetsAreWrittenUnderSafeNames) {
+  project.titles[2] = "../Fin";
+  project.topicStyles["Accueil|screen"] = "h1 { color: green; }";
+  project.topicStyles["Caf\xE9 cr\xE8me|screen"] = "@topic:Accueil";  // shares the first topic's
+  project.topicStyles["../Fin|print"] = "p { color: gray; }";
+  Run(Web());
+  EXPECT_EQ(ReadBytes(p + "HTML/Accueil-screen.css"), "h1 { color: green; }");
+  const std::string link = "<link rel=\"stylesheet\" type=\"text/css\" href=\"Accueil-screen.css\" media=\"screen\" />";
+  EXPECT_NE(ReadBytes(p + "HTML/page2.htm").find(link), std::string::npos) << ReadBytes(p + "HTML/page2.htm");
+  EXPECT_NE(ReadBytes(p + "HTML/page3.htm").find(link), std::string::npos);
+  EXPECT_FALSE(FileExists(p + "HTML/Caf\xE9 cr\xE8me-screen.css"));
+  // A title cannot lead the file out of the pages' folder.
+  EXPECT_FALSE(FileExists(p + "Fin-print.css"));
+  EXPECT_EQ(ReadBytes(p + "HTML/__Fin-print.css"), "p { color: gray; }");
+  EXPECT_NE(ReadBytes(p + "HTML/page4.htm").find("href=\"__Fin-print.css\" media=\"print\""), std::string::npos);
+  // A blank of the title is no blank of the address.
+  project.topicStyles["Caf\xE9 cr\xE8me|print"] = "p { color: black; }";
+  Run(Web());
+  EXPECT_NE(ReadBytes(p + "HTML/page3.htm").find("href=\"Caf\xC3\xA9%20cr\xC3\xA8me-print.css\""), std::string::npos)
+      << ReadBytes(p + "HTML/page3.htm");
 }
 
 }  // namespace
