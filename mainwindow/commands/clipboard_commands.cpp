@@ -31,23 +31,10 @@ bool OnTextControl(QWidget* w, Op op) {
 }
 }  // namespace
 
-void TVrn_Macro::CutSelection() {
-  QWidget* focus = QApplication::focusWidget();
-  if (focus == form_->Page) {
-    form_->Page->cut();
-    return;
-  }
-  OnTextControl(focus, [](auto& e) { e.cut(); });
-}
+// The source editor is a syntax editor: its own cut and copy serve.
+void TVrn_Macro::CutSelection() { OnTextControl(QApplication::focusWidget(), [](auto& e) { e.cut(); }); }
 
-void TVrn_Macro::CopySelection() {
-  QWidget* focus = QApplication::focusWidget();
-  if (focus == form_->Page) {
-    form_->Page->copy();
-    return;
-  }
-  OnTextControl(focus, [](auto& e) { e.copy(); });
-}
+void TVrn_Macro::CopySelection() { OnTextControl(QApplication::focusWidget(), [](auto& e) { e.copy(); }); }
 
 void TVrn_Macro::PasteClipboard() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
