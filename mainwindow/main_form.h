@@ -24,6 +24,8 @@
 #include "project/object/project_window.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
+#include "mainwindow/commands/topic_dialog.h"
+#include "project/store/topic_rules.h"
 
 class QComboBox;
 class QFrame;
@@ -510,6 +512,44 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   bool IsEditorPageActive() override;
   int EditTabIndex() override;
 
+  // ================================================================ topic tree and topic commands
+  // The topic properties dialog and the alphabetical chooser; tests answer in
+  // their place (empty: the window's own).
+  std::function<bool(const TTopicDialogInput& in, TTopicDialogResult& out)> RunTopicDialog;
+  std::function<std::string(const std::vector<std::string>& titles)> ChooseTopicTitle;
+  // Adding topics: first level ("++") and beside the selected one ("+").
+  void cmdAjouterChapitreClick();
+  void AddChapters();
+  void AddTopicsAtCurrentLevel();
+  // Renames the selected topic (title field, in-place editor); false when
+  // nothing changed.
+  bool RenameSelectedTopic(const std::string& title);
+  void StartInPlaceRename();
+  void EndInPlaceRename(bool keep);
+  // Moving: the dragged topic onto the drop target, as its last sibling, its
+  // last child or at its place; the project is saved after each.
+  int DragSource = 0;
+  int DragTarget = 0;
+  bool Dragging = false;
+  QMenu* PopupMove = nullptr;
+  QAction* Ajouterenfant = nullptr;
+  QAction* insere = nullptr;
+  QAction* Ajouter = nullptr;
+  int MoveDraggedTopic(TOutline::TMovePlace place);
+  void AjouterClick() { MoveDraggedTopic(TOutline::TMovePlace::LastSibling); }
+  void insereClick() { MoveDraggedTopic(TOutline::TMovePlace::Before); }
+  void AjouterenfantClick() { MoveDraggedTopic(TOutline::TMovePlace::LastChild); }
+  // A drop of line `source` on line `target`: the move menu at `at` (or, with
+  // `place` given, that move at once, as tests do).
+  void DropTopic(int source, int target, const QPoint& at);
+  void IndexRubriqueKeyUp(int key, Qt::KeyboardModifiers modifiers);
+  void cmdfindClick();
+  // The four marks remember topics by record.
+  TTopicMarks Marks;
+  void btM1DragDrop(int mark, int line);
+  void btM1Click(int mark);
+  void RefreshMarks();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   // The first showing leads to the first activation even where the window
@@ -524,6 +564,11 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void ApplySettings();
   void DetachMenuBar();
   void BuildTreeBar(QWidget* treePage);
+  void ConnectTopicTree();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QPoint dragStart_;
+  std::uint64_t lastTreeClick_ = 0;
+  int lastClickedLine_ = 0;
   void ConnectShowingProject();
   void ApplyDefaultStoreView();
   // The first activation's opening of a project.

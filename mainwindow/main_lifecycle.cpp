@@ -395,13 +395,6 @@ void TMainForm::SetLinkMode(bool on) {
   InPlaceLink->hide();
 }
 
-void TMainForm::SetTopicProtected(bool isProtected) {
-  // Stand-in: keeps a protected topic from being typed in; the lock button,
-  // the colours and the protection commands do not follow it.
-  mnProtege->setChecked(isProtected);
-  Page->setReadOnly(isProtected || TopicIndexBad != 0);
-}
-
 void TMainForm::ShowProtectedTopicNotice() {
   if (FlatNav->currentIndex() != 0) return;
   if (TopicIndexBad == 0) {

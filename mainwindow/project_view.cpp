@@ -297,6 +297,7 @@ void TMainForm::ConnectShowingProject() {
     const int line = TreeLineOf(item);
     if (line >= 1 && line <= Outline().ItemCount()) Outline().Items(line)->Expanded = false;
   });
+  ConnectTopicTree();
 
   // The menu items of the topic commands, in the detached menu, and undo in
   // the editor's context menu.
@@ -458,6 +459,7 @@ void TMainForm::ResetViewAfterProjectClose() {
   FlushProjectCompileIni();
   delete ProjectCompileIni;
   ProjectCompileIni = nullptr;
+  for (int i = 0; i < TTopicMarks::kCount; ++i) Marks.Clear(i);
   for (QToolButton* mark : btM) {
     SetTag(mark, 0);
     mark->setToolTip(QString());
@@ -758,7 +760,7 @@ void TMainForm::sbtPageClick() {
     TMainForm* form;
     ~TRestore() { SetIdleHandler([f = form] { f->MainIdle(); }); }
   } restore{this};
-  // Stand-in: no topic is created at the current level.
+  AddTopicsAtCurrentLevel();
 }
 
 void TMainForm::cmdSPageClick() {
@@ -785,6 +787,7 @@ void TMainForm::cmdSPageClick() {
   if (SelectedEntry() < 1 || SelectedEntry() > Outline().ItemCount())
     SelectEntry(std::min(line, Outline().ItemCount()));
   RefreshCurrentTopic();
+  RefreshMarks();
 }
 
 void TMainForm::PageChange() {

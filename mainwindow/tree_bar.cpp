@@ -92,10 +92,4 @@ void TMainForm::BuildTreeBar(QWidget* treePage) {
   });
   QObject::connect(sbtpage, &QToolButton::clicked, this, [this] { sbtPageClick(); });
   QObject::connect(sbtkill, &QToolButton::clicked, this, [this] { cmdSPageClick(); });
-  for (QToolButton* mark : btM) {
-    QObject::connect(mark, &QToolButton::clicked, this, [this, mark] {
-      const int line = TagOf(mark);
-      if (line >= 1 && line <= Outline().ItemCount()) SelectTreeLine(line);
-    });
-  }
 }

@@ -98,8 +98,8 @@ void TMainForm::ShowSelectedTopic() {
     RefreshCurrentTopic();
     Page->setModified(false);
   } else if (!redirected) {
-    // 6. A second click on the topic shown.
-    // Stand-in: nothing; the tree line is not renamed in place.
+    // 6. A second click on the topic shown: the tree's mouse handling starts
+    //    renaming it in place when the click came soon after the first.
   }
   FlushProjectCompileIni();
 }

@@ -252,12 +252,6 @@ void TVrn_Macro::PrintTopicSource() {
 
 // ---------------------------------------------------------------- stand-in commands
 
-// Stand-in: the clipboard commands are the editor's plain text operations,
-// without conversions of rich text, HTML or pictures.
-void TVrn_Macro::CutSelection() { form_->Page->cut(); }
-void TVrn_Macro::PasteClipboard() { form_->Page->paste(); }
-void TVrn_Macro::CopySelection() { form_->Page->copy(); }
-
 // Stand-in: importing a text, RTF or Word file into the topic, inserting an
 // object or a macro link, the WinHelp import and help-context numbers in form
 // sources tell the author they are not available.

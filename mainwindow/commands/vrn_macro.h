@@ -35,10 +35,13 @@ class TVrn_Macro {
   // script editor (6).
   void RunTool(int tool);
 
-  // Stand-in: each of these does the least noted in its definition.
+  // 17, 18, 19: the clipboard, for the control that has the focus. Text
+  // pasted into a markup editor has every character beyond the code page
+  // written as "<<&n>>".
   void CutSelection();
   void PasteClipboard();
   void CopySelection();
+  // Stand-in: each of these does the least noted in its definition.
   void ImportTextFile();
   void InsertObjectKind(int kind);
   void InsertMacroLink();

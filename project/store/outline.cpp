@@ -194,6 +194,30 @@ void TOutline::Delete(int index) {
   Repaint();
 }
 
+int TOutline::MoveItem(int source, int target, TMovePlace place) {
+  if (source < 1 || source > count_ || target < 1 || target > count_) return 0;
+  TOutlineNode* node = Items(source);
+  TOutlineNode* dest = Items(target);
+  for (const TOutlineNode* p = dest; p != nullptr; p = p->parent_)
+    if (p == node) return 0;
+  auto& from = SiblingsOf(node);
+  const auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == node; });
+  std::unique_ptr<TOutlineNode> held = std::move(*it);
+  from.erase(it);
+  TOutlineNode* parent = place == TMovePlace::LastChild ? dest : dest->parent_;
+  auto& to = parent != nullptr ? parent->children_ : roots_;
+  std::size_t at = to.size();
+  if (place == TMovePlace::Before)
+    at = static_cast<std::size_t>(
+        std::find_if(to.begin(), to.end(), [&](const auto& p) { return p.get() == dest; }) - to.begin());
+  node->parent_ = parent;
+  to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(held));
+  dirty_ = true;
+  ++changes_;
+  Repaint();
+  return node->Index();
+}
+
 void TOutline::Clear() {
   roots_.clear();
   order_.clear();

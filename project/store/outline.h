@@ -91,6 +91,12 @@ class TOutline {
   int Insert(int index, std::string_view text, std::intptr_t data = 0);
   // Removes item `index` with every item below it.
   void Delete(int index);
+  // Where MoveItem puts an item relative to its target.
+  enum class TMovePlace { LastSibling, LastChild, Before };
+  // Moves item `source` with every item below it next to item `target`;
+  // returns the moved item's new index, or 0 (nothing moved) when either
+  // index is outside the items or the target lies in the moved subtree.
+  int MoveItem(int source, int target, TMovePlace place);
   void Clear();
 
   void FullExpand();

@@ -1,0 +1,34 @@
+#pragma once
+// What the topic commands hand to the topic properties dialog and take back
+// from it. The fields carry the names of the dialog's own input and result,
+// so that the window can run that dialog through this small interface.
+#include <string>
+#include <vector>
+
+class QWidget;
+
+struct TTopicDialogInput {
+  bool creation = true;  // "Création" (true) or "Modification"
+  std::string title;     // in creation, the text selected in the editor
+  std::string name;
+  std::string parent;    // the parent's title, shown only
+  int kind = 1;          // 1 standard, 2 popup, 3 heading
+  int window = 0, screen = 0;
+  bool margin = false, contents = true, compile = true;
+  std::string macros;
+  std::vector<std::string> templateNames;
+  std::string templateName;
+};
+
+struct TTopicDialogResult {
+  bool accepted = false;
+  std::vector<std::string> titles;  // creation: one per line, may hold empty lines
+  std::string name, title, templateName, templateFile, macros;
+  int kind = 1, window = 0, screen = 0, margin = 0;
+  bool contents = true, compile = true, keyword = false;
+};
+
+// Stand-in: until the window runs the full topic properties dialog, a small
+// form asks only for the titles (one per line) and the kind; every other
+// property keeps its default.
+bool RunBasicTopicDialog(QWidget* owner, const TTopicDialogInput& in, TTopicDialogResult& out);

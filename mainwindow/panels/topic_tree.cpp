@@ -1,0 +1,356 @@
+// What the author does to the topic tree directly: dragging a topic onto
+// another and choosing where it goes, the tree's keys, the alphabetical
+// search, the four marks, and renaming in place or in the title field.
+#include <QAction>
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdlib>
+
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_state.h"
+#include "platform/scintilla/qscintilla.h"
+#include "platform/vcl/sysutils.h"
+#include "project/store/link_list.h"
+#include "project/store/outline.h"
+#include "project/store/store_host.h"
+#include "project/store/store_view.h"
+#include "project/store/topic_store.h"
+#include "services/text/qtext.h"
+
+namespace {
+constexpr const char* kTopicMime = "application/x-varnel-topic";
+// A second click on the selected line within this time starts renaming it.
+constexpr std::uint64_t kRenameClickMs = 750;
+// The pointer must move this far from the press before a drag starts.
+constexpr int kDragThreshold = 7;
+}  // namespace
+
+void TMainForm::ConnectTopicTree() {
+  IndexRubrique->viewport()->installEventFilter(this);
+  IndexRubrique->installEventFilter(this);
+  IndexRubrique->viewport()->setAcceptDrops(true);
+  InPlaceEdit->installEventFilter(this);
+
+  PopupMove = new QMenu(this);
+  PopupMove->setObjectName("PopupMove");
+  Ajouterenfant = PopupMove->addAction(QString::fromUtf8("Insérer en tant que sous-rubrique"));
+  Ajouterenfant->setObjectName("Ajouterenfant");
+  insere = PopupMove->addAction(QString::fromUtf8("Insérer à la place"));
+  insere->setObjectName("insere");
+  Ajouter = PopupMove->addAction(QString::fromUtf8("Insérer à la fin"));
+  Ajouter->setObjectName("Ajouter");
+  QObject::connect(Ajouterenfant, &QAction::triggered, this, [this] { AjouterenfantClick(); });
+  QObject::connect(insere, &QAction::triggered, this, [this] { insereClick(); });
+  QObject::connect(Ajouter, &QAction::triggered, this, [this] { AjouterClick(); });
+
+  QObject::connect(sbtChapitre, &QToolButton::clicked, this, [this] { cmdAjouterChapitreClick(); });
+  QObject::connect(sbtfind, &QToolButton::clicked, this, [this] { cmdfindClick(); });
+  for (int i = 0; i < TTopicMarks::kCount; ++i) {
+    QToolButton* mark = btM[static_cast<std::size_t>(i)];
+    mark->setAcceptDrops(true);
+    mark->installEventFilter(this);
+    QObject::connect(mark, &QToolButton::clicked, this, [this, i] { btM1Click(i); });
+  }
+  // The lock switches the current topic's protection.
+  QObject::connect(btCadena, &QToolButton::clicked, this, [this] { SetTopicProtected(!mnProtege->isChecked()); });
+  QObject::connect(mnProtege, &QAction::triggered, this, [this](bool checked) {
+    mnProtege->setChecked(!checked);
+    SetTopicProtected(checked);
+  });
+  QObject::connect(etitre, &QLineEdit::returnPressed, this, [this] { RenameSelectedTopic(QStringToAnsi(etitre->text())); });
+  QObject::connect(IndexRubrique, &QTreeWidget::itemDoubleClicked, this, [this] { StartInPlaceRename(); });
+
+  // Popup of the tree: the items that reach these commands.
+  if (PopupRubrique != nullptr) {
+    auto add = [this](const char* name, const char* caption, auto handler) {
+      QAction* a = PopupRubrique->addAction(QString::fromUtf8(caption));
+      a->setObjectName(name);
+      QObject::connect(a, &QAction::triggered, this, handler);
+    };
+    add("popAjouterRubrique", "Ajouter rubriques au niveau actuel", [this] { sbtPageClick(); });
+    add("popAjouterChapitre", "Ajouter rubriques de premier niveau", [this] { cmdAjouterChapitreClick(); });
+    add("popRenommer", "Renommer la rubrique", [this] { StartInPlaceRename(); });
+    add("Fermer_Child_Arbre", "Fermer les sous-rubriques", [this] {
+      if (QTreeWidgetItem* item = TreeItemAt(SelectedEntry())) item->setExpanded(false);
+    });
+    add("Ouvrir_Child_arbre", "Ouvrir les sous-rubriques", [this] {
+      if (QTreeWidgetItem* item = TreeItemAt(SelectedEntry())) item->setExpanded(true);
+    });
+  }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  QWidget* viewport = IndexRubrique != nullptr ? IndexRubrique->viewport() : nullptr;
+  if (watched == viewport && viewport != nullptr) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        dragStart_ = e->position().toPoint();
+        QTreeWidgetItem* item = IndexRubrique->itemAt(dragStart_);
+        const int line = TreeLineOf(item);
+        const std::uint64_t now = GetTickCount();
+        // A second click on the selected line, soon after the first, renames it.
+        if (e->button() == Qt::LeftButton && line >= 2 && line == SelectedEntry() && line == lastClickedLine_ &&
+            now - lastTreeClick_ <= kRenameClickMs) {
+          lastTreeClick_ = 0;
+          QTimer::singleShot(0, this, [this] { StartInPlaceRename(); });
+        } else {
+          lastTreeClick_ = now;
+        }
+        lastClickedLine_ = line;
+        break;
+      }
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (Dragging || !(e->buttons() & Qt::LeftButton) || Flatpage->currentIndex() != 0) break;
+        const QPoint p = e->position().toPoint();
+        if (std::abs(p.x() - dragStart_.x()) <= kDragThreshold && std::abs(p.y() - dragStart_.y()) <= kDragThreshold)
+          break;
+        const int source = TreeLineOf(IndexRubrique->itemAt(dragStart_));
+        if (source <= 1) break;
+        DragSource = source;
+        Dragging = true;
+        auto* drag = new QDrag(IndexRubrique);
+        auto* data = new QMimeData;
+        data->setData(kTopicMime, QByteArray::number(source));
+        drag->setMimeData(data);
+        drag->exec(Qt::MoveAction);
+        Dragging = false;
+        InPlaceEdit->setEnabled(true);
+        InPlaceEdit->hide();
+        return true;
+      }
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        if (!e->mimeData()->hasFormat(kTopicMime)) break;
+        InPlaceEdit->hide();
+        const QPoint p = e->position().toPoint();
+        QTreeWidgetItem* item = IndexRubrique->itemAt(p);
+        const int line = TreeLineOf(item);
+        if (line > 1) e->acceptProposedAction();
+        else e->ignore();
+        // Near the edges the tree scrolls by one row.
+        QScrollBar* bar = IndexRubrique->verticalScrollBar();
+        const int row = item != nullptr ? IndexRubrique->visualItemRect(item).height() : 16;
+        if (p.y() < row) bar->setValue(bar->value() - 1);
+        else if (p.y() > viewport->height() - row) bar->setValue(bar->value() + 1);
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (!e->mimeData()->hasFormat(kTopicMime)) break;
+        const int source = e->mimeData()->data(kTopicMime).toInt();
+        const QPoint p = e->position().toPoint();
+        e->acceptProposedAction();
+        // The menu opens once the drag has ended.
+        const int target = TreeLineOf(IndexRubrique->itemAt(p));
+        const QPoint global = viewport->mapToGlobal(p);
+        QTimer::singleShot(0, this, [this, source, target, global] { DropTopic(source, target, global); });
+        return true;
+      }
+      default:
+        break;
+    }
+  } else if (watched == IndexRubrique && event->type() == QEvent::KeyRelease) {
+    auto* e = static_cast<QKeyEvent*>(event);
+    IndexRubriqueKeyUp(e->key(), e->modifiers());
+  } else if (watched == InPlaceEdit && event->type() == QEvent::KeyPress) {
+    auto* e = static_cast<QKeyEvent*>(event);
+    if (e->key() == Qt::Key_Escape) {
+      EndInPlaceRename(false);
+      return true;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      EndInPlaceRename(true);
+      return true;
+    }
+  } else if (watched == InPlaceEdit && event->type() == QEvent::FocusOut) {
+    EndInPlaceRename(false);
+  } else {
+    for (int i = 0; i < TTopicMarks::kCount; ++i) {
+      if (watched != btM[static_cast<std::size_t>(i)]) continue;
+      if (event->type() == QEvent::DragEnter) {
+        auto* e = static_cast<QDragEnterEvent*>(event);
+        if (e->mimeData()->hasFormat(kTopicMime)) e->acceptProposedAction();
+        return true;
+      }
+      if (event->type() == QEvent::Drop) {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (!e->mimeData()->hasFormat(kTopicMime)) return true;
+        e->acceptProposedAction();
+        btM1DragDrop(i, e->mimeData()->data(kTopicMime).toInt());
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::DropTopic(int source, int target, const QPoint& at) {
+  DragSource = source;
+  DragTarget = target;
+  Dragging = false;
+  if (LinkDrawingMode || source <= 1 || target <= 1 || source == target) return;
+  if (source > Outline().ItemCount() || target > Outline().ItemCount()) return;
+  if (Flatpage->currentIndex() != 0) Flatpage->setCurrentIndex(0);
+  PopupMove->popup(at);
+}
+
+int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
+  InPlaceEdit->hide();
+  TTopicStoreView& view = StoreView();
+  const int source = DragSource, target = DragTarget;
+  if (source <= 1 || source > view.tslindex.ItemCount() || target <= 1 || target > Outline().ItemCount()) return 0;
+  // The tree must not react to the selection changes of the move.
+  const bool attached = treeClickAttached_;
+  treeClickAttached_ = false;
+  int moved = 0;
+  try {
+    const std::string title = Outline().Items(source)->Text();
+    if (Settings.AutoRestorePoints)
+      TopicStoreHost().MakeRestorePoint("D\xE9placement rubrique \"" + title + "\"");
+    SaveCurrentTopic();
+    InPlaceEdit->setEnabled(false);
+    const int selected = SelectedEntry();
+    const std::intptr_t selectedRecord = selected >= 2 ? Outline().Items(selected)->Data : -1;
+    moved = MoveTopicInOutlines(Outline(), view.tslindex, source, target, place);
+    if (moved > 0) {
+      RebuildTree();
+      if (place == TOutline::TMovePlace::Before) {
+        SelectEntry(moved);
+      } else if (selectedRecord >= 0) {
+        // The same topic stays selected wherever it now is.
+        for (int i = 2; i <= Outline().ItemCount(); ++i)
+          if (Outline().Items(i)->Data == selectedRecord) SelectEntry(i);
+      }
+      LastShownLine = SelectedEntry();
+      // Every placement is saved, so that a move is never lost.
+      SaveProject();
+    }
+  } catch (...) {
+    InPlaceEdit->setEnabled(true);
+    IndexRubrique->setEnabled(true);
+    treeClickAttached_ = attached;
+    throw;
+  }
+  InPlaceEdit->setEnabled(true);
+  treeClickAttached_ = attached;
+  if (moved > 0 && place == TOutline::TMovePlace::Before) RefreshCurrentTopic();
+  RefreshMarks();
+  return moved;
+}
+
+void TMainForm::IndexRubriqueKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+  if (!IsProjectOpen()) return;
+  const int line = SelectedEntry();
+  if (key == Qt::Key_Delete) {
+    if (line >= 2 && line <= Outline().ItemCount() && !Outline().Items(line)->HasItems()) cmdSPageClick();
+  } else if (key == Qt::Key_Plus && (modifiers & Qt::KeypadModifier)) {
+    if (modifiers & Qt::ControlModifier) cmdAjouterChapitreClick();
+    else sbtPageClick();
+  } else if (key == Qt::Key_F2 && (modifiers & Qt::ShiftModifier)) {
+    if (QTreeWidgetItem* item = TreeItemAt(line)) item->setExpanded(false);
+  } else if (key == Qt::Key_F3 && (modifiers & Qt::ShiftModifier)) {
+    if (QTreeWidgetItem* item = TreeItemAt(line)) item->setExpanded(true);
+  } else if (key == Qt::Key_F2) {
+    StartInPlaceRename();
+  }
+}
+
+void TMainForm::StartInPlaceRename() {
+  const int line = SelectedEntry();
+  QTreeWidgetItem* item = TreeItemAt(line);
+  if (line < 2 || item == nullptr || !InPlaceEdit->isEnabled()) return;
+  const QRect row = IndexRubrique->visualItemRect(item);
+  InPlaceEdit->setGeometry(row.adjusted(0, -1, 0, 1));
+  InPlaceEdit->setProperty("Line", line);
+  InPlaceEdit->setText(AnsiToQString(Outline().Items(line)->Text()));
+  InPlaceEdit->selectAll();
+  InPlaceEdit->show();
+  InPlaceEdit->setFocus();
+}
+
+void TMainForm::EndInPlaceRename(bool keep) {
+  if (InPlaceEdit->isHidden()) return;
+  InPlaceEdit->hide();
+  const int line = InPlaceEdit->property("Line").toInt();
+  if (keep && line == SelectedEntry()) RenameSelectedTopic(QStringToAnsi(InPlaceEdit->text()));
+  IndexRubrique->setFocus();
+}
+
+void TMainForm::cmdfindClick() {
+  if (!IsProjectOpen()) return;
+  std::vector<std::string> titles;
+  for (int i = 2; i <= Outline().ItemCount(); ++i) titles.push_back(Outline().Items(i)->Text());
+  std::sort(titles.begin(), titles.end(), [](const std::string& a, const std::string& b) {
+    return AnsiCompareText(a, b) < 0;
+  });
+  std::string chosen;
+  if (ChooseTopicTitle) {
+    chosen = ChooseTopicTitle(titles);
+  } else {
+    // Stand-in: a plain list chooser until the alphabetical topic chooser is in.
+    QStringList items;
+    for (const auto& t : titles) items << AnsiToQString(t);
+    bool ok = false;
+    const QString picked = QInputDialog::getItem(this, QString::fromUtf8("Rechercher une rubrique"),
+                                                 QString::fromUtf8("Rubrique :"), items, 0, false, &ok);
+    if (ok) chosen = QStringToAnsi(picked);
+  }
+  if (chosen.empty()) return;
+  const int line = Outline().GetTextItem(chosen);
+  if (line < 2) return;
+  Outline().FullExpand();
+  RebuildTree();
+  SelectTreeLine(line);
+}
+
+void TMainForm::btM1DragDrop(int mark, int line) {
+  if (!Marks.Set(mark, Outline(), line)) return;
+  RefreshMarks();
+  UpdateTopicCommands();
+}
+
+void TMainForm::btM1Click(int mark) {
+  const int line = Marks.Line(mark, Outline());
+  RefreshMarks();
+  if (line < 2) return;
+  if (TopicProtected == 0 && TopicIndexBad == 0 && Page->hasSelectedText() && LinkDrawingMode &&
+      SelectedEntry() != line) {
+    InsertTopicLink(line);
+    return;
+  }
+  for (TOutlineNode* parent = Outline().Items(line)->Parent(); parent != nullptr; parent = parent->Parent())
+    parent->Expanded = true;
+  RebuildTree();
+  SelectTreeLine(line);
+}
+
+void TMainForm::RefreshMarks() {
+  const QColor normal = palette().color(QPalette::ButtonText);
+  const QColor marked = palette().color(QPalette::Highlight);
+  for (int i = 0; i < TTopicMarks::kCount; ++i) {
+    QToolButton* button = btM[static_cast<std::size_t>(i)];
+    const int line = Marks.Line(i, Outline());
+    SetTag(button, line);
+    button->setToolTip(line >= 2 ? AnsiToQString(Marks.Title(i)) : QString());
+    QPalette p = button->palette();
+    p.setColor(QPalette::ButtonText, line >= 2 ? marked : normal);
+    button->setPalette(p);
+  }
+}

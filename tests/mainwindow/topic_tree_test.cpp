@@ -1,0 +1,257 @@
+// The topic tree as the author uses it: adding topics with "+" and "++"
+// through the properties dialog, renaming in the title field and in place,
+// moving by drag and drop with the three placements, and the marks.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+#include "mainwindow/main_state.h"
+#include "mainwindow/markup_lexer.h"
+#include "platform/scintilla/qscintilla.h"
+#include "project/object/vr_project.h"
+#include "project/store/outline.h"
+#include "project/store/store_view.h"
+#include "project/store/topic_store.h"
+#include "project_window_fixture.h"
+#include "services/messages/message_table.h"
+#include "services/text/encoding.h"
+#include "services/text/qtext.h"
+
+namespace {
+using TopicTree = ProjectWindowFixture;
+
+// "title@level" of every outline line.
+std::vector<std::string> Shape() {
+  const TOutline& o = StoreView().IndexRubrique;
+  std::vector<std::string> out;
+  for (int i = 1; i <= o.ItemCount(); ++i) out.push_back(o.Items(i)->Text() + "@" + std::to_string(o.Items(i)->Level()));
+  return out;
+}
+
+// A dialog that answers with these titles and kind, recording what it was shown.
+struct TFakeDialog {
+  std::vector<std::string> titles;
+  int kind = 1;
+  bool accept = true;
+  int runs = 0;
+  TTopicDialogInput last;
+  bool operator()(const TTopicDialogInput& in, TTopicDialogResult& out) {
+    ++runs;
+    last = in;
+    out.accepted = accept;
+    out.titles = titles;
+    out.kind = kind;
+    return accept;
+  }
+};
+}  // namespace
+
+TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
+  TMainForm& f = Start(SampleArgument());
+  const char sep = StoreView().IndexRubrique.ItemSeparator;
+  auto dialog = std::make_shared<TFakeDialog>();
+  f.RunTopicDialog = [dialog](const TTopicDialogInput& in, TTopicDialogResult& out) { return (*dialog)(in, out); };
+
+  // "+" beside a sub-topic: the new topics are its siblings; a taken title gets a number.
+  Click(Utf8ToAnsi("Créer un projet"));
+  dialog->titles = {"Nouvelle", "", "Nouvelle", Utf8ToAnsi("Créer un projet")};
+  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  ASSERT_EQ(dialog->runs, 1);
+  EXPECT_TRUE(dialog->last.creation);
+  const int parent = LineOf("Premiers pas");
+  for (const std::string& t : {std::string("Nouvelle"), std::string("Nouvelle") + sep + "0",
+                               Utf8ToAnsi("Créer un projet") + sep + "0"}) {
+    const int line = LineOf(t);
+    ASSERT_GT(line, 0) << t;
+    EXPECT_EQ(StoreView().IndexRubrique.Items(line)->ParentIndex(), parent) << t;
+    EXPECT_TRUE(Trim(ReadTopicText(t)).empty()) << t;
+  }
+  // The last one made is shown.
+  EXPECT_EQ(CurrentTopicTitle, Utf8ToAnsi("Créer un projet") + sep + "0");
+  EXPECT_EQ(f.TreeDrawnCount(), StoreView().IndexRubrique.ItemCount());
+
+  // "++": first level, at the end; a popup starts with an empty font run, a heading with blanks.
+  dialog->titles = {"Annexe"};
+  dialog->kind = 3;
+  QTest::mouseClick(f.sbtChapitre, Qt::LeftButton);
+  const int annexe = LineOf("Annexe");
+  ASSERT_GT(annexe, 0);
+  EXPECT_EQ(StoreView().IndexRubrique.Items(annexe)->Level(), 2);
+  EXPECT_EQ(annexe, StoreView().IndexRubrique.ItemCount());
+  EXPECT_EQ(GetTopicStyle("Annexe"), 3);
+  dialog->titles = {"def_terme"};
+  dialog->kind = 2;
+  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  ASSERT_GT(LineOf("DEF_TERME"), 0) << "a popup term is made upper-case";
+  EXPECT_GE(StoreLists().Definitions.IndexOf("TERME"), 0);
+  EXPECT_EQ(ReadTopicText("DEF_TERME").rfind("<<FNT(", 0), 0u);
+
+  // Only empty titles: refused with the message; Cancel: nothing.
+  const int count = StoreView().IndexRubrique.ItemCount();
+  messages.clear();
+  dialog->titles = {"", "  "};
+  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, Trim(MsgTopicTitleExists()));
+  dialog->titles = {"Jamais"};
+  dialog->accept = false;
+  QTest::mouseClick(f.sbtChapitre, Qt::LeftButton);
+  EXPECT_EQ(StoreView().IndexRubrique.ItemCount(), count);
+
+  // The new topics are in the store: they are there after the project is opened again.
+  VrProject()->CloseProject();
+  ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
+  EXPECT_GT(LineOf("Annexe"), 0);
+  EXPECT_GT(LineOf(std::string("Nouvelle") + sep + "0"), 0);
+}
+
+TEST_F(TopicTree, RenamingInTheTitleFieldAndInPlace) {
+  TMainForm& f = Start(SampleArgument());
+  Click(Utf8ToAnsi("À propos"));
+  f.etitre->setText(QStringLiteral("Informations"));
+  QTest::keyClick(f.etitre, Qt::Key_Return);
+  EXPECT_EQ(LineOf(Utf8ToAnsi("À propos")), 0);
+  const int line = LineOf("Informations");
+  ASSERT_GT(line, 0);
+  EXPECT_EQ(QStringToAnsi(f.TreeItemAt(line)->text(0)), "Informations");
+  EXPECT_FALSE(ReadTopicText("Informations").empty());
+
+  // F2 opens the in-place editor; Escape keeps the title, Enter renames.
+  f.IndexRubrique->setFocus();
+  f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
+  ASSERT_FALSE(f.InPlaceEdit->isHidden());
+  EXPECT_EQ(f.InPlaceEdit->text(), QStringLiteral("Informations"));
+  f.InPlaceEdit->setText(QStringLiteral("Perdu"));
+  QTest::keyClick(f.InPlaceEdit, Qt::Key_Escape);
+  EXPECT_TRUE(f.InPlaceEdit->isHidden());
+  EXPECT_EQ(LineOf("Perdu"), 0);
+  EXPECT_GT(LineOf("Informations"), 0);
+  f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
+  f.InPlaceEdit->setText(QStringLiteral("Colophon"));
+  QTest::keyClick(f.InPlaceEdit, Qt::Key_Return);
+  EXPECT_GT(LineOf("Colophon"), 0);
+  EXPECT_EQ(CurrentTopicTitle, "Colophon");
+
+  // An empty title changes nothing.
+  f.etitre->setText(QStringLiteral("  "));
+  QTest::keyClick(f.etitre, Qt::Key_Return);
+  EXPECT_GT(LineOf("Colophon"), 0);
+  EXPECT_EQ(f.etitre->text(), QStringLiteral("Colophon"));
+}
+
+TEST_F(TopicTree, DroppingATopicOffersThreePlacementsAndSavesEach) {
+  TMainForm& f = Start(SampleArgument());
+  const std::vector<std::string> start = Shape();
+  const int apropos = LineOf(Utf8ToAnsi("À propos"));
+  // No move: onto the project line, onto itself, outside the items.
+  for (const int target : {1, apropos, 0, 99}) {
+    f.DropTopic(apropos, target, QPoint());
+    EXPECT_FALSE(f.PopupMove->isVisible()) << target;
+  }
+  f.DropTopic(1, 3, QPoint());
+  EXPECT_FALSE(f.PopupMove->isVisible());
+  EXPECT_EQ(Shape(), start);
+
+  // "à la place" of "Premiers pas": the moved topic takes its line and is selected.
+  const int premiers = LineOf("Premiers pas");
+  f.DropTopic(apropos, premiers, QPoint(10, 10));
+  ASSERT_TRUE(f.PopupMove->isVisible());
+  f.PopupMove->hide();
+  f.insere->trigger();
+  EXPECT_EQ(LineOf(Utf8ToAnsi("À propos")), premiers);
+  EXPECT_EQ(f.SelectedEntry(), premiers);
+  EXPECT_EQ(CurrentTopicTitle, Utf8ToAnsi("À propos"));
+
+  // "en tant que sous-rubrique" of "Référence", then "à la fin" after "Bienvenue".
+  f.DropTopic(LineOf("Bienvenue"), LineOf(Utf8ToAnsi("Référence")), QPoint());
+  f.PopupMove->hide();
+  f.Ajouterenfant->trigger();
+  const TOutline& o = StoreView().IndexRubrique;
+  EXPECT_EQ(o.Items(LineOf("Bienvenue"))->Parent()->Text(), Utf8ToAnsi("Référence"));
+  EXPECT_EQ(CurrentTopicTitle, Utf8ToAnsi("À propos")) << "the selection stays on its topic";
+  f.DropTopic(LineOf("Premiers pas"), LineOf("Bienvenue"), QPoint());
+  f.PopupMove->hide();
+  f.Ajouter->trigger();
+  EXPECT_EQ(o.Items(LineOf("Premiers pas"))->Parent()->Text(), Utf8ToAnsi("Référence"));
+  EXPECT_EQ(LineOf("Premiers pas"), o.ItemCount() - 2) << "after Bienvenue, with its two sub-topics";
+  const std::vector<std::string> moved = Shape();
+  EXPECT_EQ(f.TreeDrawnCount(), o.ItemCount());
+
+  // A topic cannot go under itself.
+  f.DropTopic(LineOf(Utf8ToAnsi("Référence")), LineOf("Bienvenue"), QPoint());
+  f.PopupMove->hide();
+  EXPECT_EQ(f.MoveDraggedTopic(TOutline::TMovePlace::LastChild), 0);
+  EXPECT_EQ(Shape(), moved);
+
+  // Every placement was saved: the project reads back as it was left.
+  VrProject()->CloseProject();
+  ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
+  EXPECT_EQ(Shape(), moved);
+}
+
+TEST_F(TopicTree, MarksLeadToTheirTopicAfterMovesAndDeletions) {
+  TMainForm& f = Start(SampleArgument());
+  const std::string apropos = Utf8ToAnsi("À propos");
+  f.btM1DragDrop(0, LineOf(apropos));
+  f.btM1DragDrop(1, LineOf("Liens entre rubriques"));
+  f.btM1DragDrop(2, 1);  // the project line is no topic
+  EXPECT_EQ(QStringToAnsi(f.btM[0]->toolTip()), apropos);
+  EXPECT_TRUE(f.btM[2]->toolTip().isEmpty());
+
+  // A topic above is deleted: the mark still leads to its own topic.
+  Click("Bienvenue");
+  answers = {mrYes};
+  f.cmdSPageClick();
+  ASSERT_EQ(LineOf("Bienvenue"), 0);
+  QTest::mouseClick(f.btM[0], Qt::LeftButton);
+  EXPECT_EQ(CurrentTopicTitle, apropos);
+
+  // The marked topic itself is deleted: its mark is emptied.
+  Click("Liens entre rubriques");
+  answers = {mrYes};
+  f.cmdSPageClick();
+  EXPECT_TRUE(f.btM[1]->toolTip().isEmpty());
+  const std::string shown = CurrentTopicTitle;
+  QTest::mouseClick(f.btM[1], Qt::LeftButton);
+  EXPECT_EQ(CurrentTopicTitle, shown);
+
+  // Delete on a topic with sub-topics does nothing.
+  Click("Premiers pas");
+  answers = {mrYes};
+  f.IndexRubriqueKeyUp(Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_GT(LineOf("Premiers pas"), 0);
+}
+
+TEST_F(TopicTree, ProtectionMakesTheEditorReadOnlyAndKeepsTheDate) {
+  TMainForm& f = Start(SampleArgument());
+  const std::string title = Utf8ToAnsi("Créer un projet");
+  Click(title);
+  const std::string modified = GetTopicDate(title, false);
+  ASSERT_FALSE(IsTopicProtected(title));
+  ASSERT_FALSE(f.Page->isReadOnly());
+
+  f.btCadena->click();
+  EXPECT_TRUE(f.Page->isReadOnly());
+  EXPECT_TRUE(f.etitre->isReadOnly());
+  EXPECT_EQ(f.PageLexer->paper(0), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_TRUE(f.mnProtege->isChecked());
+  EXPECT_EQ(QStringToAnsi(f.btCadena->toolTip()), MsgTopicProtected());
+  EXPECT_TRUE(IsTopicProtected(title)) << "the record holds the flag";
+  EXPECT_EQ(GetTopicDate(title, false), modified) << "protecting is no edit";
+
+  // Shown again later, it is still read-only; switched off, editable and white again.
+  Click("Bienvenue");
+  EXPECT_FALSE(f.Page->isReadOnly());
+  Click(title);
+  EXPECT_TRUE(f.Page->isReadOnly());
+  f.btCadena->click();
+  EXPECT_FALSE(f.Page->isReadOnly());
+  EXPECT_NE(f.PageLexer->paper(0), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_FALSE(IsTopicProtected(title));
+  EXPECT_EQ(GetTopicDate(title, false), modified);
+}
