@@ -2,6 +2,7 @@
 // The topic properties dialog as its callers see it: what they hand in, what
 // comes back after "Ok". Plain data only, so that the topic commands can be
 // built and tested without the form.
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -43,6 +44,9 @@ struct TNewPageInput {
   std::vector<std::string> topicTitles;    // the outline's titles, root excluded, in outline order
   // Style sheet of the topic, per medium: its own CSS text or "@topic:" + another title.
   std::map<std::string, std::string> topicCss;
+  // The text of one of the project's own templates (`templateNames`), for the
+  // properties block it may start with; unset or '' when there is none.
+  std::function<std::string(const std::string& name)> readTemplate;
 };
 
 // What "Ok" gives back. `accepted` false: nothing else is meaningful and
