@@ -15,7 +15,7 @@ struct TNewPageInput {
   bool creation = true;           // "Création" (true) or "Modification"
   std::string title;              // in creation, the text selected in the editor
   std::string name;
-  std::string parent;             // parent topic's title, shown only
+  std::string parent;             // parent topic's title, shown only; "$" hides the parent
   int kind = 1;                   // 0 standard (disabled), 1 standard, 2 popup, 3 header
   int window = 0;                 // index in `windows`
   int screen = 0;                 // 0 "Fond standard", else 1 + index in `screens`
@@ -25,7 +25,7 @@ struct TNewPageInput {
   bool keyword = false;           // add the title to the keywords
   bool keywordVisible = true;     // the keyword option is offered
   std::string macros;             // entry macros
-  int sequence = 0;               // browse sequence
+  std::string sequence;           // browse sequence ("name:00010")
   int indexIcon = -1;             // HTML Help index icon, -1 automatic
   std::string accessKey;
   std::vector<std::string> seeAlso;                            // titles and "url:" entries
@@ -33,6 +33,7 @@ struct TNewPageInput {
   std::vector<std::string> objectNames;                        // the project's object-name choices
   std::string version;            // "major.minor.revision"
   std::string outputFolder;       // the topic's output sub-folder
+  std::vector<std::string> outputFolders;  // the choices offered for it
   std::vector<std::string> templateNames;  // the project's own page templates
   std::string templateName;       // the template chosen last time
 
@@ -69,7 +70,7 @@ struct TNewPageResult {
   bool keyword = false;           // only when offered and ticked
   bool propagateContents = false; // apply the contents option to the sub-topics
   bool propagateCompile = false;  // apply the compile option to the sub-topics
-  int sequence = 0;
+  std::string sequence;
   int indexIcon = -1;             // -1 automatic
   std::string accessKey;
   std::vector<std::string> seeAlso;
