@@ -40,6 +40,7 @@ struct TNewPageInput {
   // Project context the dialog reads.
   std::string projectFolder;      // with a final separator; page templates go to "MODELES.VRN\"
   std::string workFolder;         // with a final separator; the template library lives there
+  std::string projectName;
   std::vector<std::string> windows;        // the project's window names
   std::vector<std::string> screens;        // the project's screen definitions (name up to the first comma)
   std::vector<std::string> topicTitles;    // the outline's titles, root excluded, in outline order
