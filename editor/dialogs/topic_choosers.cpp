@@ -15,34 +15,17 @@
 #include "platform/vcl/sysutils.h"
 #include "project/store/outline.h"
 #include "services/text/qtext.h"
+#include "services/windows/caption_bar.h"
 #include "services/windows/message_box.h"
 #include "services/windows/window_routines.h"
 
 TFindRubrique::TFindRubrique(QWidget* owner, std::vector<std::string> titles) : QDialog(owner), titles_(std::move(titles)) {
   setObjectName("FindRubrique");
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setStyleSheet("QDialog#FindRubrique { border: 1px solid #50607a; }");
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(1, 1, 1, 8);
-
-  auto* bar = new QWidget(this);
-  bar->setObjectName("captionbar");
-  bar->setStyleSheet("background: #94ad10; color: white;");
-  bar->setAutoFillBackground(true);
-  auto* barLayout = new QHBoxLayout(bar);
-  barLayout->setContentsMargins(0, 2, 2, 2);
-  thecaption = new QLabel(QString::fromUtf8("      Rechercher une rubrique"), bar);
-  thecaption->setObjectName("thecaption");
-  QFont bold = thecaption->font();
-  bold.setBold(true);
-  thecaption->setFont(bold);
-  barLayout->addWidget(thecaption, 1);
-  fermer = new QToolButton(bar);
-  fermer->setObjectName("X");
-  fermer->setText("X");
-  fermer->setAutoRaise(true);
-  barLayout->addWidget(fermer);
-  layout->addWidget(bar);
+  const TCaptionBar bar = AddCaptionBar(this, layout, "X", 0);
+  thecaption = bar.caption;
+  thecaption->setText(QString::fromUtf8("      Rechercher une rubrique"));
+  fermer = bar.close;
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(10, 6, 10, 0);
@@ -134,14 +117,12 @@ void TFindRubrique::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFindRubrique::mousePressEvent(QMouseEvent* event) {
-  QWidget* at = childAt(event->position().toPoint());
-  dragging_ = at != nullptr && (at->objectName() == "captionbar" || at == thecaption);
-  dragFrom_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+  drag_.Press(this, event);
   QDialog::mousePressEvent(event);
 }
 
 void TFindRubrique::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_ && (event->buttons() & Qt::LeftButton)) move(event->globalPosition().toPoint() - dragFrom_);
+  drag_.Move(this, event);
   QDialog::mouseMoveEvent(event);
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "services/windows/caption_bar.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -46,8 +48,7 @@ class TFindRubrique : public QDialog {
  private:
   std::vector<std::string> titles_;  // the second list: the outline order
   int lastHit_ = -1;
-  QPoint dragFrom_;
-  bool dragging_ = false;
+  TCaptionDrag drag_;
 };
 
 // Shows the chooser on `titles` (the outline's, root excluded); the chosen

@@ -38,6 +38,7 @@
 #include "services/text/text_conversions.h"
 #include "services/toolbox/css_routines.h"
 #include "services/toolbox/help_topics.h"
+#include "services/windows/caption_bar.h"
 #include "services/windows/message_box.h"
 #include "services/windows/window_routines.h"
 #include "topic/pictures/program_pictures.h"
@@ -114,8 +115,7 @@ std::string Digits(const QString& text) {
 
 TDlgNewPage::TDlgNewPage(QWidget* owner, const TNewPageInput& input) : QDialog(owner), in_(input) {
   setObjectName("DlgNewPage");
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setStyleSheet("QDialog#DlgNewPage { border: 1px solid #50607a; }");
+  setMinimumWidth(520);
   chooseTopic = [this](const std::vector<std::string>& titles) { return ChooseTopic(this, titles); };
   chooseColor = [](TColor& colour) { return ChooseColor(colour); };
   editExclusions = [this](const std::string&) {
@@ -134,31 +134,14 @@ TDlgNewPage::TDlgNewPage(QWidget* owner, const TNewPageInput& input) : QDialog(o
 }
 
 TDlgNewPage::~TDlgNewPage() {
-  if (TkaskF1* help = HelpTopics()) help->PopTopic();
+  if (TkaskF1* help = HelpTopics(); help != nullptr && helpPushed_) help->PopTopic();
 }
 
 void TDlgNewPage::Build() {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(1, 1, 1, 8);
-
-  auto* bar = new QWidget(this);
-  bar->setObjectName("captionbar");
-  bar->setStyleSheet("background: #94ad10; color: white;");
-  bar->setAutoFillBackground(true);
-  auto* barLayout = new QHBoxLayout(bar);
-  barLayout->setContentsMargins(6, 2, 2, 2);
-  thecaption = new QLabel(bar);
-  thecaption->setObjectName("thecaption");
-  QFont bold = thecaption->font();
-  bold.setBold(true);
-  thecaption->setFont(bold);
-  barLayout->addWidget(thecaption, 1);
-  SpeedButton1 = new QToolButton(bar);
-  SpeedButton1->setObjectName("SpeedButton1");
-  SpeedButton1->setText("X");
-  SpeedButton1->setAutoRaise(true);
-  barLayout->addWidget(SpeedButton1);
-  layout->addWidget(bar);
+  const TCaptionBar bar = AddCaptionBar(this, layout, "SpeedButton1", 6);
+  thecaption = bar.caption;
+  SpeedButton1 = bar.close;
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(8, 4, 8, 0);
@@ -328,6 +311,7 @@ void TDlgNewPage::Build() {
   objname = new QComboBox(Gobjets);
   objname->setObjectName("objname");
   objname->setEditable(true);
+  objname->setMinimumWidth(150);
   og->addWidget(objname, 1, 0);
   adddef = Button(Gobjets, "adddef", "Ajouter");
   moddef = Button(Gobjets, "moddef", "Renommer");
@@ -346,6 +330,7 @@ void TDlgNewPage::Build() {
   addobjname = new QComboBox(GAddobjets);
   addobjname->setObjectName("addobjname");
   addobjname->setEditable(true);
+  addobjname->setMinimumWidth(150);
   ag->addWidget(addobjname, 1, 0);
   adddef1 = Button(GAddobjets, "adddef1", "Ajouter");
   moddef1 = Button(GAddobjets, "moddef1", "Renommer");
@@ -499,7 +484,10 @@ void TDlgNewPage::Connect() {
 void TDlgNewPage::FormCreate() {
   TabbedNotebook1->setCurrentIndex(0);
   lastTab_ = 0;
-  if (TkaskF1* help = HelpTopics()) help->PushTopic("html/rubriques.htm#ARCHITECTURE");
+  if (TkaskF1* help = HelpTopics(); help != nullptr && !helpPushed_) {
+    help->PushTopic("html/rubriques.htm#ARCHITECTURE");
+    helpPushed_ = true;
+  }
   TStringList mediaTypes;
   FillCssMediaTypes(&mediaTypes);
   {
@@ -598,7 +586,7 @@ void TDlgNewPage::Fill() {
     for (const std::string& name : in_.templateNames) ed_modele->addItem(Q(name));
     ed_modele->setCurrentText(Q(in_.templateName));
   }
-  rubriques->setPlainText(creation ? Q(in_.title) : QString());
+  rubriques->clear();
   UpdateOk();
 }
 
@@ -955,11 +943,15 @@ TNewPageResult TDlgNewPage::Result() const {
   for (int i = 0; i < Voiraussi->count(); ++i) r.seeAlso.push_back(A(Voiraussi->item(i)->text()));
   r.objects = TableObjects(in_.creation ? addobjets : objets);
   for (int i = 0; i < objname->count(); ++i) r.objectNames.push_back(A(objname->itemText(i)));
-  if (in_.creation) {
+  // In creation the topics to make: the lines of `rubriques` when they were
+  // confirmed with `utilisermodele`, else the one title.
+  if (in_.creation && useTitles_) {
     for (const QString& line : rubriques->toPlainText().split('\n')) {
       const std::string title = Trim(A(line));
       if (!title.empty()) r.titles.push_back(title);
     }
+  } else if (in_.creation && !r.title.empty()) {
+    r.titles.push_back(r.title);
   }
   // The style sheets: the shown medium's as it stands, with those staged
   // when the medium changed; only what differs from the topic's is given back.
@@ -1005,14 +997,12 @@ bool TDlgNewPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TDlgNewPage::mousePressEvent(QMouseEvent* event) {
-  QWidget* at = childAt(event->position().toPoint());
-  dragging_ = at != nullptr && (at->objectName() == "captionbar" || at == thecaption);
-  dragFrom_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+  drag_.Press(this, event);
   QDialog::mousePressEvent(event);
 }
 
 void TDlgNewPage::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_ && (event->buttons() & Qt::LeftButton)) move(event->globalPosition().toPoint() - dragFrom_);
+  drag_.Move(this, event);
   QDialog::mouseMoveEvent(event);
 }
 

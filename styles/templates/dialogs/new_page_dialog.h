@@ -77,7 +77,7 @@ struct TNewPageResult {
   std::vector<std::string> seeAlso;
   std::vector<std::pair<std::string, std::string>> objects;
   std::vector<std::string> objectNames;
-  std::vector<std::string> titles;         // creation of several topics: one per line, may be empty
+  std::vector<std::string> titles;         // creation: the topics to make (the title, or the lines of the list)
   // The style sheets changed in the dialog, per medium; the caller stores them.
   std::map<std::string, std::string> topicCss;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vcl/graphics.h"
+#include "services/windows/caption_bar.h"
 #include "styles/templates/dialogs/new_page_dialog.h"
 
 class QAction;
@@ -178,9 +179,9 @@ class TDlgNewPage : public QDialog {
   bool nameFollows_ = false;
   bool useTitles_ = false;
   bool focusedOnce_ = false;
+  bool helpPushed_ = false;
   int lastTab_ = 0;
   std::string shownMedium_;
   std::map<std::string, std::string> staged_;
-  QPoint dragFrom_;
-  bool dragging_ = false;
+  TCaptionDrag drag_;
 };

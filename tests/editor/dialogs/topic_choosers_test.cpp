@@ -1,6 +1,8 @@
 #include "editor/dialogs/topic_choosers.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,7 +41,9 @@ TEST(TopicChooser, SortsFindsAndWraps) {
       {[&] { QTest::keyClicks(d.recherche, "x"); }, "Annexe A"},            // no hit: selection stays
       {[&] {
          d.recherche->clear();
-         QTest::keyClicks(d.recherche, "\xC3\xA8");  // an accented letter: "è"
+         // An accented capital typed: "È" (QTest types ASCII only).
+         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\xC3\x88"));
+         QApplication::sendEvent(d.recherche, &press);
        },
        "Z\xE8" "bre"},
   };

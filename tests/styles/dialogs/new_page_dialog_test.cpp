@@ -262,6 +262,14 @@ TEST(NewPageDialog, KindsInTheResult) {
 }
 
 TEST(NewPageDialog, SeveralTitlesSortedAndConfirmed) {
+  {
+    // Plain "Ok" in creation: the one title is the topic to make.
+    Form form(Project(true));
+    form.dialog.rubriques->setPlainText("Autre");
+    EXPECT_EQ(form.dialog.Result().titles, std::vector<std::string>{"Accueil"});
+    Form modification(Project(false));
+    EXPECT_TRUE(modification.dialog.Result().titles.empty());
+  }
   TNewPageInput in = Project(true);
   in.title = "";
   in.name = "";
