@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
