@@ -243,6 +243,42 @@ GLYPH_SHAPES_2 = [
 ]
 
 
+INDEX_ICON_COLOURS = [(30, 80, 160), (200, 40, 30), (30, 140, 60), (220, 160, 20), (130, 60, 170), (20, 160, 190),
+                      (110, 110, 110)]
+
+
+def draw_index_icon(shape, colour, marked):
+    """16 x 16, one of the HTML Help index icons: a closed book, an open book or
+    a page, in one colour; a marked icon carries a small yellow star."""
+    if shape == 0:
+        layers = [(rect(3, 1, 13, 15), colour), (rect(3, 1, 5, 15), DARK), (rect(6, 4, 11, 5), WHITE)]
+    elif shape == 1:
+        layers = [(polygon([(1, 3), (8, 5), (8, 15), (1, 13)]), colour), (polygon([(15, 3), (8, 5), (8, 15), (15, 13)]), colour),
+                  (polygon([(2, 3), (7.5, 4.5), (7.5, 13.5), (2, 12)]), WHITE),
+                  (polygon([(14, 3), (8.5, 4.5), (8.5, 13.5), (14, 12)]), WHITE)]
+    else:
+        layers = [(polygon([(3, 1), (10, 1), (13, 4), (13, 15), (3, 15)]), colour),
+                  (polygon([(4, 2), (9.5, 2), (12, 4.5), (12, 14), (4, 14)]), WHITE),
+                  (union(rect(5, 6, 11, 7), rect(5, 9, 11, 10), rect(5, 12, 9, 13)), colour)]
+    if marked:
+        layers.append((polygon([(12, 0), (13, 2.5), (15.5, 2.5), (13.5, 4), (14.5, 6.5), (12, 5), (9.5, 6.5),
+                                (10.5, 4), (8.5, 2.5), (11, 2.5)]), YELLOW))
+    return render(16, 16, layers, ground=None)
+
+
+def draw_index_icon_strip():
+    """The 42 HTML Help index icons, 16 x 16 each, left to right: for each
+    colour a closed book, an open book and a page, unmarked then marked."""
+    strip = [[] for _ in range(16)]
+    for marked in (False, True):
+        for colour in INDEX_ICON_COLOURS:
+            for shape in range(3):
+                icon = draw_index_icon(shape, colour, marked)
+                for y in range(16):
+                    strip[y].extend(icon[y])
+    return strip
+
+
 def draw_glyph_strip(shapes):
     strip = [[] for _ in range(16)]
     for _, shape in shapes:
@@ -284,6 +320,8 @@ def write_program_pictures():
         f.write(png_rgba(draw_glyph_strip(GLYPH_SHAPES_2)))
     with open("data/BMP/GLYPHES.txt", "w", encoding="utf-8", newline="") as f:
         f.write(glyph_order_text())
+    with open("data/BMP/INDEXICONS.PNG", "wb") as f:
+        f.write(png_rgba(draw_index_icon_strip()))
 
 
 # ---------------------------------------------------------------- pictures the pages and the editor name

@@ -84,3 +84,9 @@ QImage GlyphListImage(int list, int index) {
   if (index < 0 || index >= GlyphListCount(list)) return {};
   return GlyphStrip(list).copy(index * kGlyphSide, 0, kGlyphSide, kGlyphSide);
 }
+
+QImage IndexIconImage(int index) {
+  static const QImage strip = LoadProgramPicture("INDEXICONS.PNG", kGlyphSide * kIndexIconCount, kGlyphSide, Qt::gray);
+  if (index < 0 || index >= kIndexIconCount) return {};
+  return strip.copy(index * kGlyphSide, 0, kGlyphSide, kGlyphSide);
+}

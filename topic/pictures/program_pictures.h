@@ -30,3 +30,9 @@ int GlyphListCount(int list);
 // Image `index` (from 0) of glyph list `list` (1 or 2); a null picture when
 // either is out of range.
 QImage GlyphListImage(int list, int index);
+
+// The HTML Help index icons a topic may be given ("INDEXICONS.PNG", see
+// scripts/make_data_pictures.py): kIndexIconCount icons of kGlyphSide pixels
+// in one strip. Image `index` (from 0); a null picture out of range.
+inline constexpr int kIndexIconCount = 42;
+QImage IndexIconImage(int index);

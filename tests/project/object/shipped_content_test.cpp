@@ -104,6 +104,7 @@ const std::pair<const char*, const char*> kManifest[] = {
     {"BMP/GLYPHES.txt", "order of the glyph lists"},
     {"BMP/GLYPHES1.PNG", "glyph list 1"},
     {"BMP/GLYPHES2.PNG", "glyph list 2"},
+    {"BMP/INDEXICONS.PNG", "HTML Help index icons of the topic properties dialog"},
     {"BMP/NOBITMAP.BMP", "GetImagePath: a picture found nowhere"},
     {"BMP/SIGNET.PNG", "bookmark mark of the topic display"},
     {"BMP/VIDEO.PNG", "video preview of the topic display"},
