@@ -33,6 +33,17 @@ class TVrPublishProject : public TPublishProject {
   int PageDocType() const override;
   // The entry macros of the topic last read by TopicText.
   std::string TopicMacros(const std::string& title) const override;
+  int OutlineLevel(int index) const override;
+  bool InContents(int index) const override;
+  std::string DisplayTitle(const std::string& title) const override;
+  std::string TranslateText(const std::string& text) const override;
+  std::string ProjectKey(const std::string& key, const std::string& fallback) const override;
+  std::string Copyright() const override;
+  std::string LinkedProjectKey(const std::string& project, const std::string& key) const override;
+  std::string ChmContentsFontName() const override;
+  std::string ChmContentsFontSize() const override;
+  int ChmImageNumber(const std::string& title) const override;
+  std::vector<std::pair<std::string, std::string>> StyleSheets() const override;
 
  private:
   std::string macros_;
