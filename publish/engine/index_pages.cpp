@@ -16,11 +16,6 @@ const char* const kCrLf = "\r\n";
 
 bool SeparatePages(const TPublishRun& run) { return run.State.OutputHtmlHelp || !run.SinglePage; }
 
-std::string ProjectTitle(TPublishRun& run) {
-  const std::string info = run.Project.ProjectKey("Infos Projet", "");
-  return info.empty() ? run.Project.ProjectName() : run.Project.TranslateText(info);
-}
-
 std::string StartPageFile(const TPublishRun& run) {
   const std::string start = run.State.StartPage.empty() ? std::string("index") : run.State.StartPage;
   return LowerCase(start) + ".htm";
@@ -61,14 +56,6 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 
-std::string StyleSheetLinks(TPublishRun& run) {
-  std::string t;
-  for (const auto& [file, media] : run.Project.StyleSheets())
-    t += "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + EscapeHtmlAttribute(file) + "\" media=\"" +
-         EscapeHtmlAttribute(media.empty() ? std::string("screen") : media) + "\" />" + kCrLf;
-  return t;
-}
-
 // The web index page opens a header block unless it is plain.
 bool IndexHeaderOpen(const TPublishRun& run) {
   const TPublishState& s = run.State;
@@ -76,6 +63,19 @@ bool IndexHeaderOpen(const TPublishRun& run) {
 }
 
 }  // namespace
+
+std::string ShownProjectTitle(TPublishRun& run) {
+  const std::string info = run.Project.ProjectKey("Infos Projet", "");
+  return info.empty() ? run.Project.ProjectName() : run.Project.TranslateText(info);
+}
+
+std::string StyleSheetLinks(TPublishRun& run) {
+  std::string t;
+  for (const auto& [file, media] : run.Project.StyleSheets())
+    t += "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + EscapeHtmlAttribute(file) + "\" media=\"" +
+         EscapeHtmlAttribute(media.empty() ? std::string("screen") : media) + "\" />" + kCrLf;
+  return t;
+}
 
 char IndexLetter(const std::string& keyword) {
   if (keyword.empty()) return '*';
@@ -155,7 +155,7 @@ std::string WebHelpTopLinks(TPublishRun& run, int mode) {
   // frameset that holds the contents.
   const std::string start = run.State.StartPage.empty() ? std::string("index") : run.State.StartPage;
   const std::string contentsPage = LowerCase(start) + (run.State.FrameSet ? "2.htm" : ".htm");
-  std::string t = "<h2 id=\"webhelp-title\">" + EscapeHtmlAttribute(ProjectTitle(run)) + "</h2><br />" +
+  std::string t = "<h2 id=\"webhelp-title\">" + EscapeHtmlAttribute(ShownProjectTitle(run)) + "</h2><br />" +
                   "<div id=\"webhelp-top-link\">";
   const std::string toContents = "<a href=\"" + EscapeHtmlAttribute(contentsPage) + "\">" + contents + "</a> | ";
   switch (mode) {
@@ -218,7 +218,7 @@ void WriteIndexPageHead(TPublishRun& run, TTopicWriter& writer, std::string& out
   if (s.OutputWebHelp) {
     out += WebHelpTopLinks(run, 1) + kCrLf;
   } else {
-    out += "<h1 class=\"glossary-title\">" + EscapeHtmlAttribute(ProjectTitle(run)) + "</h1>" + kCrLf +
+    out += "<h1 class=\"glossary-title\">" + EscapeHtmlAttribute(ShownProjectTitle(run)) + "</h1>" + kCrLf +
            "<h2 class=\"glossary-sub-title\">" + EscapeHtmlAttribute(p.TranslateText("Index")) + "</h2>" + kCrLf;
   }
   out += "<div id=\"websearch-index-letter\"><a href=\"#ID_*\">*</a>";

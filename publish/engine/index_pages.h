@@ -19,6 +19,11 @@ struct TIndexEntry {
   char Letter = '*';     // 'A' to 'Z', or '*'
 };
 
+// The project's title as pages show it ("Infos Projet", else its name).
+std::string ShownProjectTitle(TPublishRun& run);
+// The link elements of the project's style sheets, one line each.
+std::string StyleSheetLinks(TPublishRun& run);
+
 // The letter group of a keyword: its first letter with the accent dropped, or
 // '*' for an empty keyword or one that does not start with a letter A to Z.
 char IndexLetter(const std::string& keyword);

@@ -7,6 +7,7 @@
 #include "project/containers/xml_data.h"
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
+#include "publish/engine/contents_page.h"
 #include "publish/engine/index_pages.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/published_pictures.h"
@@ -140,6 +141,18 @@ bool TTitleTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
 }
 
 void TTitleTopicWriter::WriteHtmlHelpContents(TPublishRun& run) { ::WriteHtmlHelpContents(run); }
+
+void TTitleTopicWriter::WriteContentsPage(TPublishRun& run) {
+  if (!run.State.OutputHtml || run.State.OutputHtmlHelp) return;
+  contents_.clear();
+  ::WriteContentsPage(run, *this, run.SinglePage ? run.SinglePageText : contents_, contentsPath_);
+}
+
+void TTitleTopicWriter::WriteContentsList(TPublishRun& run) {
+  if (!run.State.OutputHtml || run.State.OutputHtmlHelp) return;
+  ::WriteContentsList(run, run.SinglePage ? run.SinglePageText : contents_, contentsPath_);
+  contents_.clear();
+}
 
 void TTitleTopicWriter::WriteEndOfRun(TPublishRun& run) {
   const TPublishState& s = run.State;

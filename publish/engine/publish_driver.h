@@ -30,6 +30,12 @@ class TTitleTopicWriter : public TTopicWriter {
   void WriteHtmlHelpContents(TPublishRun& run) override;
   // The keyword index: "glossary.htm", the ".hhk", or the single page's end.
   void WriteEndOfRun(TPublishRun& run) override;
+  // The web contents page, its list from the contents script.
+  void WriteContentsPage(TPublishRun& run) override;
+  void WriteContentsList(TPublishRun& run) override;
+
+ private:
+  std::string contents_, contentsPath_;  // the contents page while it is written
 };
 
 // `file`: the RTF or text file (unused for web and HTML Help). `start` 2 or

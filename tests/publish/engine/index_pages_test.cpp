@@ -1,6 +1,7 @@
 // The keyword index (web page, single page, HTML Help ".hhk"), the HTML Help
-// contents (".hhc") and the contents and index links, checked as text and,
-// where the tools are there, by the help compiler and the HTML validator.
+// contents (".hhc"), the web contents page and the contents and index links,
+// checked as text and, where the tools are there, by the help compiler and
+// the HTML validator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +11,13 @@
 #include <map>
 
 #include "common/test_support.h"
+#include "publish/engine/contents_page.h"
 #include "publish/engine/index_pages.h"
 #include "publish/engine/publish_driver.h"
 #include "services/files/paths.h"
 #include "tests/platform/external_check.h"
 #include "tests/publish/fake_publish_project.h"
+#include "tests/services/toolbox/fake_toolbox_project.h"
 
 namespace fs = std::filesystem;
 
@@ -332,6 +335,88 @@ TEST_F(Index, HelpFilesCompile) {
     EXPECT_NE(toc.find(name), std::string::npos) << name << "\n" << toc;
   for (const char* name : {"\"Pomme\"", "\"verte\"", "\"rouge\"", "\"Bulle\""})
     EXPECT_NE(index.find(name), std::string::npos) << name << "\n" << index;
+}
+
+// The contents pages, with a contents script that shows what it is asked for.
+struct Contents : Index {
+  TFakeToolboxProject toolbox{p};
+  TTitleTopicWriter plain;
+
+  Contents() {
+    WriteBytes(p + "SCRIPT/listoftopic.spr",
+               "begin\r\n  Write('<ul id=\"' + GetParam('name', 'toc') + '\"><li>' + GetParam('target', 'aucune') + "
+               "'</li></ul>');\r\nend.\r\n");
+    project.levels = {2, 2, 2, 2, 2};
+  }
+  TPublishRun Run(const TPublishState& state) {
+    TPublishRun run(project);
+    run.State = state;
+    CompileProject(run, plain, "", 0);
+    return run;
+  }
+  static TPublishState Web() {
+    TPublishState s = Index::Web();
+    s.NoContentsPage = false;
+    s.HtmlLevel = 3;
+    return s;
+  }
+};
+
+TEST_F(Contents, ListParametersFollowTheFrameset) {
+  TPublishRun run(project);
+  run.State = Web();
+  EXPECT_EQ(ContentsListParameters(run), "expandable=false,name=webhelp-toc,cssclass=webhelp-toc-list,maxlevel=8,all=true");
+  run.State.FrameSet = true;
+  EXPECT_EQ(ContentsListParameters(run),
+            "expandable=false,name=webhelp-toc,cssclass=webhelp-toc-list,maxlevel=8,target=VueRubrique,all=true");
+}
+
+// A frameset run writes the frameset under the start page's name and the
+// contents beside it with "2" appended.
+TEST_F(Contents, FramesetWritesTwoFiles) {
+  TPublishState s = Web();
+  s.FrameSet = true;
+  const TPublishRun run = Run(s);
+  ASSERT_EQ(run.RunCompleted, 1) << run.ErrorText;
+  const std::string frames = ReadBytes(p + "HTML/accueil.htm");
+  EXPECT_NE(frames.find("<frame src=\"accueil2.htm\" name=\"VueSommaire\">"), std::string::npos) << frames;
+  EXPECT_NE(frames.find("<frame src=\"page2.htm\" name=\"VueRubrique\">"), std::string::npos) << frames;
+  const std::string page = ReadBytes(p + "HTML/accueil2.htm");
+  EXPECT_NE(page.find("charset=UTF-8"), std::string::npos);
+  EXPECT_NE(page.find("<body class=\"toc-body\">"), std::string::npos);
+  EXPECT_NE(page.find("<title>Table des Mati\xC3\xA8res</title>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<ul id=\"webhelp-toc\"><li>VueRubrique</li></ul>"), std::string::npos) << page;
+  // In a frameset the index link is not in the contents header.
+  EXPECT_EQ(page.find("href=\"glossary.htm\""), std::string::npos);
+  EXPECT_EQ(page.rfind("</body>\r\n</html>\r\n"), page.size() - 17);
+  for (const std::string& f : {p + "HTML/accueil.htm", p + "HTML/accueil2.htm"})
+    EXPECT_NE(std::find(run.ChangedPages.begin(), run.ChangedPages.end(), f), run.ChangedPages.end()) << f;
+}
+
+TEST_F(Contents, PlainPageAndLevelOneBody) {
+  TPublishState s = Web();
+  s.HtmlLevel = 1;
+  Run(s);
+  EXPECT_FALSE(FileExists(p + "HTML/accueil2.htm"));
+  const std::string page = ReadBytes(p + "HTML/accueil.htm");
+  EXPECT_NE(page.find("<body>"), std::string::npos);
+  EXPECT_EQ(page.find("toc-body"), std::string::npos);
+  EXPECT_NE(page.find("<a class=\"toc-glossary-link\" href=\"glossary.htm\">Index </a>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<ul id=\"webhelp-toc\"><li>aucune</li></ul>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<h1>Demo</h1>"), std::string::npos);
+}
+
+// On the single page the contents are its top, where its contents link leads.
+TEST_F(Contents, SinglePageStartsWithTheContents) {
+  TPublishState s = Web();
+  s.PagesByName = false;
+  Run(s);
+  const std::string page = ReadBytes(p + "HTML/accueil.htm");
+  const size_t summary = page.find("<a id=\"SUMMARY\"></a>");
+  ASSERT_NE(summary, std::string::npos) << page;
+  EXPECT_LT(summary, page.find("<ul id=\"webhelp-toc\">"));
+  EXPECT_LT(page.find("<ul id=\"webhelp-toc\">"), page.find("<h1>Fruits</h1>"));
+  EXPECT_NE(page.find("href=\"#SUMMARY\""), std::string::npos);
 }
 
 }  // namespace
