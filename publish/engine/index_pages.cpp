@@ -108,9 +108,16 @@ std::vector<TIndexEntry> IndexEntries(const TPublishRun& run) {
     entries.push_back(std::move(e));
   }
   if (!help) {
-    auto key = [](const TIndexEntry& e) { return std::make_pair(e.Letter == '*' ? '\0' : e.Letter, FoldAccents(e.Keyword)); };
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const TIndexEntry& a, const TIndexEntry& b) { return key(a) < key(b); });
+    // The sort keys are made once: accents folded, '*' before the letters.
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+      keys.emplace_back(std::string(1, entries[i].Letter == '*' ? '\0' : entries[i].Letter) + FoldAccents(entries[i].Keyword), i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<TIndexEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& k : keys) sorted.push_back(std::move(entries[k.second]));
+    entries = std::move(sorted);
   }
   return entries;
 }
