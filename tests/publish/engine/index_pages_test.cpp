@@ -170,6 +170,11 @@ TEST_F(Index, HelpIndexKeepsKeywordsAndSplitsAtCommas) {
       "value=\"html/page2.htm\"></object>\t<li> <object type=\"text/sitemap\"><param name=\"Keyword\" value=\"poire\">"
       "<param name=\"Local\" value=\"html/page2.htm\"></object></ul>\r\n";
   EXPECT_EQ(out, expected);
+  // A bookmark follows the page.
+  run.Keywords = {"Bulle>ici:Bulle"};
+  out.clear();
+  WriteIndexEntries(run, out);
+  EXPECT_NE(out.find("<param name=\"Local\" value=\"html/page5.htm#ici\">"), std::string::npos) << out;
 }
 
 // Entries of level 1 are skipped; a popup and a topic out of the contents
@@ -310,12 +315,12 @@ TEST_F(Index, SinglePageRunAppendsTheIndex) {
 TEST_F(Index, HelpFilesCompile) {
   project.windows = {{"main", "Aide", false, 0, 0, 400, 300}};
   project.styles = {{5, 2}};
-  writer.keywords = {"Pomme,verte,rouge:Fruits", "Caf\xE9 & \"th\xE9\":Fin", "Bulle>ici:Bulle"};
+  writer.keywords = {"Pomme,verte,rouge:Fruits", "Caf\xE9 & \"th\xE9\":Fin", "Bulle:Bulle"};
   Run(HtmlHelp());
   const std::string hhk = ReadBytes(p + "HTMLHELP/demo.hhk");
   EXPECT_EQ(hhk.rfind("<html>\r\n<!-- Sitemap 1.0 -->\r\n<OBJECT type=\"text/site properties\">\r\n<param", 0), 0u);
   EXPECT_EQ(hhk.find('\x7f'), std::string::npos);
-  EXPECT_NE(hhk.find("value=\"html/page5.htm#ici\""), std::string::npos) << hhk;
+  EXPECT_NE(hhk.find("value=\"html/page5.htm\""), std::string::npos) << hhk;
   const std::string hhc = ReadBytes(p + "HTMLHELP/demo.hhc");
   EXPECT_EQ(hhc.find("Bulle"), std::string::npos);  // a popup
   EXPECT_EQ(Count(hhc, "<ul>"), Count(hhc, "</ul>"));
@@ -388,7 +393,7 @@ TEST_F(Contents, FramesetWritesTwoFiles) {
   EXPECT_NE(page.find("<ul id=\"webhelp-toc\"><li>VueRubrique</li></ul>"), std::string::npos) << page;
   // In a frameset the index link is not in the contents header.
   EXPECT_EQ(page.find("href=\"glossary.htm\""), std::string::npos);
-  EXPECT_EQ(page.rfind("</body>\r\n</html>\r\n"), page.size() - 17);
+  EXPECT_EQ(page.rfind("</body>\r\n</html>\r\n"), page.size() - 18);
   for (const std::string& f : {p + "HTML/accueil.htm", p + "HTML/accueil2.htm"})
     EXPECT_NE(std::find(run.ChangedPages.begin(), run.ChangedPages.end(), f), run.ChangedPages.end()) << f;
 }
