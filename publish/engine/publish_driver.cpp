@@ -7,6 +7,8 @@
 #include "project/containers/xml_data.h"
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
+#include "publish/engine/contents_page.h"
+#include "publish/engine/index_pages.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/published_pictures.h"
 #include "publish/renderers/engine_lists.h"
@@ -138,18 +140,23 @@ bool TTitleTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   return true;
 }
 
-void TTitleTopicWriter::WriteHtmlHelpContents(TPublishRun& run) {
-  TPublishProject& p = run.Project;
-  std::string t = std::string("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">") + kCrLf +
-                  "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">" +
-                  "</head><body>" + kCrLf + "<ul>" + kCrLf;
-  for (int i = 2; i <= p.OutlineCount(); ++i) {
-    if (!p.IsPublished(i)) continue;
-    t += "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"" + EscapeHtmlAttribute(p.OutlineTitle(i)) +
-         "\"><param name=\"Local\" value=\"html/" + EscapeHtmlAttribute(p.TopicPage(i)) + "\"></object>" + kCrLf;
-  }
-  t += std::string("</ul></body></html>") + kCrLf;
-  WriteOutputFile(run.Root + "HTMLHELP/" + LowerCase(p.PublicationName()) + ".hhc", t);
+void TTitleTopicWriter::WriteHtmlHelpContents(TPublishRun& run) { ::WriteHtmlHelpContents(run); }
+
+void TTitleTopicWriter::WriteContentsPage(TPublishRun& run) {
+  if (!run.State.OutputHtml || run.State.OutputHtmlHelp) return;
+  contents_.clear();
+  ::WriteContentsPage(run, *this, run.SinglePage ? run.SinglePageText : contents_, contentsPath_);
+}
+
+void TTitleTopicWriter::WriteContentsList(TPublishRun& run) {
+  if (!run.State.OutputHtml || run.State.OutputHtmlHelp) return;
+  ::WriteContentsList(run, run.SinglePage ? run.SinglePageText : contents_, contentsPath_);
+  contents_.clear();
+}
+
+void TTitleTopicWriter::WriteEndOfRun(TPublishRun& run) {
+  const TPublishState& s = run.State;
+  if (s.OutputWebHelp || (s.OutputHtml && (!s.NoIndexPage || s.OutputHtmlHelp))) WriteIndexPages(run, *this);
 }
 
 std::string HtmlHelpProjectText(TPublishRun& run) {
@@ -218,8 +225,6 @@ void CompileProject(const std::string& file, int start) {
 }
 
 
-namespace {
-
 std::vector<std::string> LinkedProjectNames(const std::string& list) {
   std::vector<std::string> names;
   std::size_t from = 0;
@@ -231,6 +236,9 @@ std::vector<std::string> LinkedProjectNames(const std::string& list) {
   }
   return names;
 }
+
+namespace {
+
 
 // A name read from the settings used as a file name: without a folder part,
 // so that it never reaches outside the folder it is joined to; "" otherwise.

@@ -21,14 +21,21 @@ void SetTopicWriter(TTopicWriter* writer);
 // The plainest writer: each topic page holds the topic's title only (in the
 // single page, a heading per topic). The program installs the page writers
 // (publish/pages); this one stays the default when none is installed and
-// serves the driver's own tests. Stand-in: the HTML Help contents file lists
-// the published topics flat, until the contents writers exist. Web pages are
-// UTF-8; HTML Help pages Windows-1252.
+// serves the driver's own tests. The contents and index files are the real
+// ones. Web pages are UTF-8; HTML Help pages Windows-1252.
 class TTitleTopicWriter : public TTopicWriter {
  public:
   bool CompileTopicPage(TPublishRun& run, int position) override;
-  // A flat list of the published topics.
+  // The ".hhc" from the outline.
   void WriteHtmlHelpContents(TPublishRun& run) override;
+  // The keyword index: "glossary.htm", the ".hhk", or the single page's end.
+  void WriteEndOfRun(TPublishRun& run) override;
+  // The web contents page, its list from the contents script.
+  void WriteContentsPage(TPublishRun& run) override;
+  void WriteContentsList(TPublishRun& run) override;
+
+ private:
+  std::string contents_, contentsPath_;  // the contents page while it is written
 };
 
 // `file`: the RTF or text file (unused for web and HTML Help). `start` 2 or
@@ -45,6 +52,9 @@ struct TOutputFolders {
   std::string Hlp16, Hlp32, Html, Images, HtmlHelp, HtmlHelpHtml, Txt, Rtf;
 };
 TOutputFolders OutputFolders(const std::string& root, const std::string& imageFolder);
+
+// The names of a ';'-separated list of linked projects, trimmed, empty ones dropped.
+std::vector<std::string> LinkedProjectNames(const std::string& list);
 
 // The HTML Help project text and the context-number header of a run.
 std::string HtmlHelpProjectText(TPublishRun& run);

@@ -6,6 +6,7 @@
 // shared services read the run's own values.
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/dialogs.h"
@@ -100,6 +101,36 @@ class TPublishProject {
   }
   // The path of a picture of the project by its file name; "" when not found.
   virtual std::string PicturePath(const std::string& name) const { (void)name; return {}; }
+
+  // What the contents and index writers read.
+  // The outline level of an entry: 1 the project, 2 a top topic.
+  virtual int OutlineLevel(int index) const { return index <= 1 ? 1 : 2; }
+  // The topic is listed in the contents and published by the run's filters.
+  virtual bool InContents(int index) const { return IsPublished(index); }
+  // A topic's title as readers see it (language, title separator).
+  virtual std::string DisplayTitle(const std::string& title) const { return title; }
+  // A text in the publication's language.
+  virtual std::string TranslateText(const std::string& text) const { return text; }
+  // A key of the project's section of the application INI.
+  virtual std::string ProjectKey(const std::string& key, const std::string& fallback) const {
+    (void)key;
+    return fallback;
+  }
+  // The project's copyright text, "" when none.
+  virtual std::string Copyright() const { return {}; }
+  // The font of the HTML Help contents: name and size.
+  virtual std::string ChmContentsFontName() const { return "Verdana"; }
+  virtual std::string ChmContentsFontSize() const { return "10"; }
+  // The image number of a topic in the HTML Help contents; -1 when unset.
+  virtual int ChmImageNumber(const std::string& title) const { (void)title; return -1; }
+  // The style block of web help pages (their list script and rules).
+  // Stand-in: not made yet; web help pages get none.
+  virtual std::string WebHelpStyles() const { return {}; }
+  // The key of another project's section of the application INI.
+  virtual std::string LinkedProjectKey(const std::string& project, const std::string& key) const {
+    (void)project, (void)key;
+    return {};
+  }
 };
 
 

@@ -6,6 +6,7 @@
 #include "services/publication_state/publish_state.h"
 #include "services/toolbox/object_properties.h"
 #include "project/object/compile_log.h"
+#include "project/object/project_publication.h"
 #include "project/object/vr_project.h"
 #include "project/store/dyna_topic.h"
 #include "project/store/outline.h"
@@ -15,7 +16,9 @@
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/projects/project_routines.h"
+#include "services/projects/topic_inclusion.h"
 #include "services/toolbox/page_names.h"
+#include "topic/markup/topic_context.h"
 
 namespace {
 TkaskVrProject* Open() { return VrProject() && !VrProject()->ProjectFile.empty() ? VrProject() : nullptr; }
@@ -173,4 +176,47 @@ std::string TVrPublishProject::PicturePath(const std::string& name) const {
 
 std::string TVrPublishProject::TopicStyleText(const std::string& title, const std::string& medium) const {
   return Open() != nullptr ? Open()->GetTopicCss(title, medium) : std::string();
+}
+
+int TVrPublishProject::OutlineLevel(int index) const {
+  return Open() ? Open()->GetPublishedTopicLevel(index) : TPublishProject::OutlineLevel(index);
+}
+
+bool TVrPublishProject::InContents(int index) const {
+  if (!Open()) return false;
+  const std::string title = OutlineTitle(index);
+  int style = 0;
+  bool listed = false;
+  return GetTopicCompileInfo(title, style, listed) != 0 && listed && ProjectPublication().IsPublishedTopic(title);
+}
+
+std::string TVrPublishProject::DisplayTitle(const std::string& title) const {
+  return Open() ? GetTopicTitle(title) : title;
+}
+
+std::string TVrPublishProject::TranslateText(const std::string& text) const {
+  return Open() ? Open()->TranslateText(text) : text;
+}
+
+std::string TVrPublishProject::ProjectKey(const std::string& key, const std::string& fallback) const {
+  TkaskVrProject* p = Open();
+  return p && p->AppIni ? p->AppIni->ReadString(p->GetProjectName(), key, fallback) : fallback;
+}
+
+std::string TVrPublishProject::LinkedProjectKey(const std::string& project, const std::string& key) const {
+  TkaskVrProject* p = Open();
+  return p && p->AppIni ? p->AppIni->ReadString(project, key, "") : std::string();
+}
+
+std::string TVrPublishProject::Copyright() const { return DefaultTopicContext().SubstituteFields("[#8]"); }
+std::string TVrPublishProject::ChmContentsFontName() const {
+  return Open() ? Open()->GetChmTocFontName() : TPublishProject::ChmContentsFontName();
+}
+std::string TVrPublishProject::ChmContentsFontSize() const {
+  return Open() ? Open()->GetChmTocFontSize() : TPublishProject::ChmContentsFontSize();
+}
+
+int TVrPublishProject::ChmImageNumber(const std::string& title) const {
+  TIniFile32* ini = Open() ? Open()->GetTopicPropertiesIni() : nullptr;
+  return ini ? ini->ReadInteger("chm_index", title, -1) : -1;
 }

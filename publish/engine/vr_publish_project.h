@@ -36,6 +36,16 @@ class TVrPublishProject : public TPublishProject {
   std::vector<TProjectStyleSheet> StyleSheets() const override;
   std::string PicturePath(const std::string& name) const override;
   std::string TopicStyleText(const std::string& title, const std::string& medium) const override;
+  int OutlineLevel(int index) const override;
+  bool InContents(int index) const override;
+  std::string DisplayTitle(const std::string& title) const override;
+  std::string TranslateText(const std::string& text) const override;
+  std::string ProjectKey(const std::string& key, const std::string& fallback) const override;
+  std::string Copyright() const override;
+  std::string LinkedProjectKey(const std::string& project, const std::string& key) const override;
+  std::string ChmContentsFontName() const override;
+  std::string ChmContentsFontSize() const override;
+  int ChmImageNumber(const std::string& title) const override;
 
  private:
   std::string macros_;

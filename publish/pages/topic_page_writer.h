@@ -8,8 +8,7 @@
 
 #include "publish/engine/publish_driver.h"
 
-// The HTML Help contents file stays the plain writer's until the contents
-// writers exist.
+// The contents and index files are those of the plain writer.
 class TPageTopicWriter : public TTitleTopicWriter {
  public:
   void BeginRun(TPublishRun& run) override;

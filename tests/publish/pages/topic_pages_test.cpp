@@ -155,7 +155,8 @@ TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
 
   std::vector<std::string> pages = FilesIn(html, ".htm");
   for (const std::string& f : FilesIn(html, ".html")) pages.push_back(f);
-  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_EQ(pages.size(), 3u);  // the two topic pages and the index page
+  EXPECT_TRUE(FileExists(html + "glossary.htm"));
   if (Has("node")) {
     for (const std::string& s : scripts) {
       const TCommandResult r = RunCapture("node --check " + ShellQuote(s));
@@ -177,7 +178,7 @@ TEST_F(Pages, XhtmlPagesAreWellFormedAndTidy) {
   s.XmlProlog = true;
   Run(s);
   const std::vector<std::string> pages = FilesIn(p + "HTML/", ".htm");
-  ASSERT_EQ(pages.size(), 3u);
+  ASSERT_EQ(pages.size(), 4u);  // three topic pages and the index page
   EXPECT_EQ(ReadBytes(pages[0]).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<!DOCTYPE html PUBLIC", 0), 0u);
   if (Has("xmllint")) {
     const TCommandResult r = RunCapture("xmllint --noout --nonet" + Quoted(pages));

@@ -1,0 +1,88 @@
+#include "publish/engine/contents_page.h"
+
+#include "platform/vcl/sysutils.h"
+#include "publish/engine/compile_state.h"
+#include "publish/engine/index_pages.h"
+#include "publish/engine/markup_interpreter.h"
+#include "publish/engine/script_pool.h"
+#include "services/files/paths.h"
+#include "services/text/encoding.h"
+#include "services/text/text_conversions.h"
+#include "services/toolbox/script_paths.h"
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+std::string StartName(const TPublishRun& run) {
+  return LowerCase(run.State.StartPage.empty() ? std::string("index") : run.State.StartPage);
+}
+
+std::string ContentsTitle(TPublishRun& run) {
+  const std::string fallback = "Table des Mati\xE8res";
+  return run.Project.TranslateText(run.Project.ProjectKey(fallback, fallback));
+}
+
+}  // namespace
+
+std::string ContentsListParameters(const TPublishRun& run) {
+  return std::string("expandable=false,name=webhelp-toc,cssclass=webhelp-toc-list,maxlevel=8,") +
+         (run.State.FrameSet ? "target=VueRubrique," : "") + "all=true";
+}
+
+void WriteContentsPage(TPublishRun& run, TTopicWriter& writer, std::string& out, std::string& path) {
+  const TPublishState& s = run.State;
+  TPublishProject& p = run.Project;
+  const std::string title = ContentsTitle(run);
+  const std::string formatted = InterpretMarkupCode("<<FNT(Titre 1:" + EscapeHtmlAttribute(title) + ")>>");
+  path.clear();
+  if (!run.SinglePage) {
+    const std::string start = StartName(run);
+    path = run.HtmlFolder + start + ".htm";
+    if (s.FrameSet) {
+      const std::string first = p.OutlineCount() >= 2 ? p.TopicPage(2) : start + "2.htm";
+      const std::string frames = writer.PageOpening(run) + "<head></head>" + kCrLf +
+                                 "<frameset cols=\"35%,*\" frameborder=\"1\" framespacing=\"1\" border=\"1\">" + kCrLf +
+                                 "<frame src=\"" + EscapeHtmlAttribute(start) + "2.htm\" name=\"VueSommaire\">" + kCrLf +
+                                 "<frame src=\"" + EscapeHtmlAttribute(first) + "\" name=\"VueRubrique\">" + kCrLf +
+                                 "</frameset></html>" + kCrLf;
+      WriteOutputFile(path, AnsiToUtf8(frames));
+      run.AddChangedPage(path);
+      path = run.HtmlFolder + start + "2.htm";
+    }
+    out = writer.PageOpening(run) + "<head>" + kCrLf +
+          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />" + kCrLf;
+    if (!s.OutputWebHelp) out += StyleSheetLinks(run);
+    out += "<title>" + EscapeHtmlAttribute(p.DisplayTitle(title)) + "</title>" + kCrLf;
+    if (s.OutputWebHelp) out += p.WebHelpStyles();
+    out += std::string("</head>") + kCrLf +
+           (s.HtmlLevel == 1 || s.OutputWebHelp ? "<body>" : "<body class=\"toc-body\">") + kCrLf;
+  } else {
+    // The contents link of the single page leads here.
+    out += std::string("<a id=\"SUMMARY\"></a>") + kCrLf;
+  }
+  if (!s.OutputWebHelp) out += std::string("<div id=\"toc-header\">") + kCrLf;
+  if (!s.FrameSet) out += WriteIndexLink(run);
+  out += WriteContentsIndexBreak(run);
+  if (!s.OutputWebHelp) {
+    out += "<h1>" + EscapeHtmlAttribute(ShownProjectTitle(run)) + "</h1>" + kCrLf + formatted + kCrLf + "</div>" + kCrLf;
+  }
+}
+
+void WriteContentsList(TPublishRun& run, std::string& out, const std::string& path) {
+  const TPublishState& s = run.State;
+  if (s.OutputWebHelp) out += WebHelpTopLinks(run, 0) + kCrLf;
+  std::string script, ignored;
+  FindScriptFile("listoftopic.spr", script, ignored);
+  std::string list = script.empty() ? std::string() : IncludeScriptOrSource(script, ContentsListParameters(run));
+  // A failed script leaves what it wrote; its failure mark stays out of the page.
+  for (size_t at = list.find(kScriptErrorMarker); at != std::string::npos; at = list.find(kScriptErrorMarker))
+    list.erase(at, sizeof kScriptErrorMarker - 1);
+  out += list + kCrLf;
+  const std::string copyright = run.Project.Copyright();
+  if (!copyright.empty()) out += "<div id=\"webhelp-copyright\">" + EscapeHtmlAttribute(copyright) + "</div>" + kCrLf;
+  if (path.empty()) return;
+  out += std::string("</body>") + kCrLf + "</html>" + kCrLf;
+  WriteOutputFile(path, AnsiToUtf8(out));
+  run.AddChangedPage(path);
+}
