@@ -372,6 +372,9 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // The ribbon's buttons of these commands.
   void BuildRibbonPages();
   void AddRibbonProjectPages() override;
+  // Publishes the whole project in the output kind of the menu item clicked
+  // (0 to 4, with the stored settings), or -1: the output-type dialog asks.
+  void cmCompileClick(int outputKind);
   void RemoveRibbonProjectPages() override;
   // What the author is asked where a file dialog or the input dialog would
   // open; tests answer in their place (empty: the dialogs).
