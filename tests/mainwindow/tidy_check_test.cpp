@@ -89,13 +89,16 @@ TEST_F(TidyCheck, DocTypeIsPutInFrontOrReplacedButAnHtml5OneStays) {
 
 TEST_F(TidyCheck, EachPageIsReadInItsOwnEncoding) {
   // "€" and curly quotes: UTF-8 in a web page, 0x80 0x93 0x94 in an HTML Help page.
+  // A UTF-8 page keeps them as they are; a Windows-1252 page gets their
+  // numeric references (read as Latin-1 they would become &#128; &#147; &#148;).
   struct TCase {
     std::string text;
     bool utf8;
+    std::string expected;
   };
   const TCase cases[] = {
-      {"\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D", true},
-      {"\x80 \x93q\x94", false},
+      {"\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D", true, "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"},
+      {"\x80 \x93q\x94", false, "&#8364; &#8220;q&#8221;"},
   };
   for (const TCase& c : cases) {
     const std::string file =
@@ -103,7 +106,7 @@ TEST_F(TidyCheck, EachPageIsReadInItsOwnEncoding) {
     TTidyCounts counts;
     ASSERT_TRUE(Tidy(file, "", c.utf8, counts));
     const std::string result = ReadFileBytes(file);
-    EXPECT_NE(result.find("&#8364; &#8220;q&#8221;"), std::string::npos) << c.utf8 << " " << result;
+    EXPECT_NE(result.find("<p>" + c.expected + "</p>"), std::string::npos) << c.utf8 << " " << result;
   }
 }
 
