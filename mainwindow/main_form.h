@@ -47,6 +47,7 @@ class QTreeWidget;
 class QAction;
 class QsciScintilla;
 class TRibbon;
+class TPdfPreviewPane;
 class TSplitter;
 class TUniversalBrowser;
 class TkaskF1;
@@ -284,6 +285,8 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // True once the first activation has done its work (the project it opens is shown).
   bool FirstActivationDone = false;
   bool PreviewBusy = false;
+  // The viewer of the "PDF" tab in `pn_pdf`, made when the tab is chosen.
+  TPdfPreviewPane* PdfViewer = nullptr;
   std::uint32_t LastIdleTick = 0;
   int MaxModified = 10;
   TColor StartEditorColor = clWindow;
@@ -471,6 +474,10 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void LoadFootnotes();
   // The handler of a change of the topic views' tab.
   void FlatpageChange();
+  // The "PDF" tab: the current topic published alone as PDF, or a notice.
+  void ShowPdfPreview();
+  void CreatePdfViewer();
+  void FreePdfViewer();
   // The handler of a change between the visual and the source view: the
   // source goes into the visual editor, or the editor's text comes back.
   void TabEditionTabChanged();
