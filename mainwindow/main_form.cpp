@@ -357,6 +357,7 @@ void TMainForm::ApplySettings() {
   AutoMenuObjet->setChecked(Settings.AutoObjectMenu);
   pn_Vue_Globale->setFixedWidth(Settings.GlobalViewWidth);
   SetTag(sepaVue, Settings.GlobalViewTag);
+  QObject::connect(sepaVue, &QToolButton::clicked, this, [this] { sepaVueClick(); });
   pNotes->setFixedHeight(Settings.NotesHeight);
   Flatpage->setCurrentIndex(Settings.SpecialView == 1 ? 1 : 0);
   ApplyTooltips(cmdInfoBulles->isChecked());

@@ -474,6 +474,9 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void LoadFootnotes();
   // The handler of a change of the topic views' tab.
   void FlatpageChange();
+  // Hides the global view on the left, keeping its width in the button's
+  // Tag, or shows it again at that width.
+  void sepaVueClick();
   // The "PDF" tab: the current topic published alone as PDF, or a notice.
   void ShowPdfPreview();
   void CreatePdfViewer();

@@ -1,5 +1,7 @@
 // The previews of the current topic as its published output.
 #include <QFrame>
+#include <QToolButton>
+#include <algorithm>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QStackedWidget>
@@ -52,4 +54,17 @@ void TMainForm::ShowPdfPreview() {
   // rather than staying blank.
   PdfViewer->ShowNotice(QString::fromUtf8("L'aperçu PDF de la rubrique sera disponible avec la publication PDF."));
   bookpage->setCurrentIndex(kPdfPage);
+}
+
+// ==================================================================== the global view
+
+void TMainForm::sepaVueClick() {
+  const int shown = pn_Vue_Globale->width();
+  int kept = TagOf(sepaVue);
+  // A view hidden with no width kept (settings written by hand, or an older
+  // run) would never come back: it comes back at half the window.
+  if (shown == 0 && kept <= 0) kept = std::max(1, width() / 2);
+  SetTag(sepaVue, shown);
+  pn_Vue_Globale->setFixedWidth(kept);
+  sepaVue->setText(kept == 0 ? QString::fromUtf8("\u203A") : QString::fromUtf8("\u2039"));
 }

@@ -521,3 +521,33 @@ TEST(MainSettingsTest, NoIniGivesTheDefaultsAndWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormFixture, HiddenGlobalViewStaysHiddenAcrossARestartAndComesBack) {
+  WriteAppIni("[CONFIG]\r\nVue globale=300\r\n");
+  NoNewProjectOffer();
+  {
+    TMainForm& form = MakeForm();
+    EXPECT_EQ(form.pn_Vue_Globale->width(), 300);
+    form.sepaVue->click();
+    EXPECT_EQ(form.pn_Vue_Globale->width(), 0);
+    EXPECT_EQ(TagOf(form.sepaVue), 300);
+    form.FormClose();
+    form_.reset();
+  }
+  EXPECT_EQ(DiskValue("CONFIG", "Vue globaletag"), "300");
+  TMainForm& again = MakeForm();
+  EXPECT_EQ(again.pn_Vue_Globale->width(), 0);
+  again.sepaVue->click();
+  EXPECT_EQ(again.pn_Vue_Globale->width(), 300);
+  EXPECT_EQ(TagOf(again.sepaVue), 0);
+
+  // Hidden with no width kept: it still comes back.
+  again.sepaVue->click();
+  SetTag(again.sepaVue, 0);
+  again.sepaVue->click();
+  EXPECT_GT(again.pn_Vue_Globale->width(), 0);
+}
+
+}  // namespace
