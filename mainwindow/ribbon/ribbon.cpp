@@ -212,19 +212,8 @@ void TRibbon::ShowKeyTips(bool show) {
   for (int i = 0; i < keyLetters_.size() && i < tabs_->count(); ++i) {
     const QRect at = tabs_->tabRect(i);
     if (at.isEmpty() || i == tabs_->currentIndex() || !tabs_->isTabVisible(i)) continue;
-    auto* tip = new QLabel(keyLetters_[i], tabs_);
+    QLabel* tip = MakeKeyTipPanel(keyLetters_[i], tabs_, 12, QColor(0x40, 0x40, 0x40));
     tip->setObjectName("TabTip" + keyLetters_[i]);
-    tip->setAlignment(Qt::AlignCenter);
-    tip->setAutoFillBackground(true);
-    QFont font = tip->font();
-    font.setFamily("Tahoma");
-    font.setPixelSize(12);
-    font.setBold(true);
-    tip->setFont(font);
-    QPalette colours = tip->palette();
-    colours.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
-    colours.setColor(QPalette::WindowText, colours.color(QPalette::Midlight));
-    tip->setPalette(colours);
     const int width = TeCustomForm::TipWidth(static_cast<int>(keyLetters_[i].size()), kTabTipModel);
     tip->setGeometry(at.left() + (at.width() - width) / 2, (at.height() - kTabTipModel) / 2, width, kTabTipModel);
     tip->show();

@@ -21,6 +21,23 @@ QColor Darken(const QColor& colour, int by) {
 
 }  // namespace
 
+QLabel* MakeKeyTipPanel(const QString& letters, QWidget* parent, int pixelSize, std::optional<QColor> back) {
+  auto* panel = new QLabel(letters, parent);
+  panel->setAlignment(Qt::AlignCenter);
+  panel->setAutoFillBackground(true);
+  QFont font = panel->font();
+  font.setFamily("Tahoma");
+  font.setPixelSize(pixelSize);
+  font.setBold(true);
+  panel->setFont(font);
+  QPalette colours = panel->palette();
+  const QColor light = colours.color(QPalette::Midlight);
+  colours.setColor(QPalette::Window, back.value_or(light));
+  if (back) colours.setColor(QPalette::WindowText, light);
+  panel->setPalette(colours);
+  return panel;
+}
+
 // ==================================================================== group
 
 TRoundedPanel::TRoundedPanel(const QString& caption, QWidget* parent) : QFrame(parent), caption_(caption) {
@@ -67,18 +84,8 @@ void TeCustomForm::AddKeyTip(QWidget* control, const QString& letters, std::func
   tip->Letters = letters;
   if (control != nullptr) {
     QWidget* parent = control->parentWidget() ? control->parentWidget() : this;
-    auto* panel = new QLabel(letters, parent);
+    QLabel* panel = MakeKeyTipPanel(letters, parent, 13, std::nullopt);
     panel->setObjectName("KeyTip" + letters);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setAutoFillBackground(true);
-    QFont font = panel->font();
-    font.setFamily("Tahoma");
-    font.setPixelSize(13);
-    font.setBold(true);
-    panel->setFont(font);
-    QPalette colours = panel->palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Midlight));
-    panel->setPalette(colours);
     const int width = TipWidth(static_cast<int>(letters.size()), kTipModelWidth);
     const QRect at = control->geometry();
     panel->setGeometry(at.left() + (at.width() - width) / 2, at.top() + (at.height() - kTipModelHeight) / 2, width,

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <QColor>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,10 @@ class TeCustomForm : public QWidget {
   std::vector<std::unique_ptr<TAltComposant>> keyTips_;
   bool showAlt_ = false;
 };
+
+// A panel of key letters in bold Tahoma of `pixelSize` pixels: on the
+// light 3D colour, or in that colour on `back`.
+QLabel* MakeKeyTipPanel(const QString& letters, QWidget* parent, int pixelSize, std::optional<QColor> back);
 
 // The page of a tab whose own page is not built yet: a notice, or a group of
 // buttons the main window registered for the tab.
