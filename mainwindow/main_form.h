@@ -202,6 +202,10 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QsciScintilla* sourcehtml = nullptr;
   QFrame* Roundedtidy = nullptr;
   QPlainTextEdit* tidymemo = nullptr;
+  QLabel* tidy_img = nullptr;   // the verdict's picture: errors, warnings or clean
+  QLabel* tidy_info = nullptr;  // "1 erreur / 3 avertissements"
+  // The page shown by the "Html" view's source pane.
+  std::string HtmlSourcePath;
   QFrame* pn_pdf = nullptr;
 
   // The bars at the bottom.
@@ -479,6 +483,13 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void sepaVueClick();
   // The "PDF" tab: the current topic published alone as PDF, or a notice.
   void ShowPdfPreview();
+  // The "Html" view's source pane: the page file, checked by HTML Tidy, with
+  // the verdict and Tidy's messages (nothing when the file does not exist).
+  void ShowPageSource(const std::string& file);
+  // Tidy's report handler: a line of `tidymemo`; an error also goes to the
+  // project's error log. Levels Tidy does not have are ignored.
+  void TidyReport(int level, int line, int column, const std::string& message);
+  void AddTidyLine(const std::string& text);
   void CreatePdfViewer();
   void FreePdfViewer();
   // The handler of a change between the visual and the source view: the

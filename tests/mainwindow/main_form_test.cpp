@@ -551,3 +551,41 @@ TEST_F(MainFormFixture, HiddenGlobalViewStaysHiddenAcrossARestartAndComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormFixture, PageSourceShowsThePageWithTidysVerdict) {
+  NoNewProjectOffer();
+  WriteBytes(workFolder_ + "tidy-standard-settings.txt", "wrap: 0\n");
+  TMainForm& form = MakeForm();
+  struct TCase {
+    const char* page;
+    const char* info;
+    const char* lastLine;  // the memo's last line, or its start
+  };
+  const TCase cases[] = {
+      {"<!DOCTYPE html><html><head><title>t</title></head><body><p>a<foo>z</foo></p><img src=\"a.png\"></body></html>",
+       "1 erreur / 3 avertissements", "00001:00077 (avertissement) <img> lacks \"alt\" attribute"},
+      {"<!DOCTYPE html><html><head><title>t</title></head><body><p>a</p></body></html>",
+       "0 erreur / 0 avertissement", "0"},
+  };
+  for (const TCase& c : cases) {
+    const std::string file = dir / "page.htm";
+    WriteBytes(file, c.page);
+    form.ShowPageSource(file);
+    EXPECT_EQ(form.tidy_info->text().toStdString(), c.info);
+    const QStringList memo = form.tidymemo->toPlainText().split('\n');
+    EXPECT_EQ(memo.last().toStdString(), c.lastLine);
+    EXPECT_TRUE(form.sourcehtml->text().contains("<title>t</title>"));
+    EXPECT_EQ(form.HtmlSourcePath, file);
+  }
+  // A page that is not there changes nothing.
+  form.ShowPageSource(dir / "absent.htm");
+  EXPECT_EQ(form.HtmlSourcePath, dir / "page.htm");
+  // Levels Tidy does not have make no line.
+  form.tidymemo->clear();
+  form.TidyReport(9, 1, 1, "x");
+  EXPECT_TRUE(form.tidymemo->toPlainText().isEmpty());
+}
+
+}  // namespace
