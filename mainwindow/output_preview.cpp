@@ -13,6 +13,11 @@
 #include "mainwindow/message_box_form.h"
 #include "mainwindow/pdf_preview.h"
 #include "platform/scintilla/qscintilla.h"
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qscilexerhtml.h>
+#undef signals
+#undef slots
 #include "project/object/compile_log.h"
 #include "publish/tidy/tidy_html.h"
 #include "services/files/paths.h"
@@ -98,6 +103,7 @@ void TMainForm::ShowPageSource(const std::string& file) {
                                       TidyReport(level, line, column, QStringToAnsi(QString::fromUtf8(message)));
                                     },
                                     counts);
+  if (sourcehtml->lexer() == nullptr) sourcehtml->setLexer(new QsciLexerHTML(sourcehtml));
   // The page as it is now: the check rewrites it cleaned.
   sourcehtml->setText(QString::fromUtf8(ReadFileBytes(file)));
   sourcehtml->setCursorPosition(0, 0);
