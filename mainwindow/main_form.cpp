@@ -319,6 +319,7 @@ void TMainForm::FormCreate() {
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveFormChanged(); });
   SetActivationHandlers([this] { FormActivate(); }, [this] { FormDeactivate(); });
   QObject::connect(TabEdition, &QTabWidget::currentChanged, this, [this] { TabEditionTabChanged(); });
+  QObject::connect(Flatpage, &QTabWidget::currentChanged, this, [this] { FlatpageChange(); });
   ConnectServices();
 }
 

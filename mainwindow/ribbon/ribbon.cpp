@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QToolButton>
@@ -204,7 +205,10 @@ bool TRibbon::IsAltDown() { return (QGuiApplication::queryKeyboardModifiers() & 
 
 void TRibbon::ShowKeyTips(bool show) {
   if (!form_ || show == keyTipsShown_) return;
-  if (page_ && page_->ShowAlt() != show) page_->SetShowAlt(show);
+  if (page_ && page_->ShowAlt() != show) {
+    if (page_->layout() != nullptr) page_->layout()->activate();
+    page_->SetShowAlt(show);
+  }
   keyTipsShown_ = show;
   for (QLabel* tip : tabTips_) delete tip;
   tabTips_.clear();
@@ -237,6 +241,9 @@ bool TRibbon::EditorHasFocus() const {
 bool TRibbon::HookKeyDown(int key, Qt::KeyboardModifiers shift) {
   const bool alt = (shift & Qt::AltModifier) != 0;
   const bool ctrl = (shift & Qt::ControlModifier) != 0;
+  // The ribbon opens first, so that the key tips are placed over the
+  // controls where the opened page lays them out.
+  if (alt && !ctrl) Expand();
   ShowKeyTips(alt && !ctrl);
   if (keyTipsShown_) {
     Expand();

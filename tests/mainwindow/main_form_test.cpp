@@ -589,3 +589,17 @@ TEST_F(MainFormFixture, PageSourceShowsThePageWithTidysVerdict) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormFixture, PdfTabIsNeverSilent) {
+  NoNewProjectOffer();
+  TMainForm& form = MakeForm();
+  form.show();
+  // No topic shown: back to "Édition".
+  form.Flatpage->setCurrentIndex(3);
+  EXPECT_EQ(form.Flatpage->currentIndex(), 0);
+  EXPECT_EQ(form.PdfViewer, nullptr);
+}
+
+}  // namespace
