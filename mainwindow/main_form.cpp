@@ -319,6 +319,7 @@ void TMainForm::FormCreate() {
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveFormChanged(); });
   SetActivationHandlers([this] { FormActivate(); }, [this] { FormDeactivate(); });
   QObject::connect(TabEdition, &QTabWidget::currentChanged, this, [this] { TabEditionTabChanged(); });
+  QObject::connect(Flatpage, &QTabWidget::currentChanged, this, [this] { FlatpageChange(); });
   ConnectServices();
 }
 
@@ -357,6 +358,7 @@ void TMainForm::ApplySettings() {
   AutoMenuObjet->setChecked(Settings.AutoObjectMenu);
   pn_Vue_Globale->setFixedWidth(Settings.GlobalViewWidth);
   SetTag(sepaVue, Settings.GlobalViewTag);
+  QObject::connect(sepaVue, &QToolButton::clicked, this, [this] { sepaVueClick(); });
   pNotes->setFixedHeight(Settings.NotesHeight);
   Flatpage->setCurrentIndex(Settings.SpecialView == 1 ? 1 : 0);
   ApplyTooltips(cmdInfoBulles->isChecked());

@@ -49,6 +49,7 @@ class QTreeWidget;
 class QAction;
 class QsciScintilla;
 class TRibbon;
+class TPdfPreviewPane;
 class TSplitter;
 class TUniversalBrowser;
 class TkaskF1;
@@ -203,6 +204,10 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QsciScintilla* sourcehtml = nullptr;
   QFrame* Roundedtidy = nullptr;
   QPlainTextEdit* tidymemo = nullptr;
+  QLabel* tidy_img = nullptr;   // the verdict's picture: errors, warnings or clean
+  QLabel* tidy_info = nullptr;  // "1 erreur / 3 avertissements"
+  // The page shown by the "Html" view's source pane.
+  std::string HtmlSourcePath;
   QFrame* pn_pdf = nullptr;
 
   // The bars at the bottom.
@@ -286,6 +291,8 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // True once the first activation has done its work (the project it opens is shown).
   bool FirstActivationDone = false;
   bool PreviewBusy = false;
+  // The viewer of the "PDF" tab in `pn_pdf`, made when the tab is chosen.
+  TPdfPreviewPane* PdfViewer = nullptr;
   std::uint32_t LastIdleTick = 0;
   int MaxModified = 10;
   TColor StartEditorColor = clWindow;
@@ -374,6 +381,9 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // The ribbon's buttons of these commands.
   void BuildRibbonPages();
   void AddRibbonProjectPages() override;
+  // Publishes the whole project in the output kind of the menu item clicked
+  // (0 to 4, with the stored settings), or -1: the output-type dialog asks.
+  void cmCompileClick(int outputKind);
   void RemoveRibbonProjectPages() override;
   // What the author is asked where a file dialog or the input dialog would
   // open; tests answer in their place (empty: the dialogs).
@@ -470,6 +480,20 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void LoadFootnotes();
   // The handler of a change of the topic views' tab.
   void FlatpageChange();
+  // Hides the global view on the left, keeping its width in the button's
+  // Tag, or shows it again at that width.
+  void sepaVueClick();
+  // The "PDF" tab: the current topic published alone as PDF, or a notice.
+  void ShowPdfPreview();
+  // The "Html" view's source pane: the page file, checked by HTML Tidy, with
+  // the verdict and Tidy's messages (nothing when the file does not exist).
+  void ShowPageSource(const std::string& file);
+  // Tidy's report handler: a line of `tidymemo`; an error also goes to the
+  // project's error log. Levels Tidy does not have are ignored.
+  void TidyReport(int level, int line, int column, const std::string& message);
+  void AddTidyLine(const std::string& text);
+  void CreatePdfViewer();
+  void FreePdfViewer();
   // The handler of a change between the visual and the source view: the
   // source goes into the visual editor, or the editor's text comes back.
   void TabEditionTabChanged();

@@ -419,7 +419,14 @@ void TMainForm::BuildLayout() {
   QWidget* tidyPage = AddPage(classHtml, "tidy", "Tidy");
   Roundedtidy = Panel(tidyPage, "Roundedtidy");
   tidymemo = Make<QPlainTextEdit>(Roundedtidy, "tidymemo");
-  Column(Roundedtidy)->addWidget(tidymemo);
+  auto* verdict = new QHBoxLayout();
+  tidy_img = Make<QLabel>(Roundedtidy, "tidy_img");
+  tidy_info = Make<QLabel>(Roundedtidy, "tidy_info");
+  verdict->addWidget(tidy_img);
+  verdict->addWidget(tidy_info, 1);
+  auto* tidyColumn = Column(Roundedtidy);
+  tidyColumn->addLayout(verdict);
+  tidyColumn->addWidget(tidymemo);
   Column(tidyPage)->addWidget(Roundedtidy);
   htmlLayout->addWidget(classHtml, 1);
 

@@ -411,10 +411,17 @@ void TMainForm::SaveFootnotes() {}
 void TMainForm::LoadFootnotes() {}
 
 void TMainForm::FlatpageChange() {
-  // Each tab shows the page of the same number; nothing fills the HTML and
-  // PDF views.
+  // Each tab shows the page of the same number; the "PDF" tab fills its
+  // viewer, the viewer goes when another tab is chosen.
+  // Stand-in: the "Html" tab's preview (the topic published alone as a web
+  // page, its source and the Tidy verdict) is not filled yet.
   bookpage->setCurrentIndex(Flatpage->currentIndex());
   if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) RoundedTopic->hide();
+  if (Flatpage->currentIndex() == 3) {
+    ShowPdfPreview();
+  } else {
+    FreePdfViewer();
+  }
 }
 
 bool TMainForm::IsEditorPageActive() { return TabEdition->currentIndex() == 0 && Flatpage->currentIndex() == 0; }

@@ -3,6 +3,7 @@
 // and on a timer, and put back), the backups and the import of topics.
 #include <QApplication>
 #include <QFileDialog>
+#include <QFrame>
 #include <QListWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -14,6 +15,8 @@
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
 #include "mainwindow/ribbon/ribbon.h"
+#include "platform/scintilla/qscintilla.h"
+#include "publish/engine/publish_project_entry.h"
 #include "project/containers/restore_points.h"
 #include "project/dialogs/import_dialogs.h"
 #include "project/dialogs/open_project_dialog.h"
@@ -74,43 +77,76 @@ void ForgetProjectPaths() {
 
 void TMainForm::BuildRibbonPages() {
   if (!Ribbon) return;
-  Ribbon->AddTab(QString::fromUtf8("Pro&jet"), "J");
-  Ribbon->AddTab(QString::fromUtf8("R&ubriques"), "U");
-  Ribbon->AddButton(0, "erbHW", QString::fromUtf8("&Nouveau"), QString::fromUtf8("Créer un nouveau projet"),
-                    [this] { cmdNouveauClick(); });
-  Ribbon->AddButton(0, "erbOuvre", QString::fromUtf8("&Ouvrir"), QString::fromUtf8("Ouvrir un projet"),
+  // Until the ribbon's own pages are built, the product, project and topic
+  // tabs show these commands in one group, and the publish tab its command.
+  Ribbon->AddButton(TRibbon::TabProduct, "erbHW", QString::fromUtf8("&Nouveau"),
+                    QString::fromUtf8("Créer un nouveau projet"), [this] { cmdNouveauClick(); });
+  Ribbon->AddButton(TRibbon::TabProduct, "erbOuvre", QString::fromUtf8("&Ouvrir"), QString::fromUtf8("Ouvrir un projet"),
                     [this] { sbtOuvrirClick(); });
-  Ribbon->AddButton(0, "erbdelete", QString::fromUtf8("&Effacer"), QString::fromUtf8("Détruire un projet"),
-                    [this] { cmdKillProjetClick(); });
-  Ribbon->AddButton(1, "cmdFerme", QString::fromUtf8("&Fermer"), QString::fromUtf8("Fermer le projet"),
+  Ribbon->AddButton(TRibbon::TabProduct, "erbdelete", QString::fromUtf8("&Effacer"),
+                    QString::fromUtf8("Détruire un projet"), [this] { cmdKillProjetClick(); });
+  Ribbon->AddButton(TRibbon::TabProject, "cmdFerme", QString::fromUtf8("&Fermer"), QString::fromUtf8("Fermer le projet"),
                     [this] { cmdFermeClick(); });
-  Ribbon->AddButton(1, "poserpoint", QString::fromUtf8("&Enregistrer"),
+  Ribbon->AddButton(TRibbon::TabProject, "poserpoint", QString::fromUtf8("&Enregistrer"),
                     QString::fromUtf8("Enregistrer un point de restauration"), [this] { saverestauClick(); });
-  Ribbon->AddButton(1, "restaurer", QString::fromUtf8("&Restaurer"), QString::fromUtf8("Restaurer une ancienne version"),
-                    [this] { Restaurerleprojet1Click(); });
-  Ribbon->AddButton(1, "backup", QString::fromUtf8("&Backups"), QString::fromUtf8("Restaurer/Supprimer un backup"),
-                    [this] { cmdRestaureBackupClick(); });
-  Ribbon->AddButton(2, "importer", QString::fromUtf8("Importer"),
+  Ribbon->AddButton(TRibbon::TabProject, "restaurer", QString::fromUtf8("&Restaurer"),
+                    QString::fromUtf8("Restaurer une ancienne version"), [this] { Restaurerleprojet1Click(); });
+  Ribbon->AddButton(TRibbon::TabProject, "backup", QString::fromUtf8("&Backups"),
+                    QString::fromUtf8("Restaurer/Supprimer un backup"), [this] { cmdRestaureBackupClick(); });
+  Ribbon->AddButton(TRibbon::TabTopic, "importer", QString::fromUtf8("Importer"),
                     QString::fromUtf8("Importer des rubriques depuis un fichier CSV ou un autre projet"),
-                    [this] { imp_topicClick(); });
-  Ribbon->SetTabShown(1, false);
-  Ribbon->SetTabShown(2, false);
+                    [this] { imp_topicClick(); }, "IM");
+  Ribbon->SetButtonGroupCaption(TRibbon::TabPublish, QString::fromUtf8("Publier"));
+  Ribbon->AddButton(TRibbon::TabPublish, "cmCompile", QString::fromUtf8("Publier"), QString::fromUtf8("Publier le projet"),
+                    [this] { cmCompileClick(-1); }, "P");
+
+  // The source editor's Ctrl shortcuts; the commands not built yet say so.
+  const auto unavailable = [] { ShowCommandUnavailable(); };
+  const auto macro = [this](const char* argument) {
+    return [this, argument] {
+      if (Commands) Commands->Execute(21, argument);
+    };
+  };
+  const auto toggle = [](QWidget* panel) {
+    return [panel] {
+      if (panel) panel->setVisible(!panel->isVisible());
+    };
+  };
+  Ribbon->CtrlShortcuts = {
+      {Qt::Key_B, unavailable},         {Qt::Key_I, macro("109")},          {Qt::Key_H, unavailable},
+      {Qt::Key_P, [this] { if (btCadena) btCadena->click(); }},            {Qt::Key_F5, toggle(pcomposants)},
+      {Qt::Key_F4, toggle(pNotes)},     {Qt::Key_T, unavailable},          {Qt::Key_W, unavailable},
+      {Qt::Key_F11, macro("137")},
+  };
+  Ribbon->SetSourceEditor(Page);
+  Ribbon->ComponentsPanelShown = [this] { return pcomposants && pcomposants->isVisible(); };
+  Ribbon->NotesPanelShown = [this] { return pNotes && pNotes->isVisible(); };
+  Ribbon->BeforeTabChange = [this] {
+    if (ProjectIsOpen) ::SaveCurrentTopic();
+  };
   Timer1->setInterval(kRestoreCheckMs);
   QObject::connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1->start();
 }
 
 void TMainForm::AddRibbonProjectPages() {
-  if (!Ribbon) return;
-  Ribbon->SetTabShown(1, true);
-  Ribbon->SetTabShown(2, true);
+  if (Ribbon) Ribbon->AddProjectTabs();
 }
 
 void TMainForm::RemoveRibbonProjectPages() {
-  if (!Ribbon) return;
-  Ribbon->SelectTab(0);
-  Ribbon->SetTabShown(1, false);
-  Ribbon->SetTabShown(2, false);
+  if (Ribbon) Ribbon->RemoveProjectTabs();
+}
+
+// ==================================================================== publishing
+
+void TMainForm::cmCompileClick(int outputKind) {
+  if (ProjectFile.empty()) return;
+  try {
+    PublishProject(1, outputKind, 0);
+  } catch (const std::exception& e) {
+    AskUser(e.what(), mtError, mbOK);
+  }
+  RefreshCurrentTopic();
 }
 
 // ==================================================================== opening and closing

@@ -21,10 +21,13 @@ void ReplaceIn(std::string& text, const std::string& from, const std::string& to
 
 struct TReportData {
   const TTidyReportHandler* Handler;
+  // Tidy met an error it cannot repair: its output is not the page.
+  bool Fatal = false;
 };
 
 Bool TIDY_CALL ReportFilter(TidyMessage message) {
   auto* data = static_cast<TReportData*>(tidyGetAppData(tidyGetMessageDoc(message)));
+  if (data && tidyGetMessageLevel(message) == TidyFatal) data->Fatal = true;
   if (data && data->Handler && *data->Handler) {
     int level = 0;
     switch (tidyGetMessageLevel(message)) {
@@ -37,7 +40,8 @@ Bool TIDY_CALL ReportFilter(TidyMessage message) {
       case TidyFatal: level = 6; break;
       default: level = 0; break;
     }
-    const char* text = tidyGetMessageOutput(message);
+    // The message alone: the line and column are given apart.
+    const char* text = tidyGetMessage(message);
     (*data->Handler)(level, tidyGetMessageLine(message), tidyGetMessageColumn(message), text ? text : "");
   }
   return no;  // Tidy's own error output stays quiet
@@ -48,12 +52,14 @@ Bool TIDY_CALL ReportFilter(TidyMessage message) {
 std::string TidyOptionFile() { return WorkFolder() + "tidy-standard-settings.txt"; }
 
 std::string TidyReportLine(int level, int line, int column, const std::string& message) {
+  // Tidy's own levels stop at 6; anything above is not a message of ours.
+  if (level < 0 || level > 6) return std::string();
   static const char* const kinds[] = {"(Info) ",          "(avertissement) ", "(Configuration) ",
                                       "(accessibilit\xE9) ", "(erreur) ",        "(Bad Document) ",
                                       "(Fatal) "};
   char position[32];
   std::snprintf(position, sizeof position, "%05d:%05d ", line, column);
-  return position + std::string(kinds[level < 0 || level > 6 ? 0 : level]) + message;
+  return position + std::string(kinds[level]) + message;
 }
 
 bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8, const std::string& optionFile,
@@ -66,6 +72,10 @@ bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8
   } catch (const std::exception&) {
     return false;
   }
+  // An empty page is left empty: Tidy would write a whole skeleton document over it.
+  const bool emptyPage = page.find_first_not_of(" \t\r\n") == std::string::npos;
+  const bool pageHadDocType =
+      page.find("<!DOCTYPE") != std::string::npos || page.find("<!doctype") != std::string::npos;
   TidyDoc doc = tidyCreate();
   TReportData data{&report};
   tidySetAppData(doc, &data);
@@ -93,22 +103,37 @@ bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8
   counts.Warnings = tidyWarningCount(doc);
   counts.Accessibility = tidyAccessWarningCount(doc);
   bool written = false;
-  if (status >= 0 && tidySaveBuffer(doc, &output) >= 0 && output.bp != nullptr) {
+  // A page Tidy could not read through, or gave nothing back for, keeps its
+  // content: writing Tidy's partial output over it would lose the page.
+  if (status >= 0 && !data.Fatal && !emptyPage && tidySaveBuffer(doc, &output) >= 0 && output.bp != nullptr &&
+      output.size > 0) {
     std::string text(reinterpret_cast<const char*>(output.bp), output.size);
     ReplaceIn(text, "</blockquote><br />", "</blockquote>");
     // "[°°]" protects numeric references while Tidy runs.
     ReplaceIn(text, utf8 ? std::string("[\xC2\xB0\xC2\xB0]") : std::string("[\xB0\xB0]"), "&#");
     if (!docType.empty()) {
       const std::size_t open = text.find("<!DOCTYPE");
-      if (open == std::string::npos) {
+      if (open == std::string::npos || !pageHadDocType) {
+        // Tidy puts a doctype of its own in front of a page that had none:
+        // the page's intended one takes its place.
+        if (open != std::string::npos) {
+          const std::size_t close = text.find('>', open);
+          std::size_t next = close == std::string::npos ? text.size() : close + 1;
+          while (next < text.size() && (text[next] == '\r' || text[next] == '\n')) ++next;
+          text.erase(open, next - open);
+        }
         text = docType + "\r\n" + text;
       } else {
-        const std::size_t end = text.find("dtd\">", open);
-        if (end != std::string::npos) text.replace(open, end + 5 - open, docType);
+        // Only a declaration that ends with the DTD's address is replaced: an
+        // HTML 5 doctype stays, and a "dtd\">" further in the page is text.
+        const std::size_t close = text.find('>', open);
+        if (close != std::string::npos && close >= 4 && text.compare(close - 4, 5, "dtd\">") == 0) {
+          text.replace(open, close + 1 - open, docType);
+        }
       }
     }
     try {
-      WriteFileAtomic(file, text);
+      if (text.find_first_not_of(" \t\r\n") != std::string::npos) WriteFileAtomic(file, text);
       written = true;
     } catch (const std::exception&) {
       written = false;  // the page keeps its content

@@ -521,3 +521,85 @@ TEST(MainSettingsTest, NoIniGivesTheDefaultsAndWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormFixture, HiddenGlobalViewStaysHiddenAcrossARestartAndComesBack) {
+  WriteAppIni("[CONFIG]\r\nVue globale=300\r\n");
+  NoNewProjectOffer();
+  {
+    TMainForm& form = MakeForm();
+    EXPECT_EQ(form.pn_Vue_Globale->width(), 300);
+    form.sepaVue->click();
+    EXPECT_EQ(form.pn_Vue_Globale->width(), 0);
+    EXPECT_EQ(TagOf(form.sepaVue), 300);
+    form.FormClose();
+    form_.reset();
+  }
+  EXPECT_EQ(DiskValue("CONFIG", "Vue globaletag"), "300");
+  TMainForm& again = MakeForm();
+  EXPECT_EQ(again.pn_Vue_Globale->width(), 0);
+  again.sepaVue->click();
+  EXPECT_EQ(again.pn_Vue_Globale->width(), 300);
+  EXPECT_EQ(TagOf(again.sepaVue), 0);
+
+  // Hidden with no width kept: it still comes back.
+  again.sepaVue->click();
+  SetTag(again.sepaVue, 0);
+  again.sepaVue->click();
+  EXPECT_GT(again.pn_Vue_Globale->width(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormFixture, PageSourceShowsThePageWithTidysVerdict) {
+  NoNewProjectOffer();
+  WriteBytes(workFolder_ + "tidy-standard-settings.txt", "wrap: 0\n");
+  TMainForm& form = MakeForm();
+  struct TCase {
+    const char* page;
+    const char* info;
+    const char* lastLine;  // the memo's last line, or its start
+  };
+  const TCase cases[] = {
+      {"<!DOCTYPE html><html><head><title>t</title></head><body><p>a<foo>z</foo></p><img src=\"a.png\"></body></html>",
+       "1 erreur / 3 avertissements", "00001:00077 (avertissement) <img> lacks \"alt\" attribute"},
+      {"<!DOCTYPE html><html><head><title>t</title></head><body><p>a</p></body></html>",
+       "0 erreur / 0 avertissement", "0"},
+  };
+  for (const TCase& c : cases) {
+    const std::string file = dir / "page.htm";
+    WriteBytes(file, c.page);
+    form.ShowPageSource(file);
+    EXPECT_EQ(form.tidy_info->text().toStdString(), c.info);
+    const QStringList memo = form.tidymemo->toPlainText().split('\n');
+    EXPECT_EQ(memo.last().toStdString(), c.lastLine);
+    EXPECT_TRUE(form.sourcehtml->text().contains("<title>t</title>"));
+    EXPECT_EQ(form.HtmlSourcePath, file);
+  }
+  // A page that is not there changes nothing.
+  form.ShowPageSource(dir / "absent.htm");
+  EXPECT_EQ(form.HtmlSourcePath, dir / "page.htm");
+  // Levels Tidy does not have make no line.
+  form.tidymemo->clear();
+  form.TidyReport(9, 1, 1, "x");
+  EXPECT_TRUE(form.tidymemo->toPlainText().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormFixture, PdfTabIsNeverSilent) {
+  NoNewProjectOffer();
+  TMainForm& form = MakeForm();
+  form.show();
+  // No topic shown: back to "Édition".
+  form.Flatpage->setCurrentIndex(3);
+  EXPECT_EQ(form.Flatpage->currentIndex(), 0);
+  EXPECT_EQ(form.PdfViewer, nullptr);
+}
+
+}  // namespace
