@@ -16,7 +16,7 @@
 #include "mainwindow/message_box_form.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "platform/scintilla/qscintilla.h"
-#include "publish/engine/publish_project_entry.h"
+#include "publish/engine/publish_command.h"
 #include "project/containers/restore_points.h"
 #include "project/dialogs/import_dialogs.h"
 #include "project/dialogs/open_project_dialog.h"
