@@ -242,7 +242,9 @@ void TPdfTopicRenderer::FirstPage(const std::string& pageName) {
                 w_.PageWidth - w_.RightMargin - w_.LeftMargin - 4);
 }
 
-int TPdfTopicRenderer::Baseline(const TVrnObjet& item) const { return item.Y + item.Height - item.Descent - s_; }
+// In PDF mode the layout sets a text item's top so that its bottom less its
+// descent is the line's bottom; the baseline is one descent above that.
+int TPdfTopicRenderer::Baseline(const TVrnObjet& item) const { return item.Y + item.Height - 2 * item.Descent - s_; }
 
 void TPdfTopicRenderer::SelectFont(const TVrnObjet& item, TColor color) {
   const TTopicFont font = m_.FontOf(item.FontIndex);
@@ -306,7 +308,8 @@ void TPdfTopicRenderer::DrawItem(int index) {
       // already at the top of one.
       if (BreaksAllowed && item.Y + fit.Height - s_ > w_.GetBodyHeight() && item.Y > s_) BreakPage(w_.GetBodyHeight() + s_ - item.Y);
       const int x = std::max(item.X, w_.LeftMargin) + item.Margins[0] + item.BorderWidths[0] + item.Paddings[0];
-      const int y = item.Y + item.Margins[1] + item.BorderWidths[1] + item.Paddings[1];
+      // Pictures sit 3 points below the top the layout gives them, their bottom on the line's.
+      const int y = item.Y + 3 + item.Margins[1] + item.BorderWidths[1] + item.Paddings[1];
       w_.DrawImage(fit.File, x, fit.Height, fit.Width, y + fit.Height - s_);
       if (kind == mk::MAP) {
         const std::string map = ChangeFileExt(ItemPictureFile(item), ".map");
@@ -489,6 +492,6 @@ bool TPdfTopicRenderer::AddTopicLink(const TVrnObjet& item) {
       target = "pdfg_" + target;
     }
   }
-  w_.AddLink(item.X, item.Y + item.Height - 4 - s_, file, web, target, item.Height, item.Width);
+  w_.AddLink(item.X, item.Y + item.Height - item.Descent - s_, file, web, target, item.Height, item.Width);
   return true;
 }

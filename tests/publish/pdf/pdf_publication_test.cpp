@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 
 #include "common/test_support.h"
 #include "pdf_test_support.h"
@@ -302,6 +304,45 @@ TEST_F(PdfPublication, ProjectIsReadBackByQpdfAndPoppler) {
     const std::string name = ExtractFileName(left[i]);
     EXPECT_FALSE(name.starts_with("tmp") || name.starts_with("pdf-css-") || name.ends_with(".tmp")) << name;
   }
+}
+
+TEST_F(PdfPublication, WidePicturesAreFittedToTheBody) {
+  // Body 595 - 2 * 56 = 483 wide; the picture starts at the left margin + 5,
+  // so it is given 483 - 61 - 7 = 415 points.
+  struct Case {
+    int mode;
+    int zoom;
+    const char* size;
+  } cases[] = {
+      {0, 100, "415 88"},   // reduced, height with it
+      {1, 100, "415 89"},   // cropped at the top-left, height in proportion
+      {2, 100, "415 89"},   // cropped around the centre
+  };
+  source_.topics = {{"Projet", 1}, {"Images", 2}};
+  source_.texts = {{"Images", "Avant<<BMP(C," + dir_ / "large.png" + ")>>Apres<<BMP(C," + dir_ / "petit.bmp" + ")>>"}};
+  for (const Case& c : cases) {
+    param_.ImageFitMode = c.mode;
+    param_.ImageZoom = c.zoom;
+    ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+    const auto images = PdfImagesList(param_.FileName);
+    ASSERT_EQ(images.size(), 2u) << c.mode;
+    std::istringstream line(images[0]);
+    std::string page, num, type, w, h;
+    line >> page >> num >> type >> w >> h;
+    EXPECT_EQ(w + " " + h, c.size) << "mode " << c.mode;
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+  }
+  // A zoom below 100 scales every picture, the small one too.
+  param_.ImageFitMode = 0;
+  param_.ImageZoom = 50;
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  const auto images = PdfImagesList(param_.FileName);
+  ASSERT_EQ(images.size(), 2u);
+  std::istringstream line(images[1]);
+  std::string page, num, type, w, h;
+  line >> page >> num >> type >> w >> h;
+  EXPECT_EQ(w + " " + h, "30 20");
+  EXPECT_EQ(ReadFileBytes(dir_ / "pdf_large.bmp"), "a l'auteur");
 }
 
 TEST_F(PdfPublication, PasswordProtectionIsReadByQpdf) {
