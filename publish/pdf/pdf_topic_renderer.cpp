@@ -146,6 +146,7 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
   if (number == -2) w_.IndexPage = w_.PageCount() - 1;
   if (number == -1) w_.ContentsPage = w_.PageCount() - 1;
   w_.BeginText();
+  pageUsed_ = false;
   FirstPage(pageName);
 
   for (currentItem_ = 0; currentItem_ < m_.GetItemCount(); ++currentItem_) {
@@ -260,6 +261,7 @@ void TPdfTopicRenderer::TextItem(const TVrnObjet& item, const std::string& text,
   SelectFont(item, color);
   if (!text.empty()) BreakIfNeeded(item);
   w_.TextLineAt(text, item.X + item.Paddings[0], 0, Baseline(item));
+  if (!text.empty()) pageUsed_ = true;
 }
 
 void TPdfTopicRenderer::DrawItem(int index) {
@@ -311,6 +313,7 @@ void TPdfTopicRenderer::DrawItem(int index) {
       // Pictures sit 3 points below the top the layout gives them, their bottom on the line's.
       const int y = item.Y + 3 + item.Margins[1] + item.BorderWidths[1] + item.Paddings[1];
       w_.DrawImage(fit.File, x, fit.Height, fit.Width, y + fit.Height - s_);
+      pageUsed_ = true;
       if (kind == mk::MAP) {
         const std::string map = ChangeFileExt(ItemPictureFile(item), ".map");
         AddImageMapLinks(w_, map, x, y, s_, [this](const std::string& macro) {
@@ -392,6 +395,7 @@ void TPdfTopicRenderer::DrawItem(int index) {
         }
         BreakIfNeeded(item);
         if (FileExists(file)) w_.DrawImage(file, item.X, height, width, item.Y + height - s_);
+        pageUsed_ = true;
         if (!item.LinkTarget.empty()) AddTopicLink(item);
       }
       break;
@@ -405,7 +409,7 @@ void TPdfTopicRenderer::BreakIfNeeded(const TVrnObjet& item) {
   if (item.Kind == mk::BMP && !v.empty() && v != "always") return;
   if (!BreaksAllowed && v != "always") return;
   // An item at the top of its page does not break it again.
-  if ((item.Y + item.Height - s_ > w_.GetBodyHeight() && item.Y > s_) || (v == "always" && item.Y > s_))
+  if ((item.Y + item.Height - s_ > w_.GetBodyHeight() && item.Y > s_) || (v == "always" && pageUsed_))
     BreakPage(w_.GetBodyHeight() + s_ - item.Y);
 }
 
@@ -417,6 +421,7 @@ void TPdfTopicRenderer::BreakPage(int shortening) {
   w_.MergeDrawing();
   w_.EndPage();
   w_.NewPage("", true);
+  pageUsed_ = false;
   w_.DrawingBuffer = w_.DeferredBuffer;
   w_.DeferredBuffer.clear();
   w_.BeginText();

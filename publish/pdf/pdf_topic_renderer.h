@@ -69,6 +69,7 @@ class TPdfTopicRenderer {
   int s_ = 0;  // layout y at the top of the current page
   int d_ = 0;  // how far above the body bottom the last page ended
   bool visible_ = true;
+  bool pageUsed_ = false;  // something was drawn on the current page
   int tableRow_ = -1;
   int tableIndex_ = -1;
   std::string frameScript_, frameParameters_;

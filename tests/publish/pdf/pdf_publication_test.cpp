@@ -423,4 +423,34 @@ TEST_F(PdfPublication, BreakOffKeepsItemsOnThePage) {
   EXPECT_EQ(std::stoi(PdfInfo(param_.FileName)["Pages"]), 2);
 }
 
+
+// A style sheet whose class "saut" starts a new page.
+class BreakingSheet : public TPdfContext {
+ public:
+  std::string CssPropertyValue(const std::string& selector, const std::string& property) override {
+    return selector == "saut" && property == "page-break-before" ? "always" : std::string();
+  }
+};
+
+TEST_F(PdfPublication, ClassAskingForABreakStartsANewPageEvenWithBreaksOff) {
+  BreakingSheet sheet;
+  SetPdfContext(&sheet);
+  source_.topics = {{"Projet", 1}, {"Court", 2}};
+  const struct {
+    const char* markup;
+    int pages;
+  } cases[] = {
+      {"avant\r\n<<FNT(saut.-,-,-,-:apres)>>", 2},
+      {"<<PDF(breakoff)>>avant\r\n<<FNT(saut.-,-,-,-:apres)>>", 2},
+      // At the top of the first page there is nothing to break.
+      {"<<FNT(saut.-,-,-,-:seul)>>", 1},
+      {"avant\r\napres", 1},
+  };
+  for (const auto& c : cases) {
+    source_.texts = {{"Court", c.markup}};
+    ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+    EXPECT_EQ(std::stoi(PdfInfo(param_.FileName)["Pages"]), c.pages) << c.markup;
+  }
+}
+
 }  // namespace
