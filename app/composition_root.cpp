@@ -10,6 +10,7 @@
 #include "project/dialogs/project_dialogs.h"
 #include "project/object/project_questions.h"
 #include "publish/dialogs/compile_dialog.h"
+#include "publish/dialogs/compile_pdf_dialog.h"
 #include "publish/dialogs/help_build_dialogs.h"
 #include "publish/dialogs/output_type_dialog.h"
 #include "publish/engine/conditions.h"
@@ -67,6 +68,7 @@ void WireLayers() {
   // The progress window of the publication runs.
   static TDialogCompileView compileView;
   SetCompileView(&compileView);
+  InstallPdfProgressWindow();
   // The visual editor, in the main form's "Visuel" panel. When its page does
   // not load, the author goes back to the source with a notice.
   static TVisualEditorMaker editorMaker;
@@ -92,6 +94,7 @@ void UnwireLayers() {
   SetMediaFileDialog(nullptr);
   SetScreenMetrics(nullptr);
   SetCompileView(nullptr);
+  SetPdfProgressFactory(nullptr);
   SetEditorMaker(nullptr);
   SetHelpBuildView(nullptr);
   SetConditionHost(nullptr);

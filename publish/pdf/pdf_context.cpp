@@ -1,6 +1,9 @@
 #include "publish/pdf/pdf_context.h"
 
+#include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
+#include "project/store/topic_store.h"
+#include "styles/model/html_css.h"
 #include "services/publication_state/compile_variables.h"
 #include "services/files/paths.h"
 #include "services/toolbox/image_routines.h"
@@ -28,6 +31,12 @@ std::string TPdfContext::ProjectFolder() {
 std::string TPdfContext::TranslatedTopicTitle(const std::string& topicName) {
   TkaskVrProject* project = VrProject();
   return project != nullptr ? project->GetTranslatedTopicTitle(topicName) : topicName;
+}
+
+// The run's global style sheet: the project's sheets and the topic's, as the
+// topic renderer loads them.
+std::string TPdfContext::CssPropertyValue(const std::string& selector, const std::string& property) {
+  return Trim(GlobalStyleSheet().GetPropertyValue(selector, property));
 }
 
 std::string TPdfContext::CompileVariable(const std::string& name) {

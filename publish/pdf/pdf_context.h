@@ -25,8 +25,8 @@ class TPdfContext {
   // exists, else the project's "IMAGES.VRN" folder followed by the name.
   virtual std::string ProjectImagePath(const std::string& name);
   // The trimmed value of a property of a selector in the run's global style
-  // sheet (tried with "." in front, then as given); empty by default.
-  virtual std::string CssPropertyValue(const std::string& selector, const std::string& property) { return {}; }
+  // sheet (tried with "." in front, then as given); empty when unset.
+  virtual std::string CssPropertyValue(const std::string& selector, const std::string& property);
   // A picture file through the topic model's picture loader (which also
   // reads Windows metafiles); a null picture when it cannot read the file.
   virtual QImage LoadPicture(const std::string& path);

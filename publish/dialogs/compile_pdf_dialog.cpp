@@ -1,0 +1,133 @@
+#include "publish/dialogs/compile_pdf_dialog.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "project/object/compile_log.h"
+#include "services/messages/message_table.h"
+#include "project/object/vr_project.h"
+#include "services/text/qtext.h"
+#include "services/windows/grayed_splash.h"
+#include "services/windows/message_box.h"
+
+TdlgCompilePdf::TdlgCompilePdf(QWidget* parent) : QDialog(parent) {
+  setObjectName("dlgCompilePdf");
+  setWindowTitle("Publication");
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setFixedSize(453, 242);
+  QFont font("Tahoma");
+  font.setPixelSize(14);
+  setFont(font);
+  setStyleSheet("QDialog { background: white; }");
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setGeometry(0, 0, 453, 242);
+  Panel1->setStyleSheet("QFrame#Panel1 { background: white; }");
+
+  Image1 = new QLabel(Panel1);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(0, 0, 453, 76);
+  Image1->setStyleSheet("background: rgb(0,45,93);");
+
+  Label1 = new QLabel(QString::fromUtf8("Publication PDF"), Panel1);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(12, 20, 430, 36);
+  QFont captionFont("Tahoma");
+  captionFont.setPixelSize(21);
+  captionFont.setBold(true);
+  Label1->setFont(captionFont);
+  Label1->setStyleSheet("color: white; background: transparent;");
+
+  pn_langue = new QLabel(Panel1);
+  pn_langue->setObjectName("pn_langue");
+  pn_langue->setGeometry(0, 76, 453, 20);
+  pn_langue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  pn_langue->setStyleSheet("color: white; font-weight: bold; background: rgb(0,45,93);");
+  if (TkaskVrProject* project = VrProject(); project != nullptr && !project->ProjectFile.empty())
+    pn_langue->setText(AnsiToQString(project->GetCurrentLanguage() + " "));
+
+  LRubrique = new QLabel(Panel1);
+  LRubrique->setObjectName("LRubrique");
+  LRubrique->setGeometry(10, 108, 433, 24);
+  LRubrique->setAlignment(Qt::AlignCenter);
+  QFont bold = font;
+  bold.setBold(true);
+  LRubrique->setFont(bold);
+
+  ChangeLabel = new QLabel(Panel1);
+  ChangeLabel->setObjectName("ChangeLabel");
+  ChangeLabel->setGeometry(10, 136, 433, 22);
+  ChangeLabel->setAlignment(Qt::AlignCenter);
+
+  Gauge1 = new QProgressBar(Panel1);
+  Gauge1->setObjectName("Gauge1");
+  Gauge1->setGeometry(26, 166, 400, 20);
+  Gauge1->setTextVisible(false);
+
+  cancelbtn = new QPushButton(QString::fromUtf8("Annuler"), Panel1);
+  cancelbtn->setObjectName("cancelbtn");
+  cancelbtn->setGeometry(176, 200, 100, 28);
+  connect(cancelbtn, &QPushButton::clicked, this, &TdlgCompilePdf::CancelBtnClick);
+
+  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+  ShowGrayedSplash(QStringToAnsi(windowTitle()));
+}
+
+TdlgCompilePdf::~TdlgCompilePdf() { HideGrayedSplash(); }
+
+void TdlgCompilePdf::CancelBtnClick() {
+  // The publication logs the interruption itself when it stops; the log
+  // given here is for a window used on its own.
+  if (Log != nullptr && Log->CurrentSection != nullptr) Log->AddTopicError(MsgUserAbort());
+  cancelled_ = true;
+  setResult(QDialog::Rejected);
+}
+
+void TdlgCompilePdf::Start(int maximum) {
+  Gauge1->setRange(0, std::max(maximum, 1));
+  Gauge1->setValue(0);
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  ProcessMessages();
+}
+
+void TdlgCompilePdf::ShowTopic(const std::string& name) {
+  LRubrique->setText(AnsiToQString(name));
+  if (Gauge1->value() < Gauge1->maximum()) Gauge1->setValue(Gauge1->value() + 1);
+}
+
+void TdlgCompilePdf::ShowImageProgress(const std::string& file, int total, int index) {
+  ChangeLabel->setText(AnsiToQString(file));
+  Gauge1->setRange(0, std::max(total, 1));
+  Gauge1->setValue(std::clamp(index, 0, std::max(total, 1)));
+  ProcessMessages();
+}
+
+void TdlgCompilePdf::ShowLinking() {
+  LRubrique->setText(AnsiToQString(MsgLinkingPdf()));
+  ChangeLabel->setVisible(true);
+}
+
+void TdlgCompilePdf::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TdlgCompilePdf::ShowError(const std::string& text) {
+  LastError = text;
+  if (isVisible()) hide();
+  if (QGuiApplication::platformName() != "offscreen") ShowMessageDlg(text, mtError, mbOK);
+}
+
+void TdlgCompilePdf::Finish() { hide(); }
+
+void InstallPdfProgressWindow() {
+  SetPdfProgressFactory([]() -> std::unique_ptr<TPdfProgress> {
+    auto dialog = std::make_unique<TdlgCompilePdf>();
+    if (TkaskVrProject* project = VrProject(); project != nullptr) dialog->Log = project->Log.get();
+    return dialog;
+  });
+}

@@ -1,0 +1,502 @@
+// The PDF topic renderer.
+#include "publish/pdf/pdf_topic_renderer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/vcl/sysutils.h"
+#include "project/object/compile_log.h"
+#include "publish/engine/compile_state.h"
+#include "publish/engine/glossary_links.h"
+#include "publish/pdf/pdf_commands.h"
+#include "publish/pdf/pdf_context.h"
+#include "publish/pdf/pdf_object_pictures.h"
+#include "publish/pdf/pdf_writer.h"
+#include "services/files/paths.h"
+#include "services/messages/message_table.h"
+#include "services/text/string_routines.h"
+#include "services/text/text_conversions.h"
+#include "services/toolbox/field_codes.h"
+#include "services/toolbox/image_resampling.h"
+#include "services/toolbox/winhelp_macros.h"
+#include "topic/display/topic_layout.h"
+#include "topic/markup/image_topic.h"
+#include "topic/markup/markup_grammar.h"
+#include "topic/markup/topic_context.h"
+
+namespace {
+
+bool IsDrawnObject(int kind) {
+  switch (kind) {
+    case mk::FIG: case mk::SCR: case mk::WDG: case mk::DS3: case mk::BTN: case mk::CBT: case mk::BSP:
+    case mk::TXT: case mk::ONG: case mk::DBT: case mk::ANI: case mk::BAN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsPicture(int kind) { return kind == mk::BMP || kind == mk::P256 || kind == mk::MAP; }
+
+// The file field of a picture code's arguments.
+std::string PictureName(const TVrnObjet& item) {
+  const std::vector<std::string> fields = SplitArguments(item.Content);
+  return fields.size() > 1 ? Trim(fields[1]) : std::string();
+}
+
+}  // namespace
+
+TPdfTopicRenderer::TPdfTopicRenderer(TPdf& writer, TImageTopic& model, TPdfSource& source, const TpdfParam& param,
+                                     TPdfProgress* progress, std::string scratch)
+    : w_(writer), m_(model), source_(source), param_(param), progress_(progress), scratch_(std::move(scratch)),
+      objects_(std::make_unique<TPdfObjectPictures>(IncludeTrailingPathDelimiter(scratch_))) {}
+
+TPdfTopicRenderer::~TPdfTopicRenderer() {
+  objects_->DeleteFiles();
+  for (const std::string& f : made_) DeleteFile(f);
+}
+
+std::string TPdfTopicRenderer::PrepareMarkup(const std::string& markup) {
+  return AddDefinitionLinks(ConvertUrlsToLinks(markup));
+}
+
+std::string TPdfTopicRenderer::TempFile(const std::string& name) {
+  const std::string path = IncludeTrailingPathDelimiter(scratch_) + name;
+  made_.push_back(path);
+  return path;
+}
+
+bool TPdfTopicRenderer::ReadMarkup(const std::string& name, int number, std::string& markup, std::string& pageName) {
+  pageName = name;
+  if (number < 1 && number != -7) {
+    // A generated page: a script gives its markup; the page is named after the text behind the last ":".
+    const std::size_t colon = name.rfind(':');
+    const std::string spec = colon == std::string::npos ? name : name.substr(0, colon);
+    pageName = colon == std::string::npos ? name : name.substr(colon + 1);
+    std::string path, parameters;
+    source_.FindScript(spec, path, parameters);
+    if (path.empty() || !FileExists(path)) {
+      LastError = MsgPdfPageScriptMissing() + " " + spec;
+      return false;
+    }
+    markup = IncludeScriptOrSource(path, parameters);
+    return true;
+  }
+  if (!source_.ReadTopic(name, markup)) {
+    LastError = MsgPdfTopicUnreadable() + " " + name;
+    return false;
+  }
+  if (number == -7) return true;
+  markup += "\r\n<<BPG()>>";
+  const std::string header = source_.GlobalPage("GLOBALENTETE");
+  const std::string footer = source_.GlobalPage("GLOBALBASDEPAGE");
+  const std::size_t zone = markup.find("<<DEBUT ZONE FIXE>>");
+  if (markup.find("DEBUT ZONE FIXE") == std::string::npos) {
+    markup = header + markup + footer;
+  } else {
+    if (zone != std::string::npos) markup.insert(zone + 19, header);
+    markup += footer;
+  }
+  markup = Trim(markup);
+  return true;
+}
+
+bool TPdfTopicRenderer::Render(const std::string& name, int number) {
+  LastError.clear();
+  topic_ = number < 1 && number != -7 ? std::string() : name;
+  std::string markup, pageName;
+  if (!ReadMarkup(name, number, markup, pageName)) return false;
+  TLog* log = source_.Log();
+  if (log != nullptr) log->BeginTopic(pageName);
+
+  // Frame script.
+  frameScript_.clear();
+  frameParameters_.clear();
+  if (!param_.PlainPages && !w_.Background.empty()) source_.FindScript(w_.Background, frameScript_, frameParameters_);
+
+  w_.TopicTop = 0;
+  m_.PdfOutput = true;
+  m_.NoDesignMarks = true;
+  m_.LayoutState().LeftMarginOverride = w_.LeftMargin + 5;
+  m_.LayoutState().RightMarginOverride = std::max(0, w_.RightMargin - 5);
+  m_.TopicName = topic_;
+  m_.SetText(PrepareMarkup(markup));
+  if (progress_ != nullptr) {
+    progress_->ShowTopic(pageName);
+    progress_->ProcessMessages();
+  }
+
+  FitPictures();
+  m_.Layout(0, w_.PageWidth);
+  int fixed = 0, bottom = 0, widest = 0;
+  m_.GetExtent(fixed, bottom, widest);
+  w_.TopicHeight = bottom;
+
+  s_ = 0;
+  d_ = 0;
+  visible_ = true;
+  tableRow_ = -1;
+  tableIndex_ = -1;
+  divisionColor_ = clNone;
+  divisionColors_.assign(1, clNone);
+
+  w_.NewPage(number < 1 && number != -7 ? pageName : topic_, true);
+  if (number == -3) w_.GlossaryPage = w_.PageCount() - 1;
+  if (number == -2) w_.IndexPage = w_.PageCount() - 1;
+  if (number == -1) w_.ContentsPage = w_.PageCount() - 1;
+  w_.BeginText();
+  pageUsed_ = false;
+  FirstPage(pageName);
+
+  for (currentItem_ = 0; currentItem_ < m_.GetItemCount(); ++currentItem_) {
+    if (w_.Cancelled || (progress_ != nullptr && progress_->Cancelled())) break;
+    DrawItem(currentItem_);
+  }
+
+  w_.EndText();
+  w_.MergeDrawing();
+  DrawPageFrame();
+  w_.MergeDrawing();
+  w_.DrawingBuffer = w_.DeferredBuffer;
+  w_.DeferredBuffer.clear();
+  w_.EndPage();
+  w_.SetOrigin(0, 0);
+  if (log != nullptr) log->EndTopic();
+  if (progress_ != nullptr) progress_->ProcessMessages();
+  return true;
+}
+
+void TPdfTopicRenderer::FitPictures() {
+  fits_.assign(static_cast<std::size_t>(m_.GetItemCount()), PictureFit{});
+  const int bodyWidth = w_.PageWidth - w_.LeftMargin - w_.RightMargin;
+  const int bodyHeight = w_.GetBodyHeight();
+  const int x = w_.LeftMargin + 5;
+  const int zoom = w_.ImageZoom > 0 ? w_.ImageZoom : 100;
+  for (int i = 0; i < m_.GetItemCount(); ++i) {
+    TVrnObjet& item = *m_.GetItem(i);
+    if (!IsPicture(item.Kind)) continue;
+    const std::string file = ItemPictureFile(item);
+    PictureFit& fit = fits_[static_cast<std::size_t>(i)];
+    if (file.empty() || !FileExists(file)) continue;
+    fit.File = file;
+    int width = item.LayoutValues[item_layout::NaturalWidth] > 0 ? item.LayoutValues[item_layout::NaturalWidth] : item.Width;
+    int height = item.LayoutValues[item_layout::NaturalHeight] > 0 ? item.LayoutValues[item_layout::NaturalHeight] : item.Height;
+    fit.Width = width;
+    fit.Height = height;
+    const bool tooWide = x + width > bodyWidth;
+    if ((!tooWide && zoom >= 100) || width <= 0 || height <= 0) continue;
+    QImage picture = PdfLoadPicture(file);
+    if (picture.isNull()) continue;
+    if (picture.width() != width || picture.height() != height)
+      picture = ResampleLanczos3(picture, width, height);
+    int newWidth = tooWide ? bodyWidth - x - 7 : width * zoom / 100;
+    if (newWidth <= 0) continue;
+    int newHeight = 0;
+    QImage result;
+    if (tooWide && (w_.ImageFitMode == 1 || w_.ImageFitMode == 2)) {
+      newHeight = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * newWidth / width)));
+      newHeight = std::min(newHeight, height);
+      const int left = w_.ImageFitMode == 2 ? (width - newWidth) / 2 : 0;
+      const int top = w_.ImageFitMode == 2 ? (height - newHeight) / 2 : 0;
+      result = picture.copy(left, top, newWidth, newHeight);
+    } else {
+      if (tooWide) {
+        // Reduced to the body, its height kept within one body height too.
+        newHeight = height;
+        int w = width, h = height;
+        const double scale = std::min(static_cast<double>(newWidth) / w, static_cast<double>(bodyHeight) / h);
+        newWidth = std::max(1, static_cast<int>(w * scale));
+        newHeight = std::max(1, static_cast<int>(h * scale));
+      } else {
+        newHeight = std::max(1, height * zoom / 100);
+      }
+      result = ResampleLanczos3(picture, newWidth, newHeight);
+    }
+    if (result.isNull()) continue;
+    const std::string temp = TempFile("pdf_" + std::to_string(i) + "_" + ChangeFileExt(ExtractFileName(file), ".bmp"));
+    if (!result.save(QString::fromStdString(temp), "BMP")) continue;
+    fit.File = temp;
+    fit.Width = result.width();
+    fit.Height = result.height();
+    item.LayoutValues[item_layout::NaturalWidth] = fit.Width;
+    item.LayoutValues[item_layout::NaturalHeight] = fit.Height;
+    item.Width = fit.Width;
+    item.Height = fit.Height;
+  }
+}
+
+std::string TPdfTopicRenderer::ItemPictureFile(const TVrnObjet& item) const {
+  const std::string name = PictureName(item);
+  if (name.empty()) return {};
+  return source_.ResolvePicture(name);
+}
+
+void TPdfTopicRenderer::FirstPage(const std::string& pageName) {
+  (void)pageName;
+  bodyColor_ = clWhite;
+  TColor css = clNone;
+  if (m_.Context().CssColorToColor(PdfCssPropertyValue("body", "background-color"), css)) bodyColor_ = css;
+  w_.PageColor = bodyColor_;
+  if (frameScript_.empty() && !param_.PlainPages && bodyColor_ != clWhite && bodyColor_ != clNone)
+    w_.FillRect(w_.LeftMargin + 2, 0, bodyColor_, bodyColor_, w_.GetBodyHeight(),
+                w_.PageWidth - w_.RightMargin - w_.LeftMargin - 4);
+}
+
+// In PDF mode the layout sets a text item's top so that its bottom less its
+// descent is the line's bottom; the baseline is one descent above that.
+int TPdfTopicRenderer::Baseline(const TVrnObjet& item) const { return item.Y + item.Height - 2 * item.Descent - s_; }
+
+void TPdfTopicRenderer::SelectFont(const TVrnObjet& item, TColor color) {
+  const TTopicFont font = m_.FontOf(item.FontIndex);
+  std::string style;
+  if (font.Bold) style += "g";
+  if (font.Italic) style += "i";
+  if (param_.PlainPages && color == clWhite) color = clBlack;
+  w_.SetTextColor(color);
+  w_.SetFont(LowerCase(font.Name), style, font.Size);
+}
+
+void TPdfTopicRenderer::TextItem(const TVrnObjet& item, const std::string& text, TColor color) {
+  SelectFont(item, color);
+  if (!text.empty()) BreakIfNeeded(item);
+  w_.TextLineAt(text, item.X + item.Paddings[0], 0, Baseline(item));
+  if (!text.empty()) pageUsed_ = true;
+}
+
+void TPdfTopicRenderer::DrawItem(int index) {
+  TVrnObjet& item = *m_.GetItem(index);
+  const int kind = item.Kind;
+  if (!item.Shown) return;
+  switch (kind) {
+    case mk::FNT:
+    case mk::Text: {
+      if (!visible_) return;
+      std::string text = item.Content;
+      if (kind == mk::FNT) {
+        const std::size_t colon = text.find(':');
+        text = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+      }
+      if (item.HasField || text.find("[#") != std::string::npos) text = SubstituteFields(text);
+      TColor color = m_.FontOf(item.FontIndex).Color;
+      if (!item.LinkTarget.empty() && !item.PlainLink && AddTopicLink(item))
+        color = divisionColor_ != clNone ? divisionColor_ : w_.LinkColor;
+      TextItem(item, text, color);
+      break;
+    }
+    case mk::JMP:
+    case mk::MCR: {
+      if (!visible_) return;
+      std::string text = item.Content.substr(0, item.Content.find('^'));
+      if (item.HasField || text.find("[#") != std::string::npos) text = SubstituteFields(text);
+      if (kind == mk::MCR)
+        if (const std::size_t pc = text.find('%'); pc != std::string::npos) text = text.substr(pc + 1);
+      TColor color = m_.FontOf(item.FontIndex).Color;
+      if (!item.LinkTarget.empty() && AddTopicLink(item))
+        color = divisionColor_ != clNone ? divisionColor_ : w_.LinkColor;
+      TextItem(item, text, color);
+      break;
+    }
+    case mk::EmptyFontLine:
+      SelectFont(item, m_.FontOf(item.FontIndex).Color);
+      break;
+    case mk::BMP:
+    case mk::P256:
+    case mk::MAP: {
+      if (!visible_) return;
+      const PictureFit& fit = fits_[static_cast<std::size_t>(std::min<int>(index, static_cast<int>(fits_.size()) - 1))];
+      if (fit.File.empty() || index >= static_cast<int>(fits_.size())) return;
+      // A picture that runs below the body starts a new page, unless it is
+      // already at the top of one.
+      if (BreaksAllowed && item.Y + fit.Height - s_ > w_.GetBodyHeight() && item.Y > s_) BreakPage(w_.GetBodyHeight() + s_ - item.Y);
+      const int x = std::max(item.X, w_.LeftMargin) + item.Margins[0] + item.BorderWidths[0] + item.Paddings[0];
+      // Pictures sit 3 points below the top the layout gives them, their bottom on the line's.
+      const int y = item.Y + 3 + item.Margins[1] + item.BorderWidths[1] + item.Paddings[1];
+      w_.DrawImage(fit.File, x, fit.Height, fit.Width, y + fit.Height - s_);
+      pageUsed_ = true;
+      if (kind == mk::MAP) {
+        const std::string map = ChangeFileExt(ItemPictureFile(item), ".map");
+        AddImageMapLinks(w_, map, x, y, s_, [this](const std::string& macro) {
+          std::string text;
+          return source_.ReadTopic(macro, text) ? macro : std::string();
+        });
+      } else if (!item.LinkTarget.empty()) {
+        AddTopicLink(item);
+      }
+      break;
+    }
+    case mk::If:
+      visible_ = EvalCondition(item.Content);
+      break;
+    case mk::Else:
+      visible_ = !visible_;
+      break;
+    case mk::EndIf:
+      visible_ = true;
+      break;
+    case mk::Break:
+      if (visible_ && BreaksAllowed) BreakIfNeeded(item);
+      break;
+    case mk::ICB:
+      if (visible_) w_.AddDestination(item.Content, item.Y - s_);
+      break;
+    case mk::Division:
+      if (!SameText(Trim(item.Content), "END")) {
+        divisionColors_.push_back(divisionColor_);
+        divisionColor_ = m_.GetSubSelectorColor(item, "a", clNone);
+      } else if (!divisionColors_.empty()) {
+        divisionColor_ = divisionColors_.back();
+        divisionColors_.pop_back();
+      }
+      break;
+    case mk::PDF: {
+      if (!visible_) return;
+      TPdfCommandPlace place{item.X, item.Y, item.Width, item.Height, item.Descent, s_};
+      TPdfCommandHost host;
+      host.BreakPage = [this](int shortening) { BreakPage(shortening); };
+      host.BreaksAllowed = &BreaksAllowed;
+      host.Substitute = [](const std::string& t) { return SubstituteFields(t); };
+      RunPdfCommand(w_, item.Content, place, host);
+      break;
+    }
+    case mk::GBL:
+      GlobalBlockFlag = item.Content.empty();
+      break;
+    case mk::TableStart: {
+      TTableau* table = m_.GetTable(item.TableIndex);
+      if (table == nullptr) break;
+      tableIndex_ = item.TableIndex;
+      TTableau::TPdfPage page{s_ - w_.TopMargin, w_.TopMargin + w_.GetBodyHeight(), w_.PageHeight};
+      std::string fitting, breaking;
+      tableRow_ = table->BuildPdfCellOperators(m_.Context(), page, 0, fitting, breaking);
+      w_.DrawingBuffer += fitting;
+      w_.DeferredBuffer += breaking;
+      break;
+    }
+    default:
+      if (IsDrawnObject(kind) && visible_ && m_.ObjectsShown) {
+        const int width = std::max(1, item.Width), height = std::max(1, item.Height);
+        bool isNew = false;
+        const std::string file = objects_->FileFor(item.Content + "|" + std::to_string(width) + "x" +
+                                                       std::to_string(height), isNew);
+        if (isNew) {
+          QImage image(width, height, QImage::Format_RGB32);
+          image.fill(Qt::white);
+          {
+            QPainter painter(&image);
+            const int x = item.X, y = item.Y;
+            item.X = 0;
+            item.Y = 0;
+            m_.DrawObjectItem(painter, 0, item, 0);
+            item.X = x;
+            item.Y = y;
+          }
+          image.save(QString::fromStdString(file), "BMP");
+        }
+        BreakIfNeeded(item);
+        if (FileExists(file)) w_.DrawImage(file, item.X, height, width, item.Y + height - s_);
+        pageUsed_ = true;
+        if (!item.LinkTarget.empty()) AddTopicLink(item);
+      }
+      break;
+  }
+}
+
+void TPdfTopicRenderer::BreakIfNeeded(const TVrnObjet& item) {
+  if (item.Kind == mk::Division) return;
+  const std::string v = item.Class.empty() ? std::string() : LowerCase(PdfCssPropertyValue(item.Class, "page-break-before"));
+  if (v == "avoid") return;
+  if (item.Kind == mk::BMP && !v.empty() && v != "always") return;
+  if (!BreaksAllowed && v != "always") return;
+  // An item at the top of its page does not break it again.
+  if ((item.Y + item.Height - s_ > w_.GetBodyHeight() && item.Y > s_) || (v == "always" && pageUsed_))
+    BreakPage(w_.GetBodyHeight() + s_ - item.Y);
+}
+
+void TPdfTopicRenderer::BreakPage(int shortening) {
+  d_ = shortening;
+  w_.EndText();
+  w_.MergeDrawing();
+  DrawPageFrame();
+  w_.MergeDrawing();
+  w_.EndPage();
+  w_.NewPage("", true);
+  pageUsed_ = false;
+  w_.DrawingBuffer = w_.DeferredBuffer;
+  w_.DeferredBuffer.clear();
+  w_.BeginText();
+  if (!param_.PlainPages && frameScript_.empty() && bodyColor_ != clWhite && bodyColor_ != clNone)
+    w_.FillRect(w_.LeftMargin, 0, bodyColor_, bodyColor_, w_.GetBodyHeight(),
+                w_.PageWidth - w_.RightMargin - w_.LeftMargin);
+  if (currentItem_ < m_.GetItemCount()) {
+    const TVrnObjet& item = *m_.GetItem(currentItem_);
+    const TTopicFont font = m_.FontOf(item.PreviousFontIndex >= 0 ? item.PreviousFontIndex : item.FontIndex);
+    std::string style;
+    if (font.Bold) style += "g";
+    if (font.Italic) style += "i";
+    w_.SetTextColor(param_.PlainPages && font.Color == clWhite ? clBlack : font.Color);
+    w_.SetFont(LowerCase(font.Name), style, font.Size);
+  }
+  w_.SetLineWidth(w_.LineWidth);
+  w_.TopicTop = s_ + w_.GetBodyHeight();
+  s_ = s_ + w_.GetBodyHeight() - d_;
+  d_ = 0;
+  if (tableRow_ >= 0) {
+    if (TTableau* table = m_.GetTable(tableIndex_); table != nullptr) {
+      TTableau::TPdfPage page{s_ - w_.TopMargin, w_.TopMargin + w_.GetBodyHeight(), w_.PageHeight};
+      std::string fitting, breaking;
+      tableRow_ = table->BuildPdfCellOperators(m_.Context(), page, tableRow_, fitting, breaking);
+      w_.DrawingBuffer += fitting;
+      w_.DeferredBuffer += breaking;
+    } else {
+      tableRow_ = -1;
+    }
+  }
+  if (progress_ != nullptr) progress_->ProcessMessages();
+}
+
+void TPdfTopicRenderer::DrawPageFrame() {
+  if (frameScript_.empty()) return;
+  w_.WriteLn("q");
+  w_.WriteLn("BT");
+  w_.SaveTextState();
+  IncludeScriptOrSource(frameScript_, frameParameters_);
+  w_.RestoreTextState();
+  w_.WriteLn("ET");
+  w_.WriteLn("Q");
+}
+
+bool TPdfTopicRenderer::AddTopicLink(const TVrnObjet& item) {
+  std::string target = item.LinkTarget;
+  bool web = false, file = false;
+  if (StartsText("!", target)) target.erase(0, 1);
+  if (StartsText("%!", target)) target.erase(0, 2);
+  if (StartsText("EF(", target)) {
+    // A web address or a file opened by the reader.
+    target = target.substr(3);
+    if (!target.empty() && target.back() == ')') target.pop_back();
+    web = StartsText("http://", target) || StartsText("https://", target) || StartsText("www.", target) ||
+          StartsText("mailto:", target) || StartsText("ftp://", target);
+    file = !web;
+  } else if (item.Kind == mk::MCR || item.MacroLink) {
+    // Another macro leads somewhere only when it names a topic.
+    const std::string resolved = ResolveMacroTarget(target);
+    std::string text;
+    target = !resolved.empty() && source_.ReadTopic(resolved, text) ? resolved : std::string();
+  } else if (item.External) {
+    web = StartsText("http", target) || StartsText("www.", target) || StartsText("mailto:", target);
+    file = !web;
+  }
+  if (target.empty()) return false;
+  if (!web && !file) {
+    const std::string popup = source_.PopupText(target);
+    if (!popup.empty()) {
+      if (!GlossaryWanted || source_.HasGlossaryKeyword(target)) return false;
+      TStringList& lines = w_.PopupTopics.Add(target, popup);
+      if (!topic_.empty() && lines.IndexOf(topic_) < 0) lines.Add(topic_);
+      target = "pdfg_" + target;
+    }
+  }
+  w_.AddLink(item.X, item.Y + item.Height - item.Descent - s_, file, web, target, item.Height, item.Width);
+  return true;
+}

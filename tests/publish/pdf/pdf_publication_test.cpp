@@ -1,0 +1,456 @@
+// The PDF publication: web addresses turned into links, the "PDF" drawing
+// code, image-map links, and whole publications read back by qpdf and
+// poppler (one shared output for the readers), with cancel, failures and the
+// author's files left alone.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "common/test_support.h"
+#include "pdf_test_support.h"
+#include "project/object/compile_log.h"
+#include "publish/pdf/pdf_commands.h"
+#include "publish/pdf/pdf_context.h"
+#include "publish/pdf/pdf_outline.h"
+#include "publish/pdf/pdf_publication.h"
+#include "publish/pdf/pdf_writer.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+
+namespace {
+
+// ---------------------------------------------------------------- web addresses
+
+TEST(PdfUrls, AddressesBecomeMacroLinks) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", ""},
+      {"voir http://a.fr/x ici", "voir <<MCR(EF(http://a.fr/x:a.fr/x)>> ici"},
+      {"http://a.fr<<FNT(END)>>", "<<MCR(EF(http://a.fr:a.fr)>><<FNT(END)>>"},
+      {"x\rhttp://a.fr\rz", "x\r<<MCR(EF(http://a.fr:a.fr)>>\rz"},
+      {">www.b.org suite", "><<MCR(EF(http://www.b.org:www.b.org)>> suite"},
+      // After a letter it is no address.
+      {"voirhttp://a.fr ici", "voirhttp://a.fr ici"},
+      {"awww.b.org x", "awww.b.org x"},
+      // At the very end of the text the address is linked too.
+      {"fin http://a.fr", "fin <<MCR(EF(http://a.fr:a.fr)>>"},
+      {"www.c.com", "<<MCR(EF(http://www.c.com:www.c.com)>>"},
+      // An address already in a link is left alone.
+      {"<<MCR(EF(http://a.fr:a.fr)>>", "<<MCR(EF(http://a.fr:a.fr)>>"},
+      {"l<<&8217>>eau", "l'eau"},
+      {"http:// seul", "http:// seul"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConvertUrlsToLinks(c.in), c.out) << c.in;
+}
+
+// ---------------------------------------------------------------- drawing commands
+
+class PdfCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pdf_.Compress = false;
+    pdf_.BeginDocument(dir_ / "c.pdf");
+    pdf_.WriteHeader();
+    pdf_.NewPage("T", true);
+    pdf_.DrawingBuffer.clear();
+    pdf_.ContentBuffer.clear();
+  }
+  void TearDown() override {
+    pdf_.EndPage();
+  }
+  std::string Run(const std::string& args) {
+    pdf_.DrawingBuffer.clear();
+    pdf_.ContentBuffer.clear();
+    TPdfCommandPlace place{100, 200, 50, 20, 4, 0};
+    TPdfCommandHost host;
+    host.BreakPage = [this](int d) { breaks_.push_back(d); };
+    host.BreaksAllowed = &allowed_;
+    RunPdfCommand(pdf_, args, place, host);
+    return pdf_.DrawingBuffer + "|" + pdf_.ContentBuffer;
+  }
+  TempDir dir_;
+  TPdf pdf_;
+  std::vector<int> breaks_;
+  bool allowed_ = true;
+};
+
+TEST_F(PdfCommands, EachCommandDrawsWhatItNames) {
+  // fillrect with its six parameters; and with fewer, the missing ones read 0.
+  const std::string full = Run("fillrect:10,20,30,40,255,65280");
+  EXPECT_NE(full.find("re"), std::string::npos) << full;
+  const std::string shortForm = Run("fillrect:10,20");
+  EXPECT_NE(shortForm.find("0 0 re"), std::string::npos) << shortForm;
+  EXPECT_NE(Run("line:1,2,3,4").find(" l"), std::string::npos);
+  EXPECT_NE(Run("dashline:300").find("[1 3]"), std::string::npos);
+  EXPECT_NE(Run("text:10,20,Bonjour").find("(Bonjour) Tj"), std::string::npos);
+  // Unknown commands and bad parameters do nothing harmful.
+  EXPECT_EQ(Run("inconnu:1,2"), "|");
+  EXPECT_EQ(Run(""), "|");
+  Run("pensize:abc");
+  Run("offset:5,7");
+  EXPECT_EQ(pdf_.OriginX(), 5);
+  EXPECT_EQ(pdf_.OriginY(), 7);
+  pdf_.SetOrigin(0, 0);
+}
+
+TEST_F(PdfCommands, BreaksAreSteeredByTheAuthor) {
+  Run("BreakOff");
+  EXPECT_FALSE(allowed_);
+  Run("breakon");
+  EXPECT_TRUE(allowed_);
+  Run("break");
+  ASSERT_EQ(breaks_.size(), 1u);
+  EXPECT_EQ(breaks_[0], pdf_.GetBodyHeight() - 200);
+}
+
+// ---------------------------------------------------------------- image maps
+
+TEST(PdfImageMaps, ZonesGiveLinksAndTheFileIsNeverWritten) {
+  TempDir dir;
+  const std::string map = dir / "plan.map";
+  const std::string text =
+      "[Setup]\r\nNombre zones=5\r\n"
+      "[Z1]\r\nX=10\r\nY=20\r\nL=30\r\nH=40\r\nMacro=EF(http://exemple.fr)\r\n"
+      "[Z2]\r\nX=0\r\nY=0\r\nL=0\r\nH=0\r\nMacro=EF(http://vide.fr)\r\n"
+      "[Z3]\r\nX=1\r\nY=1\r\nL=5\r\nH=5\r\nMacro=Beep()\r\n"
+      "[Z4]\r\nX=2\r\nY=2\r\nL=5\r\nH=5\r\nMacro=Accueil\r\n"
+      "[Z5]\r\nX=bad\r\nY=3\r\nL=5\r\nH=5\r\nMacro=\r\n";
+  WriteFileAtomic(map, text);
+  TPdf pdf;
+  pdf.BeginDocument(dir / "m.pdf");
+  pdf.WriteHeader();
+  pdf.NewPage("T", true);
+  const int added = AddImageMapLinks(pdf, map, 100, 50, 0, [](const std::string& m) {
+    return m == "Accueil" ? std::string("Accueil") : std::string();
+  });
+  ASSERT_EQ(added, 2);
+  const auto& links = pdf.CurrentPage()->Links;
+  EXPECT_EQ(links[0].Target, "http://exemple.fr");
+  EXPECT_TRUE(links[0].Uri);
+  EXPECT_EQ(links[0].X, 110);
+  EXPECT_EQ(links[0].Width, 30);
+  EXPECT_EQ(links[0].Height, 40);
+  EXPECT_EQ(links[1].Target, "Accueil");
+  EXPECT_FALSE(links[1].Uri);
+  // Missing map file: nothing.
+  EXPECT_EQ(AddImageMapLinks(pdf, dir / "absent.map", 0, 0, 0, nullptr), 0);
+  pdf.EndPage();
+  EXPECT_EQ(ReadFileBytes(map), text);
+}
+
+// ---------------------------------------------------------------- whole publications
+
+class FakePdfSource : public TPdfSource {
+ public:
+  std::vector<TPdfTopicEntry> topics;
+  std::map<std::string, std::string> texts;
+  std::map<std::string, std::string> popups;
+  std::string folder, current;
+  TLog log;
+
+  std::vector<TPdfTopicEntry> Topics() override { return topics; }
+  std::string CurrentTopic() override { return current; }
+  bool ReadTopic(const std::string& title, std::string& markup) override {
+    const auto it = texts.find(title);
+    if (it == texts.end()) return false;
+    markup = it->second;
+    return true;
+  }
+  std::string GlobalPage(const std::string&) override { return {}; }
+  std::vector<std::string> GeneratedTopics() override { return {}; }
+  std::string ResolvePicture(const std::string& name) override {
+    return name.find('/') == std::string::npos ? folder + name : name;
+  }
+  void FindScript(const std::string& spec, std::string& path, std::string& parameters) override {
+    path = folder + spec;
+    parameters.clear();
+  }
+  std::string PopupText(const std::string& title) override {
+    const auto it = popups.find(title);
+    return it == popups.end() ? std::string() : it->second;
+  }
+  bool HasGlossaryKeyword(const std::string&) override { return false; }
+  TLog* Log() override { return &log; }
+  std::string ProgramVersion() override { return "9.1.2.3"; }
+
+  bool Logged(const std::string& part) const {
+    for (const auto& s : log.Sections)
+      for (const auto& e : s.Entries)
+        if (e.Text.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// A progress window that cancels at a given topic.
+class CancellingProgress : public TPdfProgress {
+ public:
+  explicit CancellingProgress(std::string at) : at_(std::move(at)) {}
+  void ShowTopic(const std::string& name) override {
+    if (name == at_) cancelled_ = true;
+  }
+  bool Cancelled() const override { return cancelled_; }
+
+ private:
+  std::string at_;
+  bool cancelled_ = false;
+};
+
+void MakePicture(const std::string& path, int width, int height, const char* format) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(40, 120, 200));
+  ASSERT_TRUE(image.save(QString::fromStdString(path), format));
+}
+
+class PdfPublication : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetPdfContext(nullptr);
+    source_.folder = dir_.Path();
+    MakePicture(dir_ / "large.png", 1400, 300, "PNG");
+    MakePicture(dir_ / "petit.bmp", 60, 40, "BMP");
+    WriteFileAtomic(dir_ / "petit.map",
+                    "[Setup]\r\nNombre zones=1\r\n[Z1]\r\nX=1\r\nY=1\r\nL=20\r\nH=20\r\nMacro=EF(http://carte.fr)\r\n");
+    // Files of the names the run uses for its own pictures: they must survive.
+    WriteFileAtomic(dir_ / "pdf_large.bmp", "a l'auteur");
+    WriteFileAtomic(dir_ / "fond1.jpg", "a l'auteur aussi");
+    source_.topics = {{"Projet", 1}, {"Accueil", 2}, {"Images", 2}, {"Aide", 2, 2}, {"Sous-aide", 3},
+                      {"Cachee", 2, 0, true, true, false}, {"Tableau", 2}};
+    std::string longText;
+    for (int i = 0; i < 120; ++i) longText += "Ligne longue numero " + std::to_string(i) + "\r\n";
+    source_.texts = {
+        {"Accueil", "Bienvenue premier sujet\r\nvoir http://exemple.fr ici\r\n<<JMP(Le detail,Aide)>> fin"},
+        {"Images", "Avant image\r\n<<BMP(C," + dir_ / "large.png" + ")>>\r\n<<MAP(C," + dir_ / "petit.bmp" +
+                       ")>>\r\n<<PDF(fillrect:10,10,50,20,255,65280)>>Apres image"},
+        {"Aide", "Texte de la bulle"},
+        {"Sous-aide", "Sous sujet visible"},
+        {"Cachee", "Ne doit pas paraitre"},
+        {"Tableau", longText + "Derniere ligne"},
+    };
+    source_.popups = {{"Aide", "Texte de la bulle"}};
+    param_.FileName = dir_ / "sortie.pdf";
+    param_.Title = "  Essai  ";
+    param_.Author = "Auteur";
+    param_.Compress = true;
+  }
+  void TearDown() override { SetPdfContext(nullptr); }
+
+  TempDir dir_;
+  FakePdfSource source_;
+  TpdfParam param_;
+};
+
+TEST_F(PdfPublication, ProjectIsReadBackByQpdfAndPoppler) {
+  TPdfOutlineTree tree;
+  const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr, &tree);
+  ASSERT_TRUE(outcome.Ok) << outcome.Error;
+  const std::string pdf = param_.FileName;
+  const TCommandResult check = QpdfCheck(pdf);
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+
+  // Every topic's text in outline order; the hidden topic and the popup not at all.
+  const std::string text = PdfText(pdf);
+  const std::size_t a = text.find("Bienvenue"), b = text.find("Avant image"), c = text.find("Sous sujet visible"),
+                    d = text.find("Derniere ligne");
+  ASSERT_NE(a, std::string::npos) << text;
+  ASSERT_NE(b, std::string::npos) << text;
+  ASSERT_NE(c, std::string::npos) << text;
+  ASSERT_NE(d, std::string::npos) << text;
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  EXPECT_LT(c, d);
+  EXPECT_EQ(text.find("Ne doit pas paraitre"), std::string::npos);
+  EXPECT_EQ(text.find("Texte de la bulle"), std::string::npos);
+
+  // Size, producer, fonts, pictures.
+  auto info = PdfInfo(pdf);
+  EXPECT_NE(info["Page size"].find("595 x 842"), std::string::npos) << info["Page size"];
+  EXPECT_EQ(info["Producer"], "Varnel v9.1.2.3");
+  EXPECT_EQ(info["Title"], "Essai");
+  EXPECT_GE(std::stoi(info["Pages"]), 5);  // the long topic runs over two pages at least
+  for (const std::string& f : PdfFontNames(pdf)) EXPECT_EQ(f.find('+'), std::string::npos) << f;
+  const auto images = PdfImagesList(pdf);
+  ASSERT_EQ(images.size(), 2u);
+  // The wide picture was reduced to the body: no wider than 595 - 2 * 56.
+  std::istringstream first(images[0]);
+  std::string page, num, type;
+  int width = 0;
+  first >> page >> num >> type >> width;
+  EXPECT_LE(width, 595 - 112) << images[0];
+
+  // The outline: the popup left out, its child one level up; the hidden topic left out.
+  const std::string outline = QpdfOutline(pdf);
+  EXPECT_NE(outline.find("Accueil@1"), std::string::npos) << outline;
+  EXPECT_NE(outline.find("Sous-aide"), std::string::npos) << outline;
+  EXPECT_EQ(outline.find("Aide@"), std::string::npos) << outline;
+  EXPECT_EQ(outline.find("Cachee"), std::string::npos) << outline;
+
+  // Web links: the bare address and the image map's zone.
+  const auto urls = PdfUrls(pdf);
+  EXPECT_NE(std::find(urls.begin(), urls.end(), "http://exemple.fr"), urls.end());
+  EXPECT_NE(std::find(urls.begin(), urls.end(), "http://carte.fr"), urls.end());
+  // The link to the popup topic became a glossary link (no glossary page here: none).
+
+  // The author's files of the names the run uses are untouched; nothing left beside them.
+  EXPECT_EQ(ReadFileBytes(dir_ / "pdf_large.bmp"), "a l'auteur");
+  EXPECT_EQ(ReadFileBytes(dir_ / "fond1.jpg"), "a l'auteur aussi");
+  TStringList left;
+  ListFilesInFolder(dir_.Path(), "*", &left);
+  for (int i = 0; i < left.Count(); ++i) {
+    const std::string name = ExtractFileName(left[i]);
+    EXPECT_FALSE(name.starts_with("tmp") || name.starts_with("pdf-css-") || name.ends_with(".tmp")) << name;
+  }
+}
+
+TEST_F(PdfPublication, WidePicturesAreFittedToTheBody) {
+  // Body 595 - 2 * 56 = 483 wide; the picture starts at the left margin + 5,
+  // so it is given 483 - 61 - 7 = 415 points.
+  struct Case {
+    int mode;
+    int zoom;
+    const char* size;
+  } cases[] = {
+      {0, 100, "415 88"},   // reduced, height with it
+      {1, 100, "415 89"},   // cropped at the top-left, height in proportion
+      {2, 100, "415 89"},   // cropped around the centre
+  };
+  source_.topics = {{"Projet", 1}, {"Images", 2}};
+  source_.texts = {{"Images", "Avant<<BMP(C," + dir_ / "large.png" + ")>>Apres<<BMP(C," + dir_ / "petit.bmp" + ")>>"}};
+  for (const Case& c : cases) {
+    param_.ImageFitMode = c.mode;
+    param_.ImageZoom = c.zoom;
+    ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+    const auto images = PdfImagesList(param_.FileName);
+    ASSERT_EQ(images.size(), 2u) << c.mode;
+    std::istringstream line(images[0]);
+    std::string page, num, type, w, h;
+    line >> page >> num >> type >> w >> h;
+    EXPECT_EQ(w + " " + h, c.size) << "mode " << c.mode;
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+  }
+  // A zoom below 100 scales every picture, the small one too.
+  param_.ImageFitMode = 0;
+  param_.ImageZoom = 50;
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  const auto images = PdfImagesList(param_.FileName);
+  ASSERT_EQ(images.size(), 2u);
+  std::istringstream line(images[1]);
+  std::string page, num, type, w, h;
+  line >> page >> num >> type >> w >> h;
+  EXPECT_EQ(w + " " + h, "30 20");
+  EXPECT_EQ(ReadFileBytes(dir_ / "pdf_large.bmp"), "a l'auteur");
+}
+
+TEST_F(PdfPublication, PasswordProtectionIsReadByQpdf) {
+  if (RunCapture("pdftk --version").exitCode != 0) GTEST_SKIP() << "pdftk absent";
+  param_.Compress = false;
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  const std::string secured = dir_ / "secured.pdf";
+  const TCommandResult r = RunCapture("pdftk " + ShellQuote(param_.FileName) + " output " + ShellQuote(secured) +
+                                      " owner_pw " + ShellQuote("mot de \"passe") + " allow Printing");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const TCommandResult e = RunCapture("qpdf --show-encryption " + ShellQuote(secured));
+  EXPECT_NE(e.output.find("R = "), std::string::npos) << e.output;
+}
+
+TEST_F(PdfPublication, CancelLeavesTheTargetAsItWas) {
+  WriteFileAtomic(param_.FileName, "ancien contenu");
+  CancellingProgress progress("Images");
+  const TPdfOutcome outcome = PublishPdfRun(param_, source_, &progress);
+  EXPECT_FALSE(outcome.Ok);
+  EXPECT_TRUE(outcome.Cancelled);
+  EXPECT_EQ(ReadFileBytes(param_.FileName), "ancien contenu");
+  EXPECT_TRUE(source_.Logged("Interruption volontaire"));
+  TStringList left;
+  ListFilesInFolder(dir_.Path(), "*", &left);
+  for (int i = 0; i < left.Count(); ++i) EXPECT_EQ(ExtractFileName(left[i]).find("sortie.pdf."), std::string::npos);
+}
+
+TEST_F(PdfPublication, FailuresAreReportedInFrenchAndLeaveTheTarget) {
+  // A file stands where the output folder should be: nothing can be written.
+  WriteFileAtomic(dir_ / "bloc", "x");
+  param_.FileName = dir_ / "bloc/sortie.pdf";
+  TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+  EXPECT_FALSE(outcome.Ok);
+  EXPECT_NE(outcome.Error.find("publication PDF"), std::string::npos) << outcome.Error;
+  EXPECT_TRUE(source_.Logged("publication PDF"));
+  EXPECT_FALSE(FileExists(param_.FileName));
+
+  // A missing page script: the page is left out and logged, the rest is written.
+  param_.FileName = dir_ / "sortie.pdf";
+  param_.IndexPage = "absent.spr:Index";
+  outcome = PublishPdfRun(param_, source_, nullptr);
+  EXPECT_TRUE(outcome.Ok) << outcome.Error;
+  EXPECT_TRUE(source_.Logged("absent.spr"));
+
+  // An unreadable topic: logged, left out.
+  source_.texts.erase("Accueil");
+  outcome = PublishPdfRun(param_, source_, nullptr);
+  EXPECT_TRUE(outcome.Ok);
+  EXPECT_TRUE(source_.Logged("Accueil"));
+  EXPECT_EQ(PdfText(param_.FileName).find("Bienvenue"), std::string::npos);
+}
+
+TEST_F(PdfPublication, PreviewWritesTheCurrentTopicOnly) {
+  source_.current = "Accueil";
+  param_.PreviewTopic = 2;
+  param_.FileName = PdfPreviewFileName(dir_ / "sortie.pdf");
+  EXPECT_EQ(ExtractFileName(param_.FileName), "sortie-apercu.pdf");
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  const std::string text = PdfText(param_.FileName);
+  EXPECT_NE(text.find("Bienvenue"), std::string::npos);
+  EXPECT_EQ(text.find("Avant image"), std::string::npos);
+  EXPECT_EQ(QpdfOutline(param_.FileName).find("Images"), std::string::npos);
+}
+
+TEST_F(PdfPublication, BreakOffKeepsItemsOnThePage) {
+  std::string lines;
+  for (int i = 0; i < 120; ++i) lines += "L" + std::to_string(i) + "\r\n";
+  source_.topics = {{"Projet", 1}, {"Long", 2}};
+  source_.texts = {{"Long", lines}};
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  const int broken = std::stoi(PdfInfo(param_.FileName)["Pages"]);
+  EXPECT_GT(broken, 1);
+  source_.texts = {{"Long", "<<PDF(breakoff)>>" + lines}};
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  EXPECT_EQ(std::stoi(PdfInfo(param_.FileName)["Pages"]), 1);
+  source_.texts = {{"Long", "avant<<PDF(break)>>apres"}};
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  EXPECT_EQ(std::stoi(PdfInfo(param_.FileName)["Pages"]), 2);
+}
+
+
+// A style sheet whose class "saut" starts a new page.
+class BreakingSheet : public TPdfContext {
+ public:
+  std::string CssPropertyValue(const std::string& selector, const std::string& property) override {
+    return selector == "saut" && property == "page-break-before" ? "always" : std::string();
+  }
+};
+
+TEST_F(PdfPublication, ClassAskingForABreakStartsANewPageEvenWithBreaksOff) {
+  BreakingSheet sheet;
+  SetPdfContext(&sheet);
+  source_.topics = {{"Projet", 1}, {"Court", 2}};
+  const struct {
+    const char* markup;
+    int pages;
+  } cases[] = {
+      {"avant\r\n<<FNT(saut.-,-,-,-:apres)>>", 2},
+      {"<<PDF(breakoff)>>avant\r\n<<FNT(saut.-,-,-,-:apres)>>", 2},
+      // At the top of the first page there is nothing to break.
+      {"<<FNT(saut.-,-,-,-:seul)>>", 1},
+      {"avant\r\napres", 1},
+  };
+  for (const auto& c : cases) {
+    source_.texts = {{"Court", c.markup}};
+    ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+    EXPECT_EQ(std::stoi(PdfInfo(param_.FileName)["Pages"]), c.pages) << c.markup;
+  }
+}
+
+}  // namespace
