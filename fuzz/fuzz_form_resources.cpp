@@ -3,6 +3,7 @@
 // converter writes reads back to the same text.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // form cannot carry; refusing them is fine.
     return 0;
   }
-  if (again != text) std::abort();
+  if (again != text) {
+    std::fprintf(stderr, "first text:\n%s\nread back:\n%s\n", text.c_str(), again.c_str());
+    std::abort();
+  }
   return 0;
 }

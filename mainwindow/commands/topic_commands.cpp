@@ -46,10 +46,10 @@ void LoadNewPopupText(TStringList& lines, const std::string& templateFile, const
 }  // namespace
 
 namespace {
-// Runs the dialog through the window's hook, else the basic form.
+// Runs the dialog through the window's hook (tests answer it), else the properties dialog.
 bool AskTopicDialog(TMainForm& form, const TTopicDialogInput& in, TTopicDialogResult& out) {
   out = TTopicDialogResult();
-  const bool ok = form.RunTopicDialog ? form.RunTopicDialog(in, out) : RunBasicTopicDialog(&form, in, out);
+  const bool ok = form.RunTopicDialog ? form.RunTopicDialog(in, out) : RunTopicPropertiesDialog(&form, in, out);
   return ok && out.accepted;
 }
 

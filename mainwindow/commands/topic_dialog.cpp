@@ -1,48 +1,53 @@
 #include "mainwindow/commands/topic_dialog.h"
 
-#include <QButtonGroup>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QVBoxLayout>
+#include "project/object/vr_project.h"
+#include "project/store/outline.h"
+#include "project/store/project_file.h"
+#include "project/store/store_view.h"
+#include "services/files/work_folder.h"
+#include "styles/templates/dialogs/new_page_dialog.h"
 
-#include "services/text/qtext.h"
+bool RunTopicPropertiesDialog(QWidget* owner, const TTopicDialogInput& in, TTopicDialogResult& out) {
+  TNewPageInput page;
+  page.creation = in.creation;
+  page.title = in.title;
+  page.name = in.name;
+  page.parent = in.parent;
+  page.kind = in.kind;
+  page.window = in.window;
+  page.screen = in.screen;
+  page.margin = in.margin;
+  page.contents = in.contents;
+  page.compile = in.compile;
+  page.macros = in.macros;
+  page.templateNames = in.templateNames;
+  page.templateName = in.templateName;
+  // What the dialog offers comes from the open project.
+  page.workFolder = WorkFolder();
+  if (const TkaskVrProject* project = VrProject()) {
+    page.projectFolder = project->ProjectFolder;
+    page.projectName = project->GetProjectName();
+  }
+  page.windows = ProjectFileAccess().WindowNames();
+  const TOutline& outline = StoreView().IndexRubrique;
+  for (int line = 2; line <= outline.ItemCount(); ++line) page.topicTitles.push_back(outline.Items(line)->Text());
 
-bool RunBasicTopicDialog(QWidget* owner, const TTopicDialogInput& in, TTopicDialogResult& out) {
-  QDialog dialog(owner);
-  dialog.setObjectName("TDlgNewPage");
-  dialog.setWindowTitle(QString::fromUtf8(in.creation ? "Création des propriétés de la rubrique"
-                                                      : "Modification des propriétés de la rubrique"));
-  auto* column = new QVBoxLayout(&dialog);
-  if (!in.parent.empty()) column->addWidget(new QLabel(QString::fromUtf8("Parent : ") + AnsiToQString(in.parent)));
-  column->addWidget(new QLabel(QString::fromUtf8("Titres des rubriques (un par ligne) :")));
-  auto* titles = new QPlainTextEdit(&dialog);
-  titles->setObjectName("rubriques");
-  titles->setPlainText(AnsiToQString(in.creation ? in.title : in.title));
-  column->addWidget(titles);
-  auto* standard = new QRadioButton(QString::fromUtf8("Standard"), &dialog);
-  auto* popup = new QRadioButton(QString::fromUtf8("Popup"), &dialog);
-  auto* heading = new QRadioButton(QString::fromUtf8("En-tête"), &dialog);
-  standard->setObjectName("rbStandard");
-  popup->setObjectName("rbPopup");
-  heading->setObjectName("ckEntete");
-  (in.kind == 2 ? popup : in.kind == 3 ? heading : standard)->setChecked(true);
-  for (QRadioButton* b : {standard, popup, heading}) column->addWidget(b);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  column->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  TNewPageResult result;
   out = TTopicDialogResult();
+  if (!RunNewPageDialog(owner, page, result) || !result.accepted) return false;
   out.accepted = true;
-  for (const QString& line : titles->toPlainText().split('\n')) out.titles.push_back(QStringToAnsi(line));
-  out.title = out.titles.empty() ? std::string() : out.titles.front();
-  out.kind = popup->isChecked() ? 2 : heading->isChecked() ? 3 : 1;
-  out.name = in.name;
-  out.macros = in.macros;
-  out.contents = out.kind != 2 && in.contents;
-  out.compile = in.compile;
+  out.titles = result.titles;
+  out.name = result.name;
+  out.title = result.title;
+  out.templateName = result.templateName;
+  out.templateFile = result.templateFile;
+  out.macros = result.macros;
+  out.kind = result.kind;
+  out.window = result.window;
+  out.screen = result.screen;
+  out.margin = result.margin;
+  out.contents = result.contents;
+  out.compile = result.compile;
+  out.keyword = result.keyword;
   return true;
 }

@@ -28,7 +28,6 @@ struct TTopicDialogResult {
   bool contents = true, compile = true, keyword = false;
 };
 
-// Stand-in: until the window runs the full topic properties dialog, a small
-// form asks only for the titles (one per line) and the kind; every other
-// property keeps its default.
-bool RunBasicTopicDialog(QWidget* owner, const TTopicDialogInput& in, TTopicDialogResult& out);
+// Runs the topic properties dialog over the open project: the window names,
+// the outline's titles and the template folders come from it. True on "Ok".
+bool RunTopicPropertiesDialog(QWidget* owner, const TTopicDialogInput& in, TTopicDialogResult& out);

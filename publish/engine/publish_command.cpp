@@ -11,6 +11,11 @@
 #include "script/library/table_registry.h"
 #include "publish/engine/publish_driver.h"
 #include "publish/help/build_output.h"
+#include "publish/help/console_run.h"
+#include "publish/help/help_compilers.h"
+#include "publish/help/output_opening.h"
+#include "publish/pdf/pdf_publication.h"
+#include "services/toolbox/field_codes.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/files/system_routines.h"
@@ -443,6 +448,82 @@ void SetUpPrinted(const TOutputTypeSettings& o, TPublishState& s, THelpBuildRequ
 
 }  // namespace
 
+namespace {
+
+// "script.spr:Title": the page's title after the script unless it holds one.
+std::string PdfPageScript(const std::string& script, const std::string& title) {
+  if (Trim(script).empty()) return {};
+  return AddNameSuffix(script, title, ':');
+}
+
+// One language's PDF: the settings as the publication's parameters, the
+// file deleted when the run fails, secured and shown when asked.
+void PublishPdfLanguage(const TOutputTypeSettings& o, TkaskVrProject& project, const std::string& contentsTitle,
+                        const std::string& root, int topicIndex, bool lastLanguage) {
+  TpdfParam param;
+  ForceFolder(root + "PDF");
+  param.FileName = root + "PDF/" + project.GetPublicationName() + ".pdf";
+  if (topicIndex > 0) param.FileName = PdfPreviewFileName(param.FileName);
+  param.PreviewTopic = topicIndex;
+  param.GreyImages = o.PdfGrey;
+  param.ImageFitMode = o.PdfImageFit;
+  const std::string contents =
+      project.TranslateText(contentsTitle.empty() ? MsgTableOfContents() : contentsTitle);
+  param.ContentsPage = PdfPageScript(o.PdfContents, contents);
+  param.IndexPage = PdfPageScript(o.PdfIndex, "Index");
+  param.GlossaryPage = PdfPageScript(o.PdfGlossary, "Glossaire");
+  param.PageFrame = o.PdfBackgroundChoice == 2 ? o.PdfBackgroundScript : std::string();
+  param.FooterNameAndNumber = o.PdfNameNumber;
+  param.ImageZoom = o.PdfZoom;
+  param.SizeThreshold = o.PdfThreshold;
+  param.SmallImageQuality = 100 - o.PdfRate2;
+  param.LargeImageQuality = 100 - o.PdfRate1;
+  param.PlainPages = o.PdfBackgroundChoice == 0;
+  param.Subject = project.TranslateText(project.AppIni ? project.AppIni->ReadString(project.GetProjectName(),
+                                                                                    "Infos Projet", "")
+                                                       : std::string());
+  param.Author = SubstituteFields("[#8]");
+  param.Title = SubstituteFields("[#7]");
+  param.Compress = o.PdfCompress;
+  const TPdfPageSize size = PdfPageSize(o);
+  param.PageWidth = size.Width;
+  param.PageHeight = size.Height;
+  param.TopMargin = static_cast<int>(std::lround(o.PdfTop / 3.53));
+  param.BottomMargin = static_cast<int>(std::lround(o.PdfBottom / 3.53));
+  param.LeftMargin = static_cast<int>(std::lround(o.PdfLeft / 3.53));
+  param.RightMargin = static_cast<int>(std::lround(o.PdfRight / 3.53));
+  param.HeaderOffset = static_cast<int>(std::lround(param.TopMargin / 2.0)) + 8;
+  param.FooterOffset = static_cast<int>(std::lround(param.BottomMargin / 2.0));
+
+  if (!PublishPdf(param)) {
+    DeleteFile(param.FileName);
+    return;
+  }
+  if (!o.PdfRun || !lastLanguage || !FileExists(param.FileName)) return;
+  if (!o.PdfPassword.empty()) {
+    // The secured copy takes the file's name only when pdftk wrote it.
+    TPdfPermissions permissions;
+    permissions.All = o.PdfAllowAll;
+    permissions.Printing = o.PdfPrintHigh;
+    permissions.DegradedPrinting = o.PdfPrintLow;
+    permissions.CopyContents = o.PdfCopy;
+    permissions.ModifyContents = o.PdfModify;
+    permissions.ModifyAnnotations = o.PdfAnnotate;
+    const std::string secured = param.FileName + ".sec.pdf";
+    TConsoleOutcome outcome;
+    const TConsoleJudge judge = [&secured](TConsoleOutcome& out) { return PdftkSucceeded(out, secured); };
+    if (RunConsoleProgram(PdftkCall(PdftkProgram(), param.FileName, o.PdfPassword, permissions), outcome,
+                          kConsoleTimeLimitMs, judge) &&
+        FileExists(secured)) {
+      DeleteFile(param.FileName);
+      RenameFile(secured, param.FileName);
+    }
+  }
+  OpenPdfFile(param.FileName);
+}
+
+}  // namespace
+
 void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex) {
   TPublishCommandView& view = PublishCommandView();
   TkaskVrProject* project = VrProject();
@@ -603,9 +684,8 @@ void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex) 
     }
     flags.NoCompile = noCompileRequested;
     if (o.Page == otPdf) {
-      // The PDF writer is not part of the program yet: the author is told so
-      // and nothing is written.
-      if (li == 0) view.ShowMessage(MsgPdfOutputUnavailable());
+      PublishPdfLanguage(o, *project, ini->ReadString(section, "Table des Mati\xE8res", ""), root,
+                         topicIndex, li + 1 == languages.size());
       continue;
     }
     BuildOutput(flags, topicIndex);

@@ -57,9 +57,10 @@ std::string RtfOutputPath() {
   return root + OutputPrefix(p, root, false) + "rtf/" + p.PublicationName() + ".rtf";
 }
 
-void OpenPdfOutput() {
+void OpenPdfOutput() { OpenPdfFile(PdfOutputPath()); }
+
+void OpenPdfFile(const std::string& pdf) {
   THelpProject& p = HelpProject();
-  const std::string pdf = PdfOutputPath();
   const std::string viewer = p.ReadConfig("ACROBAT", "acrord32.exe");
   // Only a viewer file that exists is started; the Windows default names none here.
   if (!viewer.empty() && FileExists(viewer)) {

@@ -15,6 +15,8 @@ std::string HtmlHelpOutputPath();
 std::string RtfOutputPath();
 
 void OpenPdfOutput();
+// The same for a PDF file of any name (a preview's, a language's).
+void OpenPdfFile(const std::string& pdf);
 void OpenHtmlHelpOutput();
 void OpenRtfOutput();
 // The browser of "Web Options" on the start page of the web output; when

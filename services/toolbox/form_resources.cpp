@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
+#include <type_traits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -500,9 +502,32 @@ class TTextReader {
     const auto result = std::from_chars(body.data(), body.data() + body.size(), value);
     if (result.ec != std::errc() || result.ptr != body.data() + body.size()) Fail("nombre incorrect");
     pos_ = end + (suffix != '\0' ? 1 : 0);
+    // A single or a date is read at its own width: going through the long
+    // double would round twice, and the shortest text the writer gives
+    // would come back as a neighbouring value.
+    const auto exactly = [&](auto& narrow) {
+      using T = std::remove_reference_t<decltype(narrow)>;
+      if (std::from_chars(body.data(), body.data() + body.size(), narrow).ec == std::errc()) return narrow;
+      // Out of the type's range: its infinity, or zero for a value too small.
+      const long double top = std::numeric_limits<T>::max();
+      if (value > top) narrow = std::numeric_limits<T>::infinity();
+      else if (value < -top) narrow = -std::numeric_limits<T>::infinity();
+      else narrow = static_cast<T>(value);
+      return narrow;
+    };
     switch (suffix) {
-      case 's': out_ += static_cast<char>(kSingle); Put(static_cast<float>(value)); break;
-      case 'd': out_ += static_cast<char>(kDate); Put(static_cast<double>(value)); break;
+      case 's': {
+        float single = 0;
+        out_ += static_cast<char>(kSingle);
+        Put(exactly(single));
+        break;
+      }
+      case 'd': {
+        double date = 0;
+        out_ += static_cast<char>(kDate);
+        Put(exactly(date));
+        break;
+      }
       case 'c': {
         std::int64_t exact = 0;
         if (ExactCurrency(body, exact)) {

@@ -224,7 +224,10 @@ std::string TParagraphe::Markup() const {
 int TParagraphe::IndentPixels(int n, int pixelsPerInch) const {
   if (n < 0 || n > 2 || Indent[n].empty()) return 0;
   const double cm = StrToFloatDef(Indent[n], 0.0, '.');
-  return static_cast<int>(cm * 567.0 / (1440.0 / pixelsPerInch));
+  const double pixels = cm * 567.0 / (1440.0 / pixelsPerInch);
+  // A damaged or absurd indent ("1e80") is held to what a page can show.
+  if (!(pixels > -100000.0)) return pixels != pixels ? 0 : -100000;
+  return pixels < 100000.0 ? static_cast<int>(pixels) : 100000;
 }
 
 int TParagraphe::SpacingValue(int n) const {

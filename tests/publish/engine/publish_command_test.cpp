@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include <QString>
+
+#include "platform/process/program_launch.h"
 #include "project/object/vr_project.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/publish_command.h"
@@ -13,6 +16,7 @@
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "services/publication_state/publish_state.h"
+#include "services/text/qtext.h"
 #include "services/text/text_scramblers.h"
 #include "services/toolbox/winhelp_macros.h"
 #include "tests/project/object/project_fixture.h"
@@ -169,10 +173,34 @@ TEST_F(PublishCommand, PdfScriptsNotFoundAreStoredAsNotWanted) {
   EXPECT_EQ(again.PdfIndex, "");
   EXPECT_EQ(again.PdfContents, "");
   EXPECT_EQ(again.PdfGlossary, "glossaryterme.spr");
-  // PDF output is not written yet, and the author is told so.
-  ASSERT_EQ(view.messages.size(), 1u);
-  EXPECT_NE(view.messages[0].find("PDF"), std::string::npos);
-  EXPECT_FALSE(FileExists(folder + "PDF/Pub.pdf"));
+}
+
+TEST_F(PublishCommand, PdfIsWrittenThenShown) {
+  std::vector<std::string> opened;
+  SetProgramLaunchers(nullptr, [&opened](const QString& path) {
+    opened.push_back(QStringToAnsi(path));
+    return true;
+  });
+  view.dialog = [](TOutputTypeSettings& s) {
+    s.Page = otPdf;
+    s.PdfContents = s.PdfIndex = s.PdfGlossary = "";
+    s.PdfBackgroundChoice = 0;  // plain pages
+    return true;
+  };
+  PublishProject(1, -1, 0);
+  SetProgramLaunchers(nullptr, nullptr);
+  EXPECT_TRUE(view.messages.empty());
+  const std::string pdf = folder + "PDF/" + project->GetPublicationName() + ".pdf";
+  ASSERT_TRUE(FileExists(pdf));
+  EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
+  EXPECT_EQ(opened, std::vector<std::string>{pdf});
+  // The preview of one topic goes to its own file and leaves the
+  // publication's alone.
+  const std::string before = ReadBytes(pdf);
+  ini().WriteBool(section, "Pdf_Run", false);
+  PublishProject(1, 4, 2);
+  EXPECT_EQ(ReadBytes(folder + "PDF/" + project->GetPublicationName() + "-apercu.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(ReadBytes(pdf), before);
 }
 
 TEST_F(PublishCommand, BuildNumberCountsOnlyChangedProjectsBelowTheLimit) {

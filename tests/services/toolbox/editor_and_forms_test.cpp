@@ -292,6 +292,13 @@ TEST(FormResources, TextToBinaryToTextIsUnchanged) {
   SaveFormTextAsResource(folder / "Questionnaire.dfm", kFormText);
   EXPECT_EQ(LoadFormResourceAsText(folder / "Questionnaire.dfm"), kFormText);
 
+  // Singles and dates read at their own width: the shortest text of a value
+  // comes back as that value, not as a neighbour rounded twice.
+  for (const char* number : {"1.801433005645805e-226d", "0.1d", "3.4028235e+38s", "1e-45s", "45000.5d"}) {
+    const std::string form = std::string("object F: TF\r\n  V = ") + number + "\r\nend\r\n";
+    EXPECT_EQ(FormBinaryToText(FormTextToBinary(form)), form) << number;
+  }
+
   // The layout of a small form, byte by byte.
   const std::string small = FormTextToBinary("object F: TF\r\n  Left = 300\r\n  Caption = 'a'\r\n  Ok = True\r\nend\r\n");
   const std::string expected = std::string("TPF0") + "\x02TF" + "\x01" "F" + "\x04Left" + "\x03\x2c\x01" +

@@ -164,6 +164,14 @@ TEST(ParagraphBuilder, CodesFillOneFormatWrittenBackWhole) {
   EXPECT_EQ(p.Indent[2], "");
   EXPECT_FALSE(p.NotIntact);
   EXPECT_EQ(p.IndentPixels(0, 96), 18);  // 0.5 cm at 96 pixels per inch: 18.9
+  // An absurd indent from a damaged file is held to what a page can show.
+  TParagraphe huge = p;
+  huge.Indent[0] = "1e80";
+  huge.Indent[1] = "-1e80";
+  huge.Indent[2] = "nan";
+  EXPECT_EQ(huge.IndentPixels(0, 96), 100000);
+  EXPECT_EQ(huge.IndentPixels(1, 96), -100000);
+  EXPECT_EQ(huge.IndentPixels(2, 96), 0);
   EXPECT_EQ(p.SpacingValue(2), 12);
   EXPECT_EQ(topic.GetItem(topic.GetItemCount() - 1)->ParagraphIndex, -1);  // the format ended
   EXPECT_EQ(topic.GetMarkup(0, topic.GetItemCount() - 1),
