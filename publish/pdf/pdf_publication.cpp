@@ -339,5 +339,15 @@ void SetPdfProgressFactory(TPdfProgressFactory factory) { ProgressFactory() = st
 bool PublishPdf(const TpdfParam& param) {
   TPdfSource source;
   std::unique_ptr<TPdfProgress> progress = ProgressFactory() ? ProgressFactory()() : nullptr;
+  // The open project lists the topics to publish (its outline, its filters)
+  // for the length of a run only.
+  TkaskVrProject* project = OpenProject();
+  if (project != nullptr) project->BeginPublication();
+  struct TEnd {
+    TkaskVrProject* project;
+    ~TEnd() {
+      if (project != nullptr) project->EndPublication();
+    }
+  } end{project};
   return PublishPdfRun(param, source, progress.get()).Ok;
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "platform/external_check.h"
 #include "platform/process/program_launch.h"
 #include "project/object/vr_project.h"
 #include "publish/engine/publication_root.h"
@@ -194,6 +195,12 @@ TEST_F(PublishCommand, PdfIsWrittenThenShown) {
   ASSERT_TRUE(FileExists(pdf));
   EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
   EXPECT_EQ(opened, std::vector<std::string>{pdf});
+  // Every topic of the project is in it.
+  if (RunCapture("command -v pdftotext").exitCode == 0) {
+    const TCommandResult text = RunCapture("pdftotext " + ShellQuote(pdf) + " -");
+    EXPECT_NE(text.output.find("Texte du premier"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Texte du second"), std::string::npos) << text.output;
+  }
   // The preview of one topic goes to its own file and leaves the
   // publication's alone.
   const std::string before = ReadBytes(pdf);
