@@ -11,40 +11,51 @@
 #include "services/text/qtext.h"
 #include "services/windows/grayed_splash.h"
 
-TdlgCompile::TdlgCompile(TCompileLoop* loop, QWidget* parent) : QDialog(parent), loop_(loop) {
-  setObjectName("dlgCompile");
-  setWindowTitle("Publication");
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setFixedSize(453, 242);
+TPublicationFrame BuildPublicationFrame(QDialog& dialog, const char* objectName, int fontPixels,
+                                        const char* captionName, const QString& captionText) {
+  dialog.setObjectName(objectName);
+  dialog.setWindowTitle("Publication");
+  dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  dialog.setFixedSize(453, 242);
   QFont font("Tahoma");
-  font.setPixelSize(16);
-  setFont(font);
-  setStyleSheet("QDialog { background: white; }");
+  font.setPixelSize(fontPixels);
+  dialog.setFont(font);
+  dialog.setStyleSheet("QDialog { background: white; }");
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->setGeometry(0, 0, 453, 242);
-  Panel1->setStyleSheet("QFrame#Panel1 { background: white; }");
+  TPublicationFrame f;
+  f.Panel = new QFrame(&dialog);
+  f.Panel->setObjectName("Panel1");
+  f.Panel->setGeometry(0, 0, 453, 242);
+  f.Panel->setStyleSheet("QFrame#Panel1 { background: white; }");
 
-  Image1 = new QLabel(Panel1);
-  Image1->setObjectName("Image1");
-  Image1->setGeometry(0, 0, 453, 76);
-  Image1->setStyleSheet("background: rgb(0,45,93);");
+  f.Band = new QLabel(f.Panel);
+  f.Band->setObjectName("Image1");
+  f.Band->setGeometry(0, 0, 453, 76);
+  f.Band->setStyleSheet("background: rgb(0,45,93);");
 
-  label_caption = new QLabel(Panel1);
-  label_caption->setObjectName("label_caption");
-  label_caption->setGeometry(12, 20, 430, 36);
+  f.Caption = new QLabel(captionText, f.Panel);
+  f.Caption->setObjectName(captionName);
+  f.Caption->setGeometry(12, 20, 430, 36);
   QFont captionFont("Tahoma");
   captionFont.setPixelSize(21);
   captionFont.setBold(true);
-  label_caption->setFont(captionFont);
-  label_caption->setStyleSheet("color: white; background: transparent;");
+  f.Caption->setFont(captionFont);
+  f.Caption->setStyleSheet("color: white; background: transparent;");
 
-  pn_langue = new QLabel(Panel1);
-  pn_langue->setObjectName("pn_langue");
-  pn_langue->setGeometry(0, 76, 453, 20);
-  pn_langue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  pn_langue->setStyleSheet("color: white; font-weight: bold; background: rgb(0,45,93);");
+  f.Language = new QLabel(f.Panel);
+  f.Language->setObjectName("pn_langue");
+  f.Language->setGeometry(0, 76, 453, 20);
+  f.Language->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  f.Language->setStyleSheet("color: white; font-weight: bold; background: rgb(0,45,93);");
+  return f;
+}
+
+TdlgCompile::TdlgCompile(TCompileLoop* loop, QWidget* parent) : QDialog(parent), loop_(loop) {
+  const TPublicationFrame frame = BuildPublicationFrame(*this, "dlgCompile", 16, "label_caption", QString());
+  Panel1 = frame.Panel;
+  Image1 = frame.Band;
+  label_caption = frame.Caption;
+  pn_langue = frame.Language;
 
   LProjet = new QLabel(Panel1);
   LProjet->setObjectName("LProjet");
@@ -56,7 +67,7 @@ TdlgCompile::TdlgCompile(TCompileLoop* loop, QWidget* parent) : QDialog(parent),
   LRubrique->setObjectName("LRubrique");
   LRubrique->setGeometry(10, 132, 433, 24);
   LRubrique->setAlignment(Qt::AlignCenter);
-  QFont bold = font;
+  QFont bold = font();
   bold.setBold(true);
   LRubrique->setFont(bold);
   LProjet->setFont(bold);

@@ -12,6 +12,21 @@ class QProgressBar;
 class QPushButton;
 class QFrame;
 
+class QFrame;
+class QLabel;
+
+// The frame both publication windows share: a borderless white window of
+// 453 x 242 in Tahoma (`fontPixels`), its dark band with the caption, and
+// the language line under it.
+struct TPublicationFrame {
+  QFrame* Panel = nullptr;
+  QLabel* Band = nullptr;
+  QLabel* Caption = nullptr;
+  QLabel* Language = nullptr;
+};
+TPublicationFrame BuildPublicationFrame(QDialog& dialog, const char* objectName, int fontPixels,
+                                        const char* captionName, const QString& captionText);
+
 class TdlgCompile : public QDialog {
  public:
   explicit TdlgCompile(TCompileLoop* loop, QWidget* parent = nullptr);

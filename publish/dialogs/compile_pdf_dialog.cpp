@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "project/object/compile_log.h"
+#include "publish/dialogs/compile_dialog.h"
 #include "services/messages/message_table.h"
 #include "project/object/vr_project.h"
 #include "services/text/qtext.h"
@@ -16,39 +17,12 @@
 #include "services/windows/message_box.h"
 
 TdlgCompilePdf::TdlgCompilePdf(QWidget* parent) : QDialog(parent) {
-  setObjectName("dlgCompilePdf");
-  setWindowTitle("Publication");
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setFixedSize(453, 242);
-  QFont font("Tahoma");
-  font.setPixelSize(14);
-  setFont(font);
-  setStyleSheet("QDialog { background: white; }");
-
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->setGeometry(0, 0, 453, 242);
-  Panel1->setStyleSheet("QFrame#Panel1 { background: white; }");
-
-  Image1 = new QLabel(Panel1);
-  Image1->setObjectName("Image1");
-  Image1->setGeometry(0, 0, 453, 76);
-  Image1->setStyleSheet("background: rgb(0,45,93);");
-
-  Label1 = new QLabel(QString::fromUtf8("Publication PDF"), Panel1);
-  Label1->setObjectName("Label1");
-  Label1->setGeometry(12, 20, 430, 36);
-  QFont captionFont("Tahoma");
-  captionFont.setPixelSize(21);
-  captionFont.setBold(true);
-  Label1->setFont(captionFont);
-  Label1->setStyleSheet("color: white; background: transparent;");
-
-  pn_langue = new QLabel(Panel1);
-  pn_langue->setObjectName("pn_langue");
-  pn_langue->setGeometry(0, 76, 453, 20);
-  pn_langue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  pn_langue->setStyleSheet("color: white; font-weight: bold; background: rgb(0,45,93);");
+  const TPublicationFrame frame =
+      BuildPublicationFrame(*this, "dlgCompilePdf", 14, "Label1", QString::fromUtf8("Publication PDF"));
+  Panel1 = frame.Panel;
+  Image1 = frame.Band;
+  Label1 = frame.Caption;
+  pn_langue = frame.Language;
   if (TkaskVrProject* project = VrProject(); project != nullptr && !project->ProjectFile.empty())
     pn_langue->setText(AnsiToQString(project->GetCurrentLanguage() + " "));
 
@@ -56,7 +30,7 @@ TdlgCompilePdf::TdlgCompilePdf(QWidget* parent) : QDialog(parent) {
   LRubrique->setObjectName("LRubrique");
   LRubrique->setGeometry(10, 108, 433, 24);
   LRubrique->setAlignment(Qt::AlignCenter);
-  QFont bold = font;
+  QFont bold = font();
   bold.setBold(true);
   LRubrique->setFont(bold);
 
