@@ -2,6 +2,7 @@
 // grid, text runs and links, class boxes, tables, pictures, objects, the
 // marks only an author sees and paragraph frames. Painting moves items by the
 // offsets for the draw only; it never changes the layout.
+#include <QBrush>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -449,8 +450,17 @@ void TTopicPainter::Picture(const TVrnObjet& item) {
   }
   const int x0 = item.X + item.Margins[Left] + item.BorderWidths[Left] + item.Paddings[Left];
   const int y0 = item.Y + item.Margins[Top] + item.BorderWidths[Top] + item.Paddings[Top];
-  for (int r = 0; r < rows; ++r)
-    for (int k = 0; k < copies; ++k) c_.drawImage(x0 + k * cellW, y0 + r * cellH, *image);
+  if (rows == 1 && copies == 1) {
+    c_.drawImage(x0, y0, *image);
+    return;
+  }
+  // Rows of copies tile the picture's box: one fill with the picture as its
+  // pattern, however many cells a code asks for (a cell may be one pixel).
+  c_.save();
+  c_.setPen(Qt::NoPen);
+  c_.setBrushOrigin(x0, y0);
+  c_.fillRect(QRect(x0, y0, cellW * copies, cellH * rows), QBrush(*image));
+  c_.restore();
 }
 
 void TTopicPainter::AuthorMark(const TVrnObjet& item) {

@@ -171,8 +171,10 @@ TEST(TopicPainting, NothingIsDrawnForAWidthOfZeroOrAnObjectOfNoSize) {
 TEST(TopicPainting, APictureWithThreeRowsOfTwoIsDrawnSixTimes) {
   QTemporaryDir folder;
   const std::string file = folder.filePath(QStringLiteral("p.png")).toStdString();
+  // Blue with a red first column, so that each copy shows where it starts.
   QImage blue(20, 10, QImage::Format_RGB32);
   blue.fill(QColor(0, 0, 0xFF));
+  for (int y = 0; y < 10; ++y) blue.setPixel(0, y, qRgb(0xFF, 0, 0));
   ASSERT_TRUE(blue.save(QString::fromStdString(file), "PNG"));
   TTestContext ctx;
   ctx.Pictures[file] = {20, 10};
@@ -188,12 +190,26 @@ TEST(TopicPainting, APictureWithThreeRowsOfTwoIsDrawnSixTimes) {
   const QRgb pictureBlue = qRgb(0, 0, 0xFF);
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 2; ++k) {
-      EXPECT_EQ(image.pixel(picture->X + k * 20, picture->Y + r * 10), pictureBlue) << r << "," << k;
+      EXPECT_EQ(image.pixel(picture->X + k * 20 + 1, picture->Y + r * 10), pictureBlue) << r << "," << k;
       EXPECT_EQ(image.pixel(picture->X + k * 20 + 19, picture->Y + r * 10 + 9), pictureBlue) << r << "," << k;
+      EXPECT_EQ(image.pixel(picture->X + k * 20, picture->Y + r * 10 + 5), qRgb(0xFF, 0, 0)) << r << "," << k;
     }
   EXPECT_NE(image.pixel(picture->X + 40, picture->Y + 5), pictureBlue);
   EXPECT_NE(image.pixel(picture->X + 5, picture->Y + 30), pictureBlue);
   EXPECT_EQ(topic.PaintState().Cache.Count(), 1u);  // one bitmap for the six copies
+
+  // Many rows of many copies are one fill of the box, each copy in its cell.
+  topic.SetText("titre\r\n<<BMP(C," + file + ",,,,8,8)>>");
+  const QImage cells = PaintWhole(topic, 400, 200);
+  const TVrnObjet* many = FirstOfKind(topic, mk::BMP);
+  ASSERT_NE(many, nullptr);
+  ASSERT_EQ(many->Width, 160);
+  ASSERT_EQ(many->Height, 80);
+  for (int k : {0, 3, 7}) {
+    EXPECT_EQ(cells.pixel(many->X + k * 20, many->Y + 75), qRgb(0xFF, 0, 0)) << k;
+    EXPECT_EQ(cells.pixel(many->X + k * 20 + 1, many->Y + 75), pictureBlue) << k;
+  }
+  EXPECT_NE(cells.pixel(many->X + 160, many->Y + 5), pictureBlue);
 }
 
 TEST(TopicPainting, ScrollingRepaintsComeFromTheCache) {
