@@ -169,6 +169,7 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
 
 void TPdfTopicRenderer::FitPictures() {
   fits_.assign(static_cast<std::size_t>(m_.GetItemCount()), PictureFit{});
+  fitsByCode_.clear();
   const int bodyWidth = w_.PageWidth - w_.LeftMargin - w_.RightMargin;
   const int bodyHeight = w_.GetBodyHeight();
   const int x = w_.LeftMargin + 5;
@@ -180,10 +181,12 @@ void TPdfTopicRenderer::FitPictures() {
     PictureFit& fit = fits_[static_cast<std::size_t>(i)];
     if (file.empty() || !FileExists(file)) continue;
     fit.File = file;
+    fitsByCode_[item.Content] = fit;
     int width = item.LayoutValues[item_layout::NaturalWidth] > 0 ? item.LayoutValues[item_layout::NaturalWidth] : item.Width;
     int height = item.LayoutValues[item_layout::NaturalHeight] > 0 ? item.LayoutValues[item_layout::NaturalHeight] : item.Height;
     fit.Width = width;
     fit.Height = height;
+    fitsByCode_[item.Content] = fit;
     const bool tooWide = x + width > bodyWidth;
     if ((!tooWide && zoom >= 100) || width <= 0 || height <= 0) continue;
     QImage picture = PdfLoadPicture(file);
@@ -223,6 +226,7 @@ void TPdfTopicRenderer::FitPictures() {
     item.LayoutValues[item_layout::NaturalHeight] = fit.Height;
     item.Width = fit.Width;
     item.Height = fit.Height;
+    fitsByCode_[item.Content] = fit;
   }
 }
 
@@ -304,8 +308,13 @@ void TPdfTopicRenderer::DrawItem(int index) {
     case mk::P256:
     case mk::MAP: {
       if (!visible_) return;
-      const PictureFit& fit = fits_[static_cast<std::size_t>(std::min<int>(index, static_cast<int>(fits_.size()) - 1))];
-      if (fit.File.empty() || index >= static_cast<int>(fits_.size())) return;
+      PictureFit fit;
+      if (index < static_cast<int>(fits_.size())) fit = fits_[static_cast<std::size_t>(index)];
+      if (fit.File.empty()) {
+        const auto found = fitsByCode_.find(item.Content);
+        if (found != fitsByCode_.end()) fit = found->second;
+      }
+      if (fit.File.empty()) return;
       // A picture that runs below the body starts a new page, unless it is
       // already at the top of one.
       if (BreaksAllowed && item.Y + fit.Height - s_ > w_.GetBodyHeight() && item.Y > s_) BreakPage(w_.GetBodyHeight() + s_ - item.Y);

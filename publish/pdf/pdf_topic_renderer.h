@@ -5,6 +5,7 @@
 // body), objects drawn as pictures, tables, CSS boxes, links, bookmarks and
 // the markup's own drawing commands. Pages break where items run below the
 // body, where a class asks ("page-break-before") or where the author asks.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ class TPdfTopicRenderer {
   int currentItem_ = 0;
   std::vector<TColor> divisionColors_;
   TColor divisionColor_ = clNone;
-  std::vector<PictureFit> fits_;  // by item index
+  std::vector<PictureFit> fits_;  // by item index, as fitted before the layout
+  // The same fits by the picture code's arguments: the layout renumbers the
+  // items, so the index of a picture when it is drawn may differ.
+  std::map<std::string, PictureFit> fitsByCode_;
   std::vector<std::string> made_;  // files made in the scratch folder
 };

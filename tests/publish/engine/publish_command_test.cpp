@@ -5,11 +5,13 @@
 
 #include <functional>
 
+#include <QImage>
 #include <QString>
 
 #include "platform/external_check.h"
 #include "platform/process/program_launch.h"
 #include "project/object/vr_project.h"
+#include "project/store/topic_store.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/publish_command.h"
 #include "services/files/file_routines.h"
@@ -200,6 +202,19 @@ TEST_F(PublishCommand, PdfIsWrittenThenShown) {
     const TCommandResult text = RunCapture("pdftotext " + ShellQuote(pdf) + " -");
     EXPECT_NE(text.output.find("Texte du premier"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("Texte du second"), std::string::npos) << text.output;
+  }
+  // A topic's picture (in the project's IMAGES.VRN) is drawn after the text
+  // laid out before it.
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  ForceFolder(folder + "IMAGES.VRN");
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder + "IMAGES.VRN/vue.png"), "PNG"));
+  ASSERT_TRUE(WriteTopicText("Premier", "<<ICB(haut)>><<FNT(Arial,16,$804000,G:Titre)>><<\xB6>>\r\nTexte du premier "
+                                        "<<FNT(-,-,-,G:en gras)>> et suite.<<\xB6>>\r\n<<BMP(C,vue.png)>><<\xB6>>\r\nFin."));
+  if (RunCapture("command -v pdfimages").exitCode == 0) {
+    PublishProject(1, 4, 0);
+    const TCommandResult images = RunCapture("pdfimages -list " + ShellQuote(pdf));
+    EXPECT_NE(images.output.find(" image "), std::string::npos) << images.output;  // zoomed by the settings
   }
   // The preview of one topic goes to its own file and leaves the
   // publication's alone.
