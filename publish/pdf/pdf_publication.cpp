@@ -79,8 +79,8 @@ std::string TPdfSource::ResolvePicture(const std::string& name) {
   return found.empty() ? name : found;
 }
 
-void TPdfSource::FindScript(const std::string& spec, std::string& path, std::string& parameters) {
-  FindScriptFile(spec, path, parameters);
+void TPdfSource::FindScript(const std::string& scriptCall, std::string& path, std::string& parameters) {
+  FindScriptFile(scriptCall, path, parameters);
 }
 
 std::string TPdfSource::PopupText(const std::string& title) {

@@ -62,7 +62,7 @@ class TPdfSource {
   // A picture named by a topic, as a full path (the name when not found).
   virtual std::string ResolvePicture(const std::string& name);
   // A script named in the settings: its path and parameters.
-  virtual void FindScript(const std::string& spec, std::string& path, std::string& parameters);
+  virtual void FindScript(const std::string& scriptCall, std::string& path, std::string& parameters);
   // A popup topic's text (its first line); empty when the topic is no popup.
   virtual std::string PopupText(const std::string& title);
   // The topic carries a keyword of kind "G" (its own glossary entry).

@@ -72,12 +72,12 @@ bool TPdfTopicRenderer::ReadMarkup(const std::string& name, int number, std::str
   if (number < 1 && number != -7) {
     // A generated page: a script gives its markup; the page is named after the text behind the last ":".
     const std::size_t colon = name.rfind(':');
-    const std::string spec = colon == std::string::npos ? name : name.substr(0, colon);
+    const std::string scriptCall = colon == std::string::npos ? name : name.substr(0, colon);
     pageName = colon == std::string::npos ? name : name.substr(colon + 1);
     std::string path, parameters;
-    source_.FindScript(spec, path, parameters);
+    source_.FindScript(scriptCall, path, parameters);
     if (path.empty() || !FileExists(path)) {
-      LastError = MsgPdfPageScriptMissing() + " " + spec;
+      LastError = MsgPdfPageScriptMissing() + " " + scriptCall;
       return false;
     }
     markup = IncludeScriptOrSource(path, parameters);

@@ -97,11 +97,11 @@ std::string RenderFontRun(TCompileState& state, const std::string& arguments) {
   const bool rtf = ps.OutputRtf;
   const bool word = ps.OutputRtf && ps.OutputWord;
   // 1. Style reference, parameters and run text.
-  std::string spec = arguments;
-  if (const std::string expanded = context.ResolveStyleReference(spec); !expanded.empty()) spec = expanded;
-  const std::size_t colon = spec.find(':');
-  std::string params = colon == std::string::npos ? spec : spec.substr(0, colon);
-  std::string runText = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+  std::string code = arguments;
+  if (const std::string expanded = context.ResolveStyleReference(code); !expanded.empty()) code = expanded;
+  const std::size_t colon = code.find(':');
+  std::string params = colon == std::string::npos ? code : code.substr(0, colon);
+  std::string runText = colon == std::string::npos ? std::string() : code.substr(colon + 1);
   const bool hasText = colon != std::string::npos && !runText.empty();
 
   // 2. A class gives its own font parameters.
@@ -163,7 +163,7 @@ std::string RenderFontRun(TCompileState& state, const std::string& arguments) {
   // 7. Fields; a numbered heading in Word RTF.
   runText = context.SubstituteFields(runText);
   bool heading = false;
-  if (word && hasText && spec.find("[#+]") != std::string::npos) {
+  if (word && hasText && code.find("[#+]") != std::string::npos) {
     heading = true;
     controls += GetRtfHeadingStyle(state.Topic.Level - 2);
   } else {

@@ -166,8 +166,8 @@ class FakePdfSource : public TPdfSource {
   std::string ResolvePicture(const std::string& name) override {
     return name.find('/') == std::string::npos ? folder + name : name;
   }
-  void FindScript(const std::string& spec, std::string& path, std::string& parameters) override {
-    path = folder + spec;
+  void FindScript(const std::string& scriptCall, std::string& path, std::string& parameters) override {
+    path = folder + scriptCall;
     parameters.clear();
   }
   std::string PopupText(const std::string& title) override {
