@@ -39,6 +39,7 @@ const std::string& Folder() {
 // The sources: sides from 60 to 820 pixels, so BMPs from about 10 KB to 2 MB.
 std::vector<std::string> Sources(int count) {
   std::vector<std::string> paths;
+  std::filesystem::create_directories(Folder() + "src/");
   const char* kinds[] = {"bmp", "png", "jpg", "gif"};
   for (int i = 0; i < count; ++i) {
     const std::string kind = kinds[i % 4];
@@ -99,6 +100,10 @@ void BM_ExportAgain(benchmark::State& state) {
   Setup(sources);
   std::filesystem::remove_all(Folder() + "out/");
   Publish(sources);
+  if (FilesIn(Folder() + "out/") == 0) {
+    state.SkipWithError("the first export wrote no picture");
+    return;
+  }
   const auto before = std::filesystem::file_time_type::clock::now();
   for (auto _ : state) Publish(sources);
   int written = 0;

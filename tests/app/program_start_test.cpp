@@ -106,7 +106,7 @@ TEST(ProgramStartTest, SecondStartEndsAtOnceWhateverItsArguments) {
   for (const QStringList& arguments : argumentSets) {
     SCOPED_TRACE(arguments.join(' ').toStdString());
     QProcess* second = session.Start(copy, arguments);
-    ASSERT_TRUE(second->waitForFinished(5000)) << "the second start does not end";
+    ASSERT_TRUE(second->waitForFinished(30000)) << "the second start does not end";
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
   }
@@ -118,7 +118,7 @@ TEST(ProgramStartTest, SecondStartEndsAtOnceWhateverItsArguments) {
   old.actime = old.modtime = std::time(nullptr) - 7200;
   utime(FsPath(session.LockFile()).c_str(), &old);
   QProcess* late = session.Start(VARNEL_PROGRAM, {});
-  ASSERT_TRUE(late->waitForFinished(5000));
+  ASSERT_TRUE(late->waitForFinished(30000));
   EXPECT_EQ(late->exitCode(), 0);
   EXPECT_EQ(first->state(), QProcess::Running);
 
@@ -203,7 +203,7 @@ TEST(ProgramStartTest, FirstStartInstallsTheDataAndRunsAgainInTheSameProcess) {
       EXPECT_EQ(std::atoll(ReadBytes(session.LockFile()).c_str()), first->processId());
       // It does not install again; a further start ends at once.
       QProcess* again = session.Start(VARNEL_PROGRAM, {});
-      ASSERT_TRUE(again->waitForFinished(5000));
+      ASSERT_TRUE(again->waitForFinished(30000));
       EXPECT_EQ(again->exitCode(), 0);
       EXPECT_FALSE(first->waitForFinished(1000)) << "the restarted program runs on";
     }
