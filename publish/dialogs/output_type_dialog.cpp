@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "services/dialogs/language_chooser.h"
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
 #include "services/windows/message_box.h"
@@ -547,13 +548,16 @@ bool TDialogPublishCommandView::ShowOutputTypeDialog(TOutputTypeSettings& settin
   return accepted;
 }
 
-bool TDialogPublishCommandView::ChooseLanguages(const std::vector<std::string>& languages, const std::string& current,
+bool TDialogPublishCommandView::ChooseLanguages(const std::vector<TPublishLanguage>& languages,
+                                                const std::string& current, TColor outdatedColour,
                                                 std::vector<std::string>& chosen) {
-  // Stand-in: the language chooser is not built yet; the language shown in
-  // the main window is published alone.
-  (void)languages;
-  chosen = {current};
-  return true;
+  std::vector<TLanguageChoice> choices;
+  for (const TPublishLanguage& language : languages) choices.push_back({language.Name, language.Outdated});
+  if (!AutofillLanguages) return ChooseLanguagesToPublish(QApplication::activeWindow(), choices, current, outdatedColour, chosen);
+  TFChoixCompilLang dialog(QApplication::activeWindow(), choices, current, outdatedColour);
+  const bool published = AutofillLanguages(dialog) && !dialog.Chosen().empty();
+  chosen = published ? dialog.Chosen() : std::vector<std::string>();
+  return published;
 }
 
 void TDialogPublishCommandView::ShowMessage(const std::string& text) { ShowMessageDlg(text, mtInformation, mbOK); }

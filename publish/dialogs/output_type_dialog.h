@@ -9,6 +9,8 @@
 
 #include "publish/engine/publish_command.h"
 
+class TFChoixCompilLang;
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -96,11 +98,13 @@ class TDlgWebSepare : public QDialog {
 class TDialogPublishCommandView : public TPublishCommandView {
  public:
   bool ShowOutputTypeDialog(TOutputTypeSettings& settings) override;
-  bool ChooseLanguages(const std::vector<std::string>& languages, const std::string& current,
-                       std::vector<std::string>& chosen) override;
+  bool ChooseLanguages(const std::vector<TPublishLanguage>& languages, const std::string& current,
+                       TColor outdatedColour, std::vector<std::string>& chosen) override;
   void ShowMessage(const std::string& text) override;
   void SetBusyCursor(bool busy) override;
   // Headless tests fill the dialog before it is shown modally; the dialog is
   // accepted or refused by the hook's answer instead of the author's.
   std::function<bool(TDlgHyperType&)> Autofill;
+  // The same for the language chooser.
+  std::function<bool(TFChoixCompilLang&)> AutofillLanguages;
 };

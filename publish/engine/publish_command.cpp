@@ -594,7 +594,20 @@ void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex) 
   } else if (topicIndex == 0) {
     const std::vector<std::string> all = Lines(project->GetProjectLanguages());
     if (!all.empty()) {
-      if (!view.ChooseLanguages(all, project->GetCurrentLanguage(), languages)) topicIndex = -1;
+      // The first language, then the others, each once; a translation with
+      // topics still to translate (status 3) is flagged.
+      const std::string first = project->GetFirstLanguage();
+      std::vector<TPublishLanguage> offered{{first, false}};
+      for (const std::string& language : all) {
+        if (Trim(language).empty() || language == first) continue;
+        bool seen = false;
+        for (const TPublishLanguage& o : offered) seen = seen || o.Name == language;
+        if (!seen) offered.push_back({language, project->CountTopicsWithStatus(language, "3") > 0});
+      }
+      TColor lagging = 0;
+      if (!project->GetStatusColorByNumber("3", lagging)) lagging = 0x0000FF;
+      if (!view.ChooseLanguages(offered, project->GetCurrentLanguage(), lagging, languages) || languages.empty())
+        topicIndex = -1;
     } else {
       languages.push_back(project->GetFirstLanguage());
     }

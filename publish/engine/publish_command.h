@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/graphics.h"
+
 // The output types, numbered as the pages of the output-type dialog.
 enum TOutputType { otWinHelp = 0, otWeb = 1, otHtmlHelp = 2, otPrinted = 3, otPdf = 4 };
 
@@ -101,6 +103,12 @@ void StoreOutputTypePage(TIniFile32& ini, const std::string& section, const TOut
 // The PDF protection keys, stored even when the dialog is refused.
 void StorePdfProtection(TIniFile32& ini, const std::string& section, const TOutputTypeSettings& settings);
 
+// A language the chooser offers.
+struct TPublishLanguage {
+  std::string Name;       // the language text, as the project keeps it
+  bool Outdated = false;  // some topic of this language waits for its translation
+};
+
 // The user-interface side of the command.
 class TPublishCommandView {
  public:
@@ -108,11 +116,14 @@ class TPublishCommandView {
   // Shows the output-type dialog modally on the settings; true when
   // "Publier..." (or "Enregistrer") accepted it. Default: accepted as is.
   virtual bool ShowOutputTypeDialog(TOutputTypeSettings& settings) { (void)settings; return true; }
-  // The language chooser over the project's languages: fills `chosen`;
-  // false when refused. Default: the current language alone.
-  virtual bool ChooseLanguages(const std::vector<std::string>& languages, const std::string& current,
-                               std::vector<std::string>& chosen) {
+  // The language chooser over the project's languages (the first language,
+  // then the others; `Outdated` when topics wait for their translation),
+  // `current` ticked, lagging lines in `outdatedColour`: fills `chosen`;
+  // false when refused or nothing was ticked. Default: the current language.
+  virtual bool ChooseLanguages(const std::vector<TPublishLanguage>& languages, const std::string& current,
+                               TColor outdatedColour, std::vector<std::string>& chosen) {
     (void)languages;
+    (void)outdatedColour;
     chosen = {current};
     return true;
   }

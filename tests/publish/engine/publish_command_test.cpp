@@ -36,17 +36,19 @@ std::string Listing(const std::string& folder) {
 
 struct ScriptedView : TPublishCommandView {
   std::function<bool(TOutputTypeSettings&)> dialog = [](TOutputTypeSettings&) { return true; };
-  std::function<bool(const std::vector<std::string>&, std::vector<std::string>&)> languages;
+  std::function<bool(const std::vector<TPublishLanguage>&, std::vector<std::string>&)> languages;
+  TColor laggingColour = -1;
   std::vector<std::string> messages;
   int dialogs = 0;
   bool ShowOutputTypeDialog(TOutputTypeSettings& s) override {
     ++dialogs;
     return dialog(s);
   }
-  bool ChooseLanguages(const std::vector<std::string>& all, const std::string& current,
+  bool ChooseLanguages(const std::vector<TPublishLanguage>& all, const std::string& current, TColor lagging,
                        std::vector<std::string>& chosen) override {
+    laggingColour = lagging;
     if (languages) return languages(all, chosen);
-    return TPublishCommandView::ChooseLanguages(all, current, chosen);
+    return TPublishCommandView::ChooseLanguages(all, current, lagging, chosen);
   }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
 };
@@ -239,15 +241,16 @@ TEST_F(PublishCommand, BuildNumberCountsOnlyChangedProjectsBelowTheLimit) {
     PublishProject(1, 3, 0);
     EXPECT_EQ(ini().ReadInteger(section, "vbuild", -1), c.expected) << c.build;
     EXPECT_FALSE(project->IsModified());
-    if (c.modified && c.expected != c.build)
+    if (c.modified && c.expected != c.build) {
       EXPECT_EQ(project->GetProjectVersion(), "2.0." + std::to_string(c.expected));
+    }
   }
 }
 
 TEST_F(PublishCommand, EachChosenLanguageGoesToItsOwnFolder) {
   project->SetProjectLanguages(project->GetFirstLanguage() + "\r\nEN \"English\"\r\n");
-  view.languages = [](const std::vector<std::string>& all, std::vector<std::string>& chosen) {
-    chosen = all;
+  view.languages = [](const std::vector<TPublishLanguage>& all, std::vector<std::string>& chosen) {
+    for (const TPublishLanguage& language : all) chosen.push_back(language.Name);
     return true;
   };
   const std::string before = project->GetCurrentLanguage();
@@ -261,8 +264,44 @@ TEST_F(PublishCommand, EachChosenLanguageGoesToItsOwnFolder) {
 
 TEST_F(PublishCommand, RefusedLanguageChooserPublishesNothing) {
   project->SetProjectLanguages(project->GetFirstLanguage() + "\r\nEN \"English\"\r\n");
-  view.languages = [](const std::vector<std::string>&, std::vector<std::string>&) { return false; };
+  view.languages = [](const std::vector<TPublishLanguage>&, std::vector<std::string>&) { return false; };
   PublishProject(1, 1, 0);
+  EXPECT_FALSE(FileExists(folder + "HTML/second.htm"));
+  // Accepted with nothing ticked: nothing is published either.
+  view.languages = [](const std::vector<TPublishLanguage>&, std::vector<std::string>&) { return true; };
+  PublishProject(1, 1, 0);
+  EXPECT_FALSE(FileExists(folder + "HTML/second.htm"));
+}
+
+TEST_F(PublishCommand, TheChooserOffersTheFirstLanguageThenTheOthersFlaggingLaggingTranslations) {
+  const std::string first = project->GetFirstLanguage();
+  // The first language listed again among the others is offered once.
+  project->SetProjectLanguages("EN \"English\"\r\n" + first + "\r\nPT \"Portugu\xEAs (Brasil)\"\r\n");
+  StoreView().CurrentTitle = "Second";
+  project->MarkTopicForTranslation();  // status 3 in every other language
+  project->SetTopicStatus("Second", "0");
+  project->SetCurrentLanguage("EN \"English\"");
+  project->SetTopicStatus("Second", "1");  // the English translation is done
+  project->SetCurrentLanguage(first);
+  std::vector<TPublishLanguage> offered;
+  view.languages = [&offered](const std::vector<TPublishLanguage>& all, std::vector<std::string>& chosen) {
+    offered = all;
+    chosen = {all.back().Name};
+    return true;
+  };
+  PublishProject(1, 1, 0);
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0].Name, first);
+  EXPECT_FALSE(offered[0].Outdated);
+  EXPECT_EQ(offered[1].Name, "EN \"English\"");
+  EXPECT_FALSE(offered[1].Outdated);
+  EXPECT_EQ(offered[2].Name, "PT \"Portugu\xEAs (Brasil)\"");
+  EXPECT_TRUE(offered[2].Outdated);
+  TColor statusColour = 0;
+  ASSERT_TRUE(project->GetStatusColorByNumber("3", statusColour));
+  EXPECT_EQ(view.laggingColour, statusColour);
+  // The language whose name holds a parenthesis is published whole, in its folder.
+  EXPECT_TRUE(FileExists(folder + "PT/HTML/second.htm")) << Listing(folder);
   EXPECT_FALSE(FileExists(folder + "HTML/second.htm"));
 }
 

@@ -1,9 +1,10 @@
-// The one-line input dialog and the greyed overlay.
+// The one-line input dialog, the language chooser and the greyed overlay.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 #include "common/modal_dialogs.h"
 #include "common/test_support.h"
 #include "services/dialogs/input_dialog.h"
+#include "services/dialogs/language_chooser.h"
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "services/text/qtext.h"
@@ -67,5 +69,54 @@ TEST(SharedDialogs, InputDialogReturnsTheTypedText) {
     });
     EXPECT_EQ(InputTextDialog(nullptr, "Cr\xE9" "er un point de restauration", "Titre", "", 12, text), c.ok);
     EXPECT_EQ(text, c.text);
+  }
+}
+
+// The active language starts ticked (else the first line); a lagging
+// translation says so in bold, in the status colour; "Publier" gives the
+// ticked names whole, and with nothing ticked it publishes nothing.
+TEST(SharedDialogs, LanguageChooserGivesTheTickedLanguages) {
+  const std::vector<TLanguageChoice> choices = {
+      {"FR \"Fran\xE7" "ais\"", false}, {"EN \"English\"", false}, {"PT \"Portugu\xEAs (Brasil)\"", true}};
+  const struct {
+    const char* what;
+    std::string active;
+    int startTicked;
+    std::function<void(TFChoixCompilLang&)> act;
+    bool published;
+    std::vector<std::string> chosen;
+  } cases[] = {
+      {"as offered", "EN \"English\"", 1, [](TFChoixCompilLang& d) { d.publishButton->click(); }, true,
+       {"EN \"English\""}},
+      {"an unknown active language ticks the first", "DE \"Deutsch\"", 0,
+       [](TFChoixCompilLang& d) {
+         d.langs->item(2)->setCheckState(Qt::Checked);
+         d.publishButton->click();
+       },
+       true, {"FR \"Fran\xE7" "ais\"", "PT \"Portugu\xEAs (Brasil)\""}},
+      {"nothing ticked", "EN \"English\"", 1,
+       [](TFChoixCompilLang& d) {
+         d.langs->item(1)->setCheckState(Qt::Unchecked);
+         d.publishButton->click();
+       },
+       false, {}},
+      {"closed", "EN \"English\"", 1, [](TFChoixCompilLang& d) { d.reject(); }, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnModal<TFChoixCompilLang>([&c](TFChoixCompilLang& d) {
+      EXPECT_EQ(d.windowTitle(), "Choix des langues \u00e0 publier");
+      ASSERT_EQ(d.langs->count(), 3);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(d.langs->item(i)->checkState() == Qt::Checked, i == c.startTicked) << i;
+      EXPECT_EQ(d.langs->item(2)->text(), "PT \"Portugu\u00eas (Brasil)\" (Traduction non \u00e0 jour !)");
+      EXPECT_TRUE(d.langs->item(2)->font().bold());
+      EXPECT_EQ(d.langs->item(2)->foreground().color(), QColor(0x11, 0x22, 0x33));
+      EXPECT_FALSE(d.langs->item(1)->font().bold());
+      c.act(d);
+    });
+    std::vector<std::string> chosen = {"left over"};
+    EXPECT_EQ(ChooseLanguagesToPublish(nullptr, choices, c.active, RGB(0x11, 0x22, 0x33), chosen), c.published);
+    EXPECT_EQ(chosen, c.chosen);
   }
 }
