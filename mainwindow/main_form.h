@@ -485,6 +485,14 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void sepaVueClick();
   // The "PDF" tab: the current topic published alone as PDF, or a notice.
   void ShowPdfPreview();
+  // The "Html" tab: the current topic published alone as a web page, shown
+  // in the preview browser with its source and Tidy's verdict when `show`.
+  // True when the page file exists; a topic not published as HTML is
+  // announced and the editor comes back.
+  bool ShowHtmlPreview(bool show);
+  // The page file the "Html" tab shows for the topic (it may end with an
+  // anchor), in the active language's and profile's folder.
+  std::string HtmlPreviewPage(const std::string& title);
   // The "Html" view's source pane: the page file, checked by HTML Tidy, with
   // the verdict and Tidy's messages (nothing when the file does not exist).
   void ShowPageSource(const std::string& file);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -412,15 +413,27 @@ void TMainForm::LoadFootnotes() {}
 
 void TMainForm::FlatpageChange() {
   // Each tab shows the page of the same number; the "PDF" tab fills its
-  // viewer, the viewer goes when another tab is chosen.
-  // Stand-in: the "Html" tab's preview (the topic published alone as a web
-  // page, its source and the Tidy verdict) is not filled yet.
+  // viewer, the viewer goes when another tab is chosen; the "Html" tab shows
+  // the current topic published alone as a web page.
+  if (Flatpage->currentIndex() == 2 && FlatNav->currentIndex() == 1) {
+    // Shared contents have no page of their own.
+    const QSignalBlocker quiet(Flatpage);
+    Flatpage->setCurrentIndex(bookpage->currentIndex() == 2 ? 0 : bookpage->currentIndex());
+    VrMessageBox().ShowInfo("L'aper\xE7u Html n'est pas disponible pour le contenu partag\xE9");
+    return;
+  }
   bookpage->setCurrentIndex(Flatpage->currentIndex());
   if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) RoundedTopic->hide();
   if (Flatpage->currentIndex() == 3) {
     ShowPdfPreview();
   } else {
     FreePdfViewer();
+  }
+  if (Flatpage->currentIndex() == 2 && Project && !Project->CurrentTopic.empty()) {
+    Project->SaveCurrentTopicIfOpen();
+    IndexRubrique->setEnabled(false);
+    ShowHtmlPreview(true);
+    IndexRubrique->setEnabled(true);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QStackedWidget>
 
@@ -22,12 +23,34 @@
 #include "publish/tidy/tidy_html.h"
 #include "services/files/paths.h"
 #include "project/object/vr_project.h"
+#include "project/store/topic_store.h"
+#include "publish/engine/publish_command.h"
+#include "publish/engine/publish_driver.h"
+#include "publish/pdf/pdf_publication.h"
+#include "services/files/file_routines.h"
 #include "services/text/qtext.h"
+#include "services/text/string_routines.h"
+#include "services/toolbox/page_names.h"
 #include "services/toolbox/object_properties.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+
+#include "editor/net/universal_browser.h"
 
 namespace {
 constexpr int kEditTab = 0;
+constexpr int kPreviewTab = 1;
 constexpr int kPdfPage = 3;
+
+// Spins the event loop while the browser loads, for at most a few seconds: a
+// page that never finishes must not freeze the window.
+void WaitWhileBusy(TUniversalBrowser& browser) {
+  QElapsedTimer clock;
+  clock.start();
+  while (browser.IsBusy() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
 }  // namespace
 
 void TMainForm::FreePdfViewer() {
@@ -57,15 +80,105 @@ void TMainForm::ShowPdfPreview() {
     Flatpage->setCurrentIndex(kEditTab);
     return;
   }
-  if (ReadObjectProperty(title, "_NOCOMP_").find("_PDF_") != std::string::npos) {
+  if (!IsTopicCompiled(title) ||
+      ReadObjectProperty(title, "_NOCOMP_").find("_PDF_") != std::string::npos) {
     VrMessageBox().ShowInfo("La rubrique n'est pas publi\xE9" "e en PDF");
     Flatpage->setCurrentIndex(kEditTab);
     return;
   }
-  // The PDF publication of a single topic is not there yet: the pane says so
-  // rather than staying blank.
-  PdfViewer->ShowNotice(QString::fromUtf8("L'aperçu PDF de la rubrique sera disponible avec la publication PDF."));
+  const int position = GetTopicNumber(title) + 1;
+  if (position < 2) {
+    Flatpage->setCurrentIndex(kEditTab);
+    return;
+  }
+  PublishProject(1, otPdf, position);
+  std::string folder = IncludeTrailingPathDelimiter(Project->ProjectFolder);
+  const std::string code = Project->GetLanguageCode();
+  if (!code.empty()) folder += code.substr(0, 2) + "/";
+  const std::string file = PdfPreviewFileName(folder + "PDF/" + Project->GetPublicationName() + ".pdf");
+  if (!FileExists(file)) {
+    Flatpage->setCurrentIndex(kEditTab);
+    return;
+  }
+  // The tab may have been left while the topic was published.
+  if (PdfViewer == nullptr) return;
+  PdfViewer->LoadFile(AnsiToQString(file));
   bookpage->setCurrentIndex(kPdfPage);
+}
+
+std::string TMainForm::HtmlPreviewPage(const std::string& title) {
+  if (!Project) return {};
+  // Names are decided again: the outline or the page settings may have changed.
+  if (Project->HtmlPathCache) Project->HtmlPathCache->Clear();
+  ClearTopicPageNames();
+  std::string page = GetTopicHtmlFileName(title);
+  const std::string sub = GetLanguageOutputPrefix();
+  if (sub.empty() || page.empty()) return page;
+  // The page lies under the language's and the profile's folders.
+  const std::string folder = IncludeTrailingPathDelimiter(Project->ProjectFolder);
+  const std::string html = AnsiLowerCase(folder + "html/");
+  if (AnsiLowerCase(page).compare(0, html.size(), html) == 0) page = folder + sub + "html/" + page.substr(html.size());
+  return page;
+}
+
+bool TMainForm::ShowHtmlPreview(bool show) {
+  if (!Project) return false;
+  const std::string title = Project->CurrentTopic;
+  const std::string excluded = title.empty() ? std::string() : ReadObjectProperty(title, "_NOCOMP_");
+  const bool notHtml = excluded.find("_HTML_") != std::string::npos && excluded.find("_HTMLHELP_") != std::string::npos;
+  if (title.empty() || !IsTopicCompiled(title) || notHtml) {
+    VrMessageBox().ShowInfo("La rubrique n'est pas publi\xE9" "e en HTML");
+    Flatpage->setCurrentIndex(kEditTab);
+    return false;
+  }
+  const int position = GetTopicNumber(title) + 1;
+  // The page's name depends on the web settings a publication sets up: it is
+  // worked out again after the topic is published.
+  std::string file, anchor;
+  const auto locate = [&] {
+    const std::string reference = HtmlPreviewPage(title);
+    const std::size_t hash = reference.find('#');
+    file = reference.substr(0, hash);
+    anchor = hash == std::string::npos ? std::string() : reference.substr(hash);
+  };
+  locate();
+  if (PreviewBusy || position < 2) return false;
+  PreviewBusy = true;
+  const auto publish = [&] {
+    StatusHtml->setText(QStringLiteral("Publication HTML"));
+    PublishProject(1, otWeb, position);
+    StatusHtml->clear();
+    locate();
+  };
+  const auto showPage = [&](bool blankFirst) {
+    bookpage->setCurrentIndex(Flatpage->currentIndex());
+    ShowPageSource(file);
+    classHtml->setCurrentIndex(0);
+    ListUrl->clear();
+    ListUrl->addItem(AnsiToQString(ExtractFileName(file)));
+    ListUrl->setCurrentIndex(0);
+    if (!PreviewBrowser) SetupPreviewBrowser();
+    if (!PreviewBrowser) return;
+    if (blankFirst) {
+      PreviewBrowser->Navigate("about:blank");
+      WaitWhileBusy(*PreviewBrowser);
+    }
+    PreviewBrowser->Navigate(QUrl::fromLocalFile(AnsiToQString(file)).toString().toStdString() + anchor);
+  };
+  if (!(PublicationBusy() && FileExists(file))) publish();
+  bool exists = !file.empty() && FileExists(file);
+  if (exists && show) {
+    showPage(true);
+  } else if (!exists && show) {
+    if (Flatpage->currentIndex() != kPreviewTab) Flatpage->setCurrentIndex(kPreviewTab);
+    RoundedTopic->hide();
+    publish();
+    exists = !file.empty() && FileExists(file);
+    if (exists) showPage(false);
+    else Flatpage->setCurrentIndex(kEditTab);
+  }
+  PreviewBusy = false;
+  return exists;
 }
 
 // ==================================================================== the global view

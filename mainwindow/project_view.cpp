@@ -605,7 +605,10 @@ void TMainForm::RefreshCurrentTopic() {
   numrub->setToolTip(QStringLiteral("|") +
                      AnsiToQString(Format(MsgInternalNameFmt(), MakeAnchorName(title))));
   SetTopicProtected(TopicProtected > 0);
-  if (Flatpage->currentIndex() == 2 && FlatNav->currentIndex() != 1) TopicLoadReady = true;
+  if (Flatpage->currentIndex() == 2 && FlatNav->currentIndex() != 1) {
+    TopicLoadReady = true;
+    ShowHtmlPreview(true);
+  }
 }
 
 void TMainForm::TopicChanged() {

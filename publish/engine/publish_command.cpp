@@ -499,7 +499,9 @@ void PublishPdfLanguage(const TOutputTypeSettings& o, TkaskVrProject& project, c
     DeleteFile(param.FileName);
     return;
   }
-  if (!o.PdfRun || !lastLanguage || !FileExists(param.FileName)) return;
+  // A one-topic preview is shown in the main window: never secured, never
+  // opened in another program.
+  if (topicIndex > 0 || !o.PdfRun || !lastLanguage || !FileExists(param.FileName)) return;
   if (!o.PdfPassword.empty()) {
     // The secured copy takes the file's name only when pdftk wrote it.
     TPdfPermissions permissions;

@@ -2,12 +2,17 @@
 // window's publish buttons run it: the output-type dialog filled and accepted
 // headless, and each output read back.
 #include <QCheckBox>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include "editor/net/universal_browser.h"
+#include "mainwindow/pdf_preview.h"
+#include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "project_window_fixture.h"
 #include "publish/dialogs/output_type_dialog.h"
@@ -18,6 +23,7 @@
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
+#include "services/toolbox/object_properties.h"
 
 namespace {
 
@@ -91,6 +97,52 @@ TEST_F(PublishOnWindow, WebSiteHtmlHelpWordAndTextOfTheSample) {
   const std::string text = ReadFileBytes(projectFolder + "TXT/" + pub + ".txt");
   for (const char* words : {"Premiers pas", "Liens entre rubriques", "Codes de mise en forme"})
     EXPECT_NE(text.find(words), std::string::npos) << words;
+}
+
+// The "Html" and "PDF" tabs publish the topic on show alone and show it: the
+// page in the preview browser with its source, the PDF in the pane; a topic
+// kept out of an output is refused and the editor comes back.
+TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
+  Click("Liens entre rubriques");
+  ASSERT_EQ(VrProject()->CurrentTopic, "Liens entre rubriques");
+  form->Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->Flatpage->currentIndex(), 2);
+  EXPECT_EQ(form->bookpage->currentIndex(), 2);
+  const std::string page = form->HtmlPreviewPage("Liens entre rubriques");
+  ASSERT_TRUE(FileExists(page)) << page;
+  EXPECT_EQ(form->ListUrl->count(), 1);
+  EXPECT_EQ(form->ListUrl->currentText().toStdString(), ExtractFileName(page));
+  EXPECT_TRUE(form->sourcehtml->text().startsWith("<!DOCTYPE html")) << form->sourcehtml->text().left(80).toStdString();
+  ASSERT_TRUE(form->PreviewBrowser);
+  EXPECT_NE(form->PreviewBrowser->CurrentUrl.find(ExtractFileName(page)), std::string::npos)
+      << form->PreviewBrowser->CurrentUrl;
+  // A click in the tree brings the editor back; the tab then shows the new topic.
+  Click("Codes de mise en forme");
+  EXPECT_EQ(form->Flatpage->currentIndex(), 0);
+  form->Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->ListUrl->currentText().toStdString(),
+            ExtractFileName(form->HtmlPreviewPage("Codes de mise en forme")));
+
+  form->Flatpage->setCurrentIndex(3);
+  ASSERT_NE(form->PdfViewer, nullptr);
+  const std::string pdf = form->PdfViewer->FilePath().toStdString();
+  EXPECT_NE(pdf.find("-apercu.pdf"), std::string::npos) << pdf;
+  EXPECT_GE(form->PdfViewer->PageCount(), 1);
+  EXPECT_EQ(form->bookpage->currentIndex(), 3);
+
+  // Kept out of the web and HTML Help outputs, and out of PDF.
+  form->Flatpage->setCurrentIndex(0);
+  WriteObjectProperty("Codes de mise en forme", "_NOCOMP_", "_HTML_,_HTMLHELP_,_PDF_");
+  for (int tab : {2, 3}) {
+    form->Flatpage->setCurrentIndex(tab);
+    EXPECT_EQ(form->Flatpage->currentIndex(), 0) << tab;
+  }
+  // Out of HTML Help and PDF only: the web page is still previewed.
+  WriteObjectProperty("Codes de mise en forme", "_NOCOMP_", "_HTMLHELP_,_PDF_");
+  form->Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->Flatpage->currentIndex(), 2);
+  EXPECT_EQ(form->ListUrl->currentText().toStdString(),
+            ExtractFileName(form->HtmlPreviewPage("Codes de mise en forme")));
 }
 
 }  // namespace
