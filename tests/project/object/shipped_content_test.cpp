@@ -278,7 +278,7 @@ TEST(ShippedContent, ScriptHeadersDeclareTheirParametersWithAFrenchHint) {
   }
   // The parameters the publication and the editor pass, declared by name.
   const std::pair<const char*, std::vector<const char*>> declared[] = {
-      {"listoftopic.spr", {"expandable", "name", "cssclass", "maxlevel", "target", "all"}},
+      {"listoftopic.spr", {"expandable", "name", "cssclass", "maxlevel", "target", "all", "FirstTopic", "LastTopic"}},
       {"setnote.spr", {"id", "before", "after", "num", "bulle"}},
       {"notes.spr", {"id", "Titre"}},
       {"webhelp-search.spr", {"css", "cssButton", "cssDate", "cssEdit", "InputSize", "Legende", "TopicResult"}},
@@ -598,6 +598,15 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
       {"listoftopic.spr", "expandable=true,maxlevel=2",
        "<ul id=\"toc\" class=\"toc-list expandable\"><li><a href=\"accueil.htm\">« Accueil »</a><ul>"
        "<li><a href=\"installer.htm\">« Installer »</a></li></ul></li></ul>"},
+      // A part of the outline: the current topic with its sub-topics (the
+      // chapter contents of the insert menu), or from one topic to another
+      // and its sub-topics; levels count from the first.
+      {"listoftopic.spr", "FirstTopic=.,LastTopic=.,MaxLevel=9,all=true",
+       "<ul id=\"toc\" class=\"toc-list\"><li><a href=\"installer.htm\">« Installer »</a><ul>"
+       "<li><a href=\"windows.htm\">« Windows »</a></li></ul></li></ul>"},
+      {"listoftopic.spr", "FirstTopic=Accueil,LastTopic=Ebauche,all=true",
+       "<ul id=\"toc\" class=\"toc-list\"><li><a href=\"accueil.htm\">« Accueil »</a><ul>"
+       "<li><a href=\"ebauche.htm\">« Ebauche »</a></li></ul></li></ul>"},
       {"glossaryterme.spr", "CaptionLink=Voir:",
        "<dl class=\"glossaire\"><dt id=\"chat\">Chat</dt><dd>Un félin <span class=\"glossaire-liens\">Voir: "
        "<a href=\"page1.htm\">page1.htm</a>, <a href=\"page2.htm\">page2.htm</a></span></dd>"
