@@ -809,6 +809,12 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
   // A topic without notes gets no empty list.
   notes.clear();
   EXPECT_EQ(Run("notes.spr", ""), "");
+
+  // The glossary page of a PDF document is topic markup.
+  PublishState().OutputPdf = true;
+  EXPECT_EQ(Run("glossaryterme.spr", "CaptionLink=Voir:"),
+            "<<FNT(Arial,16,$804000,G:Glossaire)>><<¶>>\r\n<<FNT(-,-,-,G:Chat)>> : Un félin<<¶>>\r\n"
+            "<<FNT(-,-,-,G:Chien)>> : Un canidé<<¶>>\r\n");
 }
 
 TEST_F(ShippedScripts, ScriptsAreFoundWithoutRegardToCase) {
