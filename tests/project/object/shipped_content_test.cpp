@@ -17,9 +17,11 @@
 
 #include "common/test_support.h"
 #include "platform/external_check.h"
+#include "publish/engine/compile_state.h"
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/script_pool.h"
+#include "publish/pdf/pdf_writer.h"
 #include "script/engine/native_registry.h"
 #include "script/engine/param_header.h"
 #include "script/engine/script_objects.h"
@@ -881,6 +883,42 @@ TEST_F(ShippedScripts, PagesGetTheScriptsTheyLoadBesideThemAndNothingElse) {
     const bool compiled = StartsText("travail/SYSTEM.VRN/SCRIPT/", file) && SameText(ExtractFileExt(file), ".bin");
     EXPECT_TRUE(pages || compiled) << file;
   }
+}
+
+TEST(ShippedPdfScripts, ThePageFrameDrawsInTheMarginsOfARealPage) {
+  // With the real built-ins on a real page: the band reaches the top edge
+  // of the page, the rule and the number lie in the bottom margin.
+  InitScriptLibrary();
+  TempDir dir;
+  const std::string savedWork = WorkFolder();
+  ForceFolder(dir / "SYSTEM.VRN/SCRIPT");
+  WriteBytes(dir / "SYSTEM.VRN/SCRIPT/pdfClassicFond.spr", ReadBytes(Source() + "SYSTEM.VRN/SCRIPT/pdfClassicFond.spr"));
+  SetWorkFolder(IncludeTrailingPathDelimiter(dir.Path()));
+  TPdf pdf;
+  pdf.Compress = false;
+  pdf.TopMargin = 72;
+  pdf.BottomMargin = 60;
+  pdf.LeftMargin = 50;
+  pdf.RightMargin = 40;
+  pdf.HeaderOffset = 44;
+  pdf.BeginDocument(dir / "cadre.pdf");
+  pdf.WriteHeader();
+  pdf.NewPage("T", true);
+  pdf.DrawingBuffer.clear();
+  pdf.ContentBuffer.clear();
+  TPdf* savedWriter = ActiveCompileState().PdfWriter;
+  ActiveCompileState().PdfWriter = &pdf;
+  TScriptRunReport report;
+  RunScriptFile(dir / "SYSTEM.VRN/SCRIPT/pdfClassicFond.spr", "", &report);
+  ActiveCompileState().PdfWriter = savedWriter;
+  SetWorkFolder(savedWork);
+  EXPECT_EQ(report.Error, "");
+  const std::string drawn = pdf.DrawingBuffer + "|" + pdf.ContentBuffer;
+  EXPECT_NE(drawn.find("0 748 612 44 re f"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("50 52 m"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("572 52 l S"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find(" 40 Tm (1) Tj"), std::string::npos) << drawn;
+  pdf.EndPage();
 }
 
 // ---------------------------------------------------------------- other readers
