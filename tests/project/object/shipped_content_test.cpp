@@ -17,14 +17,17 @@
 
 #include "common/test_support.h"
 #include "platform/external_check.h"
+#include "publish/engine/compile_state.h"
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/script_pool.h"
+#include "publish/pdf/pdf_writer.h"
 #include "script/engine/native_registry.h"
 #include "script/engine/param_header.h"
 #include "script/engine/script_objects.h"
 #include "script/library/native_helpers.h"
 #include "script/library/script_library.h"
+#include "script/library/table_registry.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
@@ -157,6 +160,34 @@ const std::pair<const char*, const char*> kManifest[] = {
     {"SYSTEM.VRN/SCRIPT/tocsignet.spr", "contents of a topic's bookmarks (also named TOCSignet.spr)"},
     {"SYSTEM.VRN/SCRIPT/linktopchapter.spr", "source editor: link to the topic's chapter"},
     {"SYSTEM.VRN/SCRIPT/historyline.spr", "insert page: trail of the topic's ancestors"},
+    {"SYSTEM.VRN/SCRIPT/archives.spr", "component menu: topics by month of their last change"},
+    {"SYSTEM.VRN/SCRIPT/tag-cloud.spr", "component menu: keyword cloud"},
+    {"SYSTEM.VRN/SCRIPT/key-index.spr", "component menu: keyword index"},
+    {"SYSTEM.VRN/SCRIPT/linkedtopic.spr", "component menu: related topics (Filtre, Style)"},
+    {"SYSTEM.VRN/SCRIPT/table_fig.spr", "table of illustrations; topic of a new project"},
+    {"SYSTEM.VRN/SCRIPT/faq.spr", "component menu: a FAQ of the FAQ manager"},
+    {"SYSTEM.VRN/SCRIPT/dbtable.spr", "insert page: table of a database file"},
+    {"SYSTEM.VRN/SCRIPT/video.spr", "HTML view: video"},
+    {"SYSTEM.VRN/SCRIPT/animflash.spr", "insert page and HTML view: Flash animation"},
+    {"SYSTEM.VRN/SCRIPT/tabtotable.spr", "source editor: table from separated text"},
+    {"SYSTEM.VRN/SCRIPT/new.spr", "new-content bookmark (Signet, VersionMaj, VersionMin)"},
+    {"SYSTEM.VRN/SCRIPT/pdfSommaire.spr", "PDF publication: contents page"},
+    {"SYSTEM.VRN/SCRIPT/pdfIndex.spr", "PDF publication: index page"},
+    {"SYSTEM.VRN/SCRIPT/pdfClassicFond.spr", "PDF publication: page frame with title band"},
+    {"SYSTEM.VRN/SCRIPT/archives.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/tag-cloud.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/key-index.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/linkedtopic.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/table_fig.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/faq.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/dbtable.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/video.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/animflash.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/tabtotable.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/new.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/pdfSommaire.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/pdfIndex.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/pdfClassicFond.bmp", "component icon"},
     {"SYSTEM.VRN/SCRIPT/linktopchapter.bmp", "component icon"},
     {"SYSTEM.VRN/SCRIPT/historyline.bmp", "component icon"},
     {"SYSTEM.VRN/SCRIPT/smartlink.bmp", "component icon"},
@@ -249,7 +280,7 @@ TEST(ShippedContent, ScriptHeadersDeclareTheirParametersWithAFrenchHint) {
   }
   // The parameters the publication and the editor pass, declared by name.
   const std::pair<const char*, std::vector<const char*>> declared[] = {
-      {"listoftopic.spr", {"expandable", "name", "cssclass", "maxlevel", "target", "all"}},
+      {"listoftopic.spr", {"expandable", "name", "cssclass", "maxlevel", "target", "all", "FirstTopic", "LastTopic"}},
       {"setnote.spr", {"id", "before", "after", "num", "bulle"}},
       {"notes.spr", {"id", "Titre"}},
       {"webhelp-search.spr", {"css", "cssButton", "cssDate", "cssEdit", "InputSize", "Legende", "TopicResult"}},
@@ -267,6 +298,8 @@ TEST(ShippedContent, ScriptHeadersDeclareTheirParametersWithAFrenchHint) {
       {"tocsignet.spr", {"skip"}},
       {"linktopchapter.spr", {"css", "Texte"}},
       {"historyline.spr", {"Separation", "ThisTopic"}},
+      {"linkedtopic.spr", {"Filtre", "Style"}},
+      {"new.spr", {"Signet", "VersionMaj", "VersionMin"}},
   };
   for (const auto& [script, names] : declared) {
     TParamParsor header;
@@ -306,6 +339,28 @@ const TTopic kOutline[] = {
     {"Accueil", 2, true, true},    {"Brouillon", 3, false, true}, {"Ebauche", 4, true, true},
     {"Installer", 3, true, true},  {"Windows", 4, true, true},    {"Annexe", 2, true, false},
 };
+
+// What the outline's topics carry besides: keywords ("word>bookmark" names a
+// bookmark), related topics, the date of the last change, the markup text,
+// and the pages of the PDF document (none: left out of it).
+struct TTopicData {
+  std::vector<const char*> keys, related;
+  const char* modified;
+  const char* text;
+  int pdfPage, pdfPages;
+};
+const TTopicData kTopicData[] = {
+    {{"Chat", "Installation>Intro"}, {}, "15/11/2026 08:00:00",
+     "Intro <<REF(fig.spr:img=a.png,titre=Le sch\xE9ma%44 complet)>> et <<REF(FIG.spr:titre=Second,img=b.png)>>", 1, 1},
+    {{"Secret"}, {}, "28/11/2026 12:00:00", "<<REF(fig.spr:titre=Cach\xE9)>>", 0, 0},
+    {{}, {}, "", "", 2, 2},
+    {{"Installation", "Chat", "chat"}, {"Windows", "Brouillon", "Accueil"}, "01/12/2026 09:00:00",
+     "<<REF(thumbnailimage.spr:Img=c.png\x05Legende=Vue)>> <<REF(fig.spr:img=d.png)>>", 4, 1},
+    {{"Windows"}, {}, "05/12/2026 10:00:00", "", 0, 0},
+    {{"avion"}, {}, "03/01/2025 17:30:00", "", 5, 1},
+};
+// Newest change first, as the outline functions order them.
+const char* const kByModification[] = {"Windows", "Installer", "Brouillon", "Accueil", "Ebauche", "Annexe"};
 
 class ShippedScripts : public ::testing::Test {
  protected:
@@ -419,6 +474,79 @@ class ShippedScripts : public ::testing::Test {
       return V::Int(ids->Count());
     });
 
+    doubles.Bind("GetNumOf", [](TNativeCall& c) { return V::Int(TopicNamed(c.Arg(0).ToString())); });
+    doubles.Bind("GetKeysOf", [this](TNativeCall& c) {
+      keys.clear();
+      if (Topic(c) != nullptr)
+        for (const char* k : kTopicData[c.Arg(0).ToInt()].keys) keys.emplace_back(k);
+      return V::Int(static_cast<int>(keys.size()));
+    });
+    auto keyPart = [this](TNativeCall& c, bool bookmark) {
+      const int i = c.Arg(0).ToInt();
+      if (i < 0 || i >= static_cast<int>(keys.size())) return V::Str("");
+      const std::size_t cut = keys[i].find('>');
+      if (cut == std::string::npos) return V::Str(bookmark ? "" : keys[i]);
+      return V::Str(bookmark ? keys[i].substr(cut + 1) : keys[i].substr(0, cut));
+    };
+    doubles.Bind("GetKey", [keyPart](TNativeCall& c) { return keyPart(c, false); });
+    doubles.Bind("GetKeySignet", [keyPart](TNativeCall& c) { return keyPart(c, true); });
+    doubles.Bind("GetTopicLink", [](TNativeCall& c) {
+      TStringList* list = scriptlib::ScriptStringList(c.Arg(1));
+      if (list == nullptr) return V::Int(0);
+      list->Clear();
+      if (Topic(c) != nullptr)
+        for (const char* title : kTopicData[c.Arg(0).ToInt()].related) list->Add(title);
+      return V::Int(list->Count());
+    });
+    doubles.Bind("GetAllTopicOrderByModificationDate", [](TNativeCall& c) {
+      TStringList* list = scriptlib::ScriptStringList(c.Arg(0));
+      if (list == nullptr) return V::Int(0);
+      list->Clear();
+      for (const char* name : kByModification) list->Add(name);
+      return V::Int(list->Count());
+    });
+    doubles.Bind("GetDatesOf", [](TNativeCall& c) {
+      if (Topic(c) == nullptr) return V::Bool(false);
+      c.Arg(1) = V::Str("01/01/2020 00:00:00");
+      c.Arg(2) = V::Str(kTopicData[c.Arg(0).ToInt()].modified);
+      return V::Bool(true);
+    });
+    doubles.Bind("GetTextOf", [](TNativeCall& c) {
+      const int n = c.Arg(1).ToInt();
+      return V::Str(n >= 0 && n < static_cast<int>(std::size(kTopicData)) ? kTopicData[n].text : "");
+    });
+    doubles.Bind("GetVersion", [](TNativeCall& c) {
+      c.Arg(0) = V::Int(1);
+      c.Arg(1) = V::Int(2);
+      c.Arg(2) = V::Int(0);
+      c.Arg(3) = V::Str("");
+      return V();
+    });
+
+    // The PDF being written: its pages, its geometry, and the drawing calls
+    // kept in order.
+    doubles.Bind("PdfPagecountOf", [](TNativeCall& c) {
+      const int n = TopicNamed(c.Arg(0).ToString());
+      return V::Int(n >= 0 ? kTopicData[n].pdfPages : 0);
+    });
+    doubles.Bind("PdfPageNumOf", [](TNativeCall& c) {
+      const int n = TopicNamed(c.Arg(0).ToString());
+      return V::Int(n >= 0 && kTopicData[n].pdfPage > 0 ? kTopicData[n].pdfPage : 1);
+    });
+    for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{
+             {"PdfPageWidth", 600}, {"PdfPageHeight", 800}, {"PdfMargeLeft", 50}, {"PdfMargeRight", 40},
+             {"PdfMargeTop", 72}, {"PdfMargeBottom", 60}, {"PdfbottomHeader", 44}, {"PdfPageNum", 3}})
+      doubles.Bind(name, [value = value](TNativeCall&) { return V::Int(value); });
+    doubles.Bind("PdfTitrePage", [](TNativeCall&) { return V::Str("Installer"); });
+    doubles.Bind("PdfTextWidth", [](TNativeCall& c) { return V::Int(5 * static_cast<int>(c.Arg(0).ToString().size())); });
+    for (const char* name : {"PdfFillRect", "PdfFont", "PdfFontColor", "Pdftext", "PdfPenColor", "PdfPensize", "PdfLine"})
+      doubles.Bind(name, [this, name](TNativeCall& c) {
+        std::string call = std::string(name) + "(";
+        for (int i = 0; i < c.Entry->ParamCount; ++i) call += (i > 0 ? "," : "") + c.Arg(i).ToString();
+        drawing.push_back(call + ")");
+        return V();
+      });
+
     doubles.Bind("ThumbnailImage", [](TNativeCall& c) {
       if (c.Arg(0).ToString() != "photo.png") return V::Str("");
       c.Arg(5) = V::Int(200);
@@ -444,6 +572,8 @@ class ShippedScripts : public ::testing::Test {
   std::vector<std::string> helpFiles;
   std::vector<std::pair<std::string, std::string>> notes;
   bool romanNotes = false;
+  std::vector<std::string> keys;     // the keyword result list
+  std::vector<std::string> drawing;  // the PDF drawing calls
   int current = 3;  // the topic being published: Installer
 
  private:
@@ -470,6 +600,15 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
       {"listoftopic.spr", "expandable=true,maxlevel=2",
        "<ul id=\"toc\" class=\"toc-list expandable\"><li><a href=\"accueil.htm\">« Accueil »</a><ul>"
        "<li><a href=\"installer.htm\">« Installer »</a></li></ul></li></ul>"},
+      // A part of the outline: the current topic with its sub-topics (the
+      // chapter contents of the insert menu), or from one topic to another
+      // and its sub-topics; levels count from the first.
+      {"listoftopic.spr", "FirstTopic=.,LastTopic=.,MaxLevel=9,all=true",
+       "<ul id=\"toc\" class=\"toc-list\"><li><a href=\"installer.htm\">« Installer »</a><ul>"
+       "<li><a href=\"windows.htm\">« Windows »</a></li></ul></li></ul>"},
+      {"listoftopic.spr", "FirstTopic=Accueil,LastTopic=Ebauche,all=true",
+       "<ul id=\"toc\" class=\"toc-list\"><li><a href=\"accueil.htm\">« Accueil »</a><ul>"
+       "<li><a href=\"ebauche.htm\">« Ebauche »</a></li></ul></li></ul>"},
       {"glossaryterme.spr", "CaptionLink=Voir:",
        "<dl class=\"glossaire\"><dt id=\"chat\">Chat</dt><dd>Un félin <span class=\"glossaire-liens\">Voir: "
        "<a href=\"page1.htm\">page1.htm</a>, <a href=\"page2.htm\">page2.htm</a></span></dd>"
@@ -543,7 +682,96 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
        "<ul class=\"tocsignet\"><li><a href=\"#INTRO\">Intro</a></li><li><a href=\"#SUITE\">Suite</a></li></ul>"},
       // Its work is on files (below); it writes nothing into the page body.
       {"connexion-js.spr", "js=absent.js,fichier=absent.js", ""},
+      // Published topics only, by month of their last change, newest first.
+      {"archives.spr", "",
+       "<div class=\"archives\"><p class=\"archives-mois\">décembre 2026</p><ul><li><a href=\"windows.htm\">« Windows »</a></li>"
+       "<li><a href=\"installer.htm\">« Installer »</a></li></ul><p class=\"archives-mois\">novembre 2026</p><ul>"
+       "<li><a href=\"accueil.htm\">« Accueil »</a></li></ul><p class=\"archives-mois\">Sans date</p><ul>"
+       "<li><a href=\"ebauche.htm\">« Ebauche »</a></li></ul><p class=\"archives-mois\">janvier 2025</p><ul>"
+       "<li><a href=\"annexe.htm\">« Annexe »</a></li></ul></div>"},
+      // Words in alphabetical order whatever their case; a topic carrying a
+      // word twice counts once; the most used words get the largest size.
+      {"tag-cloud.spr", "",
+       "<div class=\"tag-cloud\"><a class=\"tag-1\" href=\"annexe.htm\" title=\"1 rubrique(s)\">avion</a> "
+       "<a class=\"tag-5\" href=\"accueil.htm\" title=\"2 rubrique(s)\">Chat</a> "
+       "<a class=\"tag-5\" href=\"accueil.htm\" title=\"2 rubrique(s)\">Installation</a> "
+       "<a class=\"tag-1\" href=\"windows.htm\" title=\"1 rubrique(s)\">Windows</a></div>"},
+      {"key-index.spr", "",
+       "<div class=\"key-index\"><p class=\"key-index-lettre\">A</p><dl><dt>avion</dt><dd><a href=\"annexe.htm\">« Annexe »</a>"
+       "</dd></dl><p class=\"key-index-lettre\">C</p><dl><dt>Chat</dt><dd><a href=\"accueil.htm\">« Accueil »</a>, "
+       "<a href=\"installer.htm\">« Installer »</a></dd></dl><p class=\"key-index-lettre\">I</p><dl><dt>Installation</dt>"
+       "<dd><a href=\"accueil.htm#INTRO\">« Accueil »</a>, <a href=\"installer.htm\">« Installer »</a></dd></dl>"
+       "<p class=\"key-index-lettre\">W</p><dl><dt>Windows</dt><dd><a href=\"windows.htm\">« Windows »</a></dd></dl></div>"},
+      {"linkedtopic.spr", "Filtre=all,Style=list",
+       "<ul class=\"linkedtopic\"><li><a href=\"windows.htm\">Windows</a></li><li><a href=\"brouillon.htm\">Brouillon</a></li>"
+       "<li><a href=\"accueil.htm\">Accueil</a></li></ul>"},
+      {"linkedtopic.spr", "Filtre=publiees,Style=inline",
+       "<p class=\"linkedtopic\"><a href=\"windows.htm\">Windows</a>, <a href=\"accueil.htm\">Accueil</a></p>"},
+      // Captions of pictures and thumbnails of published topics, decoded; a
+      // picture without caption and an unpublished topic give none.
+      {"table_fig.spr", "",
+       "<ol class=\"table-fig\"><li><a href=\"accueil.htm\">Le schéma, complet</a></li><li><a href=\"accueil.htm\">Second</a>"
+       "</li><li><a href=\"installer.htm\">Vue</a></li></ol>"},
+      // Categories in alphabetical order, questions in the order of the manager.
+      {"faq.spr", "faq=questions",
+       "<div class=\"faq\"><h3 class=\"faq-categorie\">Achat</h3><dl class=\"faq-liste\"><dt class=\"faq-question\">Quel prix ?"
+       "</dt><dd class=\"faq-reponse\">Gratuit.</dd></dl><h3 class=\"faq-categorie\">Installation</h3><dl class=\"faq-liste\">"
+       "<dt class=\"faq-question\">Où est le programme ?</dt><dd class=\"faq-reponse\">Dans le menu.</dd>"
+       "<dt class=\"faq-question\">Faut-il redémarrer ?</dt><dd class=\"faq-reponse\">Non.</dd></dl></div>"},
+      {"faq.spr", "faq=inconnue", ""},
+      {"dbtable.spr", "base=inconnue.csv", ""},
+      // The rows that meet the condition, or all of them.
+      {"dbtable.spr", "base=pays.csv,condition=(nom%61'Italie'),legende=Pays,css=donnees",
+       "<table class=\"donnees\">\r\n<caption>Pays</caption>\r\n<thead><tr>\r\n<th>nom</th><th>capitale</th></tr></thead>\r\n"
+       "<tbody>\r\n<tr><td>Italie</td><td>Rome</td></tr>\r\n</tbody></table>"},
+      {"dbtable.spr", "base=pays.csv",
+       "<table>\r\n<thead><tr>\r\n<th>nom</th><th>capitale</th></tr></thead>\r\n<tbody>\r\n"
+       "<tr><td>France</td><td>Paris</td></tr>\r\n<tr><td>Italie</td><td>Rome</td></tr>\r\n</tbody></table>"},
+      {"tabtotable.spr", "texte=Nom;Age%13%10Ann;30%13%10%13%10Bob ; 41,separateur=;,css=grille",
+       "<table class=\"grille\"><tr><th>Nom</th><th>Age</th></tr><tr><td>Ann</td><td>30</td></tr>"
+       "<tr><td>Bob</td><td>41</td></tr></table>"},
+      {"tabtotable.spr", "texte=a\tb,entete=false", "<table><tr><td>a</td><td>b</td></tr></table>"},
+      {"tabtotable.spr", "", ""},
+      // The bookmark's anchor always; the mark only in its own version.
+      {"new.spr", "Signet=Quoi de neuf,VersionMaj=1,VersionMin=2",
+       "<a id=\"QUOI DE NEUF\"></a><span class=\"nouveau\" title=\"Nouveau dans la version 1.2\">Nouveau</span>"},
+      {"new.spr", "Signet=Ancien,VersionMaj=1", "<a id=\"ANCIEN\"></a>"},
+      {"video.spr", "fichier=absent/Clip.webm,largeur=640,hauteur=360,lecture=auto",
+       "<video class=\"video\" src=\"clip.webm\" width=\"640\" height=\"360\" controls=\"controls\" autoplay=\"autoplay\">"
+       "Votre navigateur ne sait pas lire cette vidéo : <a href=\"clip.webm\">clip.webm</a></video>"},
+      {"video.spr", "", ""},
+      {"animflash.spr", "fichier=anim.swf,largeur=200",
+       "<object class=\"animflash\" type=\"application/x-shockwave-flash\" data=\"anim.swf\" width=\"200\" height=\"300\">"
+       "<param name=\"movie\" value=\"anim.swf\" /><param name=\"quality\" value=\"high\" /><a href=\"anim.swf\">anim.swf</a>"
+       "</object>"},
+      // PDF contents: the topics of the document that are in the table of
+      // contents, indented by level, each with its page as a link.
+      {"pdfSommaire.spr", "",
+       "<<FNT(Arial,16,$804000,G:Table des matières)>><<¶>>\r\n<<FNT(-,-,-,G:« Accueil »)>> . . . <<JMP(1,Accueil)>><<¶>>\r\n"
+       "\u00a0\u00a0\u00a0\u00a0\u00a0\u00a0\u00a0\u00a0« Ebauche » . . . <<JMP(2,Ebauche)>><<¶>>\r\n\u00a0\u00a0\u00a0\u00a0« Installer » . . . <<JMP(4,Installer)>><<¶>>\r\n"},
+      // PDF index: the keywords of the document's topics, each page once.
+      {"pdfIndex.spr", "",
+       "<<FNT(Arial,16,$804000,G:Index)>><<¶>>\r\n<<FNT(-,-,-,G:A)>><<¶>>\r\navion : <<JMP(5,Annexe)>><<¶>>\r\n"
+       "<<FNT(-,-,-,G:C)>><<¶>>\r\nChat : <<JMP(1,Accueil)>>, <<JMP(4,Installer)>><<¶>>\r\n<<FNT(-,-,-,G:I)>><<¶>>\r\n"
+       "Installation : <<JMP(1,Accueil)>>, <<JMP(4,Installer)>><<¶>>\r\n"},
+      // The page frame draws (checked below) and writes nothing.
+      {"pdfClassicFond.spr", "", ""},
   };
+  // The tables of the work folder, as the table functions find them.
+  struct TWorkTables : TTableRegistryFolders {
+    std::string folder;
+    std::string WorkFolder() override { return folder; }
+  } tables;
+  tables.folder = work;
+  SetTableRegistryFolders(&tables);
+  struct TUninstall {
+    ~TUninstall() { SetTableRegistryFolders(nullptr); }
+  } uninstall;
+  ForceFolder(work + "DATABASE.VRN");
+  WriteBytes(work + "DATABASE.VRN/questions.faq.csv",
+             Utf8ToAnsi("categorie;question;reponse;ordre;date\r\nInstallation;Faut-il redémarrer ?;Non.;1;0\r\n"
+                        "Installation;Où est le programme ?;Dans le menu.;0;0\r\nAchat;Quel prix ?;Gratuit.;0;0\r\n"));
+  WriteBytes(work + "DATABASE.VRN/pays.csv", "nom;capitale\r\nFrance;Paris\r\nItalie;Rome\r\n");
   std::set<std::string> covered;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.script) + ":" + c.parameters);
@@ -553,6 +781,12 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
   for (const std::string& file : ShippedWithExtension(".spr"))
     EXPECT_TRUE(covered.count(ExtractFileName(file))) << "no case runs " << file;
 
+  // The band with the page's title, then the rule and the page number in
+  // the bottom margin, right-aligned.
+  EXPECT_EQ(drawing, (std::vector<std::string>{
+                         "PdfFillRect(0,-72,600,44,#1F4E8C,#1F4E8C)", "PdfFont(arial,g,12)", "PdfFontColor(#FFFFFF)",
+                         "Pdftext(50,28,Installer)", "PdfPenColor(#1F4E8C)", "PdfPensize(1)", "PdfLine(50,748,560,748)",
+                         "PdfFont(arial,,9)", "PdfFontColor(#404040)", "Pdftext(555,760,3)"}));
   // Deeper: every ancestor in turn.
   current = 4;
   EXPECT_EQ(Run("historyline.spr", "Separation=/"),
@@ -561,6 +795,11 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
   // The previous published topic: Brouillon is not published.
   current = 2;
   EXPECT_EQ(Run("smartlink.spr", "LienVers=Précédente"), "<a class=\"smartlink\" href=\"accueil.htm\">« Accueil »</a>");
+
+  // Reading a table that does not exist creates none.
+  TableRegistry().CloseTables();
+  EXPECT_FALSE(FileExists(work + "DATABASE.VRN/inconnue.faq.csv"));
+  EXPECT_FALSE(FileExists(work + "DATABASE.VRN/inconnue.csv"));
 
   romanNotes = true;
   notes = {{"a", "x"}, {"b", "y"}, {"c", "z"}};
@@ -572,6 +811,12 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
   // A topic without notes gets no empty list.
   notes.clear();
   EXPECT_EQ(Run("notes.spr", ""), "");
+
+  // The glossary page of a PDF document is topic markup.
+  PublishState().OutputPdf = true;
+  EXPECT_EQ(Run("glossaryterme.spr", "CaptionLink=Voir:"),
+            "<<FNT(Arial,16,$804000,G:Glossaire)>><<¶>>\r\n<<FNT(-,-,-,G:Chat)>> : Un félin<<¶>>\r\n"
+            "<<FNT(-,-,-,G:Chien)>> : Un canidé<<¶>>\r\n");
 }
 
 TEST_F(ShippedScripts, ScriptsAreFoundWithoutRegardToCase) {
@@ -589,6 +834,8 @@ TEST_F(ShippedScripts, ScriptsAreFoundWithoutRegardToCase) {
 
 TEST_F(ShippedScripts, PagesGetTheScriptsTheyLoadBesideThemAndNothingElse) {
   WriteBytes(work + "SYSTEM.VRN/jquery/demo/demo.js", "function demo() {}\r\n");
+  WriteBytes(root + "media/Film.MP4", "film");
+  WriteBytes(root + "IMAGES.VRN/anim.swf", "swf");
   const std::set<std::string> before = FilesBelow(dir.Path());
   // Web: the contents page's style block names expandable.js, the search
   // pages tipue.js and tip_data.js; the thumbnail links to its picture.
@@ -611,6 +858,13 @@ TEST_F(ShippedScripts, PagesGetTheScriptsTheyLoadBesideThemAndNothingElse) {
   Run("connexion-js.spr", "global=true,globalfile=vr-jquery," + plugin);
   EXPECT_EQ(ReadBytes(root + "HTML/demo.js"), "function demo() {}\r\n");
   EXPECT_EQ(ReadBytes(root + "HTML/vr-jquery.js"), "/* demo.js */\r\nfunction demo() {}\r\n\r\n");
+  // Media files go beside the pages under their own name alone, wherever the
+  // parameter says they are.
+  Run("video.spr", "fichier=" + root + "media/Film.MP4");
+  Run("animflash.spr", "fichier=../../../anim.swf");
+  Run("video.spr", "fichier=..");
+  EXPECT_EQ(ReadBytes(root + "HTML/film.mp4"), "film");
+  EXPECT_EQ(ReadBytes(root + "HTML/anim.swf"), "swf");
 
   // HTML Help: into its own pages folder, and into the project's file list.
   PublishState().OutputHtmlHelp = true;
@@ -618,7 +872,9 @@ TEST_F(ShippedScripts, PagesGetTheScriptsTheyLoadBesideThemAndNothingElse) {
   Run("webhelp-search.spr", "");
   EXPECT_TRUE(FileExists(root + "HTMLHELP/html/expandable.js"));
   EXPECT_TRUE(FileExists(root + "HTMLHELP/html/tipue.js"));
-  EXPECT_EQ(helpFiles, std::vector<std::string>{"expandable.js"});
+  Run("video.spr", "fichier=" + root + "media/Film.MP4");
+  EXPECT_EQ(ReadBytes(root + "HTMLHELP/html/film.mp4"), "film");
+  EXPECT_EQ(helpFiles, (std::vector<std::string>{"expandable.js", "film.mp4"}));
 
   // Every new file lies in a pages folder, or is a compiled script beside its source.
   for (const std::string& file : FilesBelow(dir.Path())) {
@@ -627,6 +883,42 @@ TEST_F(ShippedScripts, PagesGetTheScriptsTheyLoadBesideThemAndNothingElse) {
     const bool compiled = StartsText("travail/SYSTEM.VRN/SCRIPT/", file) && SameText(ExtractFileExt(file), ".bin");
     EXPECT_TRUE(pages || compiled) << file;
   }
+}
+
+TEST(ShippedPdfScripts, ThePageFrameDrawsInTheMarginsOfARealPage) {
+  // With the real built-ins on a real page: the band reaches the top edge
+  // of the page, the rule and the number lie in the bottom margin.
+  InitScriptLibrary();
+  TempDir dir;
+  const std::string savedWork = WorkFolder();
+  ForceFolder(dir / "SYSTEM.VRN/SCRIPT");
+  WriteBytes(dir / "SYSTEM.VRN/SCRIPT/pdfClassicFond.spr", ReadBytes(Source() + "SYSTEM.VRN/SCRIPT/pdfClassicFond.spr"));
+  SetWorkFolder(IncludeTrailingPathDelimiter(dir.Path()));
+  TPdf pdf;
+  pdf.Compress = false;
+  pdf.TopMargin = 72;
+  pdf.BottomMargin = 60;
+  pdf.LeftMargin = 50;
+  pdf.RightMargin = 40;
+  pdf.HeaderOffset = 44;
+  pdf.BeginDocument(dir / "cadre.pdf");
+  pdf.WriteHeader();
+  pdf.NewPage("T", true);
+  pdf.DrawingBuffer.clear();
+  pdf.ContentBuffer.clear();
+  TPdf* savedWriter = ActiveCompileState().PdfWriter;
+  ActiveCompileState().PdfWriter = &pdf;
+  TScriptRunReport report;
+  RunScriptFile(dir / "SYSTEM.VRN/SCRIPT/pdfClassicFond.spr", "", &report);
+  ActiveCompileState().PdfWriter = savedWriter;
+  SetWorkFolder(savedWork);
+  EXPECT_EQ(report.Error, "");
+  const std::string drawn = pdf.DrawingBuffer + "|" + pdf.ContentBuffer;
+  EXPECT_NE(drawn.find("0 748 612 44 re f"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("50 52 m"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("572 52 l S"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find(" 40 Tm (1) Tj"), std::string::npos) << drawn;
+  pdf.EndPage();
 }
 
 // ---------------------------------------------------------------- other readers
@@ -730,6 +1022,10 @@ TEST(ShippedContent, CataloguesReadBackAsTheirReadersReadThem) {
     }
   }
   EXPECT_TRUE(listed.count("fig.spr") && listed.count("title.spr") && listed.count("expand.spr"));
+  // The components the insert page, its menus and the HTML view offer.
+  for (const char* script : {"archives.spr", "tag-cloud.spr", "key-index.spr", "linkedtopic.spr", "table_fig.spr", "faq.spr",
+                             "dbtable.spr", "video.spr", "animflash.spr", "tabtotable.spr", "new.spr"})
+    EXPECT_TRUE(listed.count(script)) << script;
 
   TIniFile32 libraries(Source() + "SYSTEM.VRN/Biblioth.ini");
   TStringList names;
