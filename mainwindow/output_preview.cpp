@@ -102,7 +102,7 @@ void TMainForm::ShowPdfPreview() {
   }
   // The tab may have been left while the topic was published.
   if (PdfViewer == nullptr) return;
-  PdfViewer->LoadFile(AnsiToQString(file));
+  PdfViewer->LoadFile(QString::fromStdString(FsPath(file).string()));
   bookpage->setCurrentIndex(kPdfPage);
 }
 
@@ -163,7 +163,10 @@ bool TMainForm::ShowHtmlPreview(bool show) {
       PreviewBrowser->Navigate("about:blank");
       WaitWhileBusy(*PreviewBrowser);
     }
-    PreviewBrowser->Navigate(QUrl::fromLocalFile(AnsiToQString(file)).toString().toStdString() + anchor);
+    // The browser needs the file's name as it is on disk: page names are
+    // worked out in lower case and found by the file layer whatever their case.
+    const QString onDisk = QString::fromStdString(FsPath(file).string());
+    PreviewBrowser->Navigate(QUrl::fromLocalFile(onDisk).toString(QUrl::FullyEncoded).toStdString() + anchor);
   };
   if (!(PublicationBusy() && FileExists(file))) publish();
   bool exists = !file.empty() && FileExists(file);

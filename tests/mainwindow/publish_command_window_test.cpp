@@ -2,6 +2,8 @@
 // window's publish buttons run it: the output-type dialog filled and accepted
 // headless, and each output read back.
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QUrl>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
+#include "services/text/qtext.h"
 #include "services/toolbox/object_properties.h"
 
 namespace {
@@ -114,8 +117,11 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
   EXPECT_EQ(form->ListUrl->currentText().toStdString(), ExtractFileName(page));
   EXPECT_TRUE(form->sourcehtml->text().startsWith("<!DOCTYPE html")) << form->sourcehtml->text().left(80).toStdString();
   ASSERT_TRUE(form->PreviewBrowser);
-  EXPECT_NE(form->PreviewBrowser->CurrentUrl.find(ExtractFileName(page)), std::string::npos)
-      << form->PreviewBrowser->CurrentUrl;
+  // The browser is given the file as it is on disk, whatever the case of its name.
+  const std::string url = form->PreviewBrowser->CurrentUrl;
+  EXPECT_EQ(url.rfind("file://", 0), 0u) << url;
+  EXPECT_TRUE(QFileInfo::exists(QUrl(AnsiToQString(url)).toLocalFile())) << url;
+  EXPECT_NE(url.find("/HTML/"), std::string::npos) << url;
   // A click in the tree brings the editor back; the tab then shows the new topic.
   Click("Codes de mise en forme");
   EXPECT_EQ(form->Flatpage->currentIndex(), 0);
