@@ -29,52 +29,52 @@ struct TSampleTopic {
 // The guide. Lines end with "\n" here and CR LF in the project.
 const TSampleTopic kTopics[] = {
     {-1, "Bienvenue", "bienvenue",
-     "<<ICB(haut)>><<FNT(Arial,16,$804000,G:Bienvenue dans Varnel)>><<¶>>\n"
+     "<<ICB(haut)>><<FNT(Arial,16,$804000,G:Bienvenue dans Varnel)>>\n"
      "Varnel sert à écrire des <<FNT(-,-,-,G:aides en ligne)>> et des <<FNT(-,-,-,I:documentations)>> : "
-     "chaque page est une <<FNT(-,-,-,G:rubrique)>>, rangée dans l'arborescence à gauche.<<¶>>\n"
-     "<<BMP(C,schema.png)>><<¶>>\n"
-     "Pour commencer, lisez <<JMP(Premiers pas,Premiers pas)>>, puis <<JMP(la référence des codes,Codes de mise en forme)>>.<<¶>>\n"
-     "Cliquez sur une rubrique de l'arborescence pour l'afficher ici, en source.<<¶>>\n"},
+     "chaque page est une <<FNT(-,-,-,G:rubrique)>>, rangée dans l'arborescence à gauche.\n"
+     "<<BMP(C,schema.png)>>\n"
+     "Pour commencer, lisez <<JMP(Premiers pas,Premiers pas)>>, puis <<JMP(la référence des codes,Codes de mise en forme)>>.\n"
+     "Cliquez sur une rubrique de l'arborescence pour l'afficher ici, en source.\n"},
     {-1, "Premiers pas", "premiers_pas",
-     "<<FNT(Arial,14,$804000,G:Premiers pas)>><<¶>>\n"
-     "Un projet rassemble des rubriques. Les deux rubriques suivantes montrent comment en créer et en écrire :<<¶>>\n"
-     "<<JMP(Créer un projet,Créer un projet)>><<¶>>\n"
-     "<<JMP(Écrire une rubrique,Écrire une rubrique)>><<¶>>\n"},
+     "<<FNT(Arial,14,$804000,G:Premiers pas)>>\n"
+     "Un projet rassemble des rubriques. Les deux rubriques suivantes montrent comment en créer et en écrire :\n"
+     "<<JMP(Créer un projet,Créer un projet)>>\n"
+     "<<JMP(Écrire une rubrique,Écrire une rubrique)>>\n"},
     {1, "Créer un projet", "creer_un_projet",
-     "<<FNT(Arial,12,-,G:Créer un projet)>><<¶>>\n"
+     "<<FNT(Arial,12,-,G:Créer un projet)>>\n"
      "Un projet est un dossier qui contient le fichier du projet, le fichier des rubriques et les images "
-     "(dossier <<FNT(-,-,-,I:IMAGES.VRN)>>).<<¶>>\n"
+     "(dossier <<FNT(-,-,-,I:IMAGES.VRN)>>).\n"
      "Chaque modification d'une rubrique est enregistrée quand vous passez à une autre rubrique "
-     "ou quand vous fermez Varnel.<<¶>>\n"
-     "Retour à <<JMP(Premiers pas,Premiers pas)>>.<<¶>>\n"},
+     "ou quand vous fermez Varnel.\n"
+     "Retour à <<JMP(Premiers pas,Premiers pas)>>.\n"},
     {1, "Écrire une rubrique", "ecrire_une_rubrique",
-     "<<FNT(Arial,12,-,G:Écrire une rubrique)>><<¶>>\n"
+     "<<FNT(Arial,12,-,G:Écrire une rubrique)>>\n"
      "Le texte d'une rubrique mêle le texte lui-même et des codes entre doubles chevrons. "
-     "L'éditeur source les colore pour les distinguer du texte.<<¶>>\n"
+     "L'éditeur source les colore pour les distinguer du texte.\n"
      "Un mot en <<FNT(-,-,-,G:gras)>>, un mot en <<FNT(-,-,-,I:italique)>>, "
-     "un mot <<FNT(-,-,-,U:souligné)>> et un mot en <<FNT(-,-,$0000C0,-:couleur)>>.<<¶>>\n"
-     "Voir aussi <<JMP(Liens entre rubriques,Liens entre rubriques)>>.<<¶>>\n"},
+     "un mot <<FNT(-,-,-,U:souligné)>> et un mot en <<FNT(-,-,$0000C0,-:couleur)>>.\n"
+     "Voir aussi <<JMP(Liens entre rubriques,Liens entre rubriques)>>.\n"},
     {-1, "Référence", "reference",
-     "<<FNT(Arial,14,$804000,G:Référence)>><<¶>>\n"
-     "<<JMP(Codes de mise en forme,Codes de mise en forme)>><<¶>>\n"
-     "<<JMP(Liens entre rubriques,Liens entre rubriques)>><<¶>>\n"},
+     "<<FNT(Arial,14,$804000,G:Référence)>>\n"
+     "<<JMP(Codes de mise en forme,Codes de mise en forme)>>\n"
+     "<<JMP(Liens entre rubriques,Liens entre rubriques)>>\n"},
     {4, "Codes de mise en forme", "codes_de_mise_en_forme",
-     "<<FNT(Arial,12,-,G:Codes de mise en forme)>><<¶>>\n"
+     "<<FNT(Arial,12,-,G:Codes de mise en forme)>>\n"
      "<<TABLE:160,300!BORDER,LEFT,,Les codes les plus courants@TOP,1>>"
      "<<TR>><<TD>><<FNT(-,-,-,G:Code)>><</TD>><<TD>><<FNT(-,-,-,G:Effet)>><</TD>><</TR>>"
      "<<TR>><<TD>>FNT<</TD>><<TD>>police, taille, couleur, gras, italique<</TD>><</TR>>"
      "<<TR>><<TD>>JMP<</TD>><<TD>>lien vers une autre rubrique<</TD>><</TR>>"
      "<<TR>><<TD>>BMP<</TD>><<TD>>image du dossier IMAGES.VRN<</TD>><</TR>>"
      "<<TR>><<TD>>TABLE<</TD>><<TD>>tableau, comme celui-ci<</TD>><</TR>>"
-     "<</TABLE>><<¶>>\n"
-     "Retour à <<JMP(l'accueil,Bienvenue)>>.<<¶>>\n"},
+     "<</TABLE>>\n"
+     "Retour à <<JMP(l'accueil,Bienvenue)>>.\n"},
     {4, "Liens entre rubriques", "liens_entre_rubriques",
-     "<<FNT(Arial,12,-,G:Liens entre rubriques)>><<¶>>\n"
+     "<<FNT(Arial,12,-,G:Liens entre rubriques)>>\n"
      "Un lien donne le texte affiché puis le titre de la rubrique visée : "
-     "<<JMP(cette rubrique-ci,Liens entre rubriques)>> ou <<JMP(l'accueil,Bienvenue)>>.<<¶>>\n"},
+     "<<JMP(cette rubrique-ci,Liens entre rubriques)>> ou <<JMP(l'accueil,Bienvenue)>>.\n"},
     {-1, "À propos", "a_propos",
-     "<<FNT(Arial,12,-,G:À propos de cet exemple)>><<¶>>\n"
-     "Ce projet est créé par Varnel lui-même ; son image est dessinée par le programme qui l'a créé.<<¶>>\n"},
+     "<<FNT(Arial,12,-,G:À propos de cet exemple)>>\n"
+     "Ce projet est créé par Varnel lui-même ; son image est dessinée par le programme qui l'a créé.\n"},
 };
 
 std::string ToProjectText(const char* utf8) {
