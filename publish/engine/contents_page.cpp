@@ -35,8 +35,8 @@ void WriteContentsPage(TPublishRun& run, TTopicWriter& writer, std::string& out,
   const TPublishState& s = run.State;
   TPublishProject& p = run.Project;
   const std::string title = ContentsTitle(run);
-  const std::string formatted =
-      InterpretMarkupCode("<<FNT(" + p.ProjectStyleName(0) + ":" + EscapeHtmlAttribute(title) + ")>>");
+  // The font run escapes its own text.
+  const std::string formatted = InterpretMarkupCode("<<FNT(" + p.ProjectStyleName(0) + ":" + title + ")>>");
   path.clear();
   if (!run.SinglePage) {
     const std::string start = StartName(run);
@@ -93,7 +93,7 @@ std::string WinHelpContentsTopic(TPublishRun& run) {
   TPublishProject& p = run.Project;
   const std::string title = ContentsTitle(run);
   const std::string escaped = EscapeRtfText(title);
-  const std::string formatted = InterpretedCode(run, "<<FNT(" + p.ProjectStyleName(0) + ":" + escaped + ")>>");
+  const std::string formatted = InterpretedCode(run, "<<FNT(" + p.ProjectStyleName(0) + ":" + title + ")>>");
   const std::string font = InterpretedCode(run, "<<FNT(" + p.ProjectStyleName(1) + ":) >>");
   ++run.BrowseCounter;
   return "#{\\footnote # " + MakeAnchorName(title) + " }" + kCrLf + "${\\footnote $ " + escaped + " }" + kCrLf +

@@ -167,7 +167,9 @@ bool TTitleTopicWriter::WriteContentsEntry(TPublishRun& run, int position) {
 }
 
 void TTitleTopicWriter::EndContents(TPublishRun& run) {
-  if (run.State.OutputRtf && !run.State.OutputWord) run.RtfBody += std::string("\\plain\\page") + kCrLf;
+  // The entries' font run ends with the contents topic.
+  if (run.State.OutputRtf && !run.State.OutputWord)
+    run.RtfBody += InterpretedCode(run, "<<FNT(END)>>") + "\\plain\\page" + kCrLf;
 }
 
 void TTitleTopicWriter::WriteEndOfRun(TPublishRun& run) {

@@ -56,8 +56,9 @@ std::string WinHelpDefinitionTopics(TPublishRun& run) {
 std::string WinHelpIndexPageHead(TPublishRun& run, const std::string& pageName, int letterNumber) {
   TPublishProject& p = run.Project;
   std::string t = "#{\\footnote # __" + pageName + "_ }" + kCrLf + "\\keepn" + kCrLf + "\\line" + kCrLf;
-  const std::string titleFont = InterpretedCode(run, "<<FNT(" + p.ProjectStyleName(7) + ":)>>");
-  t += "{" + titleFont + (letterNumber == 1 ? std::string("*") : pageName) + "}\\line" + kCrLf;
+  // The title is a whole font run, so its group closes with it.
+  const std::string shown = letterNumber == 1 ? std::string("*") : pageName;
+  t += "{" + InterpretedCode(run, "<<FNT(" + p.ProjectStyleName(7) + ":" + shown + ")>>") + "}\\line" + kCrLf;
   if (run.State.UseExtensionDll) {
     t += std::string(run.State.Use32BitCompiler ? "\\{ewc TEBRX32.DLL,IXHLP," : "\\{ewc TEBRIX.DLL,IXHLP,") +
          std::to_string(p.FirstProjectColour()) + " \\}";
@@ -100,6 +101,8 @@ std::string WinHelpIndex(TPublishRun& run) {
     pages[letter == '*' ? '_' : letter].push_back(std::move(e));
   }
   const std::string bullet = InterpretedBullet(run, p.ProjectStyleName(9));
+  // Each page's text font, opened by its head, ends with the page.
+  const auto closeText = [&run] { return InterpretedCode(run, "<<FNT(END)>>"); };
   std::string t;
   for (int n = 1; n <= 27; ++n) {
     const std::string letter(1, n == 1 ? '_' : static_cast<char>('A' + n - 2));
@@ -113,8 +116,8 @@ std::string WinHelpIndex(TPublishRun& run) {
       if (lines == kLinesPerPage) {
         t += std::string("\\line") + kCrLf + "[";
         if (page > 0) t += PreviousPageLink(letter, page - 1) + " | ";
-        t += " {\\uldb Page suivante }{\\v __" + letter + std::to_string(page + 1) + "_ } ]" + kCrLf + "\\plain\\page" +
-             kCrLf;
+        t += " {\\uldb Page suivante }{\\v __" + letter + std::to_string(page + 1) + "_ } ]" + kCrLf + closeText() +
+             "\\plain\\page" + kCrLf;
         ++page;
         lines = 0;
         t += WinHelpIndexPageHead(run, letter + std::to_string(page), n);
@@ -126,7 +129,7 @@ std::string WinHelpIndex(TPublishRun& run) {
       ++lines;
     }
     if (page > 0) t += "[" + PreviousPageLink(letter, page - 1) + " ]" + kCrLf;
-    t += std::string(n == 27 ? "\\plain\\pard" : "\\plain\\page") + kCrLf;
+    t += closeText() + (n == 27 ? "\\plain\\pard" : "\\plain\\page") + kCrLf;
   }
   return t;
 }

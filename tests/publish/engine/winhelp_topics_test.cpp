@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "../engine/compile_fixture.h"
 #include "common/test_support.h"
 #include "publish/engine/contents_page.h"
 #include "publish/engine/glossary_links.h"
 #include "publish/engine/publish_driver.h"
 #include "publish/engine/winhelp_index.h"
+#include "publish/renderers/font_runs.h"
+#include "topic/markup/markup_grammar.h"
 #include "services/files/paths.h"
 #include "tests/platform/external_check.h"
 #include "tests/publish/fake_publish_project.h"
@@ -33,7 +36,7 @@ class HelpProject : public FakePublishProject {
   TGlossary GlossaryTerms() const override { return glossary; }
   // Plain markers stand for the fonts and bullets, so the lines show where each goes.
   std::string ProjectStyleName(int index) const override {
-    static const char* const names[11] = {"Titre 1", "Normal", "[L]", "[O]", "[P]", "", "", "Titre 2", "Normal", "*", ""};
+    static const char* const names[11] = {"Arial,18,0,G", "Arial,10,0,-", "[L]", "[O]", "[P]", "", "", "Titre 2", "Normal", "*", ""};
     return names[index];
   }
   std::vector<int> levels;
@@ -61,6 +64,8 @@ size_t Count(const std::string& text, const std::string& piece) {
 }
 
 struct WinHelp : ::testing::Test {
+  // The font runs of the titles.
+  TTestRenderer fnt{mk::FNT, [](TCompileState& s, TRenderRequest& r) { return RenderFontRun(s, r.Arguments); }};
   TempDir dir;
   std::string p = dir / "proj/";
   HelpProject project{p};
@@ -90,6 +95,16 @@ TEST_F(WinHelp, ContentsLinesFollowTheOutline) {
   project.topicWindows = {{"Fin", "second"}};
   TPublishRun run(project);
   run.State = Help();
+  TPublicationScope scope(run.State, false);
+  // The contents topic: its footnotes, then the title in its font, escaped once.
+  const std::string head = WinHelpContentsTopic(run);
+  EXPECT_EQ(head.rfind("#{\\footnote # table_des_matieres }\r\n${\\footnote $ Table des Mati\\'E8res }\r\n"
+                       "K{\\footnote K Table des Mati\\'E8res }\r\n+{\\footnote + 00000 }\r\n\\keepn\\line\r\n{",
+                       0),
+            0u)
+      << head;
+  EXPECT_NE(head.find("Mati\\'e8res}}\\line\\par\\pard\\keep {\\f0\\fs20"), std::string::npos) << head;
+  EXPECT_EQ(run.BrowseCounter, 1);
   for (int i = 2; i <= project.OutlineCount(); ++i) EXPECT_TRUE(WriteWinHelpContentsEntry(run, i)) << i;
   EXPECT_EQ(run.RtfBody,
             "\\par\r\n[L] {\\uldb Accueil}{\\v %accueil}\\par\r\n"
@@ -171,6 +186,9 @@ TEST_F(WinHelp, RunWritesContentsGlossaryAndIndex) {
   const size_t popup = rtf.find("#{\\footnote # IDEF_cafe_ }\r\nBoisson\r\n");
   const size_t index = rtf.find("#{\\footnote # ____ }");
   ASSERT_NE(contents, std::string::npos) << rtf;
+  // The entries' font is closed with the contents topic: the groups balance.
+  EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{') - Count(rtf, "\\{"),
+            std::count(rtf.begin(), rtf.end(), '}') - Count(rtf, "\\}"));
   EXPECT_LT(contents, first);
   EXPECT_LT(first, topic);
   EXPECT_LT(topic, popup);
