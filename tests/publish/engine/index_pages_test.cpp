@@ -16,49 +16,12 @@
 #include "publish/engine/publish_driver.h"
 #include "services/files/paths.h"
 #include "tests/platform/external_check.h"
-#include "tests/publish/fake_publish_project.h"
+#include "tests/publish/engine/outline_fixture.h"
 #include "tests/services/toolbox/fake_toolbox_project.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// An outline with levels, styles, topics out of the contents and pictures.
-class OutlineProject : public FakePublishProject {
- public:
-  using FakePublishProject::FakePublishProject;
-  int OutlineLevel(int index) const override { return index <= 1 ? 1 : levels.at(index - 2); }
-  int TopicStyle(int index) const override { return styles.count(index) ? styles.at(index) : 0; }
-  bool InContents(int index) const override { return std::find(hidden.begin(), hidden.end(), index) == hidden.end(); }
-  int ChmImageNumber(const std::string& title) const override {
-    auto it = images.find(title);
-    return it == images.end() ? -1 : it->second;
-  }
-  std::string ProjectKey(const std::string& key, const std::string& fallback) const override {
-    auto it = keys.find(key);
-    return it == keys.end() ? fallback : it->second;
-  }
-  std::string Copyright() const override { return copyright; }
-  std::string WebHelpStyles() const override { return webHelpStyles; }
-  std::vector<int> levels;
-  std::map<int, int> styles;
-  std::vector<int> hidden;
-  std::map<std::string, int> images;
-  std::map<std::string, std::string> keys;
-  std::string copyright, webHelpStyles;
-};
-
-// Puts the run's keywords in place while the topics are written, as the page
-// writers do.
-class KeywordWriter : public TTitleTopicWriter {
- public:
-  bool CompileTopicPage(TPublishRun& run, int position) override {
-    if (position == 2)
-      for (const std::string& k : keywords) run.Keywords.insert(k);
-    return TTitleTopicWriter::CompileTopicPage(run, position);
-  }
-  std::vector<std::string> keywords;
-};
 
 bool Has(const std::string& program) { return RunCapture("command -v " + program).exitCode == 0; }
 

@@ -19,42 +19,26 @@
 #include "topic/markup/markup_grammar.h"
 #include "services/files/paths.h"
 #include "tests/platform/external_check.h"
-#include "tests/publish/fake_publish_project.h"
+#include "tests/publish/engine/outline_fixture.h"
 
 namespace {
 
-class HelpProject : public FakePublishProject {
+class HelpProject : public OutlineProject {
  public:
-  using FakePublishProject::FakePublishProject;
-  int OutlineLevel(int index) const override { return index <= 1 ? 1 : levels.at(index - 2); }
-  int TopicStyle(int index) const override { return styles.count(index) ? styles.at(index) : 0; }
-  bool InContents(int index) const override { return std::find(hidden.begin(), hidden.end(), index) == hidden.end(); }
+  using OutlineProject::OutlineProject;
   std::string TopicWindowName(const std::string& title) const override {
     auto it = topicWindows.find(title);
     return it == topicWindows.end() ? std::string() : it->second;
   }
   TGlossary GlossaryTerms() const override { return glossary; }
-  // Plain markers stand for the fonts and bullets, so the lines show where each goes.
+  // Plain markers stand for the bullets, so the lines show where each goes.
   std::string ProjectStyleName(int index) const override {
-    static const char* const names[11] = {"Arial,18,0,G", "Arial,10,0,-", "[L]", "[O]", "[P]", "", "", "Titre 2", "Normal", "*", ""};
+    static const char* const names[11] = {"Arial,18,0,G", "Arial,10,0,-", "[L]", "[O]", "[P]", "", "", "Titre 2",
+                                          "Normal", "*", ""};
     return names[index];
   }
-  std::vector<int> levels;
-  std::map<int, int> styles;
-  std::vector<int> hidden;
   std::map<std::string, std::string> topicWindows;
   TGlossary glossary;
-};
-
-// Puts the run's keywords in place while the topics are written.
-class KeywordWriter : public TTitleTopicWriter {
- public:
-  bool CompileTopicPage(TPublishRun& run, int position) override {
-    if (position == 2)
-      for (const std::string& k : keywords) run.Keywords.insert(k);
-    return TTitleTopicWriter::CompileTopicPage(run, position);
-  }
-  std::vector<std::string> keywords;
 };
 
 size_t Count(const std::string& text, const std::string& piece) {
