@@ -9,6 +9,7 @@
 #include "project/store/outline.h"
 #include "project/store/topic_store.h"
 #include "services/publication_state/publish_state.h"
+#include "platform/vcl/sysutils.h"
 #include "services/text/string_routines.h"
 #include "services/toolbox/object_values.h"
 
@@ -101,4 +102,29 @@ std::string TVrCompilation::GetStyle(const std::string& name) const {
 
 void TVrCompilation::SetStyle(const std::string& name, const std::string& value) {
   if (values_ != nullptr) values_->SetValue(name, EncodeObjectValue(value));
+}
+
+std::string TVrCompilation::GetWebHelpStyles() const {
+  static const char* const kStyles[][2] = {
+      {"whbody", "body {"},
+      {"#webhelp-title", "h2#webhelp-title {"},
+      {"#webhelp-top-link", "#webhelp-top-link {"},
+      {"#webhelp-toc", "#webhelp-toc {"},
+      {"#webhelp-copyright", "#webhelp-copyright {"},
+      {"#websearch-index-letter", "#websearch-index-letter {"},
+      {"#websearch-index-list", "#websearch-index-list {"},
+      {".websearch-letter", ".websearch-letter {"},
+  };
+  std::string rules;
+  for (const auto& style : kStyles) {
+    std::string value = GetStyle(style[0]);
+    if (value.empty()) continue;
+    // A value cannot close the style element early.
+    for (size_t at = LowerCase(value).find("</style"); at != std::string::npos; at = LowerCase(value).find("</style"))
+      value.erase(at, 2);
+    rules += std::string(style[1]) + value + "}\r\n";
+  }
+  if (rules.empty()) return {};
+  return "<script type=\"text/javascript\" src=\"expandable.js\"></script>\r\n<style type=\"text/css\">\r\n" + rules +
+         "\r\n</style>\r\n";
 }

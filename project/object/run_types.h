@@ -21,6 +21,9 @@ class TVrCompilation {
   explicit TVrCompilation(TFastStringList* values) : values_(values) {}
   std::string GetStyle(const std::string& name) const;
   void SetStyle(const std::string& name, const std::string& value);
+  // The web help style block: the expandable-list script and a style element
+  // with one rule per style set; "" when none is set.
+  std::string GetWebHelpStyles() const;
 
  private:
   TFastStringList* values_;

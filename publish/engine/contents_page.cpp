@@ -5,6 +5,7 @@
 #include "publish/engine/index_pages.h"
 #include "publish/engine/markup_interpreter.h"
 #include "publish/engine/script_pool.h"
+#include "publish/engine/winhelp_index.h"
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
 #include "services/text/text_conversions.h"
@@ -34,7 +35,8 @@ void WriteContentsPage(TPublishRun& run, TTopicWriter& writer, std::string& out,
   const TPublishState& s = run.State;
   TPublishProject& p = run.Project;
   const std::string title = ContentsTitle(run);
-  const std::string formatted = InterpretMarkupCode("<<FNT(Titre 1:" + EscapeHtmlAttribute(title) + ")>>");
+  // The font run escapes its own text.
+  const std::string formatted = InterpretMarkupCode("<<FNT(" + p.ProjectStyleName(0) + ":" + title + ")>>");
   path.clear();
   if (!run.SinglePage) {
     const std::string start = StartName(run);
@@ -85,4 +87,52 @@ void WriteContentsList(TPublishRun& run, std::string& out, const std::string& pa
   out += std::string("</body>") + kCrLf + "</html>" + kCrLf;
   WriteOutputFile(path, AnsiToUtf8(out));
   run.AddChangedPage(path);
+}
+
+std::string WinHelpContentsTopic(TPublishRun& run) {
+  TPublishProject& p = run.Project;
+  const std::string title = ContentsTitle(run);
+  const std::string escaped = EscapeRtfText(title);
+  const std::string formatted = InterpretedCode(run, "<<FNT(" + p.ProjectStyleName(0) + ":" + title + ")>>");
+  const std::string font = InterpretedCode(run, "<<FNT(" + p.ProjectStyleName(1) + ":) >>");
+  ++run.BrowseCounter;
+  return "#{\\footnote # " + MakeAnchorName(title) + " }" + kCrLf + "${\\footnote $ " + escaped + " }" + kCrLf +
+         "K{\\footnote K " + escaped + " }" + kCrLf + "+{\\footnote + 00000 }" + kCrLf + "\\keepn\\line" + kCrLf + "{" +
+         formatted + "}\\line\\par\\pard\\keep " + font + kCrLf;
+}
+
+bool WriteWinHelpContentsEntry(TPublishRun& run, int position) {
+  TPublishProject& p = run.Project;
+  run.RunAborted = false;
+  run.ErrorText.clear();
+  if (p.OutlineCount() < 2) return true;  // an empty outline lists nothing
+  if (position < 2 || position > p.OutlineCount()) {
+    run.RunAborted = true;
+    run.ErrorText = p.TranslateText("Rubrique Inconnue");
+    return false;
+  }
+  const int style = p.TopicStyle(position);
+  if (!p.InContents(position) || style == 2) return true;
+  const int level = p.OutlineLevel(position);
+  std::string bullet, indent;
+  std::string line;
+  if (level <= 2) {
+    bullet = InterpretedBullet(run, p.ProjectStyleName(2));
+    line = std::string("\\par") + kCrLf;
+  } else {
+    const bool parent = position < p.OutlineCount() && p.OutlineLevel(position + 1) > level;
+    bullet = InterpretedBullet(run, p.ProjectStyleName(parent ? 3 : 4));
+    indent.assign(static_cast<size_t>(4 * (level - 2)), ' ');
+  }
+  const std::string title = p.OutlineTitle(position);
+  const std::string shown = EscapeRtfText(p.DisplayTitle(title));
+  if (style == 3) {
+    line += indent + bullet + " {" + shown + "}\\par" + kCrLf;
+  } else {
+    const std::string window = p.TopicWindowName(title);
+    line += indent + bullet + " {\\uldb " + shown + "}{\\v %" + MakeAnchorName(p.TopicName(title)) +
+            (window.empty() ? std::string() : " > " + window) + "}\\par" + kCrLf;
+  }
+  run.RtfBody += line;
+  return true;
 }

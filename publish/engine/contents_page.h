@@ -15,3 +15,12 @@ void WriteContentsPage(TPublishRun& run, TTopicWriter& writer, std::string& out,
 std::string ContentsListParameters(const TPublishRun& run);
 // The list, the copyright and the page's end; a separate page is written.
 void WriteContentsList(TPublishRun& run, std::string& out, const std::string& path);
+
+// The WinHelp contents topic: its footnotes, the formatted contents title and
+// the opening of the entries' font.
+std::string WinHelpContentsTopic(TPublishRun& run);
+// One WinHelp contents line for the outline entry at `position`, appended to
+// the run's RTF; a topic out of the contents or a popup gives none. False for
+// an entry the outline does not hold: the run's error is then "Rubrique
+// Inconnue" and the run is aborted.
+bool WriteWinHelpContentsEntry(TPublishRun& run, int position);

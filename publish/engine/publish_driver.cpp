@@ -7,9 +7,13 @@
 #include "project/containers/xml_data.h"
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
+#include "publish/engine/glossary_links.h"
 #include "publish/engine/contents_page.h"
 #include "publish/engine/index_pages.h"
+#include "publish/pages/def_link.h"
 #include "publish/engine/publication_root.h"
+#include "publish/engine/search_pages.h"
+#include "publish/engine/winhelp_index.h"
 #include "publish/engine/published_pictures.h"
 #include "publish/renderers/engine_lists.h"
 #include "script/library/library_state.h"
@@ -143,6 +147,10 @@ bool TTitleTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
 void TTitleTopicWriter::WriteHtmlHelpContents(TPublishRun& run) { ::WriteHtmlHelpContents(run); }
 
 void TTitleTopicWriter::WriteContentsPage(TPublishRun& run) {
+  if (run.State.OutputRtf && !run.State.OutputWord) {
+    run.RtfBody += WinHelpContentsTopic(run);
+    return;
+  }
   if (!run.State.OutputHtml || run.State.OutputHtmlHelp) return;
   contents_.clear();
   ::WriteContentsPage(run, *this, run.SinglePage ? run.SinglePageText : contents_, contentsPath_);
@@ -154,9 +162,21 @@ void TTitleTopicWriter::WriteContentsList(TPublishRun& run) {
   contents_.clear();
 }
 
+bool TTitleTopicWriter::WriteContentsEntry(TPublishRun& run, int position) {
+  return WriteWinHelpContentsEntry(run, position);
+}
+
+void TTitleTopicWriter::EndContents(TPublishRun& run) {
+  // The entries' font run ends with the contents topic.
+  if (run.State.OutputRtf && !run.State.OutputWord)
+    run.RtfBody += InterpretedCode(run, "<<FNT(END)>>") + "\\plain\\page" + kCrLf;
+}
+
 void TTitleTopicWriter::WriteEndOfRun(TPublishRun& run) {
   const TPublishState& s = run.State;
   if (s.OutputWebHelp || (s.OutputHtml && (!s.NoIndexPage || s.OutputHtmlHelp))) WriteIndexPages(run, *this);
+  WriteWebHelpSearchPages(run, *this);
+  WriteWinHelpEndTopics(run);
 }
 
 std::string HtmlHelpProjectText(TPublishRun& run) {
@@ -409,6 +429,8 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
   OutputSheets().Clear();
   OutputSheets().LoadSheets(p.StyleSheets(), ExtractFilePath(p.ProjectFile()));
   CompileVariables().Clear();
+  RunGlossary() = p.GlossaryTerms();
+  DefinitionLinks().Clear();
   run.GeneratedTopicMode = false;
   // 5.
   run.FirstTopicIsHeading = p.OutlineCount() >= 2 && p.TopicStyle(2) == 3;

@@ -28,11 +28,15 @@ class TTitleTopicWriter : public TTopicWriter {
   bool CompileTopicPage(TPublishRun& run, int position) override;
   // The ".hhc" from the outline.
   void WriteHtmlHelpContents(TPublishRun& run) override;
-  // The keyword index: "glossary.htm", the ".hhk", or the single page's end.
+  // The keyword index: "glossary.htm", the ".hhk", or the single page's end;
+  // the web help search pages; the WinHelp glossary and index topics.
   void WriteEndOfRun(TPublishRun& run) override;
   // The web contents page, its list from the contents script.
   void WriteContentsPage(TPublishRun& run) override;
   void WriteContentsList(TPublishRun& run) override;
+  // The WinHelp contents lines, and the end of the contents topic.
+  bool WriteContentsEntry(TPublishRun& run, int position) override;
+  void EndContents(TPublishRun& run) override;
 
  private:
   std::string contents_, contentsPath_;  // the contents page while it is written

@@ -4,6 +4,7 @@
 // the loop and the writers instead of living in globals. Its publication
 // state is the one in effect while the run lasts (TPublicationScope), so the
 // shared services read the run's own values.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -123,9 +124,21 @@ class TPublishProject {
   virtual std::string ChmContentsFontSize() const { return "10"; }
   // The image number of a topic in the HTML Help contents; -1 when unset.
   virtual int ChmImageNumber(const std::string& title) const { (void)title; return -1; }
-  // The style block of web help pages (their list script and rules).
-  // Stand-in: not made yet; web help pages get none.
+  // The style block of web help pages (their list script and rules); "" when
+  // the project sets no web help style.
   virtual std::string WebHelpStyles() const { return {}; }
+  // The glossary of the publication's language: term and definition, in
+  // list order.
+  virtual std::vector<std::pair<std::string, std::string>> GlossaryTerms() const { return {}; }
+  // One of the project's eleven contents and index style names (0 contents
+  // title font, 1 contents text font, 2-4 the bullets of a closed chapter, an
+  // open chapter and a page, 7 index title font, 8 index text font, 9 index
+  // bullet); the new project's default when unset.
+  virtual std::string ProjectStyleName(int index) const;
+  // The WinHelp window a topic opens in; "" for the main window.
+  virtual std::string TopicWindowName(const std::string& title) const { (void)title; return {}; }
+  // The first colour of the project's colour table.
+  virtual std::int32_t FirstProjectColour() const { return 16777215; }
   // The key of another project's section of the application INI.
   virtual std::string LinkedProjectKey(const std::string& project, const std::string& key) const {
     (void)project, (void)key;

@@ -68,7 +68,7 @@ bool BeginSharedContent(TCompileState& s, const std::string& parameter, std::siz
   }
   s.Including = true;
   s.SavedConditions = s.Conditions.size();
-  s.Source = AddDefinitionLinks(text);
+  s.Source = AddDefinitionLinks(text, s.Topic.Title);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "publish/engine/vr_publish_project.h"
 
+#include <set>
+
 #include "project/containers/kask_storage.h"
 #include "project/containers/keyword_store.h"
 #include "project/store/end_of_body.h"
@@ -11,6 +13,8 @@
 #include "project/store/dyna_topic.h"
 #include "project/store/outline.h"
 #include "project/store/picture_list.h"
+#include "project/store/project_file.h"
+#include "platform/vcl/sysutils.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/publication_root.h"
 #include "services/files/paths.h"
@@ -219,4 +223,33 @@ std::string TVrPublishProject::ChmContentsFontSize() const {
 int TVrPublishProject::ChmImageNumber(const std::string& title) const {
   TIniFile32* ini = Open() ? Open()->GetTopicPropertiesIni() : nullptr;
   return ini ? ini->ReadInteger("chm_index", title, -1) : -1;
+}
+
+std::string TVrPublishProject::WebHelpStyles() const {
+  TkaskVrProject* p = Open();
+  return p && p->Compilation ? p->Compilation->GetWebHelpStyles() : std::string();
+}
+
+std::vector<std::pair<std::string, std::string>> TVrPublishProject::GlossaryTerms() const {
+  std::vector<std::pair<std::string, std::string>> terms;
+  TkaskVrProject* p = Open();
+  TIniFile32* ini = p ? p->GetTopicPropertiesIni() : nullptr;
+  if (ini == nullptr) return terms;
+  const std::string section = "DEF" + p->GetLanguageSuffix();
+  TStringList keys;
+  ini->ReadSection(section, keys);
+  std::set<std::string> seen;  // a term once, whatever its case
+  for (int i = 0; i < keys.Count(); ++i) {
+    const std::string term = keys[i];
+    if (!term.empty() && seen.insert(AnsiLowerCase(term)).second)
+      terms.emplace_back(term, ini->ReadString(section, term, ""));
+  }
+  return terms;
+}
+
+std::string TVrPublishProject::ProjectStyleName(int index) const {
+  if (Open() == nullptr || index < 0 || index >= static_cast<int>(ProjectData().StyleNames.size()))
+    return TPublishProject::ProjectStyleName(index);
+  const std::string name = ProjectData().StyleNames[static_cast<std::size_t>(index)];
+  return name.empty() ? TPublishProject::ProjectStyleName(index) : name;
 }

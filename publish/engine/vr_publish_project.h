@@ -46,6 +46,10 @@ class TVrPublishProject : public TPublishProject {
   std::string ChmContentsFontName() const override;
   std::string ChmContentsFontSize() const override;
   int ChmImageNumber(const std::string& title) const override;
+  std::string WebHelpStyles() const override;
+  // The glossary of the working language, from the properties file.
+  std::vector<std::pair<std::string, std::string>> GlossaryTerms() const override;
+  std::string ProjectStyleName(int index) const override;
 
  private:
   std::string macros_;

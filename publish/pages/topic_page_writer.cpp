@@ -7,6 +7,7 @@
 #include "project/object/compile_log.h"
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
+#include "publish/engine/glossary_links.h"
 #include "publish/engine/page_injection.h"
 #include "publish/engine/rtf_heading_styles.h"
 #include "publish/engine/topic_scanner.h"
@@ -370,7 +371,7 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
     } else if (!(s.OutputRtf && s.OutputWord && style == 2)) {
       std::string& out = separate ? page : run.SinglePageText;
       if (WriteTopicHead(run, position, title, out)) {
-        run.Compile.Source = source;
+        run.Compile.Source = AddDefinitionLinks(source, title);
         CompileTopicText(run.Compile);
       }
     }

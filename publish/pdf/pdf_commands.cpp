@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/vcl/sysutils.h"
+#include "publish/engine/glossary_links.h"
 #include "publish/pdf/pdf_writer.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
@@ -118,54 +119,10 @@ int AddImageMapLinks(TPdf& writer, const std::string& mapFile, int itemX, int it
   return added;
 }
 
-namespace {
-
-bool AddressMayStartAt(const std::string& text, std::size_t i) {
-  if (i == 0) return true;
-  const unsigned char before = static_cast<unsigned char>(text[i - 1]);
-  return before == ' ' || before == '>' || before < 32;
-}
-
-// One pass over the text for one address prefix.
-std::string LinkAddresses(const std::string& text, const std::string& prefix, bool wwwForm) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t at = text.find(prefix, i);
-    if (at == std::string::npos) break;
-    if (!AddressMayStartAt(text, at)) {
-      out.append(text, i, at + prefix.size() - i);
-      i = at + prefix.size();
-      continue;
-    }
-    std::size_t end = text.size();
-    for (const char* stop : {" ", "<<", "\r"}) {
-      const std::size_t e = text.find(stop, at + prefix.size());
-      if (e != std::string::npos && e < end) end = e;
-    }
-    const std::string address = text.substr(at, end - at);
-    out.append(text, i, at - i);
-    if (address.size() == prefix.size()) {
-      out += address;  // the prefix alone is no address
-    } else if (wwwForm) {
-      out += "<<MCR(EF(http://" + address + ":" + address + ")>>";
-    } else {
-      out += "<<MCR(EF(" + address + ":" + address.substr(prefix.size()) + ")>>";
-    }
-    i = end;
-  }
-  if (i < text.size()) out.append(text, i, std::string::npos);
-  return out;
-}
-
-}  // namespace
-
 std::string ConvertUrlsToLinks(const std::string& text) {
   std::string s = text;
   for (std::size_t at = s.find("<<&8217>>"); at != std::string::npos; at = s.find("<<&8217>>", at + 1))
     s.replace(at, 9, "'");
   if (s.empty()) return s;
-  s = LinkAddresses(s, "http://", false);
-  return LinkAddresses(s, "www.", true);
+  return LinkWebAddresses(s);
 }

@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct TCommandResult {
   int exitCode = -1;
@@ -77,4 +81,20 @@ inline TOleListing OleList(const std::string& path) {
   }
   r.ok = true;
   return r;
+}
+
+// The vnu HTML checker (VARNEL_VNU_JAR, run by java) over the pages, errors
+// only: exit code 0 when every page passes. Nothing, and a skip line, when the
+// checker or java is not installed.
+inline std::optional<TCommandResult> RunVnu(const std::vector<std::string>& pages) {
+  const char* jar = std::getenv("VARNEL_VNU_JAR");
+  FILE* f = jar == nullptr ? nullptr : std::fopen(jar, "rb");
+  if (f != nullptr) std::fclose(f);
+  if (f == nullptr || RunCapture("command -v java").exitCode != 0) {
+    std::cout << "[ SKIPPED  ] the vnu validator (npm vnu-jar, Java 17) is not installed\n";
+    return std::nullopt;
+  }
+  std::string command = "java -jar " + ShellQuote(jar) + " --errors-only";
+  for (const std::string& page : pages) command += " " + ShellQuote(page);
+  return RunCapture(command);
 }

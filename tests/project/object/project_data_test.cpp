@@ -5,6 +5,7 @@
 
 #include "project/containers/kask_zip.h"
 #include "project/containers/keyword_store.h"
+#include "project/object/run_types.h"
 #include "project/store/project_file.h"
 #include "project/store/store_view.h"
 #include "project_fixture.h"
@@ -260,6 +261,21 @@ TEST_F(DataFile, MemoryValuesOutliveTheProject) {
   EXPECT_EQ(project->GetVOValue(), "a,b=c");
   EXPECT_EQ(project->Compilation->GetStyle("whbody"), "color:red");
   EXPECT_EQ(ZipEntry(dat, "data/proprietes.txt").find("VO"), std::string::npos);
+}
+
+// The web help style block: one rule per style set, in the fixed order, the
+// list script before them; nothing at all when no style is set; a value
+// cannot close the style element.
+TEST(WebHelpStyles, RulesInTheirOrder) {
+  TFastStringList values;
+  TVrCompilation styles(&values);
+  EXPECT_EQ(styles.GetWebHelpStyles(), "");
+  styles.SetStyle(".websearch-letter", "font-weight:bold;");
+  styles.SetStyle("whbody", "color:red; x=1</STYLE><b>");
+  EXPECT_EQ(styles.GetWebHelpStyles(),
+            "<script type=\"text/javascript\" src=\"expandable.js\"></script>\r\n<style type=\"text/css\">\r\n"
+            "body {color:red; x=1STYLE><b>}\r\n.websearch-letter {font-weight:bold;}\r\n\r\n</style>\r\n");
+  EXPECT_EQ(TVrCompilation(nullptr).GetWebHelpStyles(), "");
 }
 
 }  // namespace

@@ -1062,4 +1062,26 @@ TEST(ShippedContent, HelpPagesAreValidHtml) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
+// The search results show the query and the titles found as text: a query
+// and a title made of markup add no element and no handler to the page. The
+// page is stood in for by the two elements the script fills.
+TEST(ShippedContent, SearchResultsShowMarkupAsText) {
+  if (RunCapture("command -v node").exitCode != 0) GTEST_SKIP() << "node (Debian nodejs) is not installed";
+  const std::string check =
+      "eval(require('fs').readFileSync(process.argv[1], 'utf8'));"
+      "var attack = '\"><img src=x onerror=alert(1)>';"
+      "var window = { location: { search: '?q=' + encodeURIComponent(attack) } };"
+      "var host = { innerHTML: '' }, field = { value: '' };"
+      "var document = { getElementById: function (id) { return id === 'webhelp-q' ? field : host; } };"
+      "var s = ['<script>alert(1)</script> ' + attack + '^page.htm\" onclick=\"x^texte^^0'];"
+      "tipueShowResults('webhelp-results');"
+      "var tags = host.innerHTML.match(/<[a-z]+[^>]*>/gi) || [];"
+      "console.log(field.value === attack ? 'field' : 'field?', "
+      "  tags.filter(function (t) { return !/^<(p|ul|li|br|a)[ >/]/i.test(t + ' '); }).join('') || 'clean', "
+      "  /on[a-z]+=\"/i.test(tags.join('')) ? 'handler' : 'no-handler', host.innerHTML.indexOf('&lt;script&gt;') >= 0);";
+  const TCommandResult r =
+      RunCapture("node -e " + ShellQuote(check) + " " + ShellQuote(Source() + "SYSTEM.VRN/tipue.js"));
+  EXPECT_EQ(r.output, "field clean no-handler true\n");
+}
+
 }  // namespace

@@ -16,48 +16,12 @@
 #include "publish/engine/publish_driver.h"
 #include "services/files/paths.h"
 #include "tests/platform/external_check.h"
-#include "tests/publish/fake_publish_project.h"
+#include "tests/publish/engine/outline_fixture.h"
 #include "tests/services/toolbox/fake_toolbox_project.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// An outline with levels, styles, topics out of the contents and pictures.
-class OutlineProject : public FakePublishProject {
- public:
-  using FakePublishProject::FakePublishProject;
-  int OutlineLevel(int index) const override { return index <= 1 ? 1 : levels.at(index - 2); }
-  int TopicStyle(int index) const override { return styles.count(index) ? styles.at(index) : 0; }
-  bool InContents(int index) const override { return std::find(hidden.begin(), hidden.end(), index) == hidden.end(); }
-  int ChmImageNumber(const std::string& title) const override {
-    auto it = images.find(title);
-    return it == images.end() ? -1 : it->second;
-  }
-  std::string ProjectKey(const std::string& key, const std::string& fallback) const override {
-    auto it = keys.find(key);
-    return it == keys.end() ? fallback : it->second;
-  }
-  std::string Copyright() const override { return copyright; }
-  std::vector<int> levels;
-  std::map<int, int> styles;
-  std::vector<int> hidden;
-  std::map<std::string, int> images;
-  std::map<std::string, std::string> keys;
-  std::string copyright;
-};
-
-// Puts the run's keywords in place while the topics are written, as the page
-// writers do.
-class KeywordWriter : public TTitleTopicWriter {
- public:
-  bool CompileTopicPage(TPublishRun& run, int position) override {
-    if (position == 2)
-      for (const std::string& k : keywords) run.Keywords.insert(k);
-    return TTitleTopicWriter::CompileTopicPage(run, position);
-  }
-  std::vector<std::string> keywords;
-};
 
 bool Has(const std::string& program) { return RunCapture("command -v " + program).exitCode == 0; }
 
@@ -284,13 +248,7 @@ TEST_F(Index, WebRunWritesTheIndexPage) {
     const TCommandResult r = RunCapture("xmllint --noout --nonet --html " + ShellQuote(path));
     EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
   }
-  const char* jar = std::getenv("VARNEL_VNU_JAR");
-  if (jar == nullptr || !FileExists(jar) || !Has("java")) {
-    std::cout << "[ SKIPPED  ] the vnu validator (npm vnu-jar, Java 17) is not installed\n";
-    return;
-  }
-  const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only " + ShellQuote(path));
-  EXPECT_EQ(r.exitCode, 0) << r.output;
+  if (const auto r = RunVnu({path})) EXPECT_EQ(r->exitCode, 0) << r->output;
 }
 
 // The single page gets its index at its end.
@@ -425,3 +383,50 @@ TEST_F(Contents, SinglePageStartsWithTheContents) {
 }
 
 }  // namespace
+
+// Web help: the contents, index and both search pages carry the title and
+// link bar and the project's web help styles in their heads; the result page
+// loads the search data before the search script. Each page passes the HTML
+// checker.
+TEST_F(Contents, WebHelpPagesWithSearch) {
+  WriteBytes(p + "SCRIPT/webhelp-search.spr",
+             "begin\r\n  Write('<form action=\"' + GetParam('TopicResult', '') + '\"><p>' + GetParam('Legende', '') + "
+             "'</p></form>');\r\nend.\r\n");
+  WriteBytes(p + "SCRIPT/search_result.spr",
+             "begin\r\n  Write('<div id=\"webhelp-results\" class=\"' + GetParam('cssResults', '') + '\"></div>');\r\nend.\r\n");
+  project.webHelpStyles = "<style type=\"text/css\">\r\nbody {color: red}\r\n</style>\r\n";
+  project.keys = {{"Infos Projet", "Guide <1>"}};
+  TPublishState s = Web();
+  s.OutputWebHelp = true;
+  const TPublishRun run = Run(s);
+  ASSERT_EQ(run.RunCompleted, 1) << run.ErrorText;
+  const std::string html = p + "HTML/";
+  const std::string search = ReadBytes(html + "webhelp-search.htm");
+  const std::string result = ReadBytes(html + "webhelp-result.htm");
+  for (const std::string* page : {&search, &result}) {
+    EXPECT_NE(page->find("<title>Rechercher</title>"), std::string::npos) << *page;
+    EXPECT_NE(page->find("<h2 id=\"webhelp-title\">Guide &lt;1&gt;</h2>"), std::string::npos);
+    EXPECT_NE(page->find("<a href=\"glossary.htm\">Index</a> | <b>Rechercher</b>"), std::string::npos);
+    EXPECT_NE(page->find("<form action=\"webhelp-result.htm\"><p>Chercher dans le site</p></form>"), std::string::npos);
+    // The style block is part of the head.
+    EXPECT_LT(page->find("<head>"), page->find("body {color: red}"));
+    EXPECT_LT(page->find("body {color: red}"), page->find("</head>"));
+  }
+  EXPECT_EQ(search.find("tip_data.js"), std::string::npos);
+  EXPECT_LT(result.find("src=\"tip_data.js\""), result.find("src=\"tipue.js\""));
+  EXPECT_LT(result.find("</form>"), result.find("<div id=\"webhelp-results\" class=\"resume\"></div>"));
+  for (const std::string name : {"accueil.htm", "glossary.htm"}) {
+    const std::string page = ReadBytes(html + name);
+    EXPECT_LT(page.find("body {color: red}"), page.find("</head>")) << name;
+  }
+  std::vector<std::string> pages;
+  for (const char* name : {"accueil.htm", "glossary.htm", "webhelp-search.htm", "webhelp-result.htm"}) {
+    pages.push_back(html + name);
+    EXPECT_NE(std::find(run.ChangedPages.begin(), run.ChangedPages.end(), pages.back()), run.ChangedPages.end()) << name;
+  }
+  if (const auto r = RunVnu(pages)) EXPECT_EQ(r->exitCode, 0) << r->output;
+  // Other outputs write no search page.
+  fs::remove_all(html);
+  Run(Web());
+  EXPECT_FALSE(FileExists(html + "webhelp-search.htm"));
+}

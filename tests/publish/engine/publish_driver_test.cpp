@@ -266,6 +266,7 @@ TEST_F(Driver, RtfAndTextAreWrittenOnceWithTheirTables) {
   s.OutputRtf = true;
   s.OutputText = true;
   s.NoContentsPage = true;
+  s.NoIndexPage = true;
   Run(s, 0, p + "RTF/demo.rtf");
   EXPECT_EQ(ReadBytes(p + "RTF/demo.rtf"),
             "{\\rtf1\\ansi\\deff0\r\n{\\fonttbl{\\f0\\fnil Arial;}}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n"

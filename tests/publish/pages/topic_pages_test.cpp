@@ -163,13 +163,7 @@ TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
       EXPECT_EQ(r.exitCode, 0) << s << "\n" << r.output;
     }
   }
-  const char* jar = std::getenv("VARNEL_VNU_JAR");
-  if (jar == nullptr || !FileExists(jar) || !Has("java")) {
-    std::cout << "[ SKIPPED  ] the vnu validator (npm vnu-jar, Java 17) is not installed\n";
-    return;
-  }
-  const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only" + Quoted(pages));
-  EXPECT_EQ(r.exitCode, 0) << r.output;
+  if (const auto r = RunVnu(pages)) EXPECT_EQ(r->exitCode, 0) << r->output;
 }
 
 TEST_F(Pages, XhtmlPagesAreWellFormedAndTidy) {
