@@ -1,0 +1,69 @@
+#include "mainwindow/ribbon/ribbon_controls.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QToolButton>
+
+#include "mainwindow/ribbon/ribbon_page.h"
+
+TRibbonRow::TRibbonRow(TeCustomForm* page) : page_(page), row_(new QHBoxLayout(page)) {
+  row_->setContentsMargins(4, 2, 4, 2);
+  row_->setSpacing(4);
+  row_->addStretch();
+}
+
+TRoundedPanel* TRibbonRow::AddGroup(const char* name, const QString& caption) {
+  auto* group = new TRoundedPanel(caption, page_);
+  group->setObjectName(name);
+  auto* inside = new QHBoxLayout(group);
+  inside->setContentsMargins(4, 2, 4, TRoundedPanel::kCaptionHeight + 2);
+  inside->setSpacing(2);
+  row_->insertWidget(row_->count() - 1, group);
+  return group;
+}
+
+void TRibbonRow::MoveToLeft(TRoundedPanel* group) {
+  if (row_->indexOf(group) == 0) return;
+  row_->removeWidget(group);
+  row_->insertWidget(0, group);
+}
+
+QToolButton* TRibbonRow::AddButton(QWidget* group, const char* name, const QString& caption,
+                                   const QString& hint, const QString& letters, std::function<void()> click,
+                                   bool toggle) {
+  auto* button = new QToolButton(group);
+  button->setObjectName(name);
+  button->setText(caption.isEmpty() ? hint : caption);
+  // Alt with a letter belongs to the key tips, not to the caption's underlined letter.
+  button->setShortcut(QKeySequence());
+  button->setToolTip(hint);
+  button->setAutoRaise(true);
+  button->setCheckable(toggle);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  group->layout()->addWidget(button);
+  QObject::connect(button, &QToolButton::clicked, page_, [click] {
+    if (click) click();
+  });
+  if (!letters.isEmpty()) {
+    // The key tip has already inverted a toggle's state when this runs.
+    page_->AddKeyTip(button, letters, [click](QWidget*) {
+      if (click) click();
+    });
+  }
+  return button;
+}
+
+QCheckBox* TRibbonRow::AddCheck(QWidget* group, const char* name, const QString& caption, const QString& hint,
+                                const QString& letters, std::function<void()> changed) {
+  auto* box = new QCheckBox(caption, group);
+  box->setObjectName(name);
+  box->setShortcut(QKeySequence());
+  box->setToolTip(hint);
+  group->layout()->addWidget(box);
+  QObject::connect(box, &QCheckBox::clicked, page_, [changed] {
+    if (changed) changed();
+  });
+  if (!letters.isEmpty()) page_->AddKeyTip(box, letters, [box](QWidget*) { box->click(); });
+  return box;
+}
