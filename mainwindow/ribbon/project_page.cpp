@@ -71,7 +71,7 @@ TeProjet::TeProjet(TRibbonCommands& commands, QWidget* parent) : TeCustomForm(pa
   activlang->setObjectName("activlang");
   activlang->setMinimumContentsLength(10);
   currentLayout->addWidget(activlang);
-  langue->layout()->addWidget(current);
+  TRibbonRow::Place(langue, current);
   QObject::connect(activlang, qOverload<int>(&QComboBox::activated), this, [this](int) { activlangClick(); });
   langues = row.AddButton(langue, "langues", QString::fromUtf8("Configurer les &langues"),
                           QString::fromUtf8("Ajouter/Supprimer des langues "), "L", run("ExecuteProjectOptions", "8"));

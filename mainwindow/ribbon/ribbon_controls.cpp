@@ -1,6 +1,7 @@
 #include "mainwindow/ribbon/ribbon_controls.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QToolButton>
@@ -13,10 +14,21 @@ TRibbonRow::TRibbonRow(TeCustomForm* page) : page_(page), row_(new QHBoxLayout(p
   row_->addStretch();
 }
 
+void TRibbonRow::Place(QWidget* holder, QWidget* control) {
+  if (auto* grid = dynamic_cast<QGridLayout*>(holder->layout())) {
+    const int count = grid->count();
+    grid->addWidget(control, count % 2, count / 2);
+  } else if (holder->layout() != nullptr) {
+    holder->layout()->addWidget(control);
+  }
+}
+
 TRoundedPanel* TRibbonRow::AddGroup(const char* name, const QString& caption) {
   auto* group = new TRoundedPanel(caption, page_);
   group->setObjectName(name);
-  auto* inside = new QHBoxLayout(group);
+  // The controls stand in two rows, column after column, so that their
+  // captions keep their room on a window of ordinary width.
+  auto* inside = new QGridLayout(group);
   inside->setContentsMargins(4, 2, 4, TRoundedPanel::kCaptionHeight + 2);
   inside->setSpacing(2);
   row_->insertWidget(row_->count() - 1, group);
@@ -41,7 +53,7 @@ QToolButton* TRibbonRow::AddButton(QWidget* group, const char* name, const QStri
   button->setAutoRaise(true);
   button->setCheckable(toggle);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  group->layout()->addWidget(button);
+  Place(group, button);
   QObject::connect(button, &QToolButton::clicked, page_, [click] {
     if (click) click();
   });
@@ -60,7 +72,7 @@ QCheckBox* TRibbonRow::AddCheck(QWidget* group, const char* name, const QString&
   box->setObjectName(name);
   box->setShortcut(QKeySequence());
   box->setToolTip(hint);
-  group->layout()->addWidget(box);
+  Place(group, box);
   QObject::connect(box, &QCheckBox::clicked, page_, [changed] {
     if (changed) changed();
   });

@@ -27,6 +27,8 @@ class TRibbonRow {
   // A check box whose key tip inverts it; `changed` runs on every click.
   QCheckBox* AddCheck(QWidget* group, const char* name, const QString& caption, const QString& hint,
                       const QString& letters, std::function<void()> changed);
+  // Puts a control into a group (or a holder of its own): two rows, column after column.
+  static void Place(QWidget* holder, QWidget* control);
 
  private:
   TeCustomForm* page_;

@@ -71,7 +71,7 @@ TeRubrique::TeRubrique(TRibbonCommands& commands, QWidget* parent)
   numrub->setMinimumWidth(48);
   numrub->setAlignment(Qt::AlignCenter);
   numrub->installEventFilter(this);
-  proprietes->layout()->addWidget(numrub);
+  TRibbonRow::Place(proprietes, numrub);
   AddKeyTip(numrub, "1", [this](QWidget*) { numrubClick(); });
 
   contenu = row.AddGroup("contenu", QString::fromUtf8("Contenu"));
@@ -104,7 +104,7 @@ TeRubrique::TeRubrique(TRibbonCommands& commands, QWidget* parent)
   auto* boxes = new QWidget(affichage);
   auto* boxesLayout = new QVBoxLayout(boxes);
   boxesLayout->setContentsMargins(0, 0, 0, 0);
-  affichage->layout()->addWidget(boxes);
+  TRibbonRow::Place(affichage, boxes);
   ckcomposant = row.AddCheck(boxes, "ckcomposant", QString::fromUtf8("Co&mposants cachés"),
                              QString::fromUtf8("Affichage des composants ne produisants pas de contenu"), "M",
                              [this] { ckcomposantClick(); });
