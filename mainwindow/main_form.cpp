@@ -43,6 +43,7 @@
 #include "mainwindow/palette/palette.h"
 #include "mainwindow/program_entry.h"
 #include "mainwindow/ribbon/ribbon.h"
+#include "mainwindow/ribbon/ribbon_commands.h"
 #include "mainwindow/splitter.h"
 #include "platform/scintilla/qscintilla.h"
 #include "platform/vcl/sysutils.h"

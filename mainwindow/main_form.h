@@ -49,6 +49,7 @@ class QTreeWidget;
 class QAction;
 class QsciScintilla;
 class TRibbon;
+class TRibbonCommands;
 class TPdfPreviewPane;
 class TSplitter;
 class TUniversalBrowser;
@@ -275,6 +276,8 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   bool RestartRequested() const { return restartRequested_; }
   std::unique_ptr<TVrn_Macro> Commands;
   std::unique_ptr<TRibbon> Ribbon;
+  // What the ribbon's pages reach of this window (made before their first page).
+  std::unique_ptr<TRibbonCommands> RibbonCommands;
   std::unique_ptr<TUniversalBrowser> HelpBrowser;
   std::unique_ptr<TUniversalBrowser> PreviewBrowser;
   bool PreviewBrowserFailed = false;
@@ -385,6 +388,12 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // (0 to 4, with the stored settings), or -1: the output-type dialog asks.
   void cmCompileClick(int outputKind);
   void RemoveRibbonProjectPages() override;
+  // The shown ribbon page brought up to date; the project's languages given to it.
+  void RefreshRibbon() override;
+  void RefreshRibbonLanguages(const std::string& languages) override;
+  // The version dialog (tests answer in its place; empty: the dialog).
+  bool AskVersion(std::string& major, std::string& minor, std::string& build) override;
+  std::function<bool(std::string& major, std::string& minor, std::string& build)> RunVersionDialog;
   // What the author is asked where a file dialog or the input dialog would
   // open; tests answer in their place (empty: the dialogs).
   std::function<std::string(const std::string& caption, const std::string& filter)> ChooseOpenFile;

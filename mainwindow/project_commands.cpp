@@ -14,13 +14,18 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
+#include "mainwindow/main_ribbon_commands.h"
+#include "mainwindow/ribbon/product_page.h"
+#include "mainwindow/ribbon/project_page.h"
 #include "mainwindow/ribbon/ribbon.h"
+#include "mainwindow/ribbon/topic_page.h"
 #include "platform/scintilla/qscintilla.h"
 #include "publish/engine/publish_command.h"
 #include "project/containers/restore_points.h"
 #include "project/dialogs/import_dialogs.h"
 #include "project/dialogs/open_project_dialog.h"
 #include "project/dialogs/restore_dialog.h"
+#include "project/dialogs/version_dialog.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
 #include "project/store/project_register.h"
@@ -77,25 +82,12 @@ void ForgetProjectPaths() {
 
 void TMainForm::BuildRibbonPages() {
   if (!Ribbon) return;
-  // Until the ribbon's own pages are built, the product, project and topic
-  // tabs show these commands in one group, and the publish tab its command.
-  Ribbon->AddButton(TRibbon::TabProduct, "erbHW", QString::fromUtf8("&Nouveau"),
-                    QString::fromUtf8("Créer un nouveau projet"), [this] { cmdNouveauClick(); });
-  Ribbon->AddButton(TRibbon::TabProduct, "erbOuvre", QString::fromUtf8("&Ouvrir"), QString::fromUtf8("Ouvrir un projet"),
-                    [this] { sbtOuvrirClick(); });
-  Ribbon->AddButton(TRibbon::TabProduct, "erbdelete", QString::fromUtf8("&Effacer"),
-                    QString::fromUtf8("Détruire un projet"), [this] { cmdKillProjetClick(); });
-  Ribbon->AddButton(TRibbon::TabProject, "cmdFerme", QString::fromUtf8("&Fermer"), QString::fromUtf8("Fermer le projet"),
-                    [this] { cmdFermeClick(); });
-  Ribbon->AddButton(TRibbon::TabProject, "poserpoint", QString::fromUtf8("&Enregistrer"),
-                    QString::fromUtf8("Enregistrer un point de restauration"), [this] { saverestauClick(); });
-  Ribbon->AddButton(TRibbon::TabProject, "restaurer", QString::fromUtf8("&Restaurer"),
-                    QString::fromUtf8("Restaurer une ancienne version"), [this] { Restaurerleprojet1Click(); });
-  Ribbon->AddButton(TRibbon::TabProject, "backup", QString::fromUtf8("&Backups"),
-                    QString::fromUtf8("Restaurer/Supprimer un backup"), [this] { cmdRestaureBackupClick(); });
-  Ribbon->AddButton(TRibbon::TabTopic, "importer", QString::fromUtf8("Importer"),
-                    QString::fromUtf8("Importer des rubriques depuis un fichier CSV ou un autre projet"),
-                    [this] { imp_topicClick(); }, "IM");
+  RibbonCommands = MakeMainRibbonCommands(*this);
+  TRibbonCommands& commands = *RibbonCommands;
+  Ribbon->SetPageFactory(TRibbon::TabProduct, [&commands] { return new TerbVr(commands); });
+  Ribbon->SetPageFactory(TRibbon::TabProject, [&commands] { return new TeProjet(commands); });
+  Ribbon->SetPageFactory(TRibbon::TabTopic, [&commands] { return new TeRubrique(commands); });
+  // Until its own page is built, the publish tab shows its command.
   Ribbon->SetButtonGroupCaption(TRibbon::TabPublish, QString::fromUtf8("Publier"));
   Ribbon->AddButton(TRibbon::TabPublish, "cmCompile", QString::fromUtf8("Publier"), QString::fromUtf8("Publier le projet"),
                     [this] { cmCompileClick(-1); }, "P");
@@ -127,6 +119,19 @@ void TMainForm::BuildRibbonPages() {
   Timer1->setInterval(kRestoreCheckMs);
   QObject::connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1->start();
+}
+
+bool TMainForm::AskVersion(std::string& major, std::string& minor, std::string& build) {
+  if (RunVersionDialog) return RunVersionDialog(major, minor, build);
+  return AskVersionNumbers(this, major, minor, build);
+}
+
+void TMainForm::RefreshRibbon() {
+  if (Ribbon) Ribbon->RefreshPage();
+}
+
+void TMainForm::RefreshRibbonLanguages(const std::string& languages) {
+  if (Ribbon && Project) Ribbon->UpdateProjectLanguages(Project->GetFirstLanguage(), languages);
 }
 
 void TMainForm::AddRibbonProjectPages() {

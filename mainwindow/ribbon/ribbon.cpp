@@ -111,7 +111,14 @@ void TRibbon::AddProjectTabs() {
   SelectTab(TabTopic);
 }
 
-void TRibbon::SetPageFactory(int tab, TRibbonPageFactory factory) { factories_[tab] = std::move(factory); }
+void TRibbon::SetPageFactory(int tab, TRibbonPageFactory factory) {
+  factories_[tab] = std::move(factory);
+  // The tab shown takes its page at once.
+  if (tab == ActiveTab() && page_) {
+    ReleasePage();
+    ShowPage(MakePage(tab));
+  }
+}
 
 void TRibbon::AddButton(int tab, const char* name, const QString& caption, const QString& hint,
                         std::function<void()> handler, const QString& letters) {

@@ -158,6 +158,13 @@ int GetTopicMapId(const std::string& title) {
   return counter;
 }
 
+int ReadTopicMapId(const std::string& title) {
+  TIniFile32* ini = ToolboxProject().TopicProperties();
+  if (ini == nullptr || !InOutline(title)) return 0;
+  const int stored = ini->ReadInteger(kSection, title, 0);
+  return stored >= 1 ? stored : 0;
+}
+
 void AssignNextMapId(const std::string& title) {
   TIniFile32* ini = ToolboxProject().TopicProperties();
   if (ini == nullptr || !InOutline(title)) return;

@@ -24,6 +24,8 @@ void RenumberMapIds();
 // free number after the counter, written for the title (the counter itself
 // is not written). 0 for an empty title or one not in the outline.
 int GetTopicMapId(const std::string& title);
+// The number stored for the title; 0 when it has none (nothing is given).
+int ReadTopicMapId(const std::string& title);
 // Gives the title the counter's number; the counter grows by 1 and is written.
 void AssignNextMapId(const std::string& title);
 // Writes n for the title, moves the counter to the next free number and writes it.

@@ -202,6 +202,9 @@ TEST_F(MainFormFixture, PanelsViewsAndComponentsExistByTheirNames) {
   }
   EXPECT_TRUE(HasIdleHandler());
   EXPECT_EQ(HelpTopics(), form.HelpStack.get());
+  // The product tab's page puts its help page over the program's main one.
+  EXPECT_EQ(HelpTopics()->CurrentHelpTopic, "html/varnel.htm");
+  HelpTopics()->PopTopic();
   EXPECT_EQ(HelpTopics()->CurrentHelpTopic, kMainHelpPage);
 }
 
@@ -402,6 +405,7 @@ struct NotingViewer : THookHelpSystem {
 
 TEST_F(MainFormFixture, F1ShowsTheProgramsHelpPage) {
   WriteBytes(programFolder_ + "aide/html/introduction.htm", "<html><body>Introduction</body></html>");
+  WriteBytes(programFolder_ + "aide/html/varnel.htm", "<html><body>Varnel</body></html>");
   TMainForm& form = MakeForm();
   NoNewProjectOffer();
   EXPECT_EQ(form.HelpFileName, programFolder_ + "aide/");
@@ -410,8 +414,8 @@ TEST_F(MainFormFixture, F1ShowsTheProgramsHelpPage) {
   QTest::keyClick(&form, Qt::Key_F1);
   ASSERT_NE(form.HelpHook->Window(), nullptr);
   EXPECT_TRUE(form.HelpHook->Window()->isVisible());
-  EXPECT_EQ(form.HelpHook->Browser()->CurrentUrl,
-            "file://" + FsPath(programFolder_ + "aide/html/introduction.htm").string());
+  // The page of the ribbon's tab shown (the product tab) is the one F1 shows.
+  EXPECT_EQ(form.HelpHook->Browser()->CurrentUrl, "file://" + FsPath(programFolder_ + "aide/html/varnel.htm").string());
 
   // A dialog's page on the stack is what F1 shows while it is there.
   form.HelpStack->PushTopic("html/champ.htm");
@@ -420,7 +424,7 @@ TEST_F(MainFormFixture, F1ShowsTheProgramsHelpPage) {
       << "a missing page shows a notice";
   form.HelpStack->PopTopic();
   form.ShowHelp();
-  EXPECT_NE(form.HelpHook->Browser()->CurrentUrl.find("introduction.htm"), std::string::npos);
+  EXPECT_NE(form.HelpHook->Browser()->CurrentUrl.find("varnel.htm"), std::string::npos);
   form.HelpHook->Window()->close();
 }
 
