@@ -542,10 +542,14 @@ TEST_F(ProjectBuiltins, StyleSheetsReadCopiedAndImported) {
   EXPECT_FALSE(OutputSheets().HasSheet("vide.css"));
   const std::string copied = ReadFileBytes(folder + "copie.css");
   EXPECT_NE(copied.find("h3"), std::string::npos) << copied;
-  // A held sheet keeps what scripts put into it when a rule is copied; the
-  // file is written even where none was.
-  EXPECT_EQ(Run("SetCss('neuve.css', 'h2', 'color', 'red'); CopyCss('neuve.css', 'h2', 'h4')"), "");
-  EXPECT_EQ(OutputSheets().Sheet("neuve.css").GetPropertyValue("h2", "color"), "red");
+  // A held sheet keeps what scripts put into it when a rule is copied (its
+  // file is not read over it); the file is written even where none was.
+  EXPECT_EQ(Run("SetCss('copie.css', 'h2', 'margin', '1px'); CopyCss('copie.css', 'h2', 'h5'); "
+                "SetCss('neuve.css', 'h2', 'color', 'red'); CopyCss('neuve.css', 'h2', 'h4')"),
+            "");
+  EXPECT_EQ(OutputSheets().Sheet("copie.css").GetPropertyValue("h5", "margin"), "1px");
+  EXPECT_NE(ReadFileBytes(folder + "copie.css").find("1px"), std::string::npos);
+  EXPECT_EQ(OutputSheets().Sheet("neuve.css").GetPropertyValue("h4", "color"), "red");
   EXPECT_NE(ReadFileBytes(folder + "neuve.css").find("h4"), std::string::npos);
 
   // Media and conditions reach the page's link lines; a sheet of the set is
