@@ -95,7 +95,9 @@ void TDefCss::LoadSheets(const std::vector<TProjectStyleSheet>& sheets, const st
 }
 
 void TDefCss::LinkSheet(const std::string& name, const std::string& medium) {
-  links_.Add(name + "=" + (medium.empty() ? std::string("screen") : medium));
+  // Scripts record a link on every page: one entry each is enough.
+  const std::string entry = name + "=" + (medium.empty() ? std::string("screen") : medium);
+  if (links_.IndexOf(entry) < 0) links_.Add(entry);
 }
 
 bool TDefCss::IsLinked(const std::string& name, const std::string& medium) const {

@@ -78,6 +78,10 @@ class TDefCss {
   const std::vector<std::string>& ReferencedFiles() const { return referenced_; }
   // Whether a sheet of that name (a path's file name) was made.
   bool HasSheet(const std::string& name) const;
+  // The sheets held, in order, with their names as first given.
+  int SheetCount() const { return static_cast<int>(sheets_.size()); }
+  const std::string& SheetNameAt(int index) const { return sheets_.at(static_cast<std::size_t>(index)).first; }
+  THtmlCss& SheetAt(int index) { return *sheets_.at(static_cast<std::size_t>(index)).second; }
 
  private:
   int IndexOf(const std::string& name) const;

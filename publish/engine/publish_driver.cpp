@@ -15,6 +15,8 @@
 #include "publish/engine/search_pages.h"
 #include "publish/engine/winhelp_index.h"
 #include "publish/engine/published_pictures.h"
+#include "publish/links/link_targets.h"
+#include "publish/pages/def_link.h"
 #include "publish/renderers/engine_lists.h"
 #include "script/library/library_state.h"
 #include "services/files/file_routines.h"
@@ -438,6 +440,9 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
   ForcedPictureTypes().Clear();
   HtmlHelpProjectFiles().Clear();
   SavedBitmapNames().Clear();
+  // What scripts read back of the links met (glossary terms, external links) belongs to one run.
+  DefinitionLinks().Clear();
+  LinkState().ExternalLinks.clear();
   // 6.
   run.Colours.push_back("0");
   // 10.

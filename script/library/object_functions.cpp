@@ -1,10 +1,13 @@
 // Built-ins over object properties, the glossary, the current topic's
 // footnotes, translations and the object library's settings.
 #include <string>
+#include <vector>
 
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/script_side_effects.h"
+#include "publish/links/link_targets.h"
+#include "publish/pages/def_link.h"
 #include "script/library/library_functions.h"
 #include "script/library/native_helpers.h"
 #include "script/library/outline_functions.h"
@@ -128,6 +131,27 @@ void RegisterObjectFunctions() {
       if (close != std::string::npos) definition.erase(0, close + 1);
     }
     return TVariant::Str(definition);
+  });
+
+  // ---- what the publication collected: pages linking each glossary term, external links
+  RebindNative("GetDefLinkCount", [](TNativeCall& c) { return TVariant::Int(DefinitionLinks().GetCount(Text(c, 0))); });
+  RebindNative("GetDefLink", [](TNativeCall& c) {
+    return TVariant::Str(DefinitionLinks().GetPage(Text(c, 0), c.Arg(1).ToInt()));
+  });
+  RebindNative("GetUrlCount", [](TNativeCall&) {
+    return TVariant::Int(static_cast<int>(LinkState().ExternalLinks.size()));
+  });
+  RebindNative("GetUrl", [](TNativeCall& c) {
+    const std::vector<std::string>& links = LinkState().ExternalLinks;
+    const int index = c.Arg(0).ToInt();
+    if (index < 0 || index >= static_cast<int>(links.size()))
+      Fail(c, "indice de liste hors limites (" + IntToStr(index) + ")");
+    // "caption=address", split at the first "=": addresses often hold one, captions seldom do.
+    const std::string& entry = links[static_cast<std::size_t>(index)];
+    const std::size_t equal = entry.find('=');
+    c.Arg(1) = TVariant::Str(entry.substr(0, equal));
+    c.Arg(2) = TVariant::Str(equal == std::string::npos ? std::string() : entry.substr(equal + 1));
+    return Nothing();
   });
 
   // ---- footnotes of the current topic

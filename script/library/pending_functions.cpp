@@ -7,10 +7,11 @@
 
 namespace {
 
-// Built-ins whose behaviour comes with later work. They are registered now
-// with their kind and parameter shapes, so that scripts using them compile
-// and the registry (and with it every compiled cache) stays the same when
-// their behaviour arrives (RebindNative). Called, they end the script.
+// The built-ins whose behaviour their own units give (RebindNative). They are
+// registered here first, in the registry's order, with their kind and
+// parameter shapes, so that the registry (and with it every compiled cache)
+// does not depend on which units bind them. One left unbound would end the
+// script that calls it.
 TVariant NotYetAvailable(TNativeCall& c) { scriptlib::Fail(c, "fonction pas encore disponible"); }
 
 struct TPendingNative {

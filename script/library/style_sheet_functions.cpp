@@ -1,6 +1,8 @@
 // Built-ins over the style sheets of the web output: the project's sheet
-// lists, declarations set or added in the output sheets, rules merged or
-// deleted, links put in the page head, and "url:" values split.
+// lists, declarations read, set or added in the output sheets, rules merged,
+// copied or deleted, fonts turned into declarations, style libraries
+// imported, sheet media and conditions, links put in the page head, and
+// "url:" values split.
 #include <string>
 
 #include "project/object/vr_project.h"
@@ -10,12 +12,15 @@
 #include "publish/engine/publication_root.h"
 #include "script/library/library_functions.h"
 #include "script/library/native_helpers.h"
+#include "script/library/script_files.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/files/work_folder.h"
 #include "services/ini/ini_file.h"
 #include "services/publication_state/publish_state.h"
 #include "services/text/encoding.h"
 #include "services/text/text_conversions.h"
+#include "services/toolbox/css_routines.h"
 #include "styles/model/html_css.h"
 
 using namespace scriptlib;
@@ -28,12 +33,17 @@ std::string MainSheetName() {
 }
 
 // The output sheet a name designates: an empty name is the project's main
-// sheet; a name given with a folder keeps its file name only, so that every
+// sheet, "*" the first sheet of the set (the main sheet while there is
+// none); a name given with a folder keeps its file name only, so that every
 // output sheet is written into the output folder.
 std::string SheetName(const std::string& name) {
-  if (name.empty()) return MainSheetName();
+  if (name == "*" && OutputSheets().SheetCount() > 0) return OutputSheets().SheetNameAt(0);
+  if (name.empty() || name == "*") return MainSheetName();
   return ExtractFileName(NormalizeSeparators(name));
 }
+
+// A sheet the pages carry in their own head rather than as a file.
+bool IsPageSheet(const std::string& name) { return name.starts_with("."); }
 
 // The sheet of the set, loaded on first use from the publication root's file
 // of that name when there is one.
@@ -57,6 +67,21 @@ const TStringList* ProjectSheets(bool print) {
 
 std::string FirstOf(const TStringList* list) {
   return list != nullptr && list->Count() > 0 ? (*list)[0] : std::string();
+}
+
+// The first sheet of the set whose answer for the selector is not empty: its
+// answer, and its name into the call's argument `out` (emptied when none answers).
+template <typename Ask>
+TVariant FirstAnswer(TNativeCall& c, int out, Ask ask) {
+  TDefCss& sheets = OutputSheets();
+  for (int i = 0; i < sheets.SheetCount(); ++i) {
+    const std::string answer = ask(sheets.SheetAt(i));
+    if (answer.empty()) continue;
+    c.Arg(out) = TVariant::Str(sheets.SheetNameAt(i));
+    return TVariant::Str(answer);
+  }
+  c.Arg(out) = TVariant::Str("");
+  return TVariant::Str("");
 }
 
 }  // namespace
@@ -102,6 +127,7 @@ void RegisterStyleSheetFunctions() {
     if (c.Arg(2).ToBool()) name = "." + name;
     const std::string css = Text(c, 1);
     OutputSheet(name).MergeText(css);
+    if (SameText(given, "print")) OutputSheets().LinkSheet(name, "print");
     if (PublicationRunning()) GlobalStyleSheet().MergeText(css);
     return Nothing();
   });
@@ -112,11 +138,64 @@ void RegisterStyleSheetFunctions() {
     else sheets.Sheet(name);
     return Nothing();
   });
+  RebindNative("CopyCss", [](TNativeCall& c) {
+    TDefCss& sheets = OutputSheets();
+    const std::string name = SheetName(Text(c, 0));
+    const bool known = sheets.HasSheet(name);
+    THtmlCss& sheet = sheets.Sheet(name);
+    // The sheet file beside the pages takes the copy at once. A sheet the run
+    // already holds keeps what scripts put into it; a new one is read first.
+    const std::string root = PublicationRoot();
+    const std::string file = root.empty() || IsPageSheet(name) ? std::string() : IncludeTrailingPathDelimiter(root) + name;
+    if (!known && !file.empty() && FileExists(file)) sheet.LoadFromFile(file);
+    sheet.CopyRule(Text(c, 1), Text(c, 2));
+    if (!file.empty()) sheet.SaveToFileThemed(file);
+    return Nothing();
+  });
+  RebindNative("GetCssElement", [](TNativeCall& c) {
+    const std::string selector = Text(c, 0);
+    return FirstAnswer(c, 1, [&](const THtmlCss& sheet) { return sheet.GetRuleDeclarations(selector); });
+  });
+  RebindNative("GetCssPropriete", [](TNativeCall& c) {
+    const std::string selector = Text(c, 0), property = Text(c, 1);
+    return FirstAnswer(c, 2, [&](THtmlCss& sheet) { return sheet.GetPropertyValue(selector, property); });
+  });
+  RebindNative("FonteToCss", [](TNativeCall& c) {
+    const std::string name = SheetName(Text(c, 0)), selector = Text(c, 1);
+    THtmlCss& sheet = OutputSheet(name);
+    // A font description naming a class writes nothing: the class is the answer.
+    const std::string className = FontSpecToCss(name, selector, Text(c, 2));
+    return TVariant::Str(className.empty() ? sheet.GetRuleDeclarations(selector) : className);
+  });
+  RebindNative("ImportLibCss", [](TNativeCall& c) {
+    const std::string entry = NormalizeSeparators(Text(c, 1));
+    if (entry.empty()) return Nothing();
+    const std::string folder = IncludeTrailingPathDelimiter(WorkFolder() + "SYSTEM.VRN/CSS/" + entry);
+    if (entry.find("..") != std::string::npos || !IsInsideScriptFolders(folder))
+      Fail(c, "accès refusé hors du projet : "_a + Text(c, 1));
+    if (!FileExists(folder + "css.css")) return Nothing();
+    const std::string name = SheetName(Text(c, 0));
+    OutputSheet(name);
+    InstallCssTheme(name, entry);
+    return Nothing();
+  });
+  RebindNative("SetMediaCss", [](TNativeCall& c) {
+    OutputSheets().LinkSheet(SheetName(Text(c, 0)), Text(c, 1));
+    return Nothing();
+  });
+  RebindNative("SetCssConditional", [](TNativeCall& c) {
+    OutputSheets().SetBrowserCondition(SheetName(Text(c, 0)), Text(c, 1));
+    return Nothing();
+  });
   RebindNative("LinkCss", [](TNativeCall& c) {
     const std::string file = Text(c, 0).empty() ? MainSheetName() : Text(c, 0);
     const std::string media = Text(c, 1);
+    const std::string medium = media.empty() ? std::string("screen") : media;
+    TDefCss& sheets = OutputSheets();
+    const std::string plain = ExtractFileName(NormalizeSeparators(file));
+    sheets.LinkSheet(plain, medium);
     // Sheets of the set are linked by the page writer itself.
-    if (OutputSheets().HasSheet(SheetName(file))) return Nothing();
+    if (sheets.IsLinked(plain, medium)) return Nothing();
     std::string link = "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + EscapeHtmlAttribute(file) + "\"";
     if (!media.empty()) link += " media=\"" + EscapeHtmlAttribute(media) + "\"";
     link += " />";

@@ -12,6 +12,8 @@
 #include "publish/engine/def_css.h"
 #include "publish/engine/editor_previews.h"
 #include "publish/engine/publish_driver.h"
+#include "publish/links/link_targets.h"
+#include "publish/pages/def_link.h"
 #include "services/files/output_cleaning.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
@@ -465,6 +467,9 @@ TEST_F(Driver, RunValuesAndTheStateInEffect) {
     bool slideShow, firstIsHeading;
   } cases[] = {{"", 0, false, false}, {"<<REF(S5.spr:theme=a)>>\r\n", 2, true, true}, {"autre.spr\r\n", 3, false, false}};
   PublishState().RunLanguage = "xx";
+  // Links met by an earlier run are not read back by this one's scripts.
+  DefinitionLinks().AddLink("terme", "Ancienne page");
+  LinkState().ExternalLinks = {"Site=http://exemple.org"};
   for (const Case& c : cases) {
     project.streams = {{"Projet.nosource", c.nosource}};
     project.headingAt = c.headingAt;
@@ -480,6 +485,8 @@ TEST_F(Driver, RunValuesAndTheStateInEffect) {
     EXPECT_FALSE(w.idleWhileRunning);  // no idle work between two topics
     EXPECT_TRUE(ProjectWindow().IdleAttached);
   }
+  EXPECT_EQ(DefinitionLinks().GetCount("terme"), 0);
+  EXPECT_TRUE(LinkState().ExternalLinks.empty());
   EXPECT_EQ(project.generatedCleared, 3);
   EXPECT_EQ(project.endedWith, 7);  // the editor's topic taken back
   // The run's values stay with the run: the settings are as the command left them.

@@ -159,15 +159,15 @@ TEST(LibraryRegistration, PairsShareOneRoutine) {
   }
 }
 
-class PendingBuiltIns : public TLibraryTest {};
+class BuiltInErrors : public TLibraryTest {};
 
-TEST_F(PendingBuiltIns, EndTheScriptNamingThemselves) {
+TEST_F(BuiltInErrors, EndTheScriptNamingTheBuiltIn) {
   EXPECT_EQ(FunList().Find("TBITMAP.CANVAS.TEXTOUT")->ShortName, "CANVAS.TEXTOUT");
   const struct {
     const char* source;
     const char* error;
   } cases[] = {
-      {"begin Write(GetDefLink('a', 0)) end.", "GetDefLink : fonction pas encore disponible"},
+      {"var a, b: string; begin GetUrl(5, a, b) end.", "GetUrl : indice de liste hors limites (5)"},
   };
   for (const auto& c : cases) EXPECT_EQ(RunSource(c.source), std::string("!") + c.error) << c.source;
 }

@@ -25,6 +25,9 @@
 #include "publish/engine/page_injection.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/script_side_effects.h"
+#include "publish/engine/toolbox_css_links.h"
+#include "publish/links/link_targets.h"
+#include "publish/pages/def_link.h"
 #include "script/engine/native_registry.h"
 #include "script/engine/script_objects.h"
 #include "script/engine/script_test_support.h"
@@ -38,6 +41,8 @@
 #include "services/publication_state/compile_variables.h"
 #include "services/publication_state/publish_state.h"
 #include "services/text/encoding.h"
+#include "services/text/string_routines.h"
+#include "services/toolbox/css_routines.h"
 #include "services/toolbox/object_properties.h"
 #include "styles/model/html_css.h"
 
@@ -217,10 +222,11 @@ TEST_F(ProjectBuiltins, CurrentTopicWindowsMacrosAndTraces) {
   EXPECT_EQ(Run("Debug('visible')"), "");
   project->DebugMode = false;
   ASSERT_NE(project->Log->CurrentSection, nullptr);
-  const std::vector<TLogEntry>& entries = project->Log->CurrentSection->Entries;
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].Kind, 3);
-  EXPECT_EQ(entries[0].Text, "visible");
+  // In debug mode the compiler also logs its own time; the traces are the entries of kind 3.
+  std::vector<std::string> traces;
+  for (const TLogEntry& e : project->Log->CurrentSection->Entries)
+    if (e.Kind == 3) traces.push_back(e.Text);
+  EXPECT_EQ(traces, std::vector<std::string>{"visible"});
 }
 
 TEST_F(ProjectBuiltins, GeneratedTopicIsKnownByItsName) {
@@ -488,10 +494,120 @@ TEST_F(ProjectBuiltins, OutputStyleSheets) {
   OutputSheets().Clear();
 }
 
+// Sheets read, copied, given fonts and libraries; their media and conditions
+// reach the link lines, and every sheet written parses as CSS.
+TEST_F(ProjectBuiltins, StyleSheetsReadCopiedAndImported) {
+  TPublishCssToolboxLinks cssLinks;
+  TInstalled<TCssToolboxLinks> installed{CssToolboxLinks, SetCssToolboxLinks, &cssLinks};
+  OutputSheets().Clear();
+  BeginPageInjection();
+  const std::string folder = IncludeTrailingPathDelimiter(PublicationRoot());
+  WriteBytes(folder + "copie.css", "h2 { color: navy }\r\n");
+  ForceFolder(work + "SYSTEM.VRN/CSS/Bleu");
+  WriteBytes(work + "SYSTEM.VRN/CSS/Bleu/css.css", ".t { color: blue }\r\n");
+  WriteBytes(work + "SYSTEM.VRN/CSS/Bleu/fond.gif", "GIF89a");
+  ASSERT_EQ(Run("SetCss('a.css', 'h1', 'color', 'red'); SetCss('b.css', 'h1', 'color', 'blue'); "
+                "SetCss('b.css', 'p', 'margin', '0'); SetCss('*', 'em', 'color', 'green')"),
+            "");
+  const std::string main = project->GetProjectName() + "_vr.css";
+  const TCase cases[] = {
+      // The first sheet of the set that answers, and its name; none: both empty.
+      {"var s: string; begin Write(GetCssPropriete('h1', 'color', s) + '|' + s + '|' + "
+       "GetCssPropriete('p', 'margin', s) + '|' + s + '|' + GetCssPropriete('p', 'absent', s) + '|' + s + '|') end.",
+       "red|a.css|0|b.css|||"},
+      {"var s: string; begin Write(GetCssElement('em', s) + '|' + s + '|' + GetCssElement('h6', s) + '|' + s + '|') end.",
+       "color:green|a.css|||"},
+      // A font description becomes declarations of the selector ("-": left out).
+      {"Write(FonteToCss('a.css', 'h5', 'Verdana,12,-,-') + '|' + FonteToCss('a.css', 'h6', '-,-,$0000FF,-'))",
+       "Font-Size:12pt; Font-Family:Verdana|Color:#FF0000"},
+      // A sheet file not yet held is read, the rule copied and the file written back.
+      {"CopyCss('copie.css', 'h2', 'h3'); var s: string; begin Write(GetCssPropriete('h3', 'color', s) + s) end.",
+       "navycopie.css"},
+      {"ImportLibCss('', 'Bleu'); ImportLibCss('vide.css', 'Absente'); var s: string; begin "
+       "Write(GetCssPropriete('.t', 'color', s) + '|' + s) end.",
+       "blue|AIDE_vr.css"},
+      {"ImportLibCss('', '../../dehors')", "!ImportLibCss : acc\xE8s refus\xE9 hors du projet : ../../dehors"},
+  };
+  for (const TCase& c : cases) {
+    std::string body = c.body;
+    // A call before the declarations runs first, in a body of its own.
+    if (const std::size_t var = body.find("; var "); var != std::string::npos) {
+      EXPECT_EQ(Run(body.substr(0, var)), "") << c.body;
+      body.erase(0, var + 2);
+    }
+    EXPECT_EQ(Play(body), c.output) << c.body;
+  }
+  EXPECT_EQ(OutputSheets().Sheet(main).GetPropertyValue(".t", "color"), "blue");
+  EXPECT_TRUE(FileExists(project->ProjectFolder + "IMAGES.VRN/fond.gif"));
+  EXPECT_FALSE(OutputSheets().HasSheet("vide.css"));
+  const std::string copied = ReadFileBytes(folder + "copie.css");
+  EXPECT_NE(copied.find("h3"), std::string::npos) << copied;
+  // A held sheet keeps what scripts put into it when a rule is copied (its
+  // file is not read over it); the file is written even where none was.
+  EXPECT_EQ(Run("SetCss('copie.css', 'h2', 'margin', '1px'); CopyCss('copie.css', 'h2', 'h5'); "
+                "SetCss('neuve.css', 'h2', 'color', 'red'); CopyCss('neuve.css', 'h2', 'h4')"),
+            "");
+  EXPECT_EQ(OutputSheets().Sheet("copie.css").GetPropertyValue("h5", "margin"), "1px");
+  EXPECT_NE(ReadFileBytes(folder + "copie.css").find("1px"), std::string::npos);
+  EXPECT_EQ(OutputSheets().Sheet("neuve.css").GetPropertyValue("h4", "color"), "red");
+  EXPECT_NE(ReadFileBytes(folder + "neuve.css").find("h4"), std::string::npos);
+
+  // Media and conditions reach the page's link lines; a sheet of the set is
+  // never linked by the script as well.
+  EXPECT_EQ(Run("SetMediaCss('a.css', 'print'); SetCssConditional('b.css', 'lt IE 8'); LinkCss('a.css', 'print'); "
+                "LinkCss('b.css', ''); LinkCss('lien.css', ''); LinkCss('lien.css', '')"),
+            "");
+  EXPECT_EQ(PageHeadText, "<link rel=\"stylesheet\" type=\"text/css\" href=\"lien.css\" />\r\n");
+  const std::string tags = OutputSheets().GetLinkTags("");
+  EXPECT_NE(tags.find("href=\"a.css\" media=\"print\""), std::string::npos) << tags;
+  EXPECT_NE(tags.find("<!--[if lt IE 8]>\r\n  <link rel=\"stylesheet\" type=\"text/css\" href=\"b.css\""),
+            std::string::npos)
+      << tags;
+
+  const std::string out = dir / "sortie";
+  ForceFolder(out);
+  const std::vector<std::string> written = OutputSheets().SaveSheets(out);
+  ASSERT_GE(written.size(), 4u);
+  OutputSheets().Clear();
+  if (std::system("/usr/bin/python3 -c 'import tinycss2' 2>/dev/null") != 0)
+    GTEST_SKIP() << "tinycss2 absent: the sheets are not parsed";
+  const std::string check = dir / "lire.py";
+  WriteBytes(check, "import sys, tinycss2\n"
+                    "bad = 0\n"
+                    "for name in sys.argv[1:]:\n"
+                    "    for rule in tinycss2.parse_stylesheet(open(name, encoding='latin-1').read(), True, True):\n"
+                    "        items = [rule] if rule.type != 'qualified-rule' else "
+                    "tinycss2.parse_declaration_list(rule.content, True, True)\n"
+                    "        bad += sum(1 for i in items if i.type == 'error')\n"
+                    "print(bad)\n");
+  std::string command = "/usr/bin/python3 " + check;
+  for (const std::string& name : written) command += " '" + out + "/" + name + "'";
+  const std::string result = dir / "erreurs.txt";
+  ASSERT_EQ(std::system((command + " > " + result).c_str()), 0);
+  EXPECT_EQ(ReadBytes(result), "0\n");
+}
+
 TEST_F(ProjectBuiltins, GlossaryAndFootnotes) {
   StoreLists().Definitions.Clear();
   StoreLists().Definitions.Add("alpha=[cat] La lettre");
   StoreLists().Definitions.Add("beta=Seconde");
+  // The pages that linked each term, in order, once each, whatever the case.
+  DefinitionLinks().Clear();
+  DefinitionLinks().AddLink("Alpha", "Accueil");
+  DefinitionLinks().AddLink("alpha", "Installer");
+  DefinitionLinks().AddLink("ALPHA", "accueil");
+  EXPECT_EQ(Run("Write(IntToStr(GetDefLinkCount('alpha')) + GetDefLink('Alpha', 0) + '|' + GetDefLink('alpha', 1) + '|' + "
+                "GetDefLink('alpha', 2) + GetDefLink('alpha', -1) + IntToStr(GetDefLinkCount('beta')) + GetDefLink('beta', 0))"),
+            "2Accueil|Installer|0");
+  DefinitionLinks().Clear();
+  // External links met: caption and address; an index outside them ends the script.
+  LinkState().ExternalLinks = {"Site=http://exemple.org/?a=b", "Doc=https://doc.exemple.org"};
+  const std::string url = "var a, b: string; begin Write(IntToStr(GetUrlCount)); GetUrl(%d, a, b); Write(a + '|' + b) end.";
+  EXPECT_EQ(RunSource(ReplaceAll(url, "%d", "0")), "2Site|http://exemple.org/?a=b");
+  EXPECT_EQ(RunSource(ReplaceAll(url, "%d", "1")), "2Doc|https://doc.exemple.org");
+  for (const char* index : {"2", "-1"})
+    EXPECT_EQ(RunSource(ReplaceAll(url, "%d", index)), "!GetUrl : indice de liste hors limites (" + std::string(index) + ")");
+  ResetLinkState();
   EXPECT_EQ(Run("Write(IntToStr(GetDefCount) + GetDefTerme(0) + '|' + GetDef(0) + '|' + GetDef(1) + '|' + "
                 "GetDefTerme(2) + GetDef(-1) + '|')"),
             "2alpha| La lettre|Seconde||");
