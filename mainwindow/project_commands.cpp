@@ -15,6 +15,7 @@
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
 #include "mainwindow/ribbon/ribbon.h"
+#include "mainwindow/ribbon_page_hosts.h"
 #include "platform/scintilla/qscintilla.h"
 #include "publish/engine/publish_command.h"
 #include "project/containers/restore_points.h"
@@ -78,7 +79,7 @@ void ForgetProjectPaths() {
 void TMainForm::BuildRibbonPages() {
   if (!Ribbon) return;
   // Until the ribbon's own pages are built, the product, project and topic
-  // tabs show these commands in one group, and the publish tab its command.
+  // tabs show these commands in one group.
   Ribbon->AddButton(TRibbon::TabProduct, "erbHW", QString::fromUtf8("&Nouveau"),
                     QString::fromUtf8("Créer un nouveau projet"), [this] { cmdNouveauClick(); });
   Ribbon->AddButton(TRibbon::TabProduct, "erbOuvre", QString::fromUtf8("&Ouvrir"), QString::fromUtf8("Ouvrir un projet"),
@@ -96,9 +97,7 @@ void TMainForm::BuildRibbonPages() {
   Ribbon->AddButton(TRibbon::TabTopic, "importer", QString::fromUtf8("Importer"),
                     QString::fromUtf8("Importer des rubriques depuis un fichier CSV ou un autre projet"),
                     [this] { imp_topicClick(); }, "IM");
-  Ribbon->SetButtonGroupCaption(TRibbon::TabPublish, QString::fromUtf8("Publier"));
-  Ribbon->AddButton(TRibbon::TabPublish, "cmCompile", QString::fromUtf8("Publier"), QString::fromUtf8("Publier le projet"),
-                    [this] { cmCompileClick(-1); }, "P");
+  InstallInsertAndPublishPages(*this, *Ribbon);
 
   // The source editor's Ctrl shortcuts; the commands not built yet say so.
   const auto unavailable = [] { ShowCommandUnavailable(); };
