@@ -130,9 +130,9 @@ TeInserer::TeInserer(TInsertPageHost& host, QWidget* parent) : TeCustomForm(pare
   bar_->layout()->setContentsMargins(0, 0, 0, 0);
   bar_->layout()->setSpacing(1);
   scroll->setWidget(bar_);
-  scroll->setMinimumWidth(240);
   catalogueColumn->addWidget(scroll);
-  compo.Row->addWidget(catalogue, 1);
+  compo.Add(catalogue, 2);
+  catalogue->setFixedWidth(180);
   connect(scripts_, &QTabBar::currentChanged, this, [this] { Guarded([this] { LoadComponentButtons(); }); });
 
   // ---- picture
@@ -152,11 +152,11 @@ TeInserer::TeInserer(TInsertPageHost& host, QWidget* parent) : TeCustomForm(pare
   partages_->setObjectName("partages");
   partages_->setToolTip(U("Contenus partagés"));
   partages_->setMinimumContentsLength(10);
-  AddPageButton(this, content, "partage", U("Partagé"), U("Insérer un contenu partagé"), "PA", guarded([this] {
+  AddPageButton(this, content, "partage", U("Partage"), U("Insérer un contenu partagé"), "PA", guarded([this] {
                   if (partages_->currentIndex() < 0 || partages_->currentText().isEmpty()) return;
                   Markup("<<ROJ(:$" + QStringToAnsi(partages_->currentText()) + ")>>", std::string());
                 }));
-  content.Row->addWidget(partages_);
+  content.Add(partages_);
   AddPageButton(this, content, "fichier", U("Fichier"),
                 U("Insérer le contenu d'un fichier texte, coloration syntaxique pour certaines sources"), "FI",
                 guarded([this] { host_.Execute21("116"); }));
@@ -192,19 +192,19 @@ TeInserer::TeInserer(TInsertPageHost& host, QWidget* parent) : TeCustomForm(pare
 
   TPageGroup format = AddPageGroup(this, row, U("Formatage  "));
   // "DV": its own letters, so that the video button's "V" reaches one control.
-  AddPageButton(this, format, "division", U("Division"), U("Insertion d'une division, équivalent balise DIV en html"),
+  AddPageButton(this, format, "division", U("Div"), U("Insertion d'une division, équivalent balise DIV en html"),
                 "DV", guarded([this] { host_.Execute21("150"); }));
   AddPageButton(this, format, "taghtml", U("Html"), U("Insérer une section contenant du code html"), "1",
                 [this] { htmlMenu_->popup(QCursor::pos()); });
   AddPageButton(this, format, "tagheadhtml", U("Head"), U("Tag html zone non affichée (head, body, onload) ..."), "2",
                 run("mnHeadBodyClick"));
-  AddPageButton(this, format, "expand", U("Expansible"), U("Insérer une boîte expansible"), "X",
+  AddPageButton(this, format, "expand", U("Boîte"), U("Insérer une boîte expansible"), "X",
                 guarded([this] { Component("expand.spr", "9990"); }));
   AddPageButton(this, format, "pdfbreak", U("Saut"), U("Saut de page en pdf"), "3",
                 guarded([this] { Markup("<<PDF(break)>>", "9993"); }));
-  AddPageButton(this, format, "pdfokbreak", U("Saut auto"), U("Activer le saut de page automatique en pdf"), "4",
+  AddPageButton(this, format, "pdfokbreak", U("Saut+"), U("Activer le saut de page automatique en pdf"), "4",
                 guarded([this] { Markup("<<PDF(breakon)>>", "9991"); }));
-  AddPageButton(this, format, "pdfnobreak", U("Sans saut"), U("Désactiver le saut de page automatique en pdf"), "5",
+  AddPageButton(this, format, "pdfnobreak", U("Saut-"), U("Désactiver le saut de page automatique en pdf"), "5",
                 guarded([this] { Markup("<<PDF(breakoff)>>", "9992"); }));
   AddPageButton(this, format, "eif", U("Si"), U("Définir une section conditionnelle"), QString(),
                 guarded([this] { Either([this] { host_.Execute21("137"); }, "137"); }));
@@ -231,7 +231,7 @@ TeInserer::TeInserer(TInsertPageHost& host, QWidget* parent) : TeCustomForm(pare
     Component(kMenuReferences[at], "152", true);
   };
   AddPageButton(this, link, "bmenu", U("Menu"), U("Définir un menu"), "LM", guarded(bmenu));
-  link.Row->addWidget(menu_);
+  link.Add(menu_);
   connect(menu_, &QComboBox::activated, this, guarded(bmenu));
   AddPageButton(this, link, "xpbutton", U("Bouton"), U("Insérer un bouton rectangulaire"), "LB",
                 guarded([this] { Component("xpbutton.spr", "9986"); }));
@@ -246,7 +246,7 @@ TeInserer::TeInserer(TInsertPageHost& host, QWidget* parent) : TeCustomForm(pare
     Component("smartlink.spr:LienVers=" + QStringToAnsi(smartlink_->currentText()), "152", true);
   };
   AddPageButton(this, link, "link", U("Lien vers"), U("Insérer un lien vers"), "LN", guarded(linkClick));
-  link.Row->addWidget(smartlink_);
+  link.Add(smartlink_);
   connect(smartlink_, &QComboBox::activated, this, guarded(linkClick));
   row->addStretch();
 

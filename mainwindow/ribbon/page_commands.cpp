@@ -1,5 +1,6 @@
 #include "mainwindow/ribbon/page_commands.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -7,15 +8,23 @@
 
 TPageGroup AddPageGroup(TeCustomForm* page, QHBoxLayout* pageRow, const QString& caption) {
   TPageGroup group;
-  group.Panel = new TRoundedPanel(caption, page);
-  group.Row = new QHBoxLayout(group.Panel);
-  group.Row->setContentsMargins(4, 2, 4, TRoundedPanel::kCaptionHeight + 2);
-  group.Row->setSpacing(2);
+  // The caption's "&" marks its key letter; the strip shows the text alone.
+  group.Panel = new TRoundedPanel(QString(caption).remove(QLatin1Char('&')), page);
+  group.Grid = new QGridLayout(group.Panel);
+  group.Grid->setContentsMargins(4, 2, 4, TRoundedPanel::kCaptionHeight + 2);
+  group.Grid->setSpacing(1);
   pageRow->addWidget(group.Panel);
   return group;
 }
 
-QToolButton* AddPageButton(TeCustomForm* page, const TPageGroup& group, const char* name, const QString& caption,
+void TPageGroup::Add(QWidget* control, int span) {
+  if (span > 1 && Count % 2 != 0) ++Count;
+  Grid->addWidget(control, Count % 2, Count / 2, span, 1);
+  Count += span;
+  control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QToolButton* AddPageButton(TeCustomForm* page, TPageGroup& group, const char* name, const QString& caption,
                            const QString& hint, const QString& letters, std::function<void()> click) {
   auto* button = new QToolButton(group.Panel);
   button->setObjectName(name);
@@ -23,7 +32,7 @@ QToolButton* AddPageButton(TeCustomForm* page, const TPageGroup& group, const ch
   button->setToolTip(hint);
   button->setAutoRaise(true);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  group.Row->addWidget(button);
+  group.Add(button);
   QObject::connect(button, &QToolButton::clicked, page, [click] {
     if (click) click();
   });

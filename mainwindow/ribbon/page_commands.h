@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 
-class QToolButton;
+class QGridLayout;
 class QHBoxLayout;
+class QToolButton;
+class QWidget;
 class TeCustomForm;
 class TRoundedPanel;
 
@@ -21,15 +23,20 @@ class TPageCommands {
   virtual void ShowError(const std::string& text) = 0;
 };
 
-// A group of a page with its row of controls.
+// A group of a page: its controls fill two rows, column after column, so
+// that the pages fit the window's width.
 struct TPageGroup {
   TRoundedPanel* Panel = nullptr;
-  QHBoxLayout* Row = nullptr;
+  QGridLayout* Grid = nullptr;
+  int Count = 0;
+  // Places a control (of the group's panel) in the next cell; `span` cells
+  // for a wide one, which then starts a column of its own.
+  void Add(QWidget* control, int span = 1);
 };
 // Appends a group captioned `caption` to the page's row.
 TPageGroup AddPageGroup(TeCustomForm* page, QHBoxLayout* pageRow, const QString& caption);
 // A flat button of a group, named `name`, with its caption (may be empty),
 // hint and key tip (none when `letters` is empty); a click and its key tip
 // both run `click`.
-QToolButton* AddPageButton(TeCustomForm* page, const TPageGroup& group, const char* name, const QString& caption,
+QToolButton* AddPageButton(TeCustomForm* page, TPageGroup& group, const char* name, const QString& caption,
                            const QString& hint, const QString& letters, std::function<void()> click);

@@ -84,7 +84,7 @@ TePublier::TePublier(TPublishPageHost& host, QWidget* parent) : TeCustomForm(par
   ckdebug_->setObjectName("ckdebug");
   ckdebug_->setToolTip(U("Afficher les messages"));
   ckdebug_->setChecked(host_.DebugMode());
-  check.Row->addWidget(ckdebug_);
+  check.Add(ckdebug_);
   connect(ckdebug_, &QCheckBox::toggled, this, [this](bool on) { Guarded([this, on] { host_.SetDebugMode(on); }); });
   AddKeyTip(ckdebug_, "D", &TeCustomForm::ToggleCheckKeyTip);
 
@@ -97,7 +97,7 @@ TePublier::TePublier(TPublishPageHost& host, QWidget* parent) : TeCustomForm(par
   profils_->setObjectName("profils");
   profils_->setToolTip(U("Profil de publication"));
   profils_->setMinimumContentsLength(12);
-  profiles.Row->addWidget(profils_);
+  profiles.Add(profils_);
   row->addStretch();
   FillProfiles();
 }
