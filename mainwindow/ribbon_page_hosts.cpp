@@ -38,8 +38,12 @@ std::vector<std::string> ToVector(const TStringList& list) {
   return out;
 }
 
-// The main window's commands the pages reach by name. Those of dialogs not
-// built yet tell the author so.
+// The main window's commands the pages reach by name.
+// Stand-in: only the project options dialog exists; every other command
+// (FTP, ZIP, report, RTF explorer, browser test, palette manager, component
+// and template editors, copy between projects, database, footnotes, quick
+// table, lists, fields, head/body and HTML zones, rollovers) tells the author
+// it is not available yet.
 class TMainPageCommands {
  public:
   explicit TMainPageCommands(TMainForm& form) : form_(form) {}
@@ -130,11 +134,13 @@ class TMainPublishHost : public TPublishPageHost, private TMainPageCommands {
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path)));
   }
+  // Stand-in: the main window cannot open a published output yet.
   void ViewOutput(int) override { ShowCommandUnavailable(); }
   bool DebugMode() override {
     TkaskVrProject* project = VrProject();
     return project != nullptr && project->DebugMode;
   }
+  // Stand-in: there is no compile-log view to close when debugging ends.
   void SetDebugMode(bool on) override {
     if (TkaskVrProject* project = VrProject()) project->DebugMode = on;
   }
@@ -155,8 +161,8 @@ class TMainInsertHost : public TInsertPageHost, private TMainPageCommands {
   void Execute21(const std::string& argument) override {
     if (form_.Commands) form_.Commands->Execute(21, argument);
   }
-  // The dispatcher's component insertion is not built yet; the reference is
-  // kept here for it.
+  // Stand-in: the dispatcher's component insertion is not built yet; the
+  // reference is kept here for it.
   void SetComponentReference(const std::string& reference) override { reference_ = reference; }
   void InsertEditorObject(const std::string& kind, const std::string& parameters) override {
     // Without a visual editor to take it, the author is told rather than left guessing.
@@ -219,7 +225,9 @@ class TMainInsertHost : public TInsertPageHost, private TMainPageCommands {
   void OpenDocument(const std::string& path) override {
     QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path)));
   }
+  // Stand-in: the program's help pages are not shipped yet.
   void ShowHelpPage(const std::string&) override { ShowCommandUnavailable(); }
+  // Stand-in: the component menu is not rebuilt from the catalogue yet.
   void ComponentsChanged() override {}
 
  private:
