@@ -19,6 +19,7 @@
 #include "mainwindow/ribbon/project_page.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/ribbon/topic_page.h"
+#include "mainwindow/ribbon_page_hosts.h"
 #include "platform/scintilla/qscintilla.h"
 #include "publish/engine/publish_command.h"
 #include "project/containers/restore_points.h"
@@ -87,10 +88,7 @@ void TMainForm::BuildRibbonPages() {
   Ribbon->SetPageFactory(TRibbon::TabProduct, [&commands] { return new TerbVr(commands); });
   Ribbon->SetPageFactory(TRibbon::TabProject, [&commands] { return new TeProjet(commands); });
   Ribbon->SetPageFactory(TRibbon::TabTopic, [&commands] { return new TeRubrique(commands); });
-  // Until its own page is built, the publish tab shows its command.
-  Ribbon->SetButtonGroupCaption(TRibbon::TabPublish, QString::fromUtf8("Publier"));
-  Ribbon->AddButton(TRibbon::TabPublish, "cmCompile", QString::fromUtf8("Publier"), QString::fromUtf8("Publier le projet"),
-                    [this] { cmCompileClick(-1); }, "P");
+  InstallInsertAndPublishPages(*this, *Ribbon);
 
   // The source editor's Ctrl shortcuts; the commands not built yet say so.
   const auto unavailable = [] { ShowCommandUnavailable(); };

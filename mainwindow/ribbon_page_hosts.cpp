@@ -1,0 +1,244 @@
+#include "mainwindow/ribbon_page_hosts.h"
+
+#include <QDesktopServices>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include "platform/scintilla/qscintilla.h"
+#include <map>
+#include <memory>
+
+#include "mainwindow/commands/vrn_macro.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/message_box_form.h"
+#include "mainwindow/ribbon/insert_page.h"
+#include "mainwindow/ribbon/profile_dialog.h"
+#include "mainwindow/ribbon/publish_page.h"
+#include "mainwindow/ribbon/ribbon.h"
+#include "platform/vcl/classes.h"
+#include "project/object/vr_project.h"
+#include "project/store/project_file.h"
+#include "project/store/topic_store.h"
+#include "publish/engine/publish_command.h"
+#include "services/files/paths.h"
+#include "services/ini/app_ini.h"
+#include "services/ini/ini_file.h"
+#include "services/messages/message_table.h"
+#include "services/publication_state/publish_state.h"
+#include "services/text/qtext.h"
+#include "services/toolbox/script_paths.h"
+
+namespace {
+
+std::vector<std::string> ToVector(const TStringList& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.Count(); ++i)
+    if (!list[i].empty()) out.push_back(list[i]);
+  return out;
+}
+
+// The main window's commands the pages reach by name.
+// Stand-in: only the project options dialog exists; every other command
+// (FTP, ZIP, report, RTF explorer, browser test, palette manager, component
+// and template editors, copy between projects, database, footnotes, quick
+// table, lists, fields, head/body and HTML zones, rollovers) tells the author
+// it is not available yet.
+class TMainPageCommands {
+ public:
+  explicit TMainPageCommands(TMainForm& form) : form_(form) {}
+  void Run(const std::string& command) {
+    if (command == "ExecuteProjectOptions(7)") {
+      form_.ExecuteProjectOptions(7);
+      return;
+    }
+    ShowCommandUnavailable();
+  }
+  void ShowError(const std::string& text) {
+    if (form_.AskUser) form_.AskUser(text, mtError, mbOK);
+  }
+
+ protected:
+  TMainForm& form_;
+};
+
+class TProjectProfiles : public TProfileProject {
+ public:
+  explicit TProjectProfiles(TkaskVrProject& project) : project_(project) {}
+  std::vector<std::string> ProfileNames() override {
+    TStringList names;
+    project_.GetProfileNames(&names);
+    return ToVector(names);
+  }
+  void SetProfileNames(const std::vector<std::string>& names) override {
+    TStringList list;
+    for (const std::string& n : names) list.Add(n);
+    project_.SetProfileNames(&list);
+  }
+  std::string LoadProfile(const std::string& name) override { return project_.LoadProfile(name); }
+  void SaveProfile(const std::string& name, const std::string& text) override { project_.SaveProfile(name, text); }
+  std::string ThemeNames() override { return project_.GetThemeNames(); }
+  void RestorePoints(std::vector<std::string>& comments, std::vector<std::string>& names) override {
+    TStringList c, n;
+    project_.ListRestorePoints(std::string(), &c, &n);
+    for (int i = 0; i < c.Count(); ++i) comments.push_back(c[i]);
+    for (int i = 0; i < n.Count(); ++i) names.push_back(n[i]);
+  }
+  std::string PublicationName() override { return project_.GetPublicationName(); }
+  std::string ProjectVersion() override { return project_.GetProjectVersion(); }
+  std::string Conditions() override { return ProjectData().Conditions; }
+  std::string Title() override { return ProjectData().Title; }
+  std::string ProjectSection() override { return project_.GetProjectName(); }
+  TIniFile32& AppIni() override { return *GetAppIni(); }
+  void EditPublishOptions() override { PublishProject(1, 777, 0); }
+
+ private:
+  TkaskVrProject& project_;
+};
+
+class TMainPublishHost : public TPublishPageHost, private TMainPageCommands {
+ public:
+  explicit TMainPublishHost(TMainForm& form) : TMainPageCommands(form) {}
+  void Run(const std::string& command) override { TMainPageCommands::Run(command); }
+  void ShowError(const std::string& text) override { TMainPageCommands::ShowError(text); }
+  std::vector<std::string> ProfileNames() override {
+    TkaskVrProject* project = VrProject();
+    return project != nullptr ? TProjectProfiles(*project).ProfileNames() : std::vector<std::string>();
+  }
+  void ActivateProfile(const std::string& name) override {
+    if (TkaskVrProject* project = VrProject()) project->ActivateProfile(name);
+  }
+  void PublishProject(int output) override { ::PublishProject(1, output, 0); }
+  void BeforePublication() override {
+    if (TkaskVrProject* project = VrProject()) project->SetPreviewProcess(-1);
+  }
+  void AfterPublication() override {
+    form_.RefreshCurrentTopic();
+    PublishState().OutputRtf = true;
+    PublishState().OutputWord = false;
+    if (form_.RoundedTopic != nullptr) form_.RoundedTopic->hide();
+  }
+  std::string ProjectFolder() override {
+    TkaskVrProject* project = VrProject();
+    return project != nullptr ? project->ProjectFolder : std::string();
+  }
+  std::string LanguageCode() override {
+    TkaskVrProject* project = VrProject();
+    return project != nullptr ? project->GetLanguageCode() : std::string();
+  }
+  bool WinHelp32() override { return !DirectoryExists(ProjectFolder() + "HLP16") || DirectoryExists(ProjectFolder() + "HLP32"); }
+  void OpenFolder(const std::string& path) override {
+    if (!DirectoryExists(path)) {
+      ShowError(std::string(MsgOutputFolderMissing()) + "\n" + path);
+      return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path)));
+  }
+  // Stand-in: the main window cannot open a published output yet.
+  void ViewOutput(int) override { ShowCommandUnavailable(); }
+  bool DebugMode() override {
+    TkaskVrProject* project = VrProject();
+    return project != nullptr && project->DebugMode;
+  }
+  // Stand-in: there is no compile-log view to close when debugging ends.
+  void SetDebugMode(bool on) override {
+    if (TkaskVrProject* project = VrProject()) project->DebugMode = on;
+  }
+  void ManageProfiles() override {
+    if (TkaskVrProject* project = VrProject()) {
+      TProjectProfiles profiles(*project);
+      ::ManageProfiles(profiles, &form_);
+    }
+  }
+};
+
+class TMainInsertHost : public TInsertPageHost, private TMainPageCommands {
+ public:
+  explicit TMainInsertHost(TMainForm& form) : TMainPageCommands(form) {}
+  void Run(const std::string& command) override { TMainPageCommands::Run(command); }
+  void ShowError(const std::string& text) override { TMainPageCommands::ShowError(text); }
+  bool SourceMode() override { return form_.TabEdition != nullptr && form_.TabEdition->currentIndex() == 1; }
+  void Execute21(const std::string& argument) override {
+    if (form_.Commands) form_.Commands->Execute(21, argument);
+  }
+  // Stand-in: the dispatcher's component insertion is not built yet; the
+  // reference is kept here for it.
+  void SetComponentReference(const std::string& reference) override { reference_ = reference; }
+  void InsertEditorObject(const std::string& kind, const std::string& parameters) override {
+    // Without a visual editor to take it, the author is told rather than left guessing.
+    TkaskVrProject* project = VrProject();
+    if (project == nullptr || !project->InsertEditorObject(kind, parameters)) ShowCommandUnavailable();
+  }
+  void InsertMarkupInEditor(const std::string& markup) override {
+    if (TkaskVrProject* project = VrProject()) project->InsertMarkupInEditor(markup);
+  }
+  std::string SelectedText() override {
+    return form_.Page != nullptr ? QStringToAnsi(form_.Page->selectedText()) : std::string();
+  }
+  void ReplaceSelection(const std::string& text) override {
+    if (form_.Page != nullptr) form_.Page->replaceSelectedText(AnsiToQString(text));
+  }
+  std::string ComponentLabel(const std::string& name) override {
+    TkaskVrProject* project = VrProject();
+    return project != nullptr ? project->GetComponentLabel(name) : name;
+  }
+  std::vector<std::string> SharedContents() override {
+    std::vector<std::string> names;
+    if (form_.partage != nullptr)
+      for (int i = 0; i < form_.partage->count(); ++i) names.push_back(QStringToAnsi(form_.partage->item(i)->text()));
+    return names;
+  }
+  std::string SystemFolder() override {
+    TkaskVrProject* project = VrProject();
+    return project != nullptr ? project->WorkFolder() + "SYSTEM.VRN/" : std::string();
+  }
+  std::string ProjectFolder() override {
+    TkaskVrProject* project = VrProject();
+    return project != nullptr ? project->ProjectFolder : std::string();
+  }
+  std::string ProjectName() override {
+    TkaskVrProject* project = VrProject();
+    return project != nullptr ? project->GetProjectName() : std::string();
+  }
+  std::vector<std::string> KnownProjects() override {
+    std::vector<std::string> names;
+    TIniFile32* ini = GetAppIni();
+    if (ini == nullptr) return names;
+    const int count = ini->ReadInteger("Projets", "Nombre de Projets", 0);
+    for (int i = 0; i < count; ++i)
+      if (std::string n = ini->ReadString("Projets", "P" + std::to_string(i), ""); !n.empty()) names.push_back(n);
+    return names;
+  }
+  std::string ModelHelpFolder() override {
+    TkaskVrProject* project = VrProject();
+    if (project == nullptr) return std::string();
+    std::string model = project->GetProjectVariable("_MODELE_");
+    if (model.empty()) return model;
+    model = IncludeTrailingPathDelimiter(model);
+    return FileExists(model + "info/index.htm") ? model : std::string();
+  }
+  std::string FindScript(const std::string& name) override {
+    std::string path, parameters;
+    FindScriptFile(name, path, parameters);
+    return path;
+  }
+  void OpenDocument(const std::string& path) override {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path)));
+  }
+  // Stand-in: the program's help pages are not shipped yet.
+  void ShowHelpPage(const std::string&) override { ShowCommandUnavailable(); }
+  // Stand-in: the component menu is not rebuilt from the catalogue yet.
+  void ComponentsChanged() override {}
+
+ private:
+  std::string reference_;
+};
+
+}  // namespace
+
+void InstallInsertAndPublishPages(TMainForm& form, TRibbon& ribbon) {
+  auto insertHost = std::make_shared<TMainInsertHost>(form);
+  auto publishHost = std::make_shared<TMainPublishHost>(form);
+  ribbon.SetPageFactory(TRibbon::TabInsert, [insertHost] { return new TeInserer(*insertHost); });
+  ribbon.SetPageFactory(TRibbon::TabPublish, [publishHost] { return new TePublier(*publishHost); });
+}
