@@ -12,13 +12,17 @@
 #include "publish/engine/topic_scanner.h"
 #include "publish/pages/onload_scripts.h"
 #include "publish/pages/page_frame.h"
+#include "publish/pages/page_scripts.h"
+#include "publish/renderers/engine_lists.h"
 #include "publish/pages/rtf_footnotes.h"
 #include "publish/tidy/tidy_html.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/files/work_folder.h"
 #include "services/messages/message_table.h"
 #include "services/text/encoding.h"
 #include "services/toolbox/css_routines.h"
+#include "services/toolbox/page_names.h"
 #include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
 #include "styles/model/html_css.h"
@@ -53,6 +57,7 @@ bool WritesAnsi(const std::string& charset) {
 
 void TPageTopicWriter::BeginRun(TPublishRun& run) {
   ClearTopicPageFileNames();
+  features_ = TTopicPageFeatures{};
   anchored_.clear();
   projectScript_.clear();
   const TPublishState& s = run.State;
@@ -136,11 +141,52 @@ std::string TPageTopicWriter::PageOpening(TPublishRun& run) {
 
 std::string TPageTopicWriter::PageHeadLinks(TPublishRun& run) {
   const TPublishState& s = run.State;
+  pageRollovers_ = false;
+  mainBody_ = false;
   std::string t = std::string("$TOPFIRSTHEAD$") + kCrLf + "$TOPCSS$" + kCrLf + "$FIRSTHEAD$" + kCrLf;
-  if (s.OutputHtmlHelp || s.JavaScript) {
-    t += std::string("_USE_MAIN_BODY_") + kCrLf;
-    t += std::string("_PRE_ONLOAD_KASKSOFT_") + kCrLf;
+  if (!(s.OutputHtmlHelp || s.JavaScript)) return t;
+  const TTopicPageFeatures& f = features_;
+  t += std::string("_USE_MAIN_BODY_") + kCrLf;
+  // A fixed zone stays in view while the main body scrolls (web pages).
+  if (!s.OutputHtmlHelp && s.FixedZone && !s.OutputWebHelp && f.FixedZone) {
+    mainBody_ = true;
+    t += FixedZoneStyleBlock(f.FixedZoneColour);
+    const std::string source = WorkFolder() + "SYSTEM.VRN/nonscroll.js";
+    if (FileExists(source)) {
+      CopyFileForced(source, run.HtmlFolder + "nonscroll.js");
+      run.AddChangedPage(run.HtmlFolder + "nonscroll.js");
+    }
   }
+  // The topic's raw HTML asks for head lines, onload calls and body attributes.
+  std::string lines;
+  for (const std::string& line : f.HeadLines) lines += (lines.empty() ? "" : kCrLf) + line;
+  if (!lines.empty()) {
+    if (SeparatePages(s) && !run.SinglePage) t += lines + kCrLf;
+    run.HeadText += (run.HeadText.empty() ? "" : kCrLf) + lines;
+  }
+  if (!Trim(f.OnLoad).empty()) run.OnloadCalls += (run.OnloadCalls.empty() ? "" : ";") + Trim(f.OnLoad);
+  if (!f.BodyAttributes.empty()) run.BodyAttributes = f.BodyAttributes;
+  bool scriptChanged = false, scriptUsed = false;
+  if (!s.AnimatedGifs && (f.Animations || (run.SinglePage && run.AnimationScriptWritten))) {
+    run.PageNeedsAnimation = true;
+    run.AnimationScriptWritten = true;
+    scriptChanged |= AddAnimationScript(projectScript_);
+    scriptUsed = true;
+  }
+  if (f.Rollovers || (run.SinglePage && run.RolloverScriptWritten)) {
+    run.RolloverScriptWritten = true;
+    scriptChanged |= AddRolloverScript(projectScript_);
+    scriptUsed = true;
+    pageRollovers_ = true;
+    t += std::string("_PRE_LOAD_IMAGES_KASKSOFT_") + kCrLf;
+  }
+  t += std::string("_PRE_ONLOAD_KASKSOFT_") + kCrLf;
+  if (f.Expand) {
+    scriptChanged |= AddExpandScript(projectScript_);
+    scriptUsed = true;
+  }
+  if (scriptChanged) SaveProjectScript(run);
+  if (scriptUsed) AddProjectScriptTag(pageScripts_, run.Project.ProjectName());
   return t;
 }
 
@@ -161,6 +207,34 @@ std::string TPageTopicWriter::FinishPage(TPublishRun& run, const std::string& pa
   f.DocTypeOverride = PageDocType;
   f.NoXmlProlog = PageNoXmlProlog;
   f.CharSetOverride = PageCharSet;
+  f.Rollovers = pageRollovers_;
+  if (pageRollovers_) {
+    if (AddRolloverScript(projectScript_)) SaveProjectScript(run);
+    AddProjectScriptTag(f.RolloverScriptTag, run.Project.ProjectName());
+  }
+  // The zone rules, unless the topic turned all three off.
+  const std::string zoneTopic = run.Project.TopicName(pageTitle_);
+  TZoneRules zones;
+  zones.FixedColour = !SameText(Trim(run.Project.TopicProperty(zoneTopic, "#nsr2-background-color")), "false");
+  zones.FixedPadding = !SameText(Trim(run.Project.TopicProperty(zoneTopic, "#nsr2-padding")), "false");
+  zones.MainBodyColour = !SameText(Trim(run.Project.TopicProperty(zoneTopic, "#mainbody-background-color")), "false");
+  zones.FixedZoneColour = features_.FixedZoneColour;
+  zones.MainBodyColourValue = features_.MainBodyColour;
+  f.MainBody = mainBody_ && (zones.FixedColour || zones.FixedPadding || zones.MainBodyColour);
+  f.ZoneStyle = ZoneStyleText(zones);
+  // The page's own preload script, run when the page has loaded.
+  const TEngineLists& lists = EngineLists();
+  if ((pageRollovers_ || f.MainBody) && !path.empty() &&
+      !(lists.PreloadCalls.empty() && lists.PageLoadStatements.empty() && lists.PageScriptFunctions.empty())) {
+    const std::string file = "LoadImg" + MakeAnchorName(zoneTopic) + ".js";
+    WriteOutputFile(ExtractFilePath(path) + file,
+                    LoadImgScriptText(lists.PreloadCalls, lists.PageLoadStatements, lists.PageScriptFunctions));
+    if (!s.OutputHtmlHelp) run.AddChangedPage(ExtractFilePath(path) + file);
+    else if (std::find(run.FileList.begin(), run.FileList.end(), "html/" + file) == run.FileList.end())
+      run.FileList.push_back("html/" + file);
+    f.PreloadScriptTag = "<script type=\"text/javascript\" src=\"" + file + "\"></script>";
+    PageOnLoadList().Add("", "", "LoadImg();");
+  }
   // The project's sheets, then the sheets the run defined that the head does
   // not name yet, then the page's own rules.
   TDefCss& defs = OutputSheets();
@@ -196,8 +270,10 @@ std::string TPageTopicWriter::FinishPage(TPublishRun& run, const std::string& pa
 std::string TPageTopicWriter::BodyTag(TPublishRun& run) const {
   const TPublishState& s = run.State;
   std::string attributes = run.BodyAttributes;
-  std::string onload = run.OnloadCalls;
-  if (!onload.empty()) onload += ";";
+  // The fixed zone's script sizes the zones when the page loads.
+  std::string onload = mainBody_ ? "resizeSplitWndw();" : "";
+  onload += run.OnloadCalls;
+  if (!onload.empty() && onload.back() != ';') onload += ";";
   if (run.PageNeedsAnimation && (s.OutputHtmlHelp || s.JavaScript)) onload += "jIA();";
   if (!onload.empty()) attributes += " onload=\"" + EscapeHtmlText(onload) + "\"";
   attributes = Trim(attributes);
@@ -213,22 +289,44 @@ std::string TPageTopicWriter::Closing(TPublishRun& run) const {
   return t + kCrLf + "</body>" + kCrLf + "</html>" + kCrLf;
 }
 
-bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std::string& title, std::string& out) {
-  TPublishProject& p = run.Project;
-  const TPublishState& s = run.State;
-  TLog* log = p.Log();
-  if (log) log->BeginTopic(title);
+void TPageTopicWriter::ClearPageState(TPublishRun& run) {
   run.HeadText.clear();
   run.OnloadCalls.clear();
   run.BodyAttributes.clear();
   run.PageNeedsAnimation = false;
   pageScripts_.clear();
+  pageRollovers_ = false;
+  mainBody_ = false;
+  TEngineLists& lists = EngineLists();
+  lists.PreloadCalls.clear();
+  lists.PageLoadStatements.clear();
+  lists.PageScriptFunctions.clear();
   BeginPageInjection();
   // The unnamed page sheet holds the rules of one page (the single page keeps them all).
   if (!run.SinglePage && OutputSheets().HasSheet(".")) OutputSheets().Sheet(".").Clear();
+}
+
+std::string TPageTopicWriter::TitleAndCharset(const TPublishRun& run, const std::string& shown) const {
+  return "<title>" + EscapeHtmlAttribute(shown) + "</title>" + kCrLf +
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+         (run.State.OutputHtmlHelp ? "windows-1252" : "UTF-8") + "\" />" + kCrLf;
+}
+
+std::string TPageTopicWriter::SinglePageAnchor(const TPublishRun& run, const std::string& name) const {
+  std::string t = run.State.NoContentsPage ? std::string(kCrLf) : std::string(kCrLf) + "<hr />" + kCrLf;
+  return t + "<div id=\"" + UpperCase(MakeAnchorName(name)) + "\"></div>" + kCrLf;
+}
+
+bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std::string& title, std::string& out) {
+  TPublishProject& p = run.Project;
+  const TPublishState& s = run.State;
+  TLog* log = p.Log();
+  if (log) log->BeginTopic(title);
+  ClearPageState(run);
   if (!p.IsPublished(position)) return false;
   const std::string name = p.TopicName(title);
   const int style = p.TopicStyle(position);
+  features_ = s.OutputHtml ? p.TopicPageFeatures(title) : TTopicPageFeatures{};
   const std::vector<std::string> keywords = p.TopicKeywords(name);
   std::string shown = Trim(p.TopicProperty(name, "_TITLE_"));
   if (shown.empty()) shown = ShownTitle(title);
@@ -245,9 +343,7 @@ bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std:
         words.push_back(EscapeHtmlAttribute(k.Word));
       }
     }
-    std::string head = "<title>" + EscapeHtmlAttribute(shown) + "</title>" + kCrLf;
-    head += std::string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
-            (s.OutputHtmlHelp ? "windows-1252" : "UTF-8") + "\" />" + kCrLf;
+    std::string head = TitleAndCharset(run, shown);
     // Every K and A keyword, once each.
     if (!s.OutputHtmlHelp && !words.empty()) {
       std::string content;
@@ -259,16 +355,18 @@ bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std:
       }
       head += "<meta name=\"keywords\" lang=\"" + UpperCase(language_) + "\" content=\"" + content + "\" />" + kCrLf;
     }
-    out += head + PageHeadLinks(run) + "$OKDBT$</head>" + kCrLf + BodyTag(run) + kCrLf;
+    // The head links collect the body's attributes and calls: the body tag comes after them.
+    out += head;
+    out += PageHeadLinks(run);
+    out += std::string("$OKDBT$</head>") + kCrLf;
+    out += BodyTag(run) + kCrLf;
   } else if (run.SinglePage) {
     for (const std::string& entry : keywords) {
       const TTopicKeyword k = ParseTopicKeyword(entry);
       if (k.HasAnchor) anchored_.push_back(entry);
       if (!k.Word.empty() && (k.Kind == 'K' || k.Kind == 'A')) run.Keywords.insert(k.Word + ":" + name);
     }
-    out += s.NoContentsPage ? std::string(kCrLf) : std::string(kCrLf) + "<hr />" + kCrLf;
-    const std::string anchor = UpperCase(MakeAnchorName(name));
-    out += "<div id=\"" + anchor + "\"></div>" + kCrLf;
+    out += SinglePageAnchor(run, name);
   }
   if (s.OutputRtf && !s.OutputWord) {
     TWinHelpTopicHead h;
@@ -345,6 +443,11 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   if (!s.OutputHtml) ReplaceIn(source, "_END_MAINBODY_", "");
   run.Compile.Topic = TCompileTopic{};
   run.Compile.Topic.Title = title;
+  run.Compile.Topic.Level = p.OutlineLevel(position);
+  // Numbered Word headings carry the topic's chapter number.
+  SetRtfHeadingNumber(s.OutputRtf && s.OutputWord && s.NumberHeadings
+                          ? OutlineHeadingNumber([&p](int i) { return p.OutlineLevel(i); }, position)
+                          : std::string());
 
   const bool separate = SeparatePages(s) && !run.SinglePage;
   std::string page, path;
@@ -381,11 +484,8 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
     }
     if (s.OutputText && !s.OutputRtf) run.Text += kCrLf;
     if (separate) {
-      page += Closing(run);
       run.Compile.Html = savedHtml;
-      pageTitle_ = title;
-      std::string finished = FinishPage(run, path, std::move(page));
-      WritePage(run, path, title, std::move(finished));
+      CloseAndWritePage(run, path, title, std::move(page));
     }
   } catch (...) {
     run.Compile.Html = savedHtml;
@@ -398,4 +498,80 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   return !run.RunAborted;
 }
 
-void TPageTopicWriter::CompileGeneratedTopics(TPublishRun& run) { (void)run; }
+void TPageTopicWriter::CloseAndWritePage(TPublishRun& run, const std::string& path, const std::string& title,
+                                         std::string page) {
+  page += Closing(run);
+  pageTitle_ = title;
+  std::string finished = FinishPage(run, path, std::move(page));
+  WritePage(run, path, title, std::move(finished));
+}
+
+void TPageTopicWriter::WriteGeneratedTopicHead(TPublishRun& run, const std::string& name, std::string& out) {
+  const TPublishState& s = run.State;
+  ClearPageState(run);
+  features_ = TTopicPageFeatures{};
+  if (s.OutputHtml && SeparatePages(s) && !run.SinglePage) {
+    out += TitleAndCharset(run, ShownTitle(name));
+    out += PageHeadLinks(run);
+    out += std::string("$OKDBT$</head>") + kCrLf;
+    out += BodyTag(run) + kCrLf;
+  } else if (run.SinglePage)
+    out += SinglePageAnchor(run, name);
+  if (s.OutputRtf && !s.OutputWord)
+    run.RtfBody += "#{\\footnote # " + MakeAnchorName(name) + " }${\\footnote $ " + EscapeRtfText(ShownTitle(name)) +
+                   " }" + kCrLf;
+}
+
+void TPageTopicWriter::CompileGeneratedTopics(TPublishRun& run) {
+  TPublishProject& p = run.Project;
+  const TPublishState& s = run.State;
+  const bool separate = SeparatePages(s) && !run.SinglePage;
+  run.GeneratedTopicMode = true;
+  for (const std::string& name : p.GeneratedTopics()) {
+    if (Trim(name).empty()) continue;
+    ResetInterpreterState(run.Compile);
+    SelectPageLanguage(run, name);
+    run.Compile.Topic = TCompileTopic{};
+    run.Compile.Topic.Title = name;
+    run.Compile.Topic.Dynamic = true;
+    SetRtfHeadingNumber(std::string());
+    std::string page, path;
+    if (separate) {
+      // Named as links to a generated topic name its page; the name is the
+      // script's, so it stays a plain file name in the pages' folder.
+      const std::string pageName = LowerCase(SafeFileNamePart(GetTopicTitlePageName(name)));
+      path = run.HtmlFolder + pageName;
+      if (s.OutputHtmlHelp) {
+        run.AliasText += "IDH_" + MakeAnchorName(name) + "=html/" + pageName + kCrLf;
+        if (std::find(run.FileList.begin(), run.FileList.end(), "html/" + pageName) == run.FileList.end())
+          run.FileList.push_back("html/" + pageName);
+      } else {
+        run.AddChangedPage(path);
+      }
+      page = PageOpening(run) + "<head>" + kCrLf;
+    }
+    std::string* savedHtml = run.Compile.Html;
+    run.Compile.Html = separate ? &page : &run.SinglePageText;
+    try {
+      WriteGeneratedTopicHead(run, name, separate ? page : run.SinglePageText);
+      std::string source = p.GeneratedTopicText(name);
+      if (!s.OutputHtml) ReplaceIn(source, "_END_MAINBODY_", "");
+      run.Compile.Source = source;
+      CompileTopicText(run.Compile);
+      if (s.OutputRtf && !s.OutputWord) EndTopicRtf(run, 1);
+      if (s.OutputText && !s.OutputRtf) run.Text += kCrLf;
+      if (separate) {
+        run.Compile.Html = savedHtml;
+        CloseAndWritePage(run, path, name, std::move(page));
+      }
+    } catch (...) {
+      run.Compile.Html = savedHtml;
+      run.GeneratedTopicMode = false;
+      throw;
+    }
+    run.Compile.Html = savedHtml;
+    // A page that Tidy rejected ends the run, as in the topic loop.
+    if (run.RunAborted) break;
+  }
+  run.GeneratedTopicMode = false;
+}
