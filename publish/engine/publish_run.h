@@ -32,6 +32,7 @@ struct TTopicPageFeatures {
   bool Expand = false;      // paragraphs that open and close
   std::vector<std::string> HeadLines;
   std::string OnLoad, BodyAttributes;
+  std::vector<std::string> PopupTargets;  // linked topics shown as popups (titles)
   // Colours of the topic's window (RRGGBB): the fixed zone and the main body.
   std::string FixedZoneColour = "C0C0C0", MainBodyColour = "FFFFFF";
 };

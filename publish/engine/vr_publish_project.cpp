@@ -206,6 +206,12 @@ TTopicPageFeatures TVrPublishProject::TopicPageFeatures(const std::string& title
   // Stand-in: the topic object does not tell rollovers and expandable
   // paragraphs apart yet; their pages get no swap or expand functions.
   for (int i = 0; i < topic.HeadLines.Count(); ++i) f.HeadLines.push_back(topic.HeadLines[i]);
+  for (int i = 0; i < topic.TargetsFound.Count(); ++i) {
+    int style = 0;
+    bool listed = false;
+    if (GetTopicCompileInfo(topic.TargetsFound[i], style, listed) != 0 && style == 2)
+      f.PopupTargets.push_back(topic.TargetsFound[i]);
+  }
   f.OnLoad = topic.LoadScript;
   f.BodyAttributes = topic.BodyAttributes;
   f.FixedZoneColour = ColorToHtmlHex(ColorToRGB(topic.FixedZoneColor));

@@ -157,6 +157,23 @@ std::string TPageTopicWriter::PageHeadLinks(TPublishRun& run) {
       run.AddChangedPage(run.HtmlFolder + "nonscroll.js");
     }
   }
+  // Popup topics linked from this one come as scripts of their own.
+  if (s.ShowPopups && !s.OutputHtmlHelp && !f.PopupTargets.empty()) {
+    std::vector<std::string> scripts;
+    for (const std::string& target : f.PopupTargets) {
+      const std::string script = LowerCase(MakeAnchorName(run.Project.TopicName(target))) + ".js";
+      if (std::find(scripts.begin(), scripts.end(), script) == scripts.end()) scripts.push_back(script);
+    }
+    t += std::string("<script type=\"text/javascript\" src=\"popup_code.js\"></script>") + kCrLf;
+    for (const std::string& script : scripts)
+      t += "<script type=\"text/javascript\" src=\"" + script + "\"></script>" + kCrLf;
+    const std::string source = WorkFolder() + "SYSTEM.VRN/popup_code.js";
+    if (FileExists(source)) {
+      CopyFileForced(source, run.HtmlFolder + "popup_code.js");
+      run.AddChangedPage(run.HtmlFolder + "popup_code.js");
+    }
+    popupDivisions_ = true;
+  }
   // The topic's raw HTML asks for head lines, onload calls and body attributes.
   std::string lines;
   for (const std::string& line : f.HeadLines) lines += (lines.empty() ? "" : kCrLf) + line;
@@ -207,8 +224,12 @@ std::string TPageTopicWriter::FinishPage(TPublishRun& run, const std::string& pa
   f.DocTypeOverride = PageDocType;
   f.NoXmlProlog = PageNoXmlProlog;
   f.CharSetOverride = PageCharSet;
-  f.Rollovers = pageRollovers_;
-  if (pageRollovers_) {
+  // What the page's head asked for belongs to this page only: the driver's
+  // own pages (contents, index) are finished here too.
+  const bool rollovers = pageRollovers_, mainBody = mainBody_;
+  pageRollovers_ = mainBody_ = popupDivisions_ = false;
+  f.Rollovers = rollovers;
+  if (rollovers) {
     if (AddRolloverScript(projectScript_)) SaveProjectScript(run);
     AddProjectScriptTag(f.RolloverScriptTag, run.Project.ProjectName());
   }
@@ -220,11 +241,11 @@ std::string TPageTopicWriter::FinishPage(TPublishRun& run, const std::string& pa
   zones.MainBodyColour = !SameText(Trim(run.Project.TopicProperty(zoneTopic, "#mainbody-background-color")), "false");
   zones.FixedZoneColour = features_.FixedZoneColour;
   zones.MainBodyColourValue = features_.MainBodyColour;
-  f.MainBody = mainBody_ && (zones.FixedColour || zones.FixedPadding || zones.MainBodyColour);
+  f.MainBody = mainBody && (zones.FixedColour || zones.FixedPadding || zones.MainBodyColour);
   f.ZoneStyle = ZoneStyleText(zones);
   // The page's own preload script, run when the page has loaded.
   const TEngineLists& lists = EngineLists();
-  if ((pageRollovers_ || f.MainBody) && !path.empty() &&
+  if ((rollovers || f.MainBody) && !path.empty() &&
       !(lists.PreloadCalls.empty() && lists.PageLoadStatements.empty() && lists.PageScriptFunctions.empty())) {
     const std::string file = "LoadImg" + MakeAnchorName(zoneTopic) + ".js";
     WriteOutputFile(ExtractFilePath(path) + file,
@@ -282,10 +303,13 @@ std::string TPageTopicWriter::BodyTag(TPublishRun& run) const {
 
 std::string TPageTopicWriter::Closing(TPublishRun& run) const {
   std::string t;
+  const char* const division = " style=\"position:absolute; z-index:1; visibility: hidden\"></div>";
+  if (popupDivisions_) t += std::string("<div id=\"popup\"") + division;
   const TCompileState& c = run.Compile;
   for (auto it = c.OpenRuns.rbegin(); it != c.OpenRuns.rend(); ++it) t += *it;
   for (int i = 0; i < c.OpenFonts; ++i) t += "</font>";
   for (int i = 0; i < c.OpenSpans; ++i) t += "</span>";
+  if (popupDivisions_) t += std::string(kCrLf) + "<div id=\"tooltip\"" + division;
   return t + kCrLf + "</body>" + kCrLf + "</html>" + kCrLf;
 }
 
@@ -297,6 +321,7 @@ void TPageTopicWriter::ClearPageState(TPublishRun& run) {
   pageScripts_.clear();
   pageRollovers_ = false;
   mainBody_ = false;
+  popupDivisions_ = false;
   TEngineLists& lists = EngineLists();
   lists.PreloadCalls.clear();
   lists.PageLoadStatements.clear();
@@ -444,12 +469,18 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   run.Compile.Topic = TCompileTopic{};
   run.Compile.Topic.Title = title;
   run.Compile.Topic.Level = p.OutlineLevel(position);
+  run.Compile.WordSkipsFixedZone = s.OutputRtf && s.OutputWord && !s.FixedZone;
   // Numbered Word headings carry the topic's chapter number.
   SetRtfHeadingNumber(s.OutputRtf && s.OutputWord && s.NumberHeadings
                           ? OutlineHeadingNumber([&p](int i) { return p.OutlineLevel(i); }, position)
                           : std::string());
 
   const bool separate = SeparatePages(s) && !run.SinglePage;
+  // Web popups are scripts that the pages linking to them load.
+  if (separate && s.ShowPopups && style == 2 && !s.OutputHtmlHelp) {
+    WritePopupScript(run, title, source);
+    return !run.RunAborted;
+  }
   std::string page, path;
   if (separate) {
     const std::string pageName = LowerCase(SafeFileNamePart(p.TopicPage(position)));
@@ -467,10 +498,13 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   std::string* savedHtml = run.Compile.Html;
   run.Compile.Html = separate ? &page : &run.SinglePageText;
   try {
+    const std::string headingLine = GetRtfHeadingStyle(std::max(0, run.Compile.Topic.Level - 2)) +
+                                    EscapeRtfText(ShownTitle(title)) + " \\par \\pard\\plain ";
     if (s.OutputRtf && s.OutputWord && style == 3) {
-      run.RtfBody += GetRtfHeadingStyle(std::max(0, run.Compile.Topic.Level - 2)) + EscapeRtfText(ShownTitle(title)) +
-                     " \\par \\pard\\plain ";
+      run.RtfBody += headingLine;
     } else if (!(s.OutputRtf && s.OutputWord && style == 2)) {
+      // A Word document without the fixed zones titles each topic with its name.
+      if (run.Compile.WordSkipsFixedZone) run.RtfBody += headingLine;
       std::string& out = separate ? page : run.SinglePageText;
       if (WriteTopicHead(run, position, title, out)) {
         run.Compile.Source = source;
@@ -496,6 +530,35 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   if (TLog* log = p.Log()) log->EndTopic();
   // The loop goes on unless the page asked to stop.
   return !run.RunAborted;
+}
+
+void TPageTopicWriter::WritePopupScript(TPublishRun& run, const std::string& title, const std::string& source) {
+  TPublishProject& p = run.Project;
+  TLog* log = p.Log();
+  if (log) log->BeginTopic(title);
+  ClearPageState(run);
+  const std::string anchor = MakeAnchorName(p.TopicName(title));
+  const std::string path = run.HtmlFolder + LowerCase(anchor) + ".js";
+  run.AddChangedPage(path);
+  std::string text = anchor + "='";
+  std::string* savedHtml = run.Compile.Html;
+  run.Compile.Html = &text;
+  run.Compile.JsString = true;
+  const auto restore = [&] {
+    run.Compile.Html = savedHtml;
+    run.Compile.JsString = false;
+    if (log) log->EndTopic();
+  };
+  try {
+    run.Compile.Source = source;
+    CompileTopicText(run.Compile);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  text += std::string("';") + kCrLf;
+  WriteOutputFile(path, AnsiToUtf8(text));
 }
 
 void TPageTopicWriter::CloseAndWritePage(TPublishRun& run, const std::string& path, const std::string& title,

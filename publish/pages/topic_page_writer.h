@@ -41,6 +41,8 @@ class TPageTopicWriter : public TTitleTopicWriter {
   // Writes a finished page in its encoding; false when Tidy found blocking errors.
   void WritePage(TPublishRun& run, const std::string& path, const std::string& title, std::string text);
   void SaveProjectScript(TPublishRun& run);
+  // A popup topic written as a script: one statement giving its HTML.
+  void WritePopupScript(TPublishRun& run, const std::string& title, const std::string& source);
   // Closes the page of `title`, finishes it and writes it.
   void CloseAndWritePage(TPublishRun& run, const std::string& path, const std::string& title, std::string page);
   // The link lines of the project's sheets that hold for this output and
@@ -60,4 +62,5 @@ class TPageTopicWriter : public TTitleTopicWriter {
   TTopicPageFeatures features_;  // what the topic being written asks of its page
   bool pageRollovers_ = false;   // the page swaps pictures
   bool mainBody_ = false;        // the page has a fixed zone and a scrolling main body
+  bool popupDivisions_ = false;  // the page shows popup topics
 };

@@ -13,10 +13,11 @@
 #include "publish/engine/publish_driver.h"
 #include "publish/pages/page_frame.h"
 #include "publish/pages/page_scripts.h"
-#include "publish/renderers/engine_lists.h"
 #include "publish/pages/topic_page_writer.h"
+#include "publish/renderers/engine_lists.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
+#include "services/text/text_conversions.h"
 #include "tests/platform/external_check.h"
 #include "tests/publish/engine/compile_fixture.h"
 #include "tests/publish/fake_publish_project.h"
@@ -58,6 +59,8 @@ class PagesProject : public FakePublishProject {
       if (n == name) return text;
     return {};
   }
+  int TopicStyle(int index) const override { return index == popupAt ? 2 : FakePublishProject::TopicStyle(index); }
+  int popupAt = 0;
   TTopicPageFeatures TopicPageFeatures(const std::string& title) override {
     auto it = features.find(title);
     return it == features.end() ? TTopicPageFeatures{} : it->second;
@@ -274,6 +277,45 @@ TEST_F(Pages, TopicScriptsAndFixedZoneReachThePage) {
   }
 }
 
+TEST_F(Pages, PopupTopicsBecomeScriptsThatLinkingPagesLoad) {
+  const std::string popup = "Caf\xE9 cr\xE8me";
+  project.popupAt = 3;
+  project.texts[3] = "Une <b>note</b> l'apostrophe \\ caf\xE9\r\nsur deux lignes";
+  TTopicPageFeatures f;
+  f.PopupTargets = {popup, popup};
+  project.features["Accueil"] = f;
+  WriteBytes(dir / "work/SYSTEM.VRN/popup_code.js", "function popup(){}\r\n");
+  TPublishState s = Web();
+  s.ShowPopups = true;
+  Run(s);
+  const std::string html = p + "HTML/";
+  EXPECT_FALSE(FileExists(html + "page3.htm"));  // no page of its own
+  const std::string anchor = MakeAnchorName(popup);
+  const std::string file = html + LowerCase(anchor) + ".js";
+  const std::string script = ReadBytes(file);
+  EXPECT_EQ(script.rfind(anchor + "='", 0), 0u) << script;
+  EXPECT_NE(script.find("note"), std::string::npos);
+  EXPECT_NE(script.find("caf\xC3\xA9"), std::string::npos);
+  EXPECT_EQ(script.substr(script.size() - 4), "';\r\n");
+  // The linking page loads the popup code and the popup's script once.
+  const std::string home = ReadBytes(html + "page2.htm");
+  const std::string tag = "<script type=\"text/javascript\" src=\"" + LowerCase(anchor) + ".js\"></script>";
+  EXPECT_NE(home.find("<script type=\"text/javascript\" src=\"popup_code.js\"></script>"), std::string::npos) << home;
+  EXPECT_NE(home.find(tag), std::string::npos);
+  EXPECT_EQ(home.find(tag), home.rfind(tag));
+  EXPECT_NE(home.find("<div id=\"popup\" style=\"position:absolute; z-index:1; visibility: hidden\"></div>"),
+            std::string::npos);
+  EXPECT_NE(home.find("<div id=\"tooltip\""), std::string::npos);
+  EXPECT_TRUE(FileExists(html + "popup_code.js"));
+  EXPECT_EQ(ReadBytes(html + "page4.htm").find("popup"), std::string::npos);
+  if (!Has("node")) {
+    std::cout << "[ SKIPPED  ] node is not installed: the popup script is not checked\n";
+    return;
+  }
+  const TCommandResult r = RunCapture("node --check " + ShellQuote(file));
+  EXPECT_EQ(r.exitCode, 0) << r.output << "\n" << script;
+}
+
 TEST_F(Pages, XhtmlPagesAreWellFormedAndTidy) {
   project.docType = 0;
   TPublishState s = Web();
@@ -375,8 +417,18 @@ TEST_F(Pages, RtfOutputsReadBackInLibreOffice) {
   Run(word, p + "RTF/word.rtf");
   const std::string doc = ReadBytes(p + "RTF/word.rtf");
   EXPECT_NE(doc.find("{\\v{\\xe {accueil}}}{\\v{\\xe {d\\'E9but}}}"), std::string::npos) << doc;
-  // The heading is the second entry under the project: numbered "2".
+  // The heading is the second entry under the project: numbered "2". Without
+  // the fixed zones every topic is titled by its name.
   EXPECT_NE(doc.find("\\s1\\keepn\\tx1200\\b\\f0\\fs36 2\\tab Chapitre \\'7B1\\'7D \\par \\pard\\plain "),
+            std::string::npos);
+  EXPECT_NE(doc.find("\\s1\\keepn\\tx1200\\b\\f0\\fs36 1\\tab Accueil \\par \\pard\\plain "), std::string::npos);
+  TPublishState zones = word;
+  zones.FixedZone = true;
+  zones.NumberHeadings = false;
+  Run(zones, p + "RTF/zones.rtf");
+  const std::string kept = ReadBytes(p + "RTF/zones.rtf");
+  EXPECT_EQ(kept.find("Accueil \\par \\pard\\plain "), std::string::npos);
+  EXPECT_NE(kept.find("\\s1\\keepn\\tx1200\\b\\f0\\fs36 Chapitre \\'7B1\\'7D \\par \\pard\\plain "),
             std::string::npos);
   // The style sheet and the first page come before the first topic.
   const std::size_t sheet = doc.find("{\\stylesheet\r\n{\\widctlpar \\f0\\fs20 \\snext0 Normal;}");
@@ -403,6 +455,7 @@ TEST_F(Pages, RtfOutputsReadBackInLibreOffice) {
   }
   const std::string wordText = ReadBytes(p + "RTF/out/word.txt");
   EXPECT_NE(wordText.find("2\tChapitre {1}"), std::string::npos) << wordText;
+  EXPECT_NE(wordText.find("1\tAccueil"), std::string::npos);
   EXPECT_NE(wordText.find("Pour ins\xC3\xA9rer la table des mati\xC3\xA8res et l'index sous Word, allez dans : "
                           "Menu Insertion|Tables et index"),
             std::string::npos);
