@@ -7,6 +7,7 @@
 #include "project/containers/xml_data.h"
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
+#include "publish/engine/glyph_cache.h"
 #include "publish/engine/contents_page.h"
 #include "publish/engine/index_pages.h"
 #include "publish/engine/publication_root.h"
@@ -376,6 +377,7 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
   // 1. Lists of the run, output root.
   run.Fonts.clear();
   run.Colours.clear();
+  ClearGlyphCache();
   run.FileList.clear();
   run.MenuFiles.clear();
   run.ChangedPages.clear();

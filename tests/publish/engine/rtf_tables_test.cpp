@@ -5,8 +5,10 @@
 #include <map>
 
 #include "platform/vcl/graphics.h"
+#include "publish/engine/glyph_cache.h"
 #include "publish/engine/rtf_heading_styles.h"
 #include "publish/engine/rtf_tables.h"
+#include "topic/display/object_params.h"
 
 namespace {
 
@@ -93,6 +95,23 @@ TEST(RtfTables, WordStyleSheetAndFirstPage) {
   std::vector<std::string> none;
   EXPECT_NE(WordStyleSheet(none).find("{\\widctlpar \\f0\\fs20 "), std::string::npos);
   EXPECT_EQ(none, std::vector<std::string>{"arial"});
+}
+
+TEST(RtfTables, GlyphsAreCachedByNameAndNumber) {
+  ClearGlyphCache();
+  EXPECT_TRUE(GetGlyphBitmap("bouton", 0).isNull());
+  EXPECT_TRUE(GetGlyphBitmap("bouton", -3).isNull());
+  EXPECT_EQ(GlyphCacheCount(), 0);
+  const QImage first = GetGlyphBitmap("bouton", 1);
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first, GetButtonGlyph(1));
+  EXPECT_EQ(GetGlyphBitmap("bouton", 1), first);
+  EXPECT_EQ(GlyphCacheCount(), 1);
+  EXPECT_EQ(GetGlyphBitmap("bouton", 100), GetButtonGlyph(100));  // the second list
+  GetGlyphBitmap("autre", 1);
+  EXPECT_EQ(GlyphCacheCount(), 3);
+  ClearGlyphCache();
+  EXPECT_EQ(GlyphCacheCount(), 0);
 }
 
 }  // namespace
