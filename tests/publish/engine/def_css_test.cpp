@@ -156,13 +156,13 @@ TEST_F(DefCss, SavedSheetsTakeTheProjectVariablesOfTheMomentTheyAreSaved) {
   SetCssProjectLink(&variables);
   css.Sheet("Demo_vr.css").MergeText("body { color: @texte@; background-color: @fond@; }");
   // The variables change after the sheet was made (a script of the run).
-  variables.text = "texte=#123456\r\nfond=#FFFFFF";
+  variables.text = "texte=#123456\r\nfond=#FEDCBA";
   const std::string out = dir / "out/";
   css.SaveSheets(out, nullptr);
   SetCssProjectLink(nullptr);
   const std::string saved = ReadBytes(out + "Demo_vr.css");
   EXPECT_NE(saved.find("#123456"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("#FFFFFF"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("#FEDCBA"), std::string::npos) << saved;
   EXPECT_EQ(saved.find('@'), std::string::npos) << saved;
 }
 

@@ -149,7 +149,7 @@ struct Pages : ::testing::Test {
 
 TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
   project.unpublished = 3;
-  project.generated = {{"Termes du site", "Les <<WEB(x)>>termes & d\xE9finitions"}};
+  project.generated = {{"Termes du site", "Les <<WEB(x)>>termes & d\xE9" "finitions"}};
   project.properties["Fin|_FILEEXT_"] = "html";
   const TPublishRun run = Run(Web());
   EXPECT_EQ(run.RunCompleted, 1) << run.ErrorText;
@@ -196,13 +196,13 @@ TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
 }
 
 TEST_F(Pages, GeneratedTopicsArePublishedAfterTheOutline) {
-  project.generated = {{"Termes du site", "Les termes {et} d\xE9finitions<<WEB(x)>>"}, {" ", "vide"}};
+  project.generated = {{"Termes du site", "Les termes {et} d\xE9" "finitions<<WEB(x)>>"}, {" ", "vide"}};
   // A web page of its own, in the changed pages, with the page head and frame.
   Run(Web());
   const std::string page = ReadBytes(p + "HTML/termes_du_site.htm");
   EXPECT_NE(page.find("<title>Termes du site</title>"), std::string::npos) << page;
-  EXPECT_NE(page.find("Les termes {et} d\xC3\xA9" "finitions"), std::string::npos);
-  EXPECT_NE(page.find("<body onload="), std::string::npos);  // the handlers' script, as on any page
+  EXPECT_NE(page.find("Les termes {et} d\xC3\xA9" "finitions"), std::string::npos) << page;
+  EXPECT_NE(page.find("<script type=\"text/javascript\" src=\"vr"), std::string::npos);  // the handlers, as on any page
   EXPECT_EQ(page.find("$OKDBT$"), std::string::npos);
   EXPECT_NE(ReadBytes(ChangedPagesFile(project.ProjectFile(), "")).find("termes_du_site.htm"), std::string::npos);
   // HTML Help: listed for the help compiler, with its alias.
@@ -221,7 +221,7 @@ TEST_F(Pages, GeneratedTopicsArePublishedAfterTheOutline) {
   const std::size_t head = rtf.find("#{\\footnote # termes_du_site }${\\footnote $ Termes du site }\r\n");
   ASSERT_NE(head, std::string::npos) << rtf;
   EXPECT_LT(rtf.find("Fin du texte"), head);
-  EXPECT_NE(rtf.find("Les termes \\{et\\} d\\'", head), std::string::npos);
+  EXPECT_NE(rtf.find("Les termes \\'7bet\\'7d d\\'e9finitions", head), std::string::npos) << rtf.substr(head);
   EXPECT_NE(rtf.find("\\plain\\page", head), std::string::npos);
   EXPECT_EQ(rtf.find("K{\\footnote", head), std::string::npos);
 }
