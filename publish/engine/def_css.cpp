@@ -8,6 +8,7 @@
 #include "services/files/paths.h"
 #include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
+#include "styles/model/css_variables.h"
 #include "styles/model/html_css.h"
 
 namespace {
@@ -186,6 +187,9 @@ std::vector<std::string> TDefCss::SaveSheets(const std::string& folder,
     // Names come from scripts and pages: only a plain file name is written.
     const std::string name = ExtractFileName(NormalizeSeparators(held));
     if (name.empty() || IsPageSheet(name) || name != held || name == "..") continue;
+    // The project's variables as they are now: a script of the run may have
+    // changed them since the sheet was read.
+    sheet->SetVariablesText(CssProjectLink().GetProjectVariable(kCssVariablesName));
     sheet->SaveToFileThemed(target + name);
     written.push_back(name);
     const TStringList& pictures = sheet->Images();

@@ -2,6 +2,7 @@
 
 #include "publish/engine/compile_state.h"
 #include "publish/engine/compile_state_reset.h"
+#include "publish/engine/glyph_cache.h"
 #include "publish/engine/topic_scanner.h"
 #include "publish/renderers/engine_lists.h"
 #include "services/publication_state/publish_state.h"
@@ -19,6 +20,7 @@ void BeginPreview() {
   // The renderers' lists of a preview start empty; a preview shown during a
   // run keeps the applet forms out of that run's pages.
   ResetEngineLists(nullptr);
+  ClearGlyphCache();
   EngineLists().NoApplet = true;
   previewPages.clear();
 }

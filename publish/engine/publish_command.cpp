@@ -436,6 +436,7 @@ void SetUpPrinted(const TOutputTypeSettings& o, TPublishState& s, THelpBuildRequ
     s.OutputRtf = s.OutputWord = true;
     s.OutputText = s.OutputHtml = false;
     s.FixedZone = !o.DocNoFixedZone;
+    s.NumberHeadings = o.DocNumbered;
     MakeFolder(root + "RTF");
     f.OutputFile = root + "RTF/" + publication + ".rtf";
   } else {

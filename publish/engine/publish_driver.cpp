@@ -8,6 +8,7 @@
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
 #include "publish/engine/glossary_links.h"
+#include "publish/engine/glyph_cache.h"
 #include "publish/engine/contents_page.h"
 #include "publish/engine/index_pages.h"
 #include "publish/pages/def_link.h"
@@ -16,7 +17,8 @@
 #include "publish/engine/winhelp_index.h"
 #include "publish/engine/published_pictures.h"
 #include "publish/links/link_targets.h"
-#include "publish/pages/def_link.h"
+#include "publish/engine/rtf_heading_styles.h"
+#include "publish/engine/rtf_tables.h"
 #include "publish/renderers/engine_lists.h"
 #include "script/library/library_state.h"
 #include "services/files/file_routines.h"
@@ -47,23 +49,6 @@ std::string Trimmed(std::string folder) {
 std::string RunLanguageOf(const std::string& language) {
   if (language.size() < 3) return "fr";
   return LowerCase(language.substr(0, 2));
-}
-
-// Stand-in: the font and colour tables in their plainest form until the RTF
-// table writers exist.
-std::string RtfFontTable(const std::vector<std::string>& fonts) {
-  std::string t = "{\\fonttbl";
-  for (size_t i = 0; i < fonts.size(); ++i) t += "{\\f" + std::to_string(i) + "\\fnil " + fonts[i] + ";}";
-  return t + "}";
-}
-std::string RtfColourTable(const std::vector<std::string>& colours) {
-  std::string t = "{\\colortbl";
-  for (const std::string& c : colours) {
-    const long v = std::strtol(c.c_str(), nullptr, 10);
-    t += "\\red" + std::to_string(v & 0xFF) + "\\green" + std::to_string((v >> 8) & 0xFF) + "\\blue" +
-         std::to_string((v >> 16) & 0xFF) + ";";
-  }
-  return t + "}";
 }
 
 void WriteChangedPages(const TPublishRun& run) {
@@ -413,6 +398,7 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
   // 1. Lists of the run, output root.
   run.Fonts.clear();
   run.Colours.clear();
+  ClearGlyphCache();
   run.FileList.clear();
   run.MenuFiles.clear();
   run.ChangedPages.clear();
@@ -443,8 +429,9 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
   // What scripts read back of the links met (glossary terms, external links) belongs to one run.
   DefinitionLinks().Clear();
   LinkState().ExternalLinks.clear();
-  // 6.
+  // 6. Colour 1 of the RTF table is black; the headings' font comes first.
   run.Colours.push_back("0");
+  BuildRtfHeadingStyles(run.Fonts);
   // 10.
   s.PageRoot = LowerCase(s.PageRoot.substr(0, std::min<size_t>(4, s.PageRoot.size())));
   if (s.OutputHtmlHelp) s.HtmlLevel = 3;
@@ -506,6 +493,7 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
       run.RtfFile = file;
       run.RtfBody.clear();
       run.FontIndex("Arial");
+      if (s.OutputWord) run.RtfBody += WordStyleSheet(run.Fonts);
     }
     if (s.OutputText) {
       run.TextFile = s.OutputRtf ? ChangeFileExt(file, ".TXT") : file;
@@ -552,8 +540,8 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
     // 24. The RTF is written once, with its tables in place.
     if (s.OutputRtf) {
       const int arial = run.FontIndex("Arial");
-      WriteFileAtomic(run.RtfFile, "{\\rtf1\\ansi\\deff" + std::to_string(arial) + kCrLf + RtfFontTable(run.Fonts) +
-                                       kCrLf + RtfColourTable(run.Colours) + kCrLf + run.RtfBody + "}");
+      WriteFileAtomic(run.RtfFile, "{\\rtf1\\ansi\\deff" + std::to_string(arial) + kCrLf + BuildRtfFontTable(run.Fonts) +
+                                       kCrLf + BuildRtfColorTable(run.Colours) + kCrLf + run.RtfBody + "}");
     }
     if (s.OutputText) WriteFileAtomic(run.TextFile, run.Text);
     // 25. The contents file comes before the project that names it.

@@ -24,6 +24,20 @@ struct THelpWindow {
   int X = 0, Y = 0, Width = 0, Height = 0;
 };
 
+// What a topic asks of its page beyond its text: the scripts it needs, its
+// fixed zone and the page-head material of its raw HTML codes.
+struct TTopicPageFeatures {
+  bool FixedZone = false;   // the topic has a fixed (non-scrolling) zone
+  bool Animations = false;  // animated pictures drawn by the page's script
+  bool Rollovers = false;   // pictures swapped under the pointer
+  bool Expand = false;      // paragraphs that open and close
+  std::vector<std::string> HeadLines;
+  std::string OnLoad, BodyAttributes;
+  std::vector<std::string> PopupTargets;  // linked topics shown as popups (titles)
+  // Colours of the topic's window (RRGGBB): the fixed zone and the main body.
+  std::string FixedZoneColour = "C0C0C0", MainBodyColour = "FFFFFF";
+};
+
 // What the driver reads of the open project. Outline indexes count from 1,
 // entry 1 being the project itself; topics are entries 2 to OutlineCount().
 class TPublishProject {
@@ -102,6 +116,14 @@ class TPublishProject {
   }
   // The path of a picture of the project by its file name; "" when not found.
   virtual std::string PicturePath(const std::string& name) const { (void)name; return {}; }
+
+  // The topics scripts generated during the run (no record, no outline
+  // entry), in the order they were made, and the markup compiled for one:
+  // the project's compile prefix, then its text.
+  virtual std::vector<std::string> GeneratedTopics() const { return {}; }
+  // What the topic of that title asks of its page.
+  virtual TTopicPageFeatures TopicPageFeatures(const std::string& title) { (void)title; return {}; }
+  virtual std::string GeneratedTopicText(const std::string& name) { (void)name; return {}; }
 
   // What the contents and index writers read.
   // The outline level of an entry: 1 the project, 2 a top topic.

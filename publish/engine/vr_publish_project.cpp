@@ -11,6 +11,7 @@
 #include "project/object/project_publication.h"
 #include "project/object/vr_project.h"
 #include "project/store/dyna_topic.h"
+#include "project/store/link_list.h"
 #include "project/store/outline.h"
 #include "project/store/picture_list.h"
 #include "project/store/project_file.h"
@@ -21,7 +22,9 @@
 #include "services/ini/ini_file.h"
 #include "services/projects/project_routines.h"
 #include "services/projects/topic_inclusion.h"
+#include "services/toolbox/colour_routines.h"
 #include "services/toolbox/page_names.h"
+#include "topic/markup/image_topic.h"
 #include "topic/markup/topic_context.h"
 
 namespace {
@@ -184,6 +187,40 @@ std::string TVrPublishProject::TopicStyleText(const std::string& title, const st
 
 int TVrPublishProject::OutlineLevel(int index) const {
   return Open() ? Open()->GetPublishedTopicLevel(index) : TPublishProject::OutlineLevel(index);
+}
+
+std::vector<std::string> TVrPublishProject::GeneratedTopics() const {
+  std::vector<std::string> names;
+  for (int i = 0; i < DynaTopics().Count(); ++i) names.push_back(DynaTopics().GetNameAt(i));
+  return names;
+}
+
+std::string TVrPublishProject::GeneratedTopicText(const std::string& name) {
+  if (!Open() || DynaTopics().IndexOf(name) < 0) return {};
+  return GetNoSourcePrefix(name) + DynaTopics().GetText(name);
+}
+
+TTopicPageFeatures TVrPublishProject::TopicPageFeatures(const std::string& title) {
+  TTopicPageFeatures f;
+  TkaskVrProject* p = Open();
+  if (!p || !p->EditTopic || !p->EditTopic->LoadTopic(title)) return f;
+  const TImageTopic& topic = *p->EditTopic;
+  f.FixedZone = topic.HasFixedZone;
+  f.Animations = topic.HasAnimation;
+  // Stand-in: the topic object does not tell rollovers and expandable
+  // paragraphs apart yet; their pages get no swap or expand functions.
+  for (int i = 0; i < topic.HeadLines.Count(); ++i) f.HeadLines.push_back(topic.HeadLines[i]);
+  for (int i = 0; i < topic.TargetsFound.Count(); ++i) {
+    int style = 0;
+    bool listed = false;
+    if (GetTopicCompileInfo(topic.TargetsFound[i], style, listed) != 0 && style == 2)
+      f.PopupTargets.push_back(topic.TargetsFound[i]);
+  }
+  f.OnLoad = topic.LoadScript;
+  f.BodyAttributes = topic.BodyAttributes;
+  f.FixedZoneColour = ColorToHtmlHex(ColorToRGB(topic.FixedZoneColor));
+  f.MainBodyColour = ColorToHtmlHex(ColorToRGB(topic.ScrollZoneColor));
+  return f;
 }
 
 bool TVrPublishProject::InContents(int index) const {

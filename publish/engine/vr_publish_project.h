@@ -37,6 +37,9 @@ class TVrPublishProject : public TPublishProject {
   std::string PicturePath(const std::string& name) const override;
   std::string TopicStyleText(const std::string& title, const std::string& medium) const override;
   int OutlineLevel(int index) const override;
+  std::vector<std::string> GeneratedTopics() const override;
+  TTopicPageFeatures TopicPageFeatures(const std::string& title) override;
+  std::string GeneratedTopicText(const std::string& name) override;
   bool InContents(int index) const override;
   std::string DisplayTitle(const std::string& title) const override;
   std::string TranslateText(const std::string& text) const override;

@@ -13,13 +13,17 @@
 #include "publish/engine/topic_scanner.h"
 #include "publish/pages/onload_scripts.h"
 #include "publish/pages/page_frame.h"
+#include "publish/pages/page_scripts.h"
+#include "publish/renderers/engine_lists.h"
 #include "publish/pages/rtf_footnotes.h"
 #include "publish/tidy/tidy_html.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "services/files/work_folder.h"
 #include "services/messages/message_table.h"
 #include "services/text/encoding.h"
 #include "services/toolbox/css_routines.h"
+#include "services/toolbox/page_names.h"
 #include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
 #include "styles/model/html_css.h"
@@ -54,6 +58,7 @@ bool WritesAnsi(const std::string& charset) {
 
 void TPageTopicWriter::BeginRun(TPublishRun& run) {
   ClearTopicPageFileNames();
+  features_ = TTopicPageFeatures{};
   anchored_.clear();
   projectScript_.clear();
   const TPublishState& s = run.State;
@@ -137,11 +142,69 @@ std::string TPageTopicWriter::PageOpening(TPublishRun& run) {
 
 std::string TPageTopicWriter::PageHeadLinks(TPublishRun& run) {
   const TPublishState& s = run.State;
+  pageRollovers_ = false;
+  mainBody_ = false;
   std::string t = std::string("$TOPFIRSTHEAD$") + kCrLf + "$TOPCSS$" + kCrLf + "$FIRSTHEAD$" + kCrLf;
-  if (s.OutputHtmlHelp || s.JavaScript) {
-    t += std::string("_USE_MAIN_BODY_") + kCrLf;
-    t += std::string("_PRE_ONLOAD_KASKSOFT_") + kCrLf;
+  if (!(s.OutputHtmlHelp || s.JavaScript)) return t;
+  const TTopicPageFeatures& f = features_;
+  t += std::string("_USE_MAIN_BODY_") + kCrLf;
+  // A fixed zone stays in view while the main body scrolls (web pages).
+  if (!s.OutputHtmlHelp && s.FixedZone && !s.OutputWebHelp && f.FixedZone) {
+    mainBody_ = true;
+    t += FixedZoneStyleBlock(f.FixedZoneColour);
+    const std::string source = WorkFolder() + "SYSTEM.VRN/nonscroll.js";
+    if (FileExists(source)) {
+      CopyFileForced(source, run.HtmlFolder + "nonscroll.js");
+      run.AddChangedPage(run.HtmlFolder + "nonscroll.js");
+    }
   }
+  // Popup topics linked from this one come as scripts of their own.
+  if (s.ShowPopups && !s.OutputHtmlHelp && !f.PopupTargets.empty()) {
+    std::vector<std::string> scripts;
+    for (const std::string& target : f.PopupTargets) {
+      const std::string script = LowerCase(MakeAnchorName(run.Project.TopicName(target))) + ".js";
+      if (std::find(scripts.begin(), scripts.end(), script) == scripts.end()) scripts.push_back(script);
+    }
+    t += std::string("<script type=\"text/javascript\" src=\"popup_code.js\"></script>") + kCrLf;
+    for (const std::string& script : scripts)
+      t += "<script type=\"text/javascript\" src=\"" + script + "\"></script>" + kCrLf;
+    const std::string source = WorkFolder() + "SYSTEM.VRN/popup_code.js";
+    if (FileExists(source)) {
+      CopyFileForced(source, run.HtmlFolder + "popup_code.js");
+      run.AddChangedPage(run.HtmlFolder + "popup_code.js");
+    }
+    popupDivisions_ = true;
+  }
+  // The topic's raw HTML asks for head lines, onload calls and body attributes.
+  std::string lines;
+  for (const std::string& line : f.HeadLines) lines += (lines.empty() ? "" : kCrLf) + line;
+  if (!lines.empty()) {
+    if (SeparatePages(s) && !run.SinglePage) t += lines + kCrLf;
+    run.HeadText += (run.HeadText.empty() ? "" : kCrLf) + lines;
+  }
+  if (!Trim(f.OnLoad).empty()) run.OnloadCalls += (run.OnloadCalls.empty() ? "" : ";") + Trim(f.OnLoad);
+  if (!f.BodyAttributes.empty()) run.BodyAttributes = f.BodyAttributes;
+  bool scriptChanged = false, scriptUsed = false;
+  if (!s.AnimatedGifs && (f.Animations || (run.SinglePage && run.AnimationScriptWritten))) {
+    run.PageNeedsAnimation = true;
+    run.AnimationScriptWritten = true;
+    scriptChanged |= AddAnimationScript(projectScript_);
+    scriptUsed = true;
+  }
+  if (f.Rollovers || (run.SinglePage && run.RolloverScriptWritten)) {
+    run.RolloverScriptWritten = true;
+    scriptChanged |= AddRolloverScript(projectScript_);
+    scriptUsed = true;
+    pageRollovers_ = true;
+    t += std::string("_PRE_LOAD_IMAGES_KASKSOFT_") + kCrLf;
+  }
+  t += std::string("_PRE_ONLOAD_KASKSOFT_") + kCrLf;
+  if (f.Expand) {
+    scriptChanged |= AddExpandScript(projectScript_);
+    scriptUsed = true;
+  }
+  if (scriptChanged) SaveProjectScript(run);
+  if (scriptUsed) AddProjectScriptTag(pageScripts_, run.Project.ProjectName());
   return t;
 }
 
@@ -162,6 +225,38 @@ std::string TPageTopicWriter::FinishPage(TPublishRun& run, const std::string& pa
   f.DocTypeOverride = PageDocType;
   f.NoXmlProlog = PageNoXmlProlog;
   f.CharSetOverride = PageCharSet;
+  // What the page's head asked for belongs to this page only: the driver's
+  // own pages (contents, index) are finished here too.
+  const bool rollovers = pageRollovers_, mainBody = mainBody_;
+  pageRollovers_ = mainBody_ = popupDivisions_ = false;
+  f.Rollovers = rollovers;
+  if (rollovers) {
+    if (AddRolloverScript(projectScript_)) SaveProjectScript(run);
+    AddProjectScriptTag(f.RolloverScriptTag, run.Project.ProjectName());
+  }
+  // The zone rules, unless the topic turned all three off.
+  const std::string zoneTopic = run.Project.TopicName(pageTitle_);
+  TZoneRules zones;
+  zones.FixedColour = !SameText(Trim(run.Project.TopicProperty(zoneTopic, "#nsr2-background-color")), "false");
+  zones.FixedPadding = !SameText(Trim(run.Project.TopicProperty(zoneTopic, "#nsr2-padding")), "false");
+  zones.MainBodyColour = !SameText(Trim(run.Project.TopicProperty(zoneTopic, "#mainbody-background-color")), "false");
+  zones.FixedZoneColour = features_.FixedZoneColour;
+  zones.MainBodyColourValue = features_.MainBodyColour;
+  f.MainBody = mainBody && (zones.FixedColour || zones.FixedPadding || zones.MainBodyColour);
+  f.ZoneStyle = ZoneStyleText(zones);
+  // The page's own preload script, run when the page has loaded.
+  const TEngineLists& lists = EngineLists();
+  if ((rollovers || f.MainBody) && !path.empty() &&
+      !(lists.PreloadCalls.empty() && lists.PageLoadStatements.empty() && lists.PageScriptFunctions.empty())) {
+    const std::string file = "LoadImg" + MakeAnchorName(zoneTopic) + ".js";
+    WriteOutputFile(ExtractFilePath(path) + file,
+                    LoadImgScriptText(lists.PreloadCalls, lists.PageLoadStatements, lists.PageScriptFunctions));
+    if (!s.OutputHtmlHelp) run.AddChangedPage(ExtractFilePath(path) + file);
+    else if (std::find(run.FileList.begin(), run.FileList.end(), "html/" + file) == run.FileList.end())
+      run.FileList.push_back("html/" + file);
+    f.PreloadScriptTag = "<script type=\"text/javascript\" src=\"" + file + "\"></script>";
+    PageOnLoadList().Add("", "", "LoadImg();");
+  }
   // The project's sheets, then the sheets the run defined that the head does
   // not name yet, then the page's own rules.
   TDefCss& defs = OutputSheets();
@@ -197,8 +292,10 @@ std::string TPageTopicWriter::FinishPage(TPublishRun& run, const std::string& pa
 std::string TPageTopicWriter::BodyTag(TPublishRun& run) const {
   const TPublishState& s = run.State;
   std::string attributes = run.BodyAttributes;
-  std::string onload = run.OnloadCalls;
-  if (!onload.empty()) onload += ";";
+  // The fixed zone's script sizes the zones when the page loads.
+  std::string onload = mainBody_ ? "resizeSplitWndw();" : "";
+  onload += run.OnloadCalls;
+  if (!onload.empty() && onload.back() != ';') onload += ";";
   if (run.PageNeedsAnimation && (s.OutputHtmlHelp || s.JavaScript)) onload += "jIA();";
   if (!onload.empty()) attributes += " onload=\"" + EscapeHtmlText(onload) + "\"";
   attributes = Trim(attributes);
@@ -207,11 +304,43 @@ std::string TPageTopicWriter::BodyTag(TPublishRun& run) const {
 
 std::string TPageTopicWriter::Closing(TPublishRun& run) const {
   std::string t;
+  const char* const division = " style=\"position:absolute; z-index:1; visibility: hidden\"></div>";
+  if (popupDivisions_) t += std::string("<div id=\"popup\"") + division;
   const TCompileState& c = run.Compile;
   for (auto it = c.OpenRuns.rbegin(); it != c.OpenRuns.rend(); ++it) t += *it;
   for (int i = 0; i < c.OpenFonts; ++i) t += "</font>";
   for (int i = 0; i < c.OpenSpans; ++i) t += "</span>";
+  if (popupDivisions_) t += std::string(kCrLf) + "<div id=\"tooltip\"" + division;
   return t + kCrLf + "</body>" + kCrLf + "</html>" + kCrLf;
+}
+
+void TPageTopicWriter::ClearPageState(TPublishRun& run) {
+  run.HeadText.clear();
+  run.OnloadCalls.clear();
+  run.BodyAttributes.clear();
+  run.PageNeedsAnimation = false;
+  pageScripts_.clear();
+  pageRollovers_ = false;
+  mainBody_ = false;
+  popupDivisions_ = false;
+  TEngineLists& lists = EngineLists();
+  lists.PreloadCalls.clear();
+  lists.PageLoadStatements.clear();
+  lists.PageScriptFunctions.clear();
+  BeginPageInjection();
+  // The unnamed page sheet holds the rules of one page (the single page keeps them all).
+  if (!run.SinglePage && OutputSheets().HasSheet(".")) OutputSheets().Sheet(".").Clear();
+}
+
+std::string TPageTopicWriter::TitleAndCharset(const TPublishRun& run, const std::string& shown) const {
+  return "<title>" + EscapeHtmlAttribute(shown) + "</title>" + kCrLf +
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+         (run.State.OutputHtmlHelp ? "windows-1252" : "UTF-8") + "\" />" + kCrLf;
+}
+
+std::string TPageTopicWriter::SinglePageAnchor(const TPublishRun& run, const std::string& name) const {
+  std::string t = run.State.NoContentsPage ? std::string(kCrLf) : std::string(kCrLf) + "<hr />" + kCrLf;
+  return t + "<div id=\"" + UpperCase(MakeAnchorName(name)) + "\"></div>" + kCrLf;
 }
 
 bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std::string& title, std::string& out) {
@@ -219,17 +348,11 @@ bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std:
   const TPublishState& s = run.State;
   TLog* log = p.Log();
   if (log) log->BeginTopic(title);
-  run.HeadText.clear();
-  run.OnloadCalls.clear();
-  run.BodyAttributes.clear();
-  run.PageNeedsAnimation = false;
-  pageScripts_.clear();
-  BeginPageInjection();
-  // The unnamed page sheet holds the rules of one page (the single page keeps them all).
-  if (!run.SinglePage && OutputSheets().HasSheet(".")) OutputSheets().Sheet(".").Clear();
+  ClearPageState(run);
   if (!p.IsPublished(position)) return false;
   const std::string name = p.TopicName(title);
   const int style = p.TopicStyle(position);
+  features_ = s.OutputHtml ? p.TopicPageFeatures(title) : TTopicPageFeatures{};
   const std::vector<std::string> keywords = p.TopicKeywords(name);
   std::string shown = Trim(p.TopicProperty(name, "_TITLE_"));
   if (shown.empty()) shown = ShownTitle(title);
@@ -246,9 +369,7 @@ bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std:
         words.push_back(EscapeHtmlAttribute(k.Word));
       }
     }
-    std::string head = "<title>" + EscapeHtmlAttribute(shown) + "</title>" + kCrLf;
-    head += std::string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
-            (s.OutputHtmlHelp ? "windows-1252" : "UTF-8") + "\" />" + kCrLf;
+    std::string head = TitleAndCharset(run, shown);
     // Every K and A keyword, once each.
     if (!s.OutputHtmlHelp && !words.empty()) {
       std::string content;
@@ -260,16 +381,18 @@ bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std:
       }
       head += "<meta name=\"keywords\" lang=\"" + UpperCase(language_) + "\" content=\"" + content + "\" />" + kCrLf;
     }
-    out += head + PageHeadLinks(run) + "$OKDBT$</head>" + kCrLf + BodyTag(run) + kCrLf;
+    // The head links collect the body's attributes and calls: the body tag comes after them.
+    out += head;
+    out += PageHeadLinks(run);
+    out += std::string("$OKDBT$</head>") + kCrLf;
+    out += BodyTag(run) + kCrLf;
   } else if (run.SinglePage) {
     for (const std::string& entry : keywords) {
       const TTopicKeyword k = ParseTopicKeyword(entry);
       if (k.HasAnchor) anchored_.push_back(entry);
       if (!k.Word.empty() && (k.Kind == 'K' || k.Kind == 'A')) run.Keywords.insert(k.Word + ":" + name);
     }
-    out += s.NoContentsPage ? std::string(kCrLf) : std::string(kCrLf) + "<hr />" + kCrLf;
-    const std::string anchor = UpperCase(MakeAnchorName(name));
-    out += "<div id=\"" + anchor + "\"></div>" + kCrLf;
+    out += SinglePageAnchor(run, name);
   }
   if (s.OutputRtf && !s.OutputWord) {
     TWinHelpTopicHead h;
@@ -346,8 +469,19 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   if (!s.OutputHtml) ReplaceIn(source, "_END_MAINBODY_", "");
   run.Compile.Topic = TCompileTopic{};
   run.Compile.Topic.Title = title;
+  run.Compile.Topic.Level = p.OutlineLevel(position);
+  run.Compile.WordSkipsFixedZone = s.OutputRtf && s.OutputWord && !s.FixedZone;
+  // Numbered Word headings carry the topic's chapter number.
+  SetRtfHeadingNumber(s.OutputRtf && s.OutputWord && s.NumberHeadings
+                          ? OutlineHeadingNumber([&p](int i) { return p.OutlineLevel(i); }, position)
+                          : std::string());
 
   const bool separate = SeparatePages(s) && !run.SinglePage;
+  // Web popups are scripts that the pages linking to them load.
+  if (separate && s.ShowPopups && style == 2 && !s.OutputHtmlHelp) {
+    WritePopupScript(run, title, source);
+    return !run.RunAborted;
+  }
   std::string page, path;
   if (separate) {
     const std::string pageName = LowerCase(SafeFileNamePart(p.TopicPage(position)));
@@ -365,10 +499,13 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   std::string* savedHtml = run.Compile.Html;
   run.Compile.Html = separate ? &page : &run.SinglePageText;
   try {
+    const std::string headingLine = GetRtfHeadingStyle(std::max(0, run.Compile.Topic.Level - 2)) +
+                                    EscapeRtfText(ShownTitle(title)) + " \\par \\pard\\plain ";
     if (s.OutputRtf && s.OutputWord && style == 3) {
-      run.RtfBody += GetRtfHeadingStyle(std::max(0, run.Compile.Topic.Level - 2)) + EscapeRtfText(ShownTitle(title)) +
-                     " \\par \\pard\\plain ";
+      run.RtfBody += headingLine;
     } else if (!(s.OutputRtf && s.OutputWord && style == 2)) {
+      // A Word document without the fixed zones titles each topic with its name.
+      if (run.Compile.WordSkipsFixedZone) run.RtfBody += headingLine;
       std::string& out = separate ? page : run.SinglePageText;
       if (WriteTopicHead(run, position, title, out)) {
         run.Compile.Source = AddDefinitionLinks(source, title);
@@ -382,11 +519,8 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
     }
     if (s.OutputText && !s.OutputRtf) run.Text += kCrLf;
     if (separate) {
-      page += Closing(run);
       run.Compile.Html = savedHtml;
-      pageTitle_ = title;
-      std::string finished = FinishPage(run, path, std::move(page));
-      WritePage(run, path, title, std::move(finished));
+      CloseAndWritePage(run, path, title, std::move(page));
     }
   } catch (...) {
     run.Compile.Html = savedHtml;
@@ -399,4 +533,109 @@ bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {
   return !run.RunAborted;
 }
 
-void TPageTopicWriter::CompileGeneratedTopics(TPublishRun& run) { (void)run; }
+void TPageTopicWriter::WritePopupScript(TPublishRun& run, const std::string& title, const std::string& source) {
+  TPublishProject& p = run.Project;
+  TLog* log = p.Log();
+  if (log) log->BeginTopic(title);
+  ClearPageState(run);
+  const std::string anchor = MakeAnchorName(p.TopicName(title));
+  const std::string path = run.HtmlFolder + LowerCase(anchor) + ".js";
+  run.AddChangedPage(path);
+  std::string text = anchor + "='";
+  std::string* savedHtml = run.Compile.Html;
+  run.Compile.Html = &text;
+  run.Compile.JsString = true;
+  const auto restore = [&] {
+    run.Compile.Html = savedHtml;
+    run.Compile.JsString = false;
+    if (log) log->EndTopic();
+  };
+  try {
+    run.Compile.Source = source;
+    CompileTopicText(run.Compile);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  text += std::string("';") + kCrLf;
+  WriteOutputFile(path, AnsiToUtf8(text));
+}
+
+void TPageTopicWriter::CloseAndWritePage(TPublishRun& run, const std::string& path, const std::string& title,
+                                         std::string page) {
+  page += Closing(run);
+  pageTitle_ = title;
+  std::string finished = FinishPage(run, path, std::move(page));
+  WritePage(run, path, title, std::move(finished));
+}
+
+void TPageTopicWriter::WriteGeneratedTopicHead(TPublishRun& run, const std::string& name, std::string& out) {
+  const TPublishState& s = run.State;
+  ClearPageState(run);
+  features_ = TTopicPageFeatures{};
+  if (s.OutputHtml && SeparatePages(s) && !run.SinglePage) {
+    out += TitleAndCharset(run, ShownTitle(name));
+    out += PageHeadLinks(run);
+    out += std::string("$OKDBT$</head>") + kCrLf;
+    out += BodyTag(run) + kCrLf;
+  } else if (run.SinglePage)
+    out += SinglePageAnchor(run, name);
+  if (s.OutputRtf && !s.OutputWord)
+    run.RtfBody += "#{\\footnote # " + MakeAnchorName(name) + " }${\\footnote $ " + EscapeRtfText(ShownTitle(name)) +
+                   " }" + kCrLf;
+}
+
+void TPageTopicWriter::CompileGeneratedTopics(TPublishRun& run) {
+  TPublishProject& p = run.Project;
+  const TPublishState& s = run.State;
+  const bool separate = SeparatePages(s) && !run.SinglePage;
+  run.GeneratedTopicMode = true;
+  for (const std::string& name : p.GeneratedTopics()) {
+    if (Trim(name).empty()) continue;
+    ResetInterpreterState(run.Compile);
+    SelectPageLanguage(run, name);
+    run.Compile.Topic = TCompileTopic{};
+    run.Compile.Topic.Title = name;
+    run.Compile.Topic.Dynamic = true;
+    SetRtfHeadingNumber(std::string());
+    std::string page, path;
+    if (separate) {
+      // Named as links to a generated topic name its page; the name is the
+      // script's, so it stays a plain file name in the pages' folder.
+      const std::string pageName = LowerCase(SafeFileNamePart(GetTopicTitlePageName(name)));
+      path = run.HtmlFolder + pageName;
+      if (s.OutputHtmlHelp) {
+        run.AliasText += "IDH_" + MakeAnchorName(name) + "=html/" + pageName + kCrLf;
+        if (std::find(run.FileList.begin(), run.FileList.end(), "html/" + pageName) == run.FileList.end())
+          run.FileList.push_back("html/" + pageName);
+      } else {
+        run.AddChangedPage(path);
+      }
+      page = PageOpening(run) + "<head>" + kCrLf;
+    }
+    std::string* savedHtml = run.Compile.Html;
+    run.Compile.Html = separate ? &page : &run.SinglePageText;
+    try {
+      WriteGeneratedTopicHead(run, name, separate ? page : run.SinglePageText);
+      std::string source = p.GeneratedTopicText(name);
+      if (!s.OutputHtml) ReplaceIn(source, "_END_MAINBODY_", "");
+      run.Compile.Source = source;
+      CompileTopicText(run.Compile);
+      if (s.OutputRtf && !s.OutputWord) EndTopicRtf(run, 1);
+      if (s.OutputText && !s.OutputRtf) run.Text += kCrLf;
+      if (separate) {
+        run.Compile.Html = savedHtml;
+        CloseAndWritePage(run, path, name, std::move(page));
+      }
+    } catch (...) {
+      run.Compile.Html = savedHtml;
+      run.GeneratedTopicMode = false;
+      throw;
+    }
+    run.Compile.Html = savedHtml;
+    // A page that Tidy rejected ends the run, as in the topic loop.
+    if (run.RunAborted) break;
+  }
+  run.GeneratedTopicMode = false;
+}

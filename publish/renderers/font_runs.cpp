@@ -148,10 +148,10 @@ std::string RenderFontRun(TCompileState& state, const std::string& arguments) {
   if (Given(p.Colour)) {
     const std::size_t amp = p.Colour.find('&');
     hasColour = ReadColour(p.Colour.substr(0, amp), foreground);
-    if (hasColour) controls += "\\cf" + IntToStr(RtfColourNumber(foreground));
+    if (hasColour) controls += "\\cf" + IntToStr(RtfColourNumber(foreground) + 1);
     long background = 0;
     if (amp != std::string::npos && ReadColour(p.Colour.substr(amp + 1), background)) {
-      const std::string n = IntToStr(RtfColourNumber(background));
+      const std::string n = IntToStr(RtfColourNumber(background) + 1);
       controls += "\\cb" + n + "\\highlight" + n;
     }
   }

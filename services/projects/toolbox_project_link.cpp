@@ -2,6 +2,7 @@
 
 #include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
+#include "project/store/dyna_topic.h"
 #include "project/store/outline.h"
 #include "project/store/picture_list.h"
 #include "project/store/project_file.h"
@@ -155,4 +156,8 @@ std::int32_t TProjectToolboxLink::WinHelpMainBackground() {
 
 void TProjectToolboxLink::LogNote(const std::string& text) {
   if (P() != nullptr && P()->Log) P()->Log->AddScriptInfo(text);
+}
+
+bool TProjectToolboxLink::IsDynamicTopic(const std::string& title) {
+  return !title.empty() && DynaTopics().IndexOf(title) >= 0;
 }

@@ -49,10 +49,12 @@ class TProjectToolboxLink : public TToolboxProject {
 
   void LogNote(const std::string& text) override;
 
+  // A topic that scripts generated while the publication runs.
+  bool IsDynamicTopic(const std::string& title) override;
+
   // Stand-in: the topic's page-file properties ("_FILEEXT_", header, footer)
   // are not applied to page paths (ApplyPageFileProperties keeps the path)
-  // and no topic is a generated one (IsDynamicTopic false) until the
-  // publication's page-file routine and the dynamic topics exist.
+  // until the publication's page-file routine exists.
   // Stand-in: glossary terms are not answered (IsGlossaryTerm stays false and
   // AddGlossaryTermPage records nothing) until the main window's definitions
   // and the publication's glossary-link table exist.

@@ -44,6 +44,7 @@ struct TPublishState {
   bool HhIndex = false;
   bool HhFullText = false;
   std::string RunLanguage;      // two lower-case letters of the language being published
+  bool NumberHeadings = false;  // Word RTF headings carry their chapter number ("3.2")
 };
 
 // The publication state in effect: that of the run or preview under way, else

@@ -10,6 +10,7 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/publication_state/publish_state.h"
+#include "styles/model/css_variables.h"
 #include "styles/model/html_css.h"
 
 namespace {
@@ -145,6 +146,24 @@ TEST_F(DefCss, SaveSheetsWritesNamedSheetsAndCopiesTheirPictures) {
   EXPECT_EQ(css.ReferencedFiles(),
             (std::vector<std::string>{"fond.png", "img/puce.gif", "evil.png", "drive.jpg", "absent.png"}));
   EXPECT_FALSE(FileExists(out + "absent.png"));
+}
+
+TEST_F(DefCss, SavedSheetsTakeTheProjectVariablesOfTheMomentTheyAreSaved) {
+  struct Variables : TCssProjectLink {
+    std::string text;
+    std::string GetProjectVariable(const std::string& name) override { return name == "VARS_CSS" ? text : ""; }
+  } variables;
+  SetCssProjectLink(&variables);
+  css.Sheet("Demo_vr.css").MergeText("body { color: @texte@; background-color: @fond@; }");
+  // The variables change after the sheet was made (a script of the run).
+  variables.text = "texte=#123456\r\nfond=#FEDCBA";
+  const std::string out = dir / "out/";
+  css.SaveSheets(out, nullptr);
+  SetCssProjectLink(nullptr);
+  const std::string saved = ReadBytes(out + "Demo_vr.css");
+  EXPECT_NE(saved.find("#123456"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("#FEDCBA"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find('@'), std::string::npos) << saved;
 }
 
 TEST_F(DefCss, ClearForgetsSheetsLinksAndConditions) {

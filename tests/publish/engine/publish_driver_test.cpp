@@ -271,7 +271,7 @@ TEST_F(Driver, RtfAndTextAreWrittenOnceWithTheirTables) {
   s.NoIndexPage = true;
   Run(s, 0, p + "RTF/demo.rtf");
   EXPECT_EQ(ReadBytes(p + "RTF/demo.rtf"),
-            "{\\rtf1\\ansi\\deff0\r\n{\\fonttbl{\\f0\\fnil Arial;}}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n"
+            "{\\rtf1\\ansi\\deff0\r\n{\\fonttbl{\\f0\\fnil arial;}}\r\n{\\colortbl;\r\n\\red0\\green0\\blue0;}\r\n\r\n"
             "{\\b Accueil}\\par\\page\r\n{\\b Caf\xE9 cr\xE8me}\\par\\page\r\n{\\b Fin}\\par\\page\r\n}");
   EXPECT_EQ(ReadBytes(p + "RTF/demo.TXT"), "Accueil\r\nCaf\xE9 cr\xE8me\r\nFin\r\n");
 }

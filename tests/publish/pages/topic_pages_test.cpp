@@ -12,9 +12,12 @@
 #include "publish/engine/page_injection.h"
 #include "publish/engine/publish_driver.h"
 #include "publish/pages/page_frame.h"
+#include "publish/pages/page_scripts.h"
 #include "publish/pages/topic_page_writer.h"
+#include "publish/renderers/engine_lists.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
+#include "services/text/text_conversions.h"
 #include "tests/platform/external_check.h"
 #include "tests/publish/engine/compile_fixture.h"
 #include "tests/publish/fake_publish_project.h"
@@ -46,6 +49,24 @@ class PagesProject : public FakePublishProject {
     auto it = topicStyles.find(title + "|" + medium);
     return it == topicStyles.end() ? std::string() : it->second;
   }
+  std::vector<std::string> GeneratedTopics() const override {
+    std::vector<std::string> names;
+    for (const auto& [name, text] : generated) names.push_back(name);
+    return names;
+  }
+  std::string GeneratedTopicText(const std::string& name) override {
+    for (const auto& [n, text] : generated)
+      if (n == name) return text;
+    return {};
+  }
+  int TopicStyle(int index) const override { return index == popupAt ? 2 : FakePublishProject::TopicStyle(index); }
+  int popupAt = 0;
+  TTopicPageFeatures TopicPageFeatures(const std::string& title) override {
+    auto it = features.find(title);
+    return it == features.end() ? TTopicPageFeatures{} : it->second;
+  }
+  std::map<std::string, TTopicPageFeatures> features;
+  std::vector<std::pair<std::string, std::string>> generated;  // name, markup
   std::map<std::string, std::string> topicStyles;
   std::vector<TProjectStyleSheet> sheets;
   std::string pictures;
@@ -128,6 +149,7 @@ struct Pages : ::testing::Test {
 
 TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
   project.unpublished = 3;
+  project.generated = {{"Termes du site", "Les <<WEB(x)>>termes & d\xE9" "finitions"}};
   project.properties["Fin|_FILEEXT_"] = "html";
   const TPublishRun run = Run(Web());
   EXPECT_EQ(run.RunCompleted, 1) << run.ErrorText;
@@ -155,7 +177,8 @@ TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
 
   std::vector<std::string> pages = FilesIn(html, ".htm");
   for (const std::string& f : FilesIn(html, ".html")) pages.push_back(f);
-  ASSERT_EQ(pages.size(), 3u);  // the two topic pages and the index page
+  ASSERT_EQ(pages.size(), 4u);  // the two topic pages, the generated page and the index page
+  EXPECT_NE(ReadBytes(html + "termes_du_site.htm").find("<title>Termes du site</title>"), std::string::npos);
   EXPECT_TRUE(FileExists(html + "glossary.htm"));
   if (Has("node")) {
     for (const std::string& s : scripts) {
@@ -164,6 +187,127 @@ TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
     }
   }
   if (const auto r = RunVnu(pages)) EXPECT_EQ(r->exitCode, 0) << r->output;
+}
+
+TEST_F(Pages, GeneratedTopicsArePublishedAfterTheOutline) {
+  project.generated = {{"Termes du site", "Les termes {et} d\xE9" "finitions<<WEB(x)>>"}, {" ", "vide"}};
+  // A web page of its own, in the changed pages, with the page head and frame.
+  Run(Web());
+  const std::string page = ReadBytes(p + "HTML/termes_du_site.htm");
+  EXPECT_NE(page.find("<title>Termes du site</title>"), std::string::npos) << page;
+  EXPECT_NE(page.find("Les termes {et} d\xC3\xA9" "finitions"), std::string::npos) << page;
+  EXPECT_NE(page.find("<script type=\"text/javascript\" src=\"vr"), std::string::npos);  // the handlers, as on any page
+  EXPECT_EQ(page.find("$OKDBT$"), std::string::npos);
+  EXPECT_NE(ReadBytes(ChangedPagesFile(project.ProjectFile(), "")).find("termes_du_site.htm"), std::string::npos);
+  // HTML Help: listed for the help compiler, with its alias.
+  TPublishState help = Web();
+  help.OutputHtmlHelp = true;
+  const TPublishRun chm = Run(help);
+  EXPECT_TRUE(FileExists(p + "HTMLHELP/html/termes_du_site.htm"));
+  EXPECT_NE(chm.AliasText.find("IDH_termes_du_site=html/termes_du_site.htm"), std::string::npos) << chm.AliasText;
+  EXPECT_NE(std::find(chm.FileList.begin(), chm.FileList.end(), "html/termes_du_site.htm"), chm.FileList.end());
+  // WinHelp: its context and title only, then the text and a page break.
+  TPublishState winhelp;
+  winhelp.OutputRtf = true;
+  winhelp.NoContentsPage = true;
+  Run(winhelp, p + "RTF/aide.rtf");
+  const std::string rtf = ReadBytes(p + "RTF/aide.rtf");
+  const std::size_t head = rtf.find("#{\\footnote # termes_du_site }${\\footnote $ Termes du site }\r\n");
+  ASSERT_NE(head, std::string::npos) << rtf;
+  EXPECT_LT(rtf.find("Fin du texte"), head);
+  EXPECT_NE(rtf.find("Les termes \\'7bet\\'7d d\\'e9finitions", head), std::string::npos) << rtf.substr(head);
+  EXPECT_NE(rtf.find("\\plain\\page", head), std::string::npos);
+  EXPECT_EQ(rtf.find("K{\\footnote", head), std::string::npos);
+}
+
+TEST_F(Pages, TopicScriptsAndFixedZoneReachThePage) {
+  TTopicPageFeatures f;
+  f.FixedZone = f.Animations = f.Rollovers = f.Expand = true;
+  f.HeadLines = {"<meta name=\"auteur\" content=\"moi\" />"};
+  f.OnLoad = "demarre()";
+  f.FixedZoneColour = "ABCDEF";
+  project.features["Accueil"] = f;
+  project.properties["Accueil|#nsr2-padding"] = "false";
+  WriteBytes(dir / "work/SYSTEM.VRN/nonscroll.js", "function resizeSplitWndw(){}\r\n");
+  // A picture renderer asks for a picture to be preloaded.
+  TTestRenderer preload(mk::WEB, [](TCompileState&, TRenderRequest&) {
+    EngineLists().PreloadCalls.push_back("MM_preloadImages('survol.gif');");
+    return std::string();
+  });
+  TPublishState s = Web();
+  s.FixedZone = true;
+  Run(s);
+  const std::string html = p + "HTML/";
+  const std::string home = ReadBytes(html + "page2.htm");
+  EXPECT_NE(home.find(FixedZoneStyleBlock("ABCDEF")), std::string::npos) << home;
+  EXPECT_NE(home.find("<meta name=\"auteur\" content=\"moi\" />"), std::string::npos);
+  EXPECT_NE(home.find("onload=\"resizeSplitWndw();demarre();jIA();\""), std::string::npos) << home;
+  // The padding rule is off; the colour rule stays.
+  EXPECT_NE(home.find("#nsr2 {\r\nbackground-color : #ABCDEF;\r\n}"), std::string::npos);
+  EXPECT_NE(home.find("<script type=\"text/javascript\" src=\"LoadImgaccueil.js\"></script>"), std::string::npos);
+  EXPECT_NE(home.find("src=\"Demo.js\""), std::string::npos);
+  EXPECT_EQ(home.find("KASKSOFT"), std::string::npos);
+  EXPECT_EQ(home.find("$OKDBT$"), std::string::npos);
+  EXPECT_EQ(ReadBytes(html + "LoadImgaccueil.js"), "function LoadImg(){MM_preloadImages('survol.gif');\r\n}\r\n");
+  EXPECT_TRUE(FileExists(html + "nonscroll.js"));
+  // Each set of functions is in the project script once.
+  const std::string script = ReadBytes(html + "Demo.js");
+  for (const char* marker : {"function MM_swapImgRestore()", "function jIA()", "function doExpand(", "/* domloadevent */"})
+    EXPECT_EQ(script.find(marker), script.rfind(marker)) << marker << "\n" << script;
+  EXPECT_NE(script.find("function jIA()"), std::string::npos) << script;
+  EXPECT_NE(script.find("function MM_swapImgRestore()"), std::string::npos);
+  // The other pages ask for none of it.
+  const std::string other = ReadBytes(html + "page3.htm");
+  EXPECT_EQ(other.find("jIA()"), std::string::npos);
+  EXPECT_EQ(other.find("nsr"), std::string::npos);
+  EXPECT_EQ(other.find("LoadImg"), std::string::npos);
+  if (!Has("node")) {
+    std::cout << "[ SKIPPED  ] node is not installed: the scripts are not checked\n";
+    return;
+  }
+  for (const std::string& file : FilesIn(html, ".js")) {
+    const TCommandResult r = RunCapture("node --check " + ShellQuote(file));
+    EXPECT_EQ(r.exitCode, 0) << file << "\n" << r.output;
+  }
+}
+
+TEST_F(Pages, PopupTopicsBecomeScriptsThatLinkingPagesLoad) {
+  const std::string popup = "Caf\xE9 cr\xE8me";
+  project.popupAt = 3;
+  project.texts[3] = "Une <b>note</b> l'apostrophe \\ caf\xE9\r\nsur deux lignes";
+  TTopicPageFeatures f;
+  f.PopupTargets = {popup, popup};
+  project.features["Accueil"] = f;
+  WriteBytes(dir / "work/SYSTEM.VRN/popup_code.js", "function popup(){}\r\n");
+  TPublishState s = Web();
+  s.ShowPopups = true;
+  Run(s);
+  const std::string html = p + "HTML/";
+  EXPECT_FALSE(FileExists(html + "page3.htm"));  // no page of its own
+  const std::string anchor = MakeAnchorName(popup);
+  const std::string file = html + LowerCase(anchor) + ".js";
+  const std::string script = ReadBytes(file);
+  EXPECT_EQ(script.rfind(anchor + "='", 0), 0u) << script;
+  EXPECT_NE(script.find("note"), std::string::npos);
+  EXPECT_NE(script.find("caf\xC3\xA9"), std::string::npos);
+  EXPECT_EQ(script.substr(script.size() - 4), "';\r\n");
+  // The linking page loads the popup code and the popup's script once.
+  const std::string home = ReadBytes(html + "page2.htm");
+  const std::string tag = "<script type=\"text/javascript\" src=\"" + LowerCase(anchor) + ".js\"></script>";
+  EXPECT_NE(home.find("<script type=\"text/javascript\" src=\"popup_code.js\"></script>"), std::string::npos) << home;
+  EXPECT_NE(home.find(tag), std::string::npos);
+  EXPECT_EQ(home.find(tag), home.rfind(tag));
+  EXPECT_NE(home.find("<div id=\"popup\" style=\"position:absolute; z-index:1; visibility: hidden\"></div>"),
+            std::string::npos);
+  EXPECT_NE(home.find("<div id=\"tooltip\""), std::string::npos);
+  EXPECT_TRUE(FileExists(html + "popup_code.js"));
+  EXPECT_EQ(ReadBytes(html + "page4.htm").find("popup"), std::string::npos);
+  if (!Has("node")) {
+    std::cout << "[ SKIPPED  ] node is not installed: the popup script is not checked\n";
+    return;
+  }
+  const TCommandResult r = RunCapture("node --check " + ShellQuote(file));
+  EXPECT_EQ(r.exitCode, 0) << r.output << "\n" << script;
 }
 
 TEST_F(Pages, XhtmlPagesAreWellFormedAndTidy) {
@@ -263,10 +407,28 @@ TEST_F(Pages, RtfOutputsReadBackInLibreOffice) {
   EXPECT_NE(aide.find("+{\\footnote + 00001 }"), std::string::npos);
   TPublishState word = help;
   word.OutputWord = true;
+  word.NumberHeadings = true;
   Run(word, p + "RTF/word.rtf");
   const std::string doc = ReadBytes(p + "RTF/word.rtf");
   EXPECT_NE(doc.find("{\\v{\\xe {accueil}}}{\\v{\\xe {d\\'E9but}}}"), std::string::npos) << doc;
-  EXPECT_NE(doc.find("Chapitre \\'7B1\\'7D \\par \\pard\\plain "), std::string::npos);
+  // The heading is the second entry under the project: numbered "2". Without
+  // the fixed zones every topic is titled by its name.
+  EXPECT_NE(doc.find("\\s1\\keepn\\tx1200\\b\\f0\\fs36 2\\tab Chapitre \\'7B1\\'7D \\par \\pard\\plain "),
+            std::string::npos);
+  EXPECT_NE(doc.find("\\s1\\keepn\\tx1200\\b\\f0\\fs36 1\\tab Accueil \\par \\pard\\plain "), std::string::npos);
+  TPublishState zones = word;
+  zones.FixedZone = true;
+  zones.NumberHeadings = false;
+  Run(zones, p + "RTF/zones.rtf");
+  const std::string kept = ReadBytes(p + "RTF/zones.rtf");
+  EXPECT_EQ(kept.find("Accueil \\par \\pard\\plain "), std::string::npos);
+  EXPECT_NE(kept.find("\\s1\\keepn\\tx1200\\b\\f0\\fs36 Chapitre \\'7B1\\'7D \\par \\pard\\plain "),
+            std::string::npos);
+  // The style sheet and the first page come before the first topic.
+  const std::size_t sheet = doc.find("{\\stylesheet\r\n{\\widctlpar \\f0\\fs20 \\snext0 Normal;}");
+  EXPECT_NE(sheet, std::string::npos);
+  EXPECT_LT(sheet, doc.find("{\\v{\\xe {accueil}}}"));
+  EXPECT_NE(doc.find("{\\fonttbl{\\f0\\fnil arial;}"), std::string::npos);
   int open = 0;
   for (char c : doc) open += c == '{' ? 1 : c == '}' ? -1 : 0;
   for (std::size_t at = doc.find("\\{"); at != std::string::npos; at = doc.find("\\{", at + 1)) --open;
@@ -285,7 +447,12 @@ TEST_F(Pages, RtfOutputsReadBackInLibreOffice) {
     EXPECT_NE(text.find("Fin du texte"), std::string::npos) << name;
     EXPECT_NE(text.find("caf\xC3\xA9"), std::string::npos) << name;
   }
-  EXPECT_NE(ReadBytes(p + "RTF/out/word.txt").find("Chapitre {1}"), std::string::npos);
+  const std::string wordText = ReadBytes(p + "RTF/out/word.txt");
+  EXPECT_NE(wordText.find("2\tChapitre {1}"), std::string::npos) << wordText;
+  EXPECT_NE(wordText.find("1\tAccueil"), std::string::npos);
+  EXPECT_NE(wordText.find("Pour ins\xC3\xA9rer la table des mati\xC3\xA8res et l'index sous Word, allez dans : "
+                          "Menu Insertion|Tables et index"),
+            std::string::npos);
 }
 
 TEST_F(Pages, TextOutputHoldsTheTopicTexts) {

@@ -168,13 +168,14 @@ TEST_F(Renderers, FontRunsInRtf) {
       // Group delimiters and backslashes of the run text stay text.
       {"<<FNT(-,-,-,G:a{b}c\\d)>>", "{\\ul0\\strike0\\b\\i0 a\\{b\\}c\\\\d}"},
       {"<<FNT(-,-,-,-:\xE9t\xE9)>>", "{\\ul0\\strike0\\b0\\i0 \\'e9t\\'e9}"},
-      // Foreground and background colours join the colour table after black.
-      {"<<FNT(-,-,$0000FF&$00FF00,UISG:c)>>", "{\\cf1\\cb2\\highlight2\\ul\\strike\\b\\i c}"},
+      // Foreground and background colours join the colour list after black,
+      // which is colour 1 of the table (colour 0 is the automatic colour).
+      {"<<FNT(-,-,$0000FF&$00FF00,UISG:c)>>", "{\\cf2\\cb3\\highlight3\\ul\\strike\\b\\i c}"},
   };
   for (const Case& c : cases) EXPECT_EQ(Compile(TOut::WinHelp, c.markup), c.expected) << c.markup;
   // Long control words are kept whole in an open run's font state.
   Compile(TOut::WinHelp, "<<FNT(Times New Roman,36,$123456&$654321,UISG)>>");
-  EXPECT_EQ(state.CurrentFontState, "\\f1\\fs72\\cf3\\cb4\\highlight4\\ul\\strike\\b\\i");
+  EXPECT_EQ(state.CurrentFontState, "\\f1\\fs72\\cf4\\cb5\\highlight5\\ul\\strike\\b\\i");
 }
 
 TEST_F(Renderers, EditorFontSpansCloseWhatTheyOpen) {
