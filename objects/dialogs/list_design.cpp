@@ -177,16 +177,7 @@ bool TListDesign::OpenList(const std::string& listName) {
   ok_->setEnabled(false);
   const std::string path = folder_ + name + ".lst";
   TObjectFileLoad load;
-  try {
-    load = LoadObjectFile(document_, path, kListRoot);
-  } catch (const std::exception& e) {
-    Inform(e.what());
-    return false;
-  }
-  if (load == TObjectFileLoad::WrongRoot) {
-    Inform(NotAnObjectFileMessage(path));
-    return false;
-  }
+  if (!LoadDesignedFile(document_, path, kListRoot, Inform, load)) return false;
   file_ = path;
   pages_->setTabText(0, AnsiToQString(name));
   if (GetAppIni() != nullptr) GetAppIni()->WriteString("CONFIG", "listdir", ExtractFilePath(path));

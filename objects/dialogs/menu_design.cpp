@@ -175,16 +175,7 @@ std::string TMenuDesign::MenuFile() const { return QStringToAnsi(file_->text());
 bool TMenuDesign::OpenMenu(const std::string& path) {
   TxdataDocument read;
   TObjectFileLoad load;
-  try {
-    load = LoadObjectFile(read, path, kMenuRoot);
-  } catch (const std::exception& e) {
-    Inform(e.what());
-    return false;
-  }
-  if (load == TObjectFileLoad::WrongRoot) {
-    Inform(NotAnObjectFileMessage(path));
-    return false;
-  }
+  if (!LoadDesignedFile(read, path, kMenuRoot, Inform, load)) return false;
   try {
     if (load == TObjectFileLoad::Loaded) ReadMenuSettings(read);
   } catch (const std::exception& e) {

@@ -138,3 +138,16 @@ QPushButton* AddConfirmButtons(QDialog* dialog, QBoxLayout* layout) {
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   return ok;
 }
+
+bool LoadDesignedFile(TxdataDocument& document, const std::string& path, const std::string& rootName,
+                      const std::function<void(const std::string&)>& inform, TObjectFileLoad& load) {
+  try {
+    load = LoadObjectFile(document, path, rootName);
+  } catch (const std::exception& e) {
+    inform(e.what());
+    return false;
+  }
+  if (load != TObjectFileLoad::WrongRoot) return true;
+  inform(NotAnObjectFileMessage(path));
+  return false;
+}

@@ -43,6 +43,11 @@ class TObjectEntryTree {
   std::function<void(const std::string&)> inform_;
 };
 
+// Reads a list or menu file for a designer: a file that is not XML, or whose
+// root is not `rootName`, is told to the author and gives false.
+bool LoadDesignedFile(TxdataDocument& document, const std::string& path, const std::string& rootName,
+                      const std::function<void(const std::string&)>& inform, TObjectFileLoad& load);
+
 // A designer's push button: named, never the default button.
 QPushButton* DesignButton(QWidget* parent, const std::string& text, const char* name);
 
