@@ -4,6 +4,7 @@
 #include "publish/engine/script_pool.h"
 #include "script/library/library_state.h"
 #include "script/library/table_registry.h"
+#include "publish/engine/menu_list_generators.h"
 
 void ResetCompileState() {
   ClearScriptRunLists();
@@ -12,4 +13,5 @@ void ResetCompileState() {
   TableRegistry().CloseTables();
   FixedZoneFlag = false;
   GlobalBlockFlag = false;
+  ForgetWrittenMenus();
 }

@@ -4,7 +4,12 @@
 
 #include "platform/vcl/classes.h"
 #include "platform/vcl/sysutils.h"
+#include "objects/lists/list_file.h"
+#include "objects/lists/menu_file.h"
 #include "publish/engine/compile_state.h"
+#include "publish/engine/glossary_links.h"
+#include "publish/engine/menu_list_generators.h"
+#include "publish/engine/menu_theme.h"
 #include "publish/engine/topic_scanner.h"
 #include "publish/pages/page_frame.h"
 #include "publish/renderers/engine_lists.h"
@@ -14,12 +19,62 @@
 #include "services/publication_state/publish_state.h"
 #include "services/toolbox/object_properties.h"
 #include "services/toolbox/script_paths.h"
+#include "services/text/text_conversions.h"
 #include "topic/markup/topic_context.h"
 
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Reads a list or menu file for the page; a file that is not XML or whose
+// root is another goes to the topic's errors and gives nothing.
+bool LoadObjectDocument(TxdataDocument& document, const std::string& path, const std::string& root) {
+  try {
+    if (LoadObjectFile(document, path, root) == TObjectFileLoad::Loaded) return true;
+    DefaultTopicContext().AddTopicError(NotAnObjectFileMessage(path));
+  } catch (const std::exception& e) {
+    DefaultTopicContext().AddTopicError(e.what());
+  }
+  return false;
+}
+
+// A menu in web output: its place on the page and the call that draws it;
+// the first time the publication meets it, its array and theme are written
+// beside the pages. Other outputs have no menus.
+std::string RenderMenu(TCompileState& state, const std::string& path) {
+  const TPublishState& s = PublishState();
+  if (!s.OutputHtml) return {};
+  TxdataDocument menu;
+  if (!LoadObjectDocument(menu, path, kMenuRoot)) return {};
+  std::string orient = ObjectAttribute(menu, "orient");
+  if (orient.empty()) orient = "hbr";
+  std::string theme = ObjectAttribute(menu, "theme");
+  if (theme.empty()) theme = "office";
+  const std::string name = ChangeFileExt(ExtractFileName(path), "");
+  const std::string root = RunOutputRoot();
+  if (!root.empty() && FirstMenuUse(path)) {
+    const std::string folder = root + (s.OutputHtmlHelp ? "HTMLHELP/html/" : "HTML/");
+    int first = 0, last = 0;
+    MenuOutlineRange(ProjectMenuOutline(), state.Topic.Title, first, last);
+    try {
+      WriteMenuScript(menu, first, last, folder + name + ".js", path);
+      WriteMenuTheme(menu, theme, name, folder);
+      RecordWrittenFile(folder + name + ".js");
+    } catch (const std::exception& e) {
+      DefaultTopicContext().AddTopicError(e.what());
+    }
+  }
+  const std::string js = JavaScriptString(name);
+  state.RawText = {"<div id=\"" + EscapeHtmlAttribute(name) + "ID\"></div>",
+                   "<script type=\"text/javascript\" src=\"" + EscapeHtmlAttribute(name) + ".js\"></script>",
+                   "<script type=\"text/javascript\"><!-- ",
+                   "cmDraw('" + js + "ID'," + MenuArrayName(path) + ",'" + JavaScriptString(orient) + "',cm" +
+                       MenuArrayName(name + theme) + ",'" + JavaScriptString(name + theme) + "');",
+                   " --></script>"};
+  state.RawPassThrough = true;
+  return "$";
 }
 
 }  // namespace
@@ -58,8 +113,11 @@ std::string RenderFileReference(TCompileState& state, const std::string& argumen
     if (!state.Topic.Title.empty()) WriteObjectProperty(state.Topic.Title, "_FILEEXT_", ".php");
     return "<?php include(\"" + safe + "\"); ?>";
   }
-  if (lower.find(".mnu") != std::string::npos || lower.find(".lst") != std::string::npos) {
-    // Menus and lists come with their generators; until then they give nothing.
+  if (lower.find(".mnu") != std::string::npos) return RenderMenu(state, path);
+  if (lower.find(".lst") != std::string::npos) {
+    TxdataDocument list;
+    if (!LoadObjectDocument(list, path, kListRoot)) return {};
+    CompileMarkupText(state, AddDefinitionLinks(ListToMarkup(list, path)));
     return {};
   }
   if (lower.find(".htm") != std::string::npos) {

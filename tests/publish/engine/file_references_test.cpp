@@ -67,4 +67,32 @@ TEST_F(FileReferences, FilesAreIncluded) {
   EXPECT_EQ(Compile(TOut::Web, "<<REF(absent.txt)>>").find("absent"), std::string::npos);
 }
 
+TEST_F(FileReferences, ListsAndMenusTakeTheirPublishedForm) {
+  WriteBytes(dir / "puces.lst",
+             "<?xml version=\"1.0\" ?>\r\n<Liste typelist=\"ol\" start=\"4\" csslist=\"num\"><item caption=\"Premier &amp; seul\"/>"
+             "</Liste>");
+  WriteBytes(dir / "haut.mnu", "<?xml version=\"1.0\" ?>\r\n<menu orient=\"vbr\" max=\"1\"><item caption=\"A\"/></menu>");
+  WriteBytes(dir / "faux.lst", "<?xml version=\"1.0\" ?>\r\n<menu max=\"1\"/>");
+  WriteBytes(dir / "casse.mnu", "<?xml version=\"1.0\" ?>\r\n<menu><item caption=\"A\"");
+  // The list's web codes reach the interpreter (shown here as "[code]").
+  TTestRenderer web{mk::WEB, [](TCompileState&, TRenderRequest& r) { return "[" + r.Arguments + "]"; }};
+  const std::string list = Compile(TOut::Web, "<<REF(puces.lst)>>");
+  EXPECT_NE(list.find("[ol class=\"num\" start=\"4\"]"), std::string::npos) << list;
+  EXPECT_NE(list.find("[li] Premier &amp; seul[</li>]"), std::string::npos) << list;
+  EXPECT_NE(list.find("[/ol]"), std::string::npos) << list;
+  const std::string menu = Compile(TOut::Web, "<<REF(haut.mnu)>>");
+  EXPECT_NE(menu.find("<div id=\"hautID\"></div>"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("<script type=\"text/javascript\" src=\"haut.js\"></script>"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("cmDraw('hautID',haut,'vbr',cmhautoffice,'hautoffice');"), std::string::npos) << menu;
+  EXPECT_TRUE(folder.Errors.empty());
+  // Files of another kind or cut short give nothing on the page and a line in the log.
+  for (const char* name : {"faux.lst", "casse.mnu"}) {
+    folder.Errors.clear();
+    const std::string out = Compile(TOut::Web, std::string("<<REF(") + name + ")>>");
+    EXPECT_EQ(out.find("item"), std::string::npos) << out;
+    ASSERT_EQ(folder.Errors.size(), 1u) << name;
+    EXPECT_NE(folder.Errors[0].find(name), std::string::npos) << folder.Errors[0];
+  }
+}
+
 }  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// TListDesign ("Editeur de liste"): edits the list files of the project's
+// "SCRIPT" folder, their settings and their entries; EditListObject and
+// SaveLinesAsList are how the rest of the program reaches it.
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "objects/lists/list_file.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
+class TObjectEntryTree;
+
+class TListDesign : public QDialog {
+ public:
+  // `scriptFolder` holds the lists (ends with '/'). `inform` shows a message
+  // (by default the message box), `ask` a yes/no question.
+  explicit TListDesign(const std::string& scriptFolder, QWidget* parent = nullptr);
+  ~TListDesign() override;
+
+  std::function<void(const std::string&)> Inform;
+  std::function<bool(const std::string&)> Ask;
+
+  // Opens the list of that name (".lst" taken off), saving the open one
+  // first; a missing file gives a new list. False when the file is refused
+  // (not XML: the message is shown; another root).
+  bool OpenList(const std::string& name);
+  // "Créer liste": the typed name is added to the list box and opened.
+  void CreateList();
+  // Writes the settings and the entries to the open list's file.
+  void WriteList();
+  // The pending-edit questions of "Valider", then WriteList; false when no
+  // list is open.
+  bool Confirm();
+  const std::string& ListFile() const { return file_; }
+
+  void ReadList();
+
+ private:
+  void NameEdited();
+  void UpdateStart();
+  std::string folder_;
+  std::string file_;
+  TxdataDocument document_;
+  std::unique_ptr<TObjectEntryTree> entries_;
+  QComboBox* names_;
+  QPushButton* create_;
+  QTabWidget* pages_;
+  QRadioButton* unordered_;
+  QRadioButton* ordered_;
+  QSpinBox* start_;
+  QCheckBox* div_;
+  QLineEdit* cssDiv_;
+  QLineEdit* idDiv_;
+  QLineEdit* cssList_;
+  QLineEdit* idList_;
+  QTreeWidget* tree_;
+  QLineEdit* caption_;
+  QLineEdit* link_;
+  QPushButton* ok_;
+  int captionEdits_ = 0;
+  bool linkEdited_ = false;
+};
+
+// The list designer on the list file at `path` (or none); the REF code of
+// the saved list, '' when cancelled.
+std::string EditListObject(const std::string& path);
+// A new list file made of the lines; without a name the author is asked
+// ("Nom de votre liste", "liste" proposed). Returns its REF code.
+std::string SaveLinesAsList(const std::string& name, const std::string& cssClass, const std::string& type,
+                            const std::string& lines);
+// The file name of the last list saved by the designer.
+std::string& LastListName();

@@ -1,0 +1,211 @@
+// The list and menu designers, headless: fill the boxes, click, save, read
+// the file back.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QTreeWidget>
+
+#include "common/test_support.h"
+#include "objects/dialogs/list_design.h"
+#include "objects/dialogs/menu_design.h"
+#include "objects/lists/list_file.h"
+#include "services/text/qtext.h"
+
+namespace {
+
+template <class T>
+T* Child(QWidget& form, const char* name) {
+  T* child = form.findChild<T*>(name);
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+void Type(QWidget& form, const char* box, const std::string& text) {
+  Child<QLineEdit>(form, box)->setText(AnsiToQString(text));
+}
+void Click(QWidget& form, const char* button) { Child<QPushButton>(form, button)->click(); }
+
+QTreeWidgetItem* Find(QTreeWidget* tree, const std::string& caption) {
+  const auto found = tree->findItems(AnsiToQString(caption), Qt::MatchExactly | Qt::MatchRecursive);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+// Selects the entry (or nothing) as a click would.
+void Select(QWidget& form, const std::string& caption) {
+  auto* tree = Child<QTreeWidget>(form, "Entries");
+  QTreeWidgetItem* item = caption.empty() ? nullptr : Find(tree, caption);
+  tree->setCurrentItem(item);
+  if (item != nullptr) Q_EMIT tree->itemClicked(item, 0);
+}
+
+std::vector<TObjectEntry> ListEntries(const std::string& path) {
+  TxdataDocument doc;
+  EXPECT_EQ(LoadObjectFile(doc, path, kListRoot), TObjectFileLoad::Loaded) << path;
+  return ReadObjectEntries(doc);
+}
+
+TEST(ListDesign, EntriesAreAddedNestedChangedAndSaved) {
+  TempDir dir;
+  TListDesign form(dir.Path());
+  std::vector<std::string> messages;
+  form.Inform = [&](const std::string& t) { messages.push_back(t); };
+  form.Ask = [](const std::string&) { return true; };
+  EXPECT_FALSE(Child<QPushButton>(form, "Ok")->isEnabled());
+  auto* names = Child<QComboBox>(form, "ListNames");
+  names->setEditText("menu.lst");
+  ASSERT_TRUE(Child<QPushButton>(form, "CreateList")->isEnabled());
+  Click(form, "CreateList");
+  EXPECT_TRUE(Child<QPushButton>(form, "Ok")->isEnabled());
+  EXPECT_EQ(form.ListFile(), dir / "menu.lst");
+
+  Child<QRadioButton>(form, "Ordered")->setChecked(true);
+  Child<QSpinBox>(form, "Start")->setValue(3);
+  Child<QCheckBox>(form, "Div")->setChecked(true);
+  Type(form, "CssList", "puces");
+  // Top level, then three levels deep under "Un".
+  Select(form, "");
+  for (const char* caption : {"Un", "Deux \"2\""}) {
+    Type(form, "Caption", caption);
+    Type(form, "Link", "@7");
+    Click(form, "Add");
+  }
+  Select(form, "Un");
+  Type(form, "Caption", "Sous");
+  Type(form, "Link", "");
+  Click(form, "Add");
+  Select(form, "Sous");
+  Type(form, "Caption", "Fond");
+  Click(form, "Add");
+  // A caption already used is refused, for a new entry as for a change.
+  Type(form, "Caption", "Un");
+  Click(form, "Add");
+  Select(form, "Fond");
+  Type(form, "Caption", "Deux \"2\"");
+  Click(form, "Modify");
+  EXPECT_EQ(messages, std::vector<std::string>(2, "cet intitul\xE9 existe d\xE9j\xE0 !"));
+  Select(form, "Deux \"2\"");
+  Type(form, "Caption", "Deux");
+  Type(form, "Link", "http://x.example/?a=1&b=2");
+  Click(form, "Modify");
+  ASSERT_TRUE(form.Confirm());
+
+  const std::vector<TObjectEntry> expected = {
+      {"Un", "@7", "image", {{"Sous", "", "image", {{"Fond", "", "image", {}}}}}},
+      {"Deux", "http://x.example/?a=1&b=2", "image", {}}};
+  EXPECT_EQ(ListEntries(dir / "menu.lst"), expected);
+  const std::string bytes = ReadBytes(dir / "menu.lst");
+  EXPECT_NE(bytes.find("<Liste typelist=\"ol\" div=\"true\" csslist=\"puces\" start=\"3\">"), std::string::npos)
+      << bytes;
+
+  // Opened again by its name: the entries come back three levels deep.
+  TListDesign again(dir.Path());
+  ASSERT_TRUE(again.OpenList("menu"));
+  EXPECT_FALSE(Child<QPushButton>(again, "CreateList")->isEnabled());
+  auto* tree = Child<QTreeWidget>(again, "Entries");
+  QTreeWidgetItem* deep = Find(tree, "Fond");
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(deep->parent()->text(0), "Sous");
+  EXPECT_EQ(deep->parent()->parent()->text(0), "Un");
+  EXPECT_TRUE(Child<QRadioButton>(again, "Ordered")->isChecked());
+  EXPECT_EQ(Child<QSpinBox>(again, "Start")->value(), 3);
+  Select(again, "Deux");
+  EXPECT_EQ(Child<QLineEdit>(again, "Link")->text(), "http://x.example/?a=1&b=2");
+  // Removed and saved.
+  Click(again, "Remove");
+  ASSERT_TRUE(again.Confirm());
+  EXPECT_EQ(ListEntries(dir / "menu.lst").size(), 1u);
+}
+
+TEST(ListDesign, PendingEditsAreAskedForAndBadFilesRefused) {
+  TempDir dir;
+  WriteBytes(dir / "menu.lst", "<?xml version=\"1.0\" ?>\r\n<menu max=\"1\"/>");
+  WriteBytes(dir / "casse.lst", "<?xml version=\"1.0\" ?>\r\n<Liste><item caption=\"a\"");
+  TListDesign form(dir.Path());
+  std::vector<std::string> messages, questions;
+  form.Inform = [&](const std::string& t) { messages.push_back(t); };
+  form.Ask = [&](const std::string& t) {
+    questions.push_back(t);
+    return true;
+  };
+  EXPECT_FALSE(form.OpenList("menu"));
+  EXPECT_FALSE(form.OpenList("casse"));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], dir / "menu.lst" + "\r\nN'est pas un fichier de menu !");
+  EXPECT_NE(messages[1].find("casse.lst"), std::string::npos) << messages[1];
+  EXPECT_FALSE(form.Confirm());
+  EXPECT_EQ(ReadBytes(dir / "menu.lst"), "<?xml version=\"1.0\" ?>\r\n<menu max=\"1\"/>");
+
+  // A caption typed but never added: "Valider" asks and adds it.
+  ASSERT_TRUE(form.OpenList("neuve"));
+  Select(form, "");
+  Q_EMIT Child<QLineEdit>(form, "Caption")->textEdited(AnsiToQString("Oubli\xE9"));
+  Type(form, "Caption", "Oubli\xE9");
+  ASSERT_TRUE(form.Confirm());
+  EXPECT_EQ(questions.size(), 1u);
+  ASSERT_EQ(ListEntries(dir / "neuve.lst").size(), 1u);
+  EXPECT_EQ(ListEntries(dir / "neuve.lst")[0].Caption, "Oubli\xE9");
+}
+
+TEST(MenuDesign, AMenuIsReadShownAndSavedNormalised) {
+  TempDir dir;
+  WriteBytes(dir / "haut.mnu",
+             "<?xml version=\"1.0\" ?>\r\n<menu orient=\"vbr\" type=\"classic\" fonte-size=\"14\" "
+             "fonte-size-unit=\"medium\" max=\"3\" color=\"#000\" border-width=\"10\" border-width-unit=\"px\">"
+             "<item caption=\"A &amp; B\" link=\".Guide\"><item caption=\"C\"/></item></menu>");
+  TMenuDesign form;
+  std::vector<std::string> messages;
+  form.Inform = [&](const std::string& t) { messages.push_back(t); };
+  ASSERT_TRUE(form.OpenMenu(dir / "haut.mnu"));
+  EXPECT_TRUE(Child<QRadioButton>(form, "Office")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(form, "Vertical")->isChecked());
+  EXPECT_EQ(Child<QSpinBox>(form, "FontSize")->value(), 0);
+  EXPECT_EQ(Child<QSpinBox>(form, "Depth")->value(), 3);
+  EXPECT_EQ(form.Colours[0], 0);
+  Select(form, "C");
+  EXPECT_EQ(Child<QLineEdit>(form, "Caption")->text(), "C");
+  Type(form, "Caption", "D");
+  Type(form, "Link", ".Fin");
+  Click(form, "Add");
+  Click(form, "Ok");
+  EXPECT_TRUE(messages.empty());
+  const std::string bytes = ReadBytes(dir / "haut.mnu");
+  EXPECT_EQ(bytes,
+            "<?xml version=\"1.0\" ?>\r\n<menu orient=\"vbr\" type=\"office\" fonte-size=\"0\" "
+            "fonte-size-unit=\"medium\" max=\"3\" color=\"#000\" border-width=\"10\" border-width-unit=\"px\" "
+            "fonte-name=\"Verdana, Arial\" color-actif=\"#8080FF\" color-border=\"#BFB082\" "
+            "color-border-hover=\"#BFB082\" color-border-split=\"#BFB082\" fonte-color=\"#000\" auto=\"false\">"
+            "<item caption=\"A &amp; B\" link=\".Guide\"><item caption=\"C\"><item caption=\"D\" link=\".Fin\"/>"
+            "</item></item></menu>");
+
+  // Refused files leave the form as it was.
+  WriteBytes(dir / "liste.mnu", "<?xml version=\"1.0\" ?>\r\n<Liste/>");
+  WriteBytes(dir / "sans.mnu", "<?xml version=\"1.0\" ?>\r\n<menu/>");
+  EXPECT_FALSE(form.OpenMenu(dir / "liste.mnu"));
+  EXPECT_FALSE(form.OpenMenu(dir / "sans.mnu"));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], dir / "liste.mnu" + "\r\nN'est pas un fichier de menu !");
+  EXPECT_NE(messages[1].find("Profondeur du menu"), std::string::npos) << messages[1];
+  EXPECT_EQ(form.MenuFile(), dir / "haut.mnu");
+}
+
+TEST(MenuDesign, ANewMenuIsSavedWithTheDefaults) {
+  TempDir dir;
+  TMenuDesign form;
+  ASSERT_TRUE(form.OpenMenu(dir / "neuf.mnu"));
+  Type(form, "Caption", "Accueil");
+  Click(form, "Add");
+  Click(form, "Ok");
+  EXPECT_EQ(ReadBytes(dir / "neuf.mnu"),
+            "<?xml version=\"1.0\" ?>\r\n<menu orient=\"hbr\" type=\"tree\" fonte-name=\"Verdana, Arial\" "
+            "fonte-size=\"12\" fonte-size-unit=\"pt\" max=\"1\" color=\"#FFF\" color-actif=\"#8080FF\" "
+            "color-border=\"#BFB082\" color-border-hover=\"#BFB082\" color-border-split=\"#BFB082\" "
+            "fonte-color=\"#000\" border-width=\"22\" border-width-unit=\"px\" auto=\"false\">"
+            "<item caption=\"Accueil\"/></menu>");
+}
+
+}  // namespace
