@@ -6,7 +6,6 @@
 
 #include "project/object/vr_project.h"
 #include "publish/engine/compile_state.h"
-#include "publish/engine/form_file_reader.h"
 #include "publish/engine/source_colouring.h"
 #include "publish/engine/script_side_effects.h"
 #include "script/engine/compile_log.h"
@@ -17,6 +16,7 @@
 #include "services/files/file_routines.h"
 #include "services/files/file_stamp.h"
 #include "services/files/paths.h"
+#include "services/toolbox/form_resources.h"
 #include "services/toolbox/script_paths.h"
 
 bool ScriptOutputCacheable = true;
@@ -331,10 +331,32 @@ std::string IncludeScriptLines(const std::string& file, const std::string& path,
 
 bool IsSourceKind(TIncludeKind kind) { return kind != TIncludeKind::Script && kind != TIncludeKind::Text; }
 
+// A compiled form's text; a form file in text form (or one that is not a
+// form at all) as read. The compiled stream may sit behind the resource
+// header it is stored with (type 10 as a number, the name, flags and size).
+std::string FormFileText(const std::string& path) {
+  const std::string bytes = ReadFileBytes(path);
+  std::size_t start = 0;
+  if (bytes.size() > 3 && bytes.compare(0, 3, std::string("\xFF\x0A\x00", 3)) == 0) {
+    const std::size_t nameEnd = bytes.find('\0', 3);
+    if (nameEnd != std::string::npos && bytes.compare(nameEnd + 7, 4, "TPF0") == 0) start = nameEnd + 7;
+  }
+  if (bytes.compare(start, 4, "TPF0") == 0) {
+    try {
+      return FormBinaryToText(std::string_view(bytes).substr(start), path);
+    } catch (const EFormResourceError&) {
+      // Not a form after all: shown as it is.
+    }
+  }
+  TStringList lines;
+  lines.SetText(bytes);
+  return lines.Text();
+}
+
 // The file's text, a compiled form turned into text; EStreamError when it
 // cannot be read.
 std::string ReadIncludedText(const std::string& path, TIncludeKind kind) {
-  return kind == TIncludeKind::Form ? ReadFormFileText(path) : FileToText(path);
+  return kind == TIncludeKind::Form ? FormFileText(path) : FileToText(path);
 }
 
 }  // namespace

@@ -35,8 +35,16 @@ TEST_F(Includes, SourcesAreColouredAndPlainFilesStayAsRead) {
   EXPECT_EQ(IncludeScriptOrSource(root + "u.pas", "x=1"), pascal);  // parameters change nothing
   EXPECT_EQ(IncludeScriptOrSource("m.java", ""), std::string("int x;\r\n"));  // found in "SCRIPT"
   EXPECT_EQ(IncludeScriptOrSource(root + "n.txt", ""), "<<B(gras)>> <<< texte\r\n");
-  EXPECT_EQ(IncludeScriptOrSource(root + "f.dfm", ""),
-            std::string(kKeywordOpen) + "object)>> A: TA\r\n" + kKeywordOpen + "end)>>\r\n");
+  const std::string form = std::string(kKeywordOpen) + "object)>> A: TA\r\n" + kKeywordOpen + "end)>>\r\n";
+  EXPECT_EQ(IncludeScriptOrSource(root + "f.dfm", ""), form);
+  // Behind the resource header, in text form, or not a form at all.
+  WriteBytes(root + "r.dfm", std::string("\xFF\x0A\x00" "A\x00\x30\x10\x0B\x00\x00\x00", 11) +
+                                 std::string("TPF0\x02TA\x01" "A\x00\x00", 11));
+  EXPECT_EQ(IncludeScriptOrSource(root + "r.dfm", ""), form);
+  WriteBytes(root + "t.dfm", "object A: TA\nend\n");
+  EXPECT_EQ(IncludeScriptOrSource(root + "t.dfm", ""), form);
+  WriteBytes(root + "x.dfm", std::string("TPF0\x02TA\x01", 8));
+  EXPECT_EQ(IncludeScriptOrSource(root + "x.dfm", ""), "TPF0\x02TA\x01\r\n");
   EXPECT_EQ(IncludeScriptOrSource(root + "absent.pas", ""), "");
 
   EXPECT_EQ(IncludeByFile(root + "u.pas"), pascal);
