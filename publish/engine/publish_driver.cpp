@@ -200,6 +200,11 @@ std::string HtmlHelpProjectText(TPublishRun& run) {
   if (s.HhContents) t += "Contents file = " + pub + ".hhc" + kCrLf;
   t += std::string("[FILES]") + kCrLf;
   for (const std::string& f : run.FileList) t += f + kCrLf;
+  // And what the pages and scripts brought in besides (pictures of links,
+  // pictures scripts copied).
+  const TStringList& extra = HtmlHelpProjectFiles();
+  for (int i = 0; i < extra.Count(); ++i)
+    if (std::find(run.FileList.begin(), run.FileList.end(), extra[i]) == run.FileList.end()) t += extra[i] + kCrLf;
   return t;
 }
 

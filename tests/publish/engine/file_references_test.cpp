@@ -1,8 +1,13 @@
 // The REF code: files a topic includes, and the names it refuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/publish/engine/compile_fixture.h"
 #include "publish/engine/file_references.h"
+#include "publish/engine/script_pool.h"
+#include "services/text/encoding.h"
+#include "tests/platform/external_check.h"
 #include "services/files/file_routines.h"
 #include "services/text/string_routines.h"
 #include "topic/markup/markup_grammar.h"
@@ -19,6 +24,11 @@ class TFolderContext : public TScanContext {
     const std::size_t colon = argument.find(':');
     path = Folder + argument.substr(0, colon);
     parameters = colon == std::string::npos ? std::string() : argument.substr(colon + 1);
+  }
+  // The includes of a publication (sources coloured) when asked for.
+  bool Publishing = false;
+  std::string IncludeScriptOrSource(const std::string& path, const std::string& parameters) override {
+    return Publishing ? ::IncludeScriptOrSource(path, parameters) : TScanContext::IncludeScriptOrSource(path, parameters);
   }
 };
 
@@ -65,6 +75,37 @@ TEST_F(FileReferences, FilesAreIncluded) {
       << html;
   // A missing file gives nothing.
   EXPECT_EQ(Compile(TOut::Web, "<<REF(absent.txt)>>").find("absent"), std::string::npos);
+}
+
+// Sources shown coloured in a web page: the page passes the HTML checkers
+// whatever the source holds (angle brackets, "&", comments over two lines,
+// code delimiters).
+TEST_F(FileReferences, ColouredSourcesMakeValidPages) {
+  folder.Publishing = true;
+  WriteBytes(dir / "unite.pas",
+             "unit Essai;\r\n{ Un commentaire\r\n  sur deux lignes & <b> }\r\nbegin\r\n  s := 'a < b && c > d';\r\n"
+             "  n := 42; // fin <<<\r\nend.\r\n");
+  WriteBytes(dir / "prog.cpp", "#include <vector>\r\nint main() { return x >>> 2; /* \"q\" <i> */ }\r\n");
+  Compile(TOut::Web, "<<REF(unite.pas)>>\r\n<<REF(prog.cpp)>>");
+  EXPECT_NE(html.find("KEYWORD"), std::string::npos) << html;
+  EXPECT_NE(html.find("COMMENT"), std::string::npos) << html;
+  EXPECT_EQ(html.find("<b>"), std::string::npos) << html;
+  EXPECT_EQ(html.find("<<"), std::string::npos) << html;
+  WriteBytes(dir / "page.html", "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>Source</title>"
+                                "</head><body>\n<div>" + AnsiToUtf8(html) + "</div>\n</body></html>\n");
+  bool checked = false;
+  if (RunCapture("command -v tidy").exitCode == 0) {
+    checked = true;
+    const TCommandResult r = RunCapture("tidy -e -q " + ShellQuote(dir / "page.html"));
+    EXPECT_LE(r.exitCode, 1) << html << "\n" << r.output;
+  }
+  const char* jar = std::getenv("VARNEL_VNU_JAR");
+  if (jar != nullptr && *jar != '\0' && FileExists(jar) && RunCapture("command -v java").exitCode == 0) {
+    checked = true;
+    const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only " + ShellQuote(dir / "page.html"));
+    EXPECT_EQ(r.exitCode, 0) << html << "\n" << r.output;
+  }
+  if (!checked) GTEST_SKIP() << "neither tidy nor the vnu validator is installed";
 }
 
 }  // namespace
