@@ -1,13 +1,11 @@
 // The REF code: files a topic includes, and the names it refuses.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "tests/publish/engine/compile_fixture.h"
 #include "publish/engine/file_references.h"
 #include "publish/engine/script_pool.h"
+#include "publish/renderers/font_runs.h"
 #include "services/text/encoding.h"
-#include "tests/platform/external_check.h"
 #include "services/files/file_routines.h"
 #include "services/text/string_routines.h"
 #include "topic/markup/markup_grammar.h"
@@ -82,6 +80,7 @@ TEST_F(FileReferences, FilesAreIncluded) {
 // code delimiters).
 TEST_F(FileReferences, ColouredSourcesMakeValidPages) {
   folder.Publishing = true;
+  TTestRenderer fnt{mk::FNT, [](TCompileState& s, TRenderRequest& r) { return RenderFontRun(s, r.Arguments); }};
   WriteBytes(dir / "unite.pas",
              "unit Essai;\r\n{ Un commentaire\r\n  sur deux lignes & <b> }\r\nbegin\r\n  s := 'a < b && c > d';\r\n"
              "  n := 42; // fin <<<\r\nend.\r\n");
@@ -93,19 +92,7 @@ TEST_F(FileReferences, ColouredSourcesMakeValidPages) {
   EXPECT_EQ(html.find("<<"), std::string::npos) << html;
   WriteBytes(dir / "page.html", "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>Source</title>"
                                 "</head><body>\n<div>" + AnsiToUtf8(html) + "</div>\n</body></html>\n");
-  bool checked = false;
-  if (RunCapture("command -v tidy").exitCode == 0) {
-    checked = true;
-    const TCommandResult r = RunCapture("tidy -e -q " + ShellQuote(dir / "page.html"));
-    EXPECT_LE(r.exitCode, 1) << html << "\n" << r.output;
-  }
-  const char* jar = std::getenv("VARNEL_VNU_JAR");
-  if (jar != nullptr && *jar != '\0' && FileExists(jar) && RunCapture("command -v java").exitCode == 0) {
-    checked = true;
-    const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only " + ShellQuote(dir / "page.html"));
-    EXPECT_EQ(r.exitCode, 0) << html << "\n" << r.output;
-  }
-  if (!checked) GTEST_SKIP() << "neither tidy nor the vnu validator is installed";
+  if (!CheckPageWithValidators(dir / "page.html", html)) GTEST_SKIP() << "neither tidy nor the vnu validator is installed";
 }
 
 }  // namespace

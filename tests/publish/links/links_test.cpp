@@ -449,20 +449,7 @@ TEST_F(Links, PagesWithLinksPassTheCheckers) {
   const std::string script = OnLoadScriptText(PageOnLoadList());
   ASSERT_FALSE(script.empty());
   WriteBytes(dir / "handlers.js", script);
-  bool checked = false;
-  if (RunCapture("command -v tidy").exitCode == 0) {
-    checked = true;
-    const TCommandResult r = RunCapture("tidy -e -q " + ShellQuote(dir / "page.html"));
-    EXPECT_LE(r.exitCode, 1) << html << "\n" << r.output;
-  }
-  const char* jar = std::getenv("VARNEL_VNU_JAR");
-  if (jar != nullptr && *jar != '\0' && FileExists(jar) && RunCapture("command -v java").exitCode == 0) {
-    checked = true;
-    const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only " + ShellQuote(dir / "page.html"));
-    EXPECT_EQ(r.exitCode, 0) << html << "\n" << r.output;
-  } else {
-    std::cout << "[ SKIPPED  ] the vnu validator is not installed: the page is checked by tidy only\n";
-  }
+  bool checked = CheckPageWithValidators(dir / "page.html", html);
   if (RunCapture("command -v node").exitCode == 0) {
     checked = true;
     const TCommandResult r = RunCapture("node --check " + ShellQuote(dir / "handlers.js"));

@@ -33,7 +33,7 @@ TEST_F(Includes, SourcesAreColouredAndPlainFilesStayAsRead) {
   const std::string pascal = std::string(kKeywordOpen) + "begin)>> a := b < << c; " + kKeywordOpen + "end)>>;\r\n";
   EXPECT_EQ(IncludeScriptOrSource(root + "u.pas", ""), pascal);
   EXPECT_EQ(IncludeScriptOrSource(root + "u.pas", "x=1"), pascal);  // parameters change nothing
-  EXPECT_EQ(IncludeScriptOrSource("m.java", ""), std::string("int x;\r\n"));  // found in "SCRIPT"
+  EXPECT_EQ(IncludeScriptOrSource(root + "SCRIPT/m.java", ""), std::string(kKeywordOpen) + "int)>> x;\r\n");
   EXPECT_EQ(IncludeScriptOrSource(root + "n.txt", ""), "<<B(gras)>> <<< texte\r\n");
   const std::string form = std::string(kKeywordOpen) + "object)>> A: TA\r\n" + kKeywordOpen + "end)>>\r\n";
   EXPECT_EQ(IncludeScriptOrSource(root + "f.dfm", ""), form);
@@ -50,7 +50,7 @@ TEST_F(Includes, SourcesAreColouredAndPlainFilesStayAsRead) {
   EXPECT_EQ(IncludeByFile(root + "u.pas"), pascal);
   EXPECT_EQ(IncludeByFile(root + "n.txt"), "<<B(gras)>> <<< texte\r\n");
   EXPECT_EQ(IncludeByFile(root + "absent.txt"), "");
-  EXPECT_EQ(IncludeByFile("m.java"), "");  // no search path
+  EXPECT_EQ(IncludeByFile("SCRIPT/m.java"), "");  // no search path
 }
 
 TEST_F(Includes, IncludeByFileRunsAScriptByItsNameAlone) {
