@@ -12,6 +12,7 @@
 #include "publish/dialogs/compile_dialog.h"
 #include "publish/dialogs/compile_pdf_dialog.h"
 #include "publish/dialogs/help_build_dialogs.h"
+#include "publish/dialogs/include_dialogs.h"
 #include "publish/dialogs/output_type_dialog.h"
 #include "publish/engine/conditions.h"
 #include "services/text/qtext.h"
@@ -86,6 +87,9 @@ void WireLayers() {
   // The output-type dialog and the other forms of the publish command.
   static TDialogPublishCommandView publishCommandView;
   SetPublishCommandView(&publishCommandView);
+  // The colouring question and script errors of included files.
+  static TIncludeMessageDialogs includeDialogs;
+  SetIncludeDialogs(&includeDialogs);
 }
 
 void UnwireLayers() {
@@ -99,5 +103,6 @@ void UnwireLayers() {
   SetHelpBuildView(nullptr);
   SetConditionHost(nullptr);
   SetPublishCommandView(nullptr);
+  SetIncludeDialogs(nullptr);
   UnwireEngine();
 }

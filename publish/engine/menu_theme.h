@@ -5,7 +5,8 @@
 class TxdataNode;
 
 // Writes output folder + name + theme + ".css" and ".js" from the theme's
-// templates of the work folder, filled with the menu's look.
-// Stand-in: writes nothing until the theme writer is built.
+// templates in the work folder's "SYSTEM.VRN", filled with the menu's look
+// (font, colours, border). Nothing is written for a theme that has no
+// templates or whose name could leave that folder.
 void WriteMenuTheme(const TxdataNode& menu, const std::string& theme, const std::string& name,
                     const std::string& folder);

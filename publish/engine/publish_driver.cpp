@@ -1,6 +1,7 @@
 #include "publish/engine/publish_driver.h"
 
 #include <algorithm>
+#include <set>
 #include <optional>
 
 #include "platform/vcl/sysutils.h"
@@ -207,6 +208,12 @@ std::string HtmlHelpProjectText(TPublishRun& run) {
   if (s.HhContents) t += "Contents file = " + pub + ".hhc" + kCrLf;
   t += std::string("[FILES]") + kCrLf;
   for (const std::string& f : run.FileList) t += f + kCrLf;
+  // And what the pages and scripts brought in besides (pictures of links,
+  // pictures scripts copied).
+  std::set<std::string> listed(run.FileList.begin(), run.FileList.end());
+  const TStringList& extra = HtmlHelpProjectFiles();
+  for (int i = 0; i < extra.Count(); ++i)
+    if (listed.insert(extra[i]).second) t += extra[i] + kCrLf;
   return t;
 }
 

@@ -12,9 +12,7 @@
 // and exported files agree.
 TStringList& ForcedPictureTypes();
 // The output-relative files that the HTML Help project lists in its "[FILES]"
-// section beside the pages, filled during an HTML Help publication.
-// Stand-in: the HTML Help project writer keeps its own list and does not read
-// this one yet.
+// section after the pages, filled during an HTML Help publication.
 TStringList& HtmlHelpProjectFiles();
 
 // Registers a picture a script copied into the output: its type is forced to

@@ -6,6 +6,7 @@
 
 #include "project/object/vr_project.h"
 #include "publish/engine/compile_state.h"
+#include "publish/engine/source_colouring.h"
 #include "publish/engine/script_side_effects.h"
 #include "script/engine/compile_log.h"
 #include "script/engine/host_variables.h"
@@ -15,6 +16,7 @@
 #include "services/files/file_routines.h"
 #include "services/files/file_stamp.h"
 #include "services/files/paths.h"
+#include "services/toolbox/form_resources.h"
 #include "services/toolbox/script_paths.h"
 
 bool ScriptOutputCacheable = true;
@@ -261,6 +263,31 @@ std::string RunScriptText(const std::string& source, const std::string& paramete
   return ScriptOutput;
 }
 
+bool RunScriptTextWithErrorLine(const std::string& source, const std::string& parameters, std::string& output,
+                                int& errorLine) {
+  TScriptRunReport report;
+  output = RunScriptText(source, parameters, &report);
+  errorLine = 0;
+  if (report.Error.empty()) return true;
+  errorLine = report.Line;
+  IncludeDialogs().ShowScriptError(report.Error);
+  return false;
+}
+
+namespace {
+TIncludeDialogs*& InstalledIncludeDialogs() {
+  static TIncludeDialogs* dialogs = nullptr;
+  return dialogs;
+}
+}  // namespace
+
+TIncludeDialogs& IncludeDialogs() {
+  static TIncludeDialogs fallback;
+  TIncludeDialogs* installed = InstalledIncludeDialogs();
+  return installed != nullptr ? *installed : fallback;
+}
+void SetIncludeDialogs(TIncludeDialogs* dialogs) { InstalledIncludeDialogs() = dialogs; }
+
 namespace {
 
 bool HoldsNoCacheMark(const TStringList& lines) {
@@ -269,19 +296,74 @@ bool HoldsNoCacheMark(const TStringList& lines) {
   return false;
 }
 
-bool IsScriptName(const std::string& path) {
-  const std::string ext = AnsiLowerCase(ExtractFileExt(path)).substr(0, 10);
-  return ext.size() >= 2 && std::string("*.spr").find(ext) != std::string::npos;
-}
-
 std::string RunScriptLines(const std::string& path, const TStringList* lines, const std::string& parameters,
                            TScriptRunReport* report);
 
 }  // namespace
 
+namespace {
+
+// A script included by a topic (or by IncludeByFile): its output from the
+// include cache when the same file and parameter text ran before in this
+// topic, else a run whose output is kept when it may be reused.
+std::string IncludeScriptLines(const std::string& file, const std::string& path, const TStringList& lines,
+                               const std::string& parameters) {
+  // Only what a topic includes is reused: a script that runs scripts may
+  // count on their side effects and run counts each time.
+  const bool topicLevel = depth == 0;
+  const std::string key = topicLevel ? IncludeCacheKey(file, parameters) : std::string();
+  if (const auto hit = IncludeCache().find(key); topicLevel && hit != IncludeCache().end()) {
+    if (ScriptSideEffects) {
+      TStringList& counters = ScriptRunCounters();
+      const std::string name = AnsiLowerCase(ChangeFileExt(ExtractFileName(path), ""));
+      counters.SetValues(name, IntToStr(StrToIntDef(counters.Values(name), 0) + 1));
+    }
+    return hit->second;
+  }
+  const bool cacheable = !HoldsNoCacheMark(lines);
+  TScriptRunReport report;
+  ++includedRuns;
+  const std::string output = RunScriptLines(path, &lines, parameters, &report);
+  if (!report.Error.empty()) return kScriptErrorMarker;
+  if (topicLevel && cacheable && ScriptOutputCacheable) IncludeCache()[key] = output;
+  return output;
+}
+
+bool IsSourceKind(TIncludeKind kind) { return kind != TIncludeKind::Script && kind != TIncludeKind::Text; }
+
+// A compiled form's text; a form file in text form (or one that is not a
+// form at all) as read. The compiled stream may sit behind the resource
+// header it is stored with (type 10 as a number, the name, flags and size).
+std::string FormFileText(const std::string& path) {
+  const std::string bytes = ReadFileBytes(path);
+  std::size_t start = 0;
+  if (bytes.size() > 3 && bytes.compare(0, 3, std::string("\xFF\x0A\x00", 3)) == 0) {
+    const std::size_t nameEnd = bytes.find('\0', 3);
+    if (nameEnd != std::string::npos && bytes.compare(nameEnd + 7, 4, "TPF0") == 0) start = nameEnd + 7;
+  }
+  if (bytes.compare(start, 4, "TPF0") == 0) {
+    try {
+      return FormBinaryToText(std::string_view(bytes).substr(start), path);
+    } catch (const EFormResourceError&) {
+      // Not a form after all: shown as it is.
+    }
+  }
+  TStringList lines;
+  lines.SetText(bytes);
+  return lines.Text();
+}
+
+// The file's text, a compiled form turned into text; EStreamError when it
+// cannot be read.
+std::string ReadIncludedText(const std::string& path, TIncludeKind kind) {
+  return kind == TIncludeKind::Form ? FormFileText(path) : FileToText(path);
+}
+
+}  // namespace
+
 std::string IncludeScriptOrSource(const std::string& file, const std::string& parameters) {
   std::string path = file, rest;
-  if (IsScriptName(file)) {
+  if (IncludeKindOf(file, true) == TIncludeKind::Script) {
     const TStringList* lines = nullptr;
     try {
       lines = ScriptSourceLines(path);
@@ -293,34 +375,59 @@ std::string IncludeScriptOrSource(const std::string& file, const std::string& pa
       return kScriptErrorMarker;  // there, but unreadable
     }
     if (lines == nullptr) return {};
-    // Only what a topic includes is reused: a script that runs scripts may
-    // count on their side effects and run counts each time.
-    const bool topicLevel = depth == 0;
-    const std::string key = topicLevel ? IncludeCacheKey(file, parameters) : std::string();
-    if (const auto hit = IncludeCache().find(key); topicLevel && hit != IncludeCache().end()) {
-      if (ScriptSideEffects) {
-        TStringList& counters = ScriptRunCounters();
-        const std::string name = AnsiLowerCase(ChangeFileExt(ExtractFileName(path), ""));
-        counters.SetValues(name, IntToStr(StrToIntDef(counters.Values(name), 0) + 1));
-      }
-      return hit->second;
-    }
-    const bool cacheable = !HoldsNoCacheMark(*lines);
-    TScriptRunReport report;
-    ++includedRuns;
-    const std::string output = RunScriptLines(path, lines, parameters, &report);
-    if (!report.Error.empty()) return kScriptErrorMarker;
-    if (topicLevel && cacheable && ScriptOutputCacheable) IncludeCache()[key] = output;
-    return output;
+    return IncludeScriptLines(file, path, *lines, parameters);
   }
   if (!FileExists(path)) FindScriptFile(file, path, rest);
   if (path.empty() || !FileExists(path)) return {};
-  // Stand-in: source files come back as read, without colouring.
+  // Parameters mean nothing to a source or a text file.
+  return IncludeSourceFile(path);
+}
+
+std::string IncludeSourceFile(const std::string& path, bool colour) {
+  const TIncludeKind kind = IncludeKindOf(path, false);
+  std::string text;
   try {
-    return FileToText(path);
+    text = ReadIncludedText(path, kind);
   } catch (const EStreamError&) {
     return {};
   }
+  if (!IsSourceKind(kind)) return text;
+  if (colour) {
+    try {
+      text = ColourSourceText(*MakeSourceParser(kind), text);
+    } catch (const std::exception&) {
+      // The text as read: a source shown plain is better than none.
+    }
+  }
+  return BreakCodeDelimiters(text);
+}
+
+std::string ColourSourceFile(const std::string& fileName) {
+  const TIncludeKind kind = IncludeKindOf(fileName, false);
+  if (!IsSourceKind(kind)) {
+    try {
+      return FileToText(fileName);
+    } catch (const EStreamError&) {
+      return {};
+    }
+  }
+  if (!FileExists(fileName)) return {};
+  return IncludeSourceFile(fileName, IncludeDialogs().AskSourceColouring());
+}
+
+std::string IncludeByFile(const std::string& fileName) {
+  const TIncludeKind kind = IncludeKindOf(fileName, false);
+  if (kind == TIncludeKind::Script) {
+    const TStringList* lines = nullptr;
+    try {
+      lines = ScriptSourceLines(fileName);
+    } catch (const EStreamError&) {
+      return kScriptErrorMarker;
+    }
+    return lines == nullptr ? std::string() : IncludeScriptLines(fileName, fileName, *lines, std::string());
+  }
+  if (!FileExists(fileName)) return {};
+  return IncludeSourceFile(fileName);
 }
 
 std::string RunScriptFile(const std::string& path, const std::string& parameters, TScriptRunReport* report) {

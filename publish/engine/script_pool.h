@@ -97,6 +97,13 @@ struct TScriptRunReport {
 // passes on to the run that called it.
 std::string RunScriptText(const std::string& source, const std::string& parameters, TScriptRunReport* report = nullptr);
 
+// RunScriptText for the places that show the author a script they wrote:
+// gives the output and, when the script reported an error, its line (0 when
+// none is known) after showing the error message (TIncludeDialogs); else
+// `errorLine` is 0. True when the run succeeded.
+bool RunScriptTextWithErrorLine(const std::string& source, const std::string& parameters, std::string& output,
+                                int& errorLine);
+
 // Runs a script file on a pooled interpreter with the parameters of a
 // component file (FillIncludeParameters) and returns its output: counts the
 // run while side effects are on, sets ScriptOutputCacheable first, logs
@@ -117,3 +124,29 @@ int IncludeCacheSize();
 // The scripts the include routine actually ran (cache hits not counted).
 std::uint64_t IncludedScriptRuns();
 
+
+// ---- what the includes ask the author. The default answers as when no
+// one is there to ask: no colouring, errors shown nowhere.
+class TIncludeDialogs {
+ public:
+  virtual ~TIncludeDialogs() = default;
+  // "Souhaitez-vous une coloration syntaxique ?" (Yes/No): true for Yes.
+  virtual bool AskSourceColouring() { return false; }
+  // The error of a script the author runs, in an error box with an OK button.
+  virtual void ShowScriptError(const std::string& message) { (void)message; }
+};
+TIncludeDialogs& IncludeDialogs();
+void SetIncludeDialogs(TIncludeDialogs* dialogs);
+
+// A program source included: the file read (a compiled form turned into
+// text), coloured when it is a source of a known language and `colour` is
+// set, then "<<<" and ">>>" broken apart. A failure while colouring leaves
+// the text read. Empty when the file cannot be read.
+std::string IncludeSourceFile(const std::string& path, bool colour = true);
+// The file's text; for a program source the author is asked whether to colour
+// it (TIncludeDialogs). Empty when it cannot be read.
+std::string ColourSourceFile(const std::string& fileName);
+// A file included by its name alone (no search path, no parameters): a
+// script is run (its output cached by the name alone), a program source
+// coloured, anything else returned as read; empty when missing.
+std::string IncludeByFile(const std::string& fileName);

@@ -273,6 +273,16 @@ std::string RenderMacroLink(TCompileState& state, const std::string& arguments) 
   }
   if (isTopic && s.ShowPopups && project.TopicStyle(converted) == 2) href = converted + ".js";
   else if (isTopic) href = (window.empty() ? std::string() : window + ">") + converted;  // the pieces name the page
+  // A macro that opens a help file in a named window ("...HLP>name'"): the
+  // pieces open the link in that window.
+  if (!(isTopic && !window.empty()) && href.find(".js") == std::string::npos) {
+    const std::size_t hlp = UpperCase(macro).find("HLP>");
+    if (hlp != std::string::npos) {
+      const std::size_t from = hlp + 4;
+      const std::string name = Trim(macro.substr(from, macro.find_first_of("'\"`),", from) - from));
+      if (!name.empty()) href = name + ">" + href;
+    }
+  }
   state.PendingText.clear();
   AddTextLinkPieces(state, false, caption, href, "|", markup);
   // A picture caption takes the link's title as its alt text and title.

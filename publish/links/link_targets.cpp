@@ -11,6 +11,7 @@
 #include "project/store/topic_store.h"
 #include "publish/engine/compile_state.h"
 #include "publish/engine/page_injection.h"
+#include "publish/engine/published_pictures.h"
 #include "publish/pages/page_frame.h"
 #include "publish/renderers/engine_lists.h"
 #include "services/files/file_routines.h"
@@ -22,6 +23,8 @@
 #include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
 #include "services/toolbox/object_properties.h"
+#include "services/toolbox/output_styles.h"
+#include "services/toolbox/toolbox_project.h"
 #include "services/toolbox/page_names.h"
 #include "services/toolbox/winhelp_macros.h"
 #include "topic/markup/topic_context.h"
@@ -285,6 +288,14 @@ void AddImageLinkPieces(TCompileState& state, const std::string& pictureAttribut
   if (attributes.find("src=\"") == std::string::npos) attributes = "src=\"" + EscapeHtmlAttribute(attributes) + "\"";
   std::string goal = target;
   if (!goal.empty() && s.ShowPopups && project.TopicStyle(goal) == 2) goal += ".js";
+  if (s.OutputHtmlHelp) {
+    // The compiled help holds only the files its project lists.
+    const std::size_t src = attributes.find("src=\"");
+    const std::string file = src == std::string::npos ? std::string()
+                                                      : attributes.substr(src + 5, attributes.find('"', src + 5) - src - 5);
+    const std::string name = ExtractFileName(NormalizeSeparators(file));
+    if (!name.empty() && HtmlHelpProjectFiles().IndexOf("html/" + name) < 0) HtmlHelpProjectFiles().Add("html/" + name);
+  }
   const std::string img = "<img " + LowerCase(attributes) + (extra.empty() ? "" : " " + extra) + " />";
   if (goal.empty()) {
     state.Fragments.push_back(img);
@@ -342,6 +353,20 @@ TCaptionParts SplitCaption(const std::string& caption, bool isMarkup) {
 
 }  // namespace
 
+std::string GlyphBullet(const std::string& glyph) {
+  // "DLL|number" or "DLL|#number"; "|" alone is none. Only the system's own
+  // glyph set has pictures for the web.
+  const std::size_t bar = glyph.find('|');
+  if (bar == std::string::npos) return {};
+  const std::string dll = Trim(glyph.substr(0, glyph.find('.') < bar ? glyph.find('.') : bar));
+  std::string digits = Trim(glyph.substr(bar + 1));
+  if (!digits.empty() && digits[0] == '#') digits.erase(0, 1);
+  const int number = StrToIntDef(digits, 0);
+  if (!SameText(dll, "TEBRIX") || number < 1 || number > 2999) return {};
+  if (!ToolboxProject().ProjectFolder().empty()) CopyBulletImage(ToolboxProject().WorkFolder() + "IMAGES.VRN/GIF/", number);
+  return "<img src=\"" + EscapeHtmlAttribute(GetBulletImageName(number)) + "\" alt=\"\" />";
+}
+
 void AddTextLinkPieces(TCompileState& state, bool bracketed, const std::string& caption, const std::string& target,
                        const std::string& glyph, bool captionIsMarkup) {
   TLinkProject& project = LinkProject();
@@ -370,9 +395,7 @@ void AddTextLinkPieces(TCompileState& state, bool bracketed, const std::string& 
   const std::string open = bracketed ? "[" : "";
   const std::string close = bracketed ? "]" : "";
   state.Fragments.clear();
-  // Glyph bullets come with the glyph renderer; "|" is the usual "none".
-  (void)glyph;
-  const std::string bullet;
+  const std::string bullet = GlyphBullet(glyph);
 
   const TCaptionParts parts = SplitCaption(caption, captionIsMarkup);
   const std::string key = link.AccessKey;

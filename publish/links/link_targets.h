@@ -102,6 +102,11 @@ void AddImageLinkPieces(TCompileState& state, const std::string& pictureAttribut
 void AddTextLinkPieces(TCompileState& state, bool bracketed, const std::string& caption, const std::string& target,
                        const std::string& glyph, bool captionIsMarkup = false);
 
+// The bullet of a text link: for "TEBRIX|n" or "TEBRIX|#n" (n from 1 to 2999)
+// the glyph picture "vrn<n>.gif", copied from the work folder's
+// "IMAGES.VRN/GIF" into the output's picture folder, as an img element;
+// nothing for "|" or another glyph set.
+std::string GlyphBullet(const std::string& glyph);
 // The caption with every occurrence of the access key's letter put in "<em>"
 // (upper case when the caption holds it in upper case anywhere).
 std::string EmphasiseAccessKey(const std::string& caption, const std::string& key);

@@ -5,15 +5,19 @@
 // and a compile state with its three channels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/test_support.h"
+#include "platform/external_check.h"
 #include "publish/engine/compile_state.h"
 #include "publish/engine/markup_interpreter.h"
 #include "publish/engine/topic_scanner.h"
+#include "services/files/file_routines.h"
 #include "services/publication_state/publish_state.h"
 #include "topic/markup/topic_context.h"
 
@@ -135,3 +139,24 @@ struct CompileFixture : ::testing::Test {
     return out == TOut::Web || out == TOut::HtmlHelp ? html : out == TOut::Text ? text : rtf;
   }
 };
+
+// The page checked by tidy and, when its jar is installed (VARNEL_VNU_JAR),
+// the vnu validator; `shown` goes with each failure. False when neither
+// checker is there.
+inline bool CheckPageWithValidators(const std::string& page, const std::string& shown) {
+  bool checked = false;
+  if (RunCapture("command -v tidy").exitCode == 0) {
+    checked = true;
+    const TCommandResult r = RunCapture("tidy -e -q " + ShellQuote(page));
+    EXPECT_LE(r.exitCode, 1) << shown << "\n" << r.output;
+  }
+  const char* jar = std::getenv("VARNEL_VNU_JAR");
+  if (jar != nullptr && *jar != '\0' && FileExists(jar) && RunCapture("command -v java").exitCode == 0) {
+    checked = true;
+    const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only " + ShellQuote(page));
+    EXPECT_EQ(r.exitCode, 0) << shown << "\n" << r.output;
+  } else {
+    std::cout << "[ SKIPPED  ] the vnu validator is not installed: the page is checked by tidy only\n";
+  }
+  return checked;
+}

@@ -3,6 +3,9 @@
 
 #include "tests/publish/engine/compile_fixture.h"
 #include "publish/engine/file_references.h"
+#include "publish/engine/script_pool.h"
+#include "publish/renderers/font_runs.h"
+#include "services/text/encoding.h"
 #include "services/files/file_routines.h"
 #include "services/text/string_routines.h"
 #include "topic/markup/markup_grammar.h"
@@ -19,6 +22,11 @@ class TFolderContext : public TScanContext {
     const std::size_t colon = argument.find(':');
     path = Folder + argument.substr(0, colon);
     parameters = colon == std::string::npos ? std::string() : argument.substr(colon + 1);
+  }
+  // The includes of a publication (sources coloured) when asked for.
+  bool Publishing = false;
+  std::string IncludeScriptOrSource(const std::string& path, const std::string& parameters) override {
+    return Publishing ? ::IncludeScriptOrSource(path, parameters) : TScanContext::IncludeScriptOrSource(path, parameters);
   }
 };
 
@@ -93,6 +101,26 @@ TEST_F(FileReferences, ListsAndMenusTakeTheirPublishedForm) {
     ASSERT_EQ(folder.Errors.size(), 1u) << name;
     EXPECT_NE(folder.Errors[0].find(name), std::string::npos) << folder.Errors[0];
   }
+}
+
+// Sources shown coloured in a web page: the page passes the HTML checkers
+// whatever the source holds (angle brackets, "&", comments over two lines,
+// code delimiters).
+TEST_F(FileReferences, ColouredSourcesMakeValidPages) {
+  folder.Publishing = true;
+  TTestRenderer fnt{mk::FNT, [](TCompileState& s, TRenderRequest& r) { return RenderFontRun(s, r.Arguments); }};
+  WriteBytes(dir / "unite.pas",
+             "unit Essai;\r\n{ Un commentaire\r\n  sur deux lignes & <b> }\r\nbegin\r\n  s := 'a < b && c > d';\r\n"
+             "  n := 42; // fin <<<\r\nend.\r\n");
+  WriteBytes(dir / "prog.cpp", "#include <vector>\r\nint main() { return x >>> 2; /* \"q\" <i> */ }\r\n");
+  Compile(TOut::Web, "<<REF(unite.pas)>>\r\n<<REF(prog.cpp)>>");
+  EXPECT_NE(html.find("KEYWORD"), std::string::npos) << html;
+  EXPECT_NE(html.find("COMMENT"), std::string::npos) << html;
+  EXPECT_EQ(html.find("<b>"), std::string::npos) << html;
+  EXPECT_EQ(html.find("<<"), std::string::npos) << html;
+  WriteBytes(dir / "page.html", "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>Source</title>"
+                                "</head><body>\n<div>" + AnsiToUtf8(html) + "</div>\n</body></html>\n");
+  if (!CheckPageWithValidators(dir / "page.html", html)) GTEST_SKIP() << "neither tidy nor the vnu validator is installed";
 }
 
 }  // namespace

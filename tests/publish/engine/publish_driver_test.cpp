@@ -14,6 +14,7 @@
 #include "publish/engine/publish_driver.h"
 #include "publish/links/link_targets.h"
 #include "publish/pages/def_link.h"
+#include "publish/engine/published_pictures.h"
 #include "services/files/output_cleaning.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
@@ -180,6 +181,26 @@ TEST_F(Driver, HtmlHelpProjectText) {
     Run(s);
     EXPECT_EQ(ReadBytes(p + "HTMLHELP/demo.hhp"), c.text) << c.contents;
   }
+}
+
+// Files the pages bring in (a picture of an image link) follow the pages, once.
+TEST_F(Driver, HtmlHelpProjectListsWhatThePagesBroughtIn) {
+  struct BringingWriter : RecordingWriter {
+    bool CompileTopicPage(TPublishRun& run, int position) override {
+      HtmlHelpProjectFiles().Add("html/logo.png");
+      if (HtmlHelpProjectFiles().IndexOf("html/page2.htm") < 0) HtmlHelpProjectFiles().Add("html/page2.htm");
+      return RecordingWriter::CompileTopicPage(run, position);
+    }
+  } bringing;
+  TPublishRun run(project);
+  run.State = HtmlHelp();
+  CompileProject(run, bringing, "", 0);
+  const std::string hhp = ReadBytes(p + "HTMLHELP/demo.hhp");
+  EXPECT_NE(hhp.find("[FILES]\r\nhtml/page2.htm\r\nhtml/page3.htm\r\nhtml/page4.htm\r\nhtml/logo.png\r\n"),
+            std::string::npos)
+      << hhp;
+  EXPECT_EQ(hhp.find("html/logo.png"), hhp.rfind("html/logo.png"));
+  HtmlHelpProjectFiles().Clear();
 }
 
 TEST_F(Driver, HeaderCompilesAndListsPublishedTopics) {

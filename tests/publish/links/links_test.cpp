@@ -9,6 +9,7 @@
 #include "../engine/compile_fixture.h"
 #include "platform/external_check.h"
 #include "publish/engine/page_injection.h"
+#include "publish/engine/published_pictures.h"
 #include "publish/links/jumps.h"
 #include "publish/links/link_targets.h"
 #include "publish/pages/onload_scripts.h"
@@ -18,6 +19,7 @@
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
 #include "services/text/text_conversions.h"
+#include "services/toolbox/output_styles.h"
 #include "topic/markup/markup_grammar.h"
 
 namespace {
@@ -447,20 +449,7 @@ TEST_F(Links, PagesWithLinksPassTheCheckers) {
   const std::string script = OnLoadScriptText(PageOnLoadList());
   ASSERT_FALSE(script.empty());
   WriteBytes(dir / "handlers.js", script);
-  bool checked = false;
-  if (RunCapture("command -v tidy").exitCode == 0) {
-    checked = true;
-    const TCommandResult r = RunCapture("tidy -e -q " + ShellQuote(dir / "page.html"));
-    EXPECT_LE(r.exitCode, 1) << html << "\n" << r.output;
-  }
-  const char* jar = std::getenv("VARNEL_VNU_JAR");
-  if (jar != nullptr && *jar != '\0' && FileExists(jar) && RunCapture("command -v java").exitCode == 0) {
-    checked = true;
-    const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only " + ShellQuote(dir / "page.html"));
-    EXPECT_EQ(r.exitCode, 0) << html << "\n" << r.output;
-  } else {
-    std::cout << "[ SKIPPED  ] the vnu validator is not installed: the page is checked by tidy only\n";
-  }
+  bool checked = CheckPageWithValidators(dir / "page.html", html);
   if (RunCapture("command -v node").exitCode == 0) {
     checked = true;
     const TCommandResult r = RunCapture("node --check " + ShellQuote(dir / "handlers.js"));
@@ -478,6 +467,38 @@ TEST_F(Links, AFileMacroDoesNotLeakIntoTheNextLink) {
   const std::string out = Compile(TOut::Web, "<<MCR(EF(docs/guide.pdf):Guide)>> <<JMP(Voir,Installation)>>");
   EXPECT_TRUE(Contains(out, "href=\"guide.pdf\"")) << out;
   EXPECT_TRUE(Contains(out, "href=\"#INSTALLATION\"")) << out;
+}
+
+TEST_F(Links, GlyphBulletsHelpWindowsAndHtmlHelpPictures) {
+  Use(TOut::Web);
+  PagesByName();
+  TActiveCompileState active(state);
+  // Only the system's glyph set, numbers 1 to 2999.
+  const std::string bullet = "<img src=\"" + GetBulletImageName(12) + "\" alt=\"\" />";
+  const struct {
+    const char* glyph;
+    std::string bullet;
+  } glyphs[] = {{"|", ""},       {"TEBRIX|12", bullet}, {"tebrix.dll|#12", bullet}, {"AUTRE|12", ""},
+                {"TEBRIX|0", ""}, {"TEBRIX|3000", ""},   {"", ""}};
+  for (const auto& g : glyphs) EXPECT_EQ(GlyphBullet(g.glyph), g.bullet) << g.glyph;
+  AddTextLinkPieces(state, true, "Suite", "installation.htm", "TEBRIX|12");
+  EXPECT_EQ(state.Fragments.front().rfind("[" + bullet + "<a ", 0), 0u) << state.Fragments.front();
+
+  // A macro opening a help file in a named window opens the link in it.
+  links.Macros["JI(`Aide.HLP>annexe',`IDH_X')"] = "autre.htm";
+  const std::string out = Compile(TOut::Web, "<<MCR(JI(`Aide.HLP>annexe',`IDH_X'):Annexe)>>");
+  EXPECT_TRUE(Contains(out, "href=\"autre.htm\"") && Contains(out, "id=\"jmp")) << out;
+  ASSERT_GE(PageOnLoadList().Count(), 1);
+  EXPECT_TRUE(Contains(PageOnLoadList().Items().back().Code, "'annexe','toolbar=no,width=400,height=300"));
+
+  // In HTML Help, a picture of an image link joins the compiled file's list once.
+  Use(TOut::HtmlHelp);
+  HtmlHelpProjectFiles().Clear();
+  AddImageLinkPieces(state, "src=\"images/logo.png\" width=\"4\"", "", "");
+  AddImageLinkPieces(state, "logo.png", "Installation", "");
+  EXPECT_EQ(HtmlHelpProjectFiles().Count(), 1);
+  EXPECT_EQ(HtmlHelpProjectFiles().IndexOf("html/logo.png"), 0);
+  HtmlHelpProjectFiles().Clear();
 }
 
 TEST_F(Links, TextOutputKeepsTheCaption) {

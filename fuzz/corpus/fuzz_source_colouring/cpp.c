@@ -1,0 +1,2 @@
+#include <stdio.h>
+int main() { /*/ x */ return printf("%d\n", 1<<<2); }
