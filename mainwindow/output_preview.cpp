@@ -25,7 +25,6 @@
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/publish_command.h"
-#include "publish/engine/publish_driver.h"
 #include "publish/pdf/pdf_publication.h"
 #include "services/files/file_routines.h"
 #include "services/text/qtext.h"
@@ -91,7 +90,8 @@ void TMainForm::ShowPdfPreview() {
     Flatpage->setCurrentIndex(kEditTab);
     return;
   }
-  PublishProject(1, otPdf, position);
+  // While a publication runs, the preview written last is shown as it is.
+  if (!PublishCommandRunning()) PublishProject(1, otPdf, position);
   std::string folder = IncludeTrailingPathDelimiter(Project->ProjectFolder);
   const std::string code = Project->GetLanguageCode();
   if (!code.empty()) folder += code.substr(0, 2) + "/";
@@ -168,10 +168,15 @@ bool TMainForm::ShowHtmlPreview(bool show) {
     const QString onDisk = QString::fromStdString(FsPath(file).string());
     PreviewBrowser->Navigate(QUrl::fromLocalFile(onDisk).toString(QUrl::FullyEncoded).toStdString() + anchor);
   };
-  if (!(PublicationBusy() && FileExists(file))) publish();
+  // While a publication runs (its checks may bring this tab up), the page it
+  // wrote is shown as it is: a second publication would be refused.
+  const bool running = PublishCommandRunning();
+  if (!running) publish();
   bool exists = !file.empty() && FileExists(file);
   if (exists && show) {
     showPage(true);
+  } else if (!exists && show && running) {
+    Flatpage->setCurrentIndex(kEditTab);
   } else if (!exists && show) {
     if (Flatpage->currentIndex() != kPreviewTab) Flatpage->setCurrentIndex(kPreviewTab);
     RoundedTopic->hide();

@@ -527,6 +527,8 @@ void PublishPdfLanguage(const TOutputTypeSettings& o, TkaskVrProject& project, c
 
 }  // namespace
 
+bool PublishCommandRunning() { return commandRunning || PublicationBusy(); }
+
 void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex) {
   TPublishCommandView& view = PublishCommandView();
   TkaskVrProject* project = VrProject();

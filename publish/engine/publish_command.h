@@ -145,6 +145,9 @@ void SetPublishCommandView(TPublishCommandView* view);  // nullptr: the default
 // the whole project; above 0 that outline entry alone (a preview).
 // A call made while a publication runs is refused with a message.
 void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex);
+// True from the start of PublishProject to its end (dialogs, every language
+// and the checks after the run included): a second call would be refused.
+bool PublishCommandRunning();
 
 // The publication state and the command's flags cleared before a command.
 void ResetPublishFlags(int topicIndex);

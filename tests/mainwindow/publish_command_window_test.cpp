@@ -151,4 +151,18 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
             ExtractFileName(form->HtmlPreviewPage("Codes de mise en forme")));
 }
 
+// The checks after a publication may bring the "Html" tab up while the
+// command still runs: the tab shows what is there and starts no second
+// publication (which would be refused with a message).
+TEST_F(PublishOnWindow, TheHtmlTabDuringAPublicationStartsNoOther) {
+  Click("Liens entre rubriques");
+  view.Autofill = [this](TDlgHyperType&) {
+    form->Flatpage->setCurrentIndex(2);
+    form->Flatpage->setCurrentIndex(3);
+    return false;
+  };
+  PublishProject(1, -1, 0);
+  for (const TMessage& m : messages) EXPECT_EQ(m.text.find("d\xE9j\xE0 en cours"), std::string::npos) << m.text;
+}
+
 }  // namespace
