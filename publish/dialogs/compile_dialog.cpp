@@ -47,6 +47,18 @@ TPublicationFrame BuildPublicationFrame(QDialog& dialog, const char* objectName,
   f.Language->setGeometry(0, 76, 453, 20);
   f.Language->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   f.Language->setStyleSheet("color: white; font-weight: bold; background: rgb(0,45,93);");
+
+  f.Gauge = new QProgressBar(f.Panel);
+  f.Gauge->setObjectName("Gauge1");
+  f.Gauge->setGeometry(26, 166, 400, 20);
+  f.Gauge->setTextVisible(false);
+
+  f.Cancel = new QPushButton(QString::fromUtf8("Annuler"), f.Panel);
+  f.Cancel->setObjectName("cancelbtn");
+  f.Cancel->setGeometry(176, 200, 100, 28);
+
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    dialog.move(screen->availableGeometry().center() - dialog.rect().center());
   return f;
 }
 
@@ -56,6 +68,8 @@ TdlgCompile::TdlgCompile(TCompileLoop* loop, QWidget* parent) : QDialog(parent),
   Image1 = frame.Band;
   label_caption = frame.Caption;
   pn_langue = frame.Language;
+  Gauge1 = frame.Gauge;
+  cancelbtn = frame.Cancel;
 
   LProjet = new QLabel(Panel1);
   LProjet->setObjectName("LProjet");
@@ -72,17 +86,7 @@ TdlgCompile::TdlgCompile(TCompileLoop* loop, QWidget* parent) : QDialog(parent),
   LRubrique->setFont(bold);
   LProjet->setFont(bold);
 
-  Gauge1 = new QProgressBar(Panel1);
-  Gauge1->setObjectName("Gauge1");
-  Gauge1->setGeometry(26, 166, 400, 20);
-  Gauge1->setTextVisible(false);
-
-  cancelbtn = new QPushButton(QString::fromUtf8("Annuler"), Panel1);
-  cancelbtn->setObjectName("cancelbtn");
-  cancelbtn->setGeometry(176, 200, 100, 28);
   connect(cancelbtn, &QPushButton::clicked, this, &TdlgCompile::CancelBtnClick);
-
-  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void TdlgCompile::CancelBtnClick() {

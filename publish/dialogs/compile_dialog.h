@@ -10,19 +10,24 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QProgressBar;
+class QPushButton;
 class QFrame;
 
 class QFrame;
 class QLabel;
 
 // The frame both publication windows share: a borderless white window of
-// 453 x 242 in Tahoma (`fontPixels`), its dark band with the caption, and
-// the language line under it.
+// 453 x 242 in Tahoma (`fontPixels`), its dark band with the caption, the
+// language line under it, the progress bar and "Annuler", centred on the
+// screen. Each window connects "Annuler" to its own handler.
 struct TPublicationFrame {
   QFrame* Panel = nullptr;
   QLabel* Band = nullptr;
   QLabel* Caption = nullptr;
   QLabel* Language = nullptr;
+  QProgressBar* Gauge = nullptr;
+  QPushButton* Cancel = nullptr;
 };
 TPublicationFrame BuildPublicationFrame(QDialog& dialog, const char* objectName, int fontPixels,
                                         const char* captionName, const QString& captionText);

@@ -23,6 +23,8 @@ TdlgCompilePdf::TdlgCompilePdf(QWidget* parent) : QDialog(parent) {
   Image1 = frame.Band;
   Label1 = frame.Caption;
   pn_langue = frame.Language;
+  Gauge1 = frame.Gauge;
+  cancelbtn = frame.Cancel;
   if (TkaskVrProject* project = VrProject(); project != nullptr && !project->ProjectFile.empty())
     pn_langue->setText(AnsiToQString(project->GetCurrentLanguage() + " "));
 
@@ -39,17 +41,8 @@ TdlgCompilePdf::TdlgCompilePdf(QWidget* parent) : QDialog(parent) {
   ChangeLabel->setGeometry(10, 136, 433, 22);
   ChangeLabel->setAlignment(Qt::AlignCenter);
 
-  Gauge1 = new QProgressBar(Panel1);
-  Gauge1->setObjectName("Gauge1");
-  Gauge1->setGeometry(26, 166, 400, 20);
-  Gauge1->setTextVisible(false);
-
-  cancelbtn = new QPushButton(QString::fromUtf8("Annuler"), Panel1);
-  cancelbtn->setObjectName("cancelbtn");
-  cancelbtn->setGeometry(176, 200, 100, 28);
   connect(cancelbtn, &QPushButton::clicked, this, &TdlgCompilePdf::CancelBtnClick);
 
-  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
   ShowGrayedSplash(QStringToAnsi(windowTitle()));
 }
 
