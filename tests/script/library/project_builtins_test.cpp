@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "library_test_support.h"
+#include "platform/external_check.h"
 #include "project/containers/keyword_store.h"
 #include "project/object/compile_log.h"
 #include "project/object/project_window.h"
@@ -24,10 +26,16 @@
 #include "publish/engine/def_css.h"
 #include "publish/engine/page_injection.h"
 #include "publish/engine/publication_root.h"
+#include "publish/engine/publish_driver.h"
+#include "publish/engine/script_pool.h"
 #include "publish/engine/script_side_effects.h"
 #include "publish/engine/toolbox_css_links.h"
+#include "publish/engine/vr_publish_project.h"
+#include "publish/links/jumps.h"
 #include "publish/links/link_targets.h"
 #include "publish/pages/def_link.h"
+#include "publish/pages/topic_page_writer.h"
+#include "publish/renderers/text_renderers.h"
 #include "script/engine/native_registry.h"
 #include "script/engine/script_objects.h"
 #include "script/engine/script_test_support.h"
@@ -44,6 +52,7 @@
 #include "services/text/string_routines.h"
 #include "services/toolbox/css_routines.h"
 #include "services/toolbox/object_properties.h"
+#include "services/toolbox/topic_data.h"
 #include "styles/model/html_css.h"
 
 void PrepareWorkFolder(const std::string& folder);
@@ -59,6 +68,9 @@ class ProjectBuiltins : public TLibraryTest {
   static void SetUpTestSuite() {
     RegisterTestNatives();
     RegisterListTestNatives();
+    // Topic texts converted by scripts run their codes, components included.
+    RegisterTextAndPictureRenderers();
+    RegisterLinkRenderers();
   }
 
   void SetUp() override {
@@ -89,15 +101,13 @@ class ProjectBuiltins : public TLibraryTest {
     project = std::make_unique<TkaskVrProject>(s);
   }
 
-  // Parent line (from 1, the project line being 1) and title of each topic.
-  std::string MakeProject() {
-    const std::string base = projects / "Aide/Aide";
-    ForceFolder(projects / "Aide");
-    EXPECT_TRUE(OpenTopicStore(base));
-    const struct {
-      int parent;
-      std::string title, text;
-    } topics[] = {
+  // Parent line (from 1, the project line being 1), title and text of each topic.
+  struct TTopicSpec {
+    int parent;
+    std::string title, text;
+  };
+  virtual std::vector<TTopicSpec> Topics() {
+    return {
         {1, "Accueil", "<<DEBUT ZONE FIXE>>Titre<<FIN ZONE FIXE>>\r\nBienvenue ici.\r\nSuite"},
         {2, "Premiers pas", "Premier texte"},
         {3, "Installer", "Installer le programme"},
@@ -109,6 +119,13 @@ class ProjectBuiltins : public TLibraryTest {
         {1, A("L'été (suite)"), "Texte"},
         {1, "Glossaire", "Termes"},
     };
+  }
+
+  std::string MakeProject() {
+    const std::string base = projects / "Aide/Aide";
+    ForceFolder(projects / "Aide");
+    EXPECT_TRUE(OpenTopicStore(base));
+    const std::vector<TTopicSpec> topics = Topics();
     for (const auto& t : topics) {
       TStringList lines;
       lines.SetText(t.text);
@@ -628,4 +645,221 @@ TEST_F(ProjectBuiltins, GlossaryAndFootnotes) {
             "2[]Falsen1|n2|Une note|Note d'ailleurs|Notes");
 }
 
+TEST_F(ProjectBuiltins, BookmarksOfATopic) {
+  ASSERT_TRUE(WriteTopicText("Installer", "<<ICB(Intro  )>>Texte <<ICB(2nd)>> et <<ICB(Intro)>>\r\n"));
+  project->ClearProjectCaches();
+  // Collected once per topic, sorted, each once, trimmed; a name that begins
+  // with a digit is not a valid anchor and gets "_" in front.
+  EXPECT_EQ(Run("Write(IntToStr(GetSignetCount('Installer')) + GetSignetOf('Installer', 0) + '|' + "
+                "GetSignetOf('Installer', 1) + '|' + GetSignetOf('Installer', 2) + GetSignetOf('Installer', -1) + '|')"),
+            "2_2nd|Intro||");
+  EXPECT_EQ(Run("Write(IntToStr(GetSignetCount('Premiers pas')) + GetSignetOf('absent', 0) + '|')"), "0|");
+}
+
+TEST_F(ProjectBuiltins, LinkToATitleHoldingTheEndOfACode) {
+  // ">>" in a title would close the macro code early: the macro names the
+  // topic by its record and the caption breaks the pair.
+  const std::string title = RenameTopic("Configurer", "Suite >> fin", 5);
+  ASSERT_EQ(title, "Suite >> fin");
+  const std::string record = IntToStr(GetTopicRecord(title));
+  ASSERT_NE(record, "-1");
+  EXPECT_EQ(Run("Write(LinkTo(3, ''))"), "<<MCR(JI(qchPath,`@" + record + "'):Suite > > fin)>>");
+  EXPECT_EQ(Run("Write(LinkTo(3, 'a'))"), "<<MCR(JI(qchPath,`@" + record + "'):Suite > > fin^\xA8" "a)>>");
+}
+
+TEST_F(ProjectBuiltins, MarkupConvertedOnlyDuringAnHtmlOutputAndNeverWithinItself) {
+  // A script that converts markup while its own text is being converted.
+  ForceFolder(project->ProjectFolder + "SCRIPT");
+  WriteScript(project->ProjectFolder + "SCRIPT/imbrique.spr", "begin Write('[' + VrtoHtml('dedans') + ']') end.");
+  const std::string outer = "Write(VrtoHtml('avant <<REF(imbrique.spr)>> apr\xE8s'))";
+  EXPECT_EQ(Run(outer), "") << "no HTML output is being written";
+  SetRunning(true);
+  PublishState().OutputHtml = true;
+  EXPECT_EQ(Run("Write(VrtoHtml('simple'))"), "simple");
+  const std::string html = Run(outer);
+  EXPECT_NE(html.find("avant"), std::string::npos) << html;
+  EXPECT_NE(html.find("[]"), std::string::npos) << "the nested conversion is empty: " << html;
+  EXPECT_EQ(html.find("dedans"), std::string::npos) << html;
+  // The guard is released: the next conversion works again.
+  EXPECT_EQ(Run("Write(VrtoHtml('encore'))"), "encore");
+  SetRunning(false);
+}
+
 }  // namespace
+
+// The bundled scripts that read the outline, keywords, related topics,
+// bookmarks, the glossary and the notes, over a project made by the system's
+// own writers: no built-in is replaced.
+class BundledScriptsOverAProject : public ProjectBuiltins {
+ protected:
+  std::vector<TTopicSpec> Topics() override {
+    return {
+        {1, "Accueil", "Intro"},
+        {2, "Brouillon", "Pas fini"},
+        {3, "Ebauche", "Plus tard"},
+        {2, "Installer", "<<ICB(Suite)>>Texte <<ICB(fig1)>> et <<ICB(Intro)>>"},
+        {5, "Windows", "Sous Windows"},
+        {1, "Annexe", "La fin"},
+    };
+  }
+
+  void SetUp() override {
+    ProjectBuiltins::SetUp();
+    if (HasFatalFailure()) return;
+    // Brouillon is left out of the publication, Annexe out of the contents.
+    ASSERT_EQ(Run("SetCompil('Brouillon', False); SetTableMatiere('Annexe', False)"), "");
+    TIniFile32* keys = project->GetKeywordIni();
+    keys->WriteString("Accueil", "KEY0", "Chat, Installation>Intro");
+    keys->WriteString("Brouillon", "KEY0", "Secret");
+    keys->WriteString("Installer", "KEY0", "Installation, Chat, chat");
+    keys->WriteString("Windows", "KEY0", "Windows");
+    keys->WriteString("Annexe", "KEY0", "avion");
+    TIniFile32* bro = project->GetTopicPropertiesIni();
+    const std::string installer = IntToStr(GetTopicRecord("Installer"));
+    bro->WriteString("voiraussi." + installer, "0", "Windows");
+    bro->WriteString("voiraussi." + installer, "1", "Brouillon");
+    bro->WriteString("voiraussi." + installer, "2", "Accueil");
+    bro->WriteString("notesbas." + installer, "n1", A("Première note"));
+    bro->WriteString("notesbas." + installer, "n2", "Seconde");
+    TIniFile32* ini = GetAppIni();
+    ini->WriteString(project->GetProjectName(), "StartNote", "[");
+    ini->WriteString(project->GetProjectName(), "EndNote", "]");
+    StoreLists().Definitions.Clear();
+    StoreLists().Definitions.Add("Chat=" + A("Un félin"));
+    StoreLists().Definitions.Add("Chien=" + A("Un canidé"));
+    DefinitionLinks().Clear();
+    DefinitionLinks().AddLink("Chat", "page1.htm");
+    DefinitionLinks().AddLink("chat", "page2.htm");
+    SetRunning(true);
+    PublishState().OutputHtml = true;
+    // The topic being published.
+    Select(3);
+  }
+
+  void TearDown() override {
+    SetRunning(false);
+    StoreLists().Definitions.Clear();
+    DefinitionLinks().Clear();
+    ProjectBuiltins::TearDown();
+  }
+
+  // The output of a bundled script run with its parameters, or "!" and the error.
+  std::string Bundled(const std::string& script, const std::string& parameters) {
+    TScriptRunReport report;
+    const std::string output = RunScriptFile(work + "SYSTEM.VRN/SCRIPT/" + script, parameters, &report);
+    return report.Error.empty() ? output : "!" + report.Error;
+  }
+
+  // The page of a topic as the publication names it.
+  std::string Page(const std::string& title) { return Run("Write(TitreToHtmlFile('" + title + "'))"); }
+};
+
+TEST_F(BundledScriptsOverAProject, EveryScriptWritesItsExactOutput) {
+  const std::string accueil = Page("Accueil"), ebauche = Page("Ebauche"), installer = Page("Installer"),
+                    windows = Page("Windows"), annexe = Page("Annexe"), brouillon = Page("Brouillon");
+  ASSERT_FALSE(accueil.empty());
+  struct TScriptCase {
+    const char* script;
+    const char* parameters;
+    std::string output;
+  };
+  const TScriptCase cases[] = {
+      // A level never opens more than one list deeper (Ebauche's parent is
+      // not published); "all" ignores the contents flag.
+      {"listoftopic.spr", "expandable=false,name=webhelp-toc,cssclass=webhelp-toc-list,maxlevel=8,target=VueRubrique,all=true",
+       "<ul id=\"webhelp-toc\" class=\"webhelp-toc-list\">"
+       "<li><a href=\"" + accueil + "\" target=\"VueRubrique\">Accueil</a><ul>"
+       "<li><a href=\"" + ebauche + "\" target=\"VueRubrique\">Ebauche</a></li>"
+       "<li><a href=\"" + installer + "\" target=\"VueRubrique\">Installer</a><ul>"
+       "<li><a href=\"" + windows + "\" target=\"VueRubrique\">Windows</a></li></ul></li></ul></li>"
+       "<li><a href=\"" + annexe + "\" target=\"VueRubrique\">Annexe</a></li></ul>"},
+      {"listoftopic.spr", "expandable=true,maxlevel=2",
+       "<ul id=\"toc\" class=\"toc-list expandable\"><li><a href=\"" + accueil + "\">Accueil</a><ul>"
+       "<li><a href=\"" + installer + "\">Installer</a></li></ul></li></ul>"},
+      {"listoftopic.spr", "FirstTopic=.,LastTopic=.,MaxLevel=9,all=true",
+       "<ul id=\"toc\" class=\"toc-list\"><li><a href=\"" + installer + "\">Installer</a><ul>"
+       "<li><a href=\"" + windows + "\">Windows</a></li></ul></li></ul>"},
+      {"listoftopic.spr", "FirstTopic=Accueil,LastTopic=Ebauche,all=true",
+       "<ul id=\"toc\" class=\"toc-list\"><li><a href=\"" + accueil + "\">Accueil</a><ul>"
+       "<li><a href=\"" + ebauche + "\">Ebauche</a></li></ul></li></ul>"},
+      {"glossaryterme.spr", "CaptionLink=Voir:",
+       A("<dl class=\"glossaire\"><dt id=\"chat\">Chat</dt><dd>Un félin <span class=\"glossaire-liens\">Voir: "
+         "<a href=\"page1.htm\">page1.htm</a>, <a href=\"page2.htm\">page2.htm</a></span></dd>"
+         "<dt id=\"chien\">Chien</dt><dd>Un canidé</dd></dl>")},
+      {"notes.spr", "id=NotesPage,Titre=Notes de bas de page",
+       A("<div class=\"notes\" id=\"NotesPage\"><p class=\"notes-titre\">Notes de bas de page</p><ol class=\"notes-liste\">"
+         "<li id=\"note-n1\"><a class=\"note-retour\" href=\"#appel-n1\">[1]</a> Première note</li>"
+         "<li id=\"note-n2\"><a class=\"note-retour\" href=\"#appel-n2\">[2]</a> Seconde</li></ol></div>")},
+      {"tocsignet.spr", "skip=FIG*",
+       "<ul class=\"tocsignet\"><li><a href=\"#INTRO\">Intro</a></li><li><a href=\"#SUITE\">Suite</a></li></ul>"},
+      // Words in alphabetical order whatever their case; a topic carrying a
+      // word twice counts once; the most used words get the largest size;
+      // the words of a topic left out of the publication do not count.
+      {"tag-cloud.spr", "",
+       "<div class=\"tag-cloud\"><a class=\"tag-1\" href=\"" + annexe + "\" title=\"1 rubrique(s)\">avion</a> "
+       "<a class=\"tag-5\" href=\"" + accueil + "\" title=\"2 rubrique(s)\">Chat</a> "
+       "<a class=\"tag-5\" href=\"" + accueil + "\" title=\"2 rubrique(s)\">Installation</a> "
+       "<a class=\"tag-1\" href=\"" + windows + "\" title=\"1 rubrique(s)\">Windows</a></div>"},
+      {"key-index.spr", "",
+       "<div class=\"key-index\"><p class=\"key-index-lettre\">A</p><dl><dt>avion</dt><dd><a href=\"" + annexe +
+       "\">Annexe</a></dd></dl><p class=\"key-index-lettre\">C</p><dl><dt>Chat</dt><dd><a href=\"" + accueil +
+       "\">Accueil</a>, <a href=\"" + installer + "\">Installer</a></dd></dl><p class=\"key-index-lettre\">I</p><dl>"
+       "<dt>Installation</dt><dd><a href=\"" + accueil + "#INTRO\">Accueil</a>, <a href=\"" + installer +
+       "\">Installer</a></dd></dl><p class=\"key-index-lettre\">W</p><dl><dt>Windows</dt><dd><a href=\"" + windows +
+       "\">Windows</a></dd></dl></div>"},
+      {"linkedtopic.spr", "Filtre=all,Style=list",
+       "<ul class=\"linkedtopic\"><li><a href=\"" + windows + "\">Windows</a></li><li><a href=\"" + brouillon +
+       "\">Brouillon</a></li><li><a href=\"" + accueil + "\">Accueil</a></li></ul>"},
+      {"linkedtopic.spr", "Filtre=publiees,Style=inline",
+       "<p class=\"linkedtopic\"><a href=\"" + windows + "\">Windows</a>, <a href=\"" + accueil + "\">Accueil</a></p>"},
+  };
+  for (const TScriptCase& c : cases) EXPECT_EQ(Bundled(c.script, c.parameters), c.output) << c.script << ":" << c.parameters;
+
+  // Notes numbered in Roman numerals; a topic without notes gets no empty list.
+  GetAppIni()->WriteString(project->GetProjectName(), "romain", "1");
+  EXPECT_NE(Bundled("notes.spr", "").find("<a class=\"note-retour\" href=\"#appel-n2\">[II]</a> Seconde</li>"),
+            std::string::npos);
+  Select(4);
+  EXPECT_EQ(Bundled("notes.spr", ""), "");
+  EXPECT_EQ(Bundled("tocsignet.spr", ""), "");
+}
+
+// The same project published as web help by the real driver and page
+// writers, its topics calling the bundled scripts: every page passes the HTML
+// checker and the search data reads back in a JavaScript engine.
+TEST_F(BundledScriptsOverAProject, AWebHelpPublicationPassesTheChecker) {
+  // Pages in HTML 5, the document type the checker knows.
+  GetAppIni()->WriteInteger(project->GetProjectName(), "doctype", 3);
+  const struct {
+    const char* title;
+    int line;  // in the outline
+    const char* text;
+    const char* shows;  // what the topic's page holds of its scripts
+  } topics[] = {
+      {"Accueil", 2, "<<REF(listoftopic.spr:all=true)>>\r\nIntro", "<ul id=\"toc\" class=\"toc-list\">"},
+      {"Installer", 5, "<<ICB(Suite)>>Texte <<ICB(Intro)>>\r\n<<REF(tocsignet.spr)>>\r\n<<REF(notes.spr)>>\r\n"
+                    "<<REF(linkedtopic.spr:Filtre=all)>>",
+       "<div class=\"notes\" id=\"NotesPage\">"},
+      {"Windows", 6, "<<REF(key-index.spr)>>\r\n<<REF(tag-cloud.spr)>>", "<div class=\"tag-cloud\">"},
+      {"Annexe", 7, "<<REF(glossaryterme.spr)>>", "<dl class=\"glossaire\">"},
+  };
+  for (const auto& t : topics) ASSERT_TRUE(WriteTopicText(t.title, t.text)) << t.title;
+  project->ClearProjectCaches();
+  SetRunning(false);
+  TVrPublishProject publish;
+  TPageTopicWriter writer;
+  TPublishRun run(publish);
+  run.State.OutputHtml = run.State.PagesByName = run.State.OutputWebHelp = true;
+  CompileProject(run, writer, "", 0);
+  ASSERT_EQ(run.RunCompleted, 1) << run.ErrorText;
+  for (const auto& t : topics) {
+    const std::string page = ReadFileBytes(run.HtmlFolder + publish.TopicPage(t.line));
+    EXPECT_NE(page.find(t.shows), std::string::npos) << t.title << "\n" << page;
+  }
+  std::vector<std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(FsPath(run.HtmlFolder)))
+    if (entry.path().extension() == ".htm") pages.push_back(entry.path().string());
+  // The topics' pages (the project names them), the contents, the index and both search pages.
+  ASSERT_GE(pages.size(), 5u);
+  if (const auto r = RunVnu(pages)) EXPECT_EQ(r->exitCode, 0) << r->output;
+}
