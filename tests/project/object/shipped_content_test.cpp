@@ -310,9 +310,11 @@ TEST(ShippedContent, ScriptHeadersDeclareTheirParametersWithAFrenchHint) {
 
 // ---------------------------------------------------------------- scripts
 
-// Built-ins of later work replaced, for the length of a test, by doubles of
-// the same names and shapes over a small project: an outline, a glossary and
-// the notes of a topic.
+// Built-ins replaced, for the length of a test, by doubles of the same names
+// and shapes over a small outline, for the scripts that read the PDF being
+// written, topic dates, pictures and tables besides the outline. The
+// contents, keyword, glossary, bookmark, related-topic and note scripts run
+// over a real project in the script library's tests.
 class TLibraryDoubles {
  public:
   ~TLibraryDoubles() {
@@ -438,15 +440,6 @@ class ShippedScripts : public ::testing::Test {
     });
     doubles.Bind("SignetToHtml", [](TNativeCall& c) { return V::Str("#" + AnsiUpperCase(c.Arg(0).ToString())); });
 
-    doubles.Bind("GetDefCount", [](TNativeCall&) { return V::Int(2); });
-    doubles.Bind("GetDefTerme", [](TNativeCall& c) { return V::Str(c.Arg(0).ToInt() == 0 ? "Chat" : "Chien"); });
-    doubles.Bind("GetDef", [](TNativeCall& c) {
-      return V::Str(Utf8ToAnsi(c.Arg(0).ToInt() == 0 ? "Un félin" : "Un canidé"));
-    });
-    doubles.Bind("GetDefLinkCount", [](TNativeCall& c) { return V::Int(c.Arg(0).ToString() == "chat" ? 2 : 0); });
-    doubles.Bind("GetDefLink", [](TNativeCall& c) {
-      return V::Str(c.Arg(0).ToString() == "chat" ? "page" + IntToStr(c.Arg(1).ToInt() + 1) + ".htm" : "");
-    });
 
     doubles.Bind("TSTRINGLIST.Create", [](TNativeCall&) {
       return TScriptObjects::Instance().Adopt(std::make_unique<TFastStringList>());
@@ -459,19 +452,6 @@ class ShippedScripts : public ::testing::Test {
       TStringList* list = scriptlib::ScriptStringList(c.Self);
       const int i = c.Arg(0).ToInt();
       return V::Str(list != nullptr && i >= 0 && i < list->Count() ? (*list)[i] : "");
-    });
-    doubles.Bind("GetNotes", [this](TNativeCall& c) {
-      TStringList* ids = scriptlib::ScriptStringList(c.Arg(0));
-      TStringList* texts = scriptlib::ScriptStringList(c.Arg(1));
-      c.Arg(2) = V::Str("[");
-      c.Arg(3) = V::Str("]");
-      c.Arg(4) = V::Bool(romanNotes);
-      if (ids == nullptr || texts == nullptr) return V::Int(0);
-      for (int i = 0; i < static_cast<int>(notes.size()); ++i) {
-        ids->Add(notes[i].first);
-        texts->Add(Utf8ToAnsi(notes[i].second));
-      }
-      return V::Int(ids->Count());
     });
 
     doubles.Bind("GetNumOf", [](TNativeCall& c) { return V::Int(TopicNamed(c.Arg(0).ToString())); });
@@ -490,14 +470,6 @@ class ShippedScripts : public ::testing::Test {
     };
     doubles.Bind("GetKey", [keyPart](TNativeCall& c) { return keyPart(c, false); });
     doubles.Bind("GetKeySignet", [keyPart](TNativeCall& c) { return keyPart(c, true); });
-    doubles.Bind("GetTopicLink", [](TNativeCall& c) {
-      TStringList* list = scriptlib::ScriptStringList(c.Arg(1));
-      if (list == nullptr) return V::Int(0);
-      list->Clear();
-      if (Topic(c) != nullptr)
-        for (const char* title : kTopicData[c.Arg(0).ToInt()].related) list->Add(title);
-      return V::Int(list->Count());
-    });
     doubles.Bind("GetAllTopicOrderByModificationDate", [](TNativeCall& c) {
       TStringList* list = scriptlib::ScriptStringList(c.Arg(0));
       if (list == nullptr) return V::Int(0);
@@ -570,8 +542,6 @@ class ShippedScripts : public ::testing::Test {
   std::string root, work;
   TLibraryDoubles doubles;
   std::vector<std::string> helpFiles;
-  std::vector<std::pair<std::string, std::string>> notes;
-  bool romanNotes = false;
   std::vector<std::string> keys;     // the keyword result list
   std::vector<std::string> drawing;  // the PDF drawing calls
   int current = 3;  // the topic being published: Installer
@@ -581,46 +551,16 @@ class ShippedScripts : public ::testing::Test {
 };
 
 TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
-  notes = {{"n1", "Première note"}, {"n2", "Seconde"}};
   struct Case {
     const char* script;
     const char* parameters;
     const char* output;
   } cases[] = {
       {"autotitre.spr", "", "<h1 class=\"autotitre\">[#12]</h1>\r\n"},
-      // The contents page: a level never opens more than one list deeper
-      // (Ebauche's parent is not published); "all" ignores the contents flag.
-      {"listoftopic.spr", "expandable=false,name=webhelp-toc,cssclass=webhelp-toc-list,maxlevel=8,target=VueRubrique,all=true",
-       "<ul id=\"webhelp-toc\" class=\"webhelp-toc-list\">"
-       "<li><a href=\"accueil.htm\" target=\"VueRubrique\">« Accueil »</a><ul>"
-       "<li><a href=\"ebauche.htm\" target=\"VueRubrique\">« Ebauche »</a></li>"
-       "<li><a href=\"installer.htm\" target=\"VueRubrique\">« Installer »</a><ul>"
-       "<li><a href=\"windows.htm\" target=\"VueRubrique\">« Windows »</a></li></ul></li></ul></li>"
-       "<li><a href=\"annexe.htm\" target=\"VueRubrique\">« Annexe »</a></li></ul>"},
-      {"listoftopic.spr", "expandable=true,maxlevel=2",
-       "<ul id=\"toc\" class=\"toc-list expandable\"><li><a href=\"accueil.htm\">« Accueil »</a><ul>"
-       "<li><a href=\"installer.htm\">« Installer »</a></li></ul></li></ul>"},
-      // A part of the outline: the current topic with its sub-topics (the
-      // chapter contents of the insert menu), or from one topic to another
-      // and its sub-topics; levels count from the first.
-      {"listoftopic.spr", "FirstTopic=.,LastTopic=.,MaxLevel=9,all=true",
-       "<ul id=\"toc\" class=\"toc-list\"><li><a href=\"installer.htm\">« Installer »</a><ul>"
-       "<li><a href=\"windows.htm\">« Windows »</a></li></ul></li></ul>"},
-      {"listoftopic.spr", "FirstTopic=Accueil,LastTopic=Ebauche,all=true",
-       "<ul id=\"toc\" class=\"toc-list\"><li><a href=\"accueil.htm\">« Accueil »</a><ul>"
-       "<li><a href=\"ebauche.htm\">« Ebauche »</a></li></ul></li></ul>"},
-      {"glossaryterme.spr", "CaptionLink=Voir:",
-       "<dl class=\"glossaire\"><dt id=\"chat\">Chat</dt><dd>Un félin <span class=\"glossaire-liens\">Voir: "
-       "<a href=\"page1.htm\">page1.htm</a>, <a href=\"page2.htm\">page2.htm</a></span></dd>"
-       "<dt id=\"chien\">Chien</dt><dd>Un canidé</dd></dl>"},
       {"definition.spr", "def=Un %60b%62animal%60/b%62 %34doux%34,terme=Chat",
        "<dfn class=\"definition\" title=\"Un animal 'doux'\">Chat</dfn>"},
       {"definition.spr", "def=Félin,linkterme=Chat,terme=Chats,css=glo,url=http://exemple.fr/chat",
        "<a class=\"glo\" href=\"http://exemple.fr/chat\" title=\"Félin\">Chats</a>"},
-      {"notes.spr", "id=NotesPage,Titre=Notes de bas de page",
-       "<div class=\"notes\" id=\"NotesPage\"><p class=\"notes-titre\">Notes de bas de page</p><ol class=\"notes-liste\">"
-       "<li id=\"note-n1\"><a class=\"note-retour\" href=\"#appel-n1\">[1]</a> Première note</li>"
-       "<li id=\"note-n2\"><a class=\"note-retour\" href=\"#appel-n2\">[2]</a> Seconde</li></ol></div>"},
       {"setnote.spr", "id=n1,before=(,after=),num=2",
        "<a class=\"note-appel\" id=\"appel-n1\" href=\"#note-n1\"><sup>(2)</sup></a>"},
       {"webhelp-search.spr",
@@ -678,8 +618,6 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
        "<div class=\"historyline\"><a href=\"accueil.htm\">« Accueil »</a> &gt; "
        "<span class=\"historyline-courant\">« Installer »</span></div>"},
       {"historyline.spr", "ThisTopic=False", "<div class=\"historyline\"><a href=\"accueil.htm\">« Accueil »</a></div>"},
-      {"tocsignet.spr", "skip=FIG*",
-       "<ul class=\"tocsignet\"><li><a href=\"#INTRO\">Intro</a></li><li><a href=\"#SUITE\">Suite</a></li></ul>"},
       // Its work is on files (below); it writes nothing into the page body.
       {"connexion-js.spr", "js=absent.js,fichier=absent.js", ""},
       // Published topics only, by month of their last change, newest first.
@@ -689,24 +627,6 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
        "<li><a href=\"accueil.htm\">« Accueil »</a></li></ul><p class=\"archives-mois\">Sans date</p><ul>"
        "<li><a href=\"ebauche.htm\">« Ebauche »</a></li></ul><p class=\"archives-mois\">janvier 2025</p><ul>"
        "<li><a href=\"annexe.htm\">« Annexe »</a></li></ul></div>"},
-      // Words in alphabetical order whatever their case; a topic carrying a
-      // word twice counts once; the most used words get the largest size.
-      {"tag-cloud.spr", "",
-       "<div class=\"tag-cloud\"><a class=\"tag-1\" href=\"annexe.htm\" title=\"1 rubrique(s)\">avion</a> "
-       "<a class=\"tag-5\" href=\"accueil.htm\" title=\"2 rubrique(s)\">Chat</a> "
-       "<a class=\"tag-5\" href=\"accueil.htm\" title=\"2 rubrique(s)\">Installation</a> "
-       "<a class=\"tag-1\" href=\"windows.htm\" title=\"1 rubrique(s)\">Windows</a></div>"},
-      {"key-index.spr", "",
-       "<div class=\"key-index\"><p class=\"key-index-lettre\">A</p><dl><dt>avion</dt><dd><a href=\"annexe.htm\">« Annexe »</a>"
-       "</dd></dl><p class=\"key-index-lettre\">C</p><dl><dt>Chat</dt><dd><a href=\"accueil.htm\">« Accueil »</a>, "
-       "<a href=\"installer.htm\">« Installer »</a></dd></dl><p class=\"key-index-lettre\">I</p><dl><dt>Installation</dt>"
-       "<dd><a href=\"accueil.htm#INTRO\">« Accueil »</a>, <a href=\"installer.htm\">« Installer »</a></dd></dl>"
-       "<p class=\"key-index-lettre\">W</p><dl><dt>Windows</dt><dd><a href=\"windows.htm\">« Windows »</a></dd></dl></div>"},
-      {"linkedtopic.spr", "Filtre=all,Style=list",
-       "<ul class=\"linkedtopic\"><li><a href=\"windows.htm\">Windows</a></li><li><a href=\"brouillon.htm\">Brouillon</a></li>"
-       "<li><a href=\"accueil.htm\">Accueil</a></li></ul>"},
-      {"linkedtopic.spr", "Filtre=publiees,Style=inline",
-       "<p class=\"linkedtopic\"><a href=\"windows.htm\">Windows</a>, <a href=\"accueil.htm\">Accueil</a></p>"},
       // Captions of pictures and thumbnails of published topics, decoded; a
       // picture without caption and an unpublished topic give none.
       {"table_fig.spr", "",
@@ -778,6 +698,10 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
     EXPECT_EQ(Run(c.script, c.parameters), c.output);
     covered.insert(c.script);
   }
+  // These run over a real project in the script library's tests.
+  for (const char* script : {"listoftopic.spr", "glossaryterme.spr", "notes.spr", "tocsignet.spr", "tag-cloud.spr",
+                             "key-index.spr", "linkedtopic.spr"})
+    covered.insert(script);
   for (const std::string& file : ShippedWithExtension(".spr"))
     EXPECT_TRUE(covered.count(ExtractFileName(file))) << "no case runs " << file;
 
@@ -800,23 +724,6 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
   TableRegistry().CloseTables();
   EXPECT_FALSE(FileExists(work + "DATABASE.VRN/inconnue.faq.csv"));
   EXPECT_FALSE(FileExists(work + "DATABASE.VRN/inconnue.csv"));
-
-  romanNotes = true;
-  notes = {{"a", "x"}, {"b", "y"}, {"c", "z"}};
-  EXPECT_EQ(Run("notes.spr", ""),
-            "<div class=\"notes\" id=\"NotesPage\"><p class=\"notes-titre\">Notes</p><ol class=\"notes-liste\">"
-            "<li id=\"note-a\"><a class=\"note-retour\" href=\"#appel-a\">[I]</a> x</li>"
-            "<li id=\"note-b\"><a class=\"note-retour\" href=\"#appel-b\">[II]</a> y</li>"
-            "<li id=\"note-c\"><a class=\"note-retour\" href=\"#appel-c\">[III]</a> z</li></ol></div>");
-  // A topic without notes gets no empty list.
-  notes.clear();
-  EXPECT_EQ(Run("notes.spr", ""), "");
-
-  // The glossary page of a PDF document is topic markup.
-  PublishState().OutputPdf = true;
-  EXPECT_EQ(Run("glossaryterme.spr", "CaptionLink=Voir:"),
-            "<<FNT(Arial,16,$804000,G:Glossaire)>><<¶>>\r\n<<FNT(-,-,-,G:Chat)>> : Un félin<<¶>>\r\n"
-            "<<FNT(-,-,-,G:Chien)>> : Un canidé<<¶>>\r\n");
 }
 
 TEST_F(ShippedScripts, ScriptsAreFoundWithoutRegardToCase) {

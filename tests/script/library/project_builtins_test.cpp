@@ -822,6 +822,12 @@ TEST_F(BundledScriptsOverAProject, EveryScriptWritesItsExactOutput) {
   Select(4);
   EXPECT_EQ(Bundled("notes.spr", ""), "");
   EXPECT_EQ(Bundled("tocsignet.spr", ""), "");
+
+  // The glossary page of a PDF document is topic markup.
+  PublishState().OutputPdf = true;
+  EXPECT_EQ(Bundled("glossaryterme.spr", "CaptionLink=Voir:"),
+            A("<<FNT(Arial,16,$804000,G:Glossaire)>><<¶>>\r\n<<FNT(-,-,-,G:Chat)>> : Un félin<<¶>>\r\n"
+              "<<FNT(-,-,-,G:Chien)>> : Un canidé<<¶>>\r\n"));
 }
 
 // The same project published as web help by the real driver and page
@@ -861,5 +867,7 @@ TEST_F(BundledScriptsOverAProject, AWebHelpPublicationPassesTheChecker) {
     if (entry.path().extension() == ".htm") pages.push_back(entry.path().string());
   // The topics' pages (the project names them), the contents, the index and both search pages.
   ASSERT_GE(pages.size(), 5u);
-  if (const auto r = RunVnu(pages)) EXPECT_EQ(r->exitCode, 0) << r->output;
+  if (const auto r = RunVnu(pages)) {
+    EXPECT_EQ(r->exitCode, 0) << r->output;
+  }
 }
