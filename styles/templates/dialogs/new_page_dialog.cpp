@@ -545,6 +545,8 @@ void TDlgNewPage::FormCreate() {
 void TDlgNewPage::Fill() {
   const bool creation = in_.creation;
   mode->setCurrentIndex(creation ? 1 : 0);
+  // The modification page holds nothing: it takes no room.
+  mode->setVisible(creation);
   thecaption->setText(Q(std::string(creation ? "Cr\xE9" "ation" : "Modification") +
                         (in_.kind == 3 ? " d'un en-t\xEAte" : " des propri\xE9t\xE9s de la rubrique")));
   nameFollows_ = creation;
