@@ -240,6 +240,22 @@ TEST(NewPageDialog, OkGivesTheResultAndCancelNothing) {
   }
 }
 
+TEST(NewPageDialog, EnterConfirmsOnlyWhatOkWouldAndEscapeCancels) {
+  const TNewPageInput in = Project(false);
+  OnModal<TDlgNewPage>([](TDlgNewPage& d) {
+    d.TitreModule->setText("A");
+    QTest::keyClick(&d, Qt::Key_Return);  // a one-character title: Enter does nothing
+    EXPECT_TRUE(d.isVisible());
+    d.TitreModule->setText("Ab");
+    QTest::keyClick(&d, Qt::Key_Return);
+  });
+  TNewPageResult r;
+  ASSERT_TRUE(RunNewPageDialog(nullptr, in, r));
+  EXPECT_EQ(r.title, "Ab");
+  OnModal<TDlgNewPage>([](TDlgNewPage& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+  EXPECT_FALSE(RunNewPageDialog(nullptr, in, r));
+}
+
 TEST(NewPageDialog, KindsInTheResult) {
   struct Case {
     int kindIn;
