@@ -74,7 +74,6 @@ QToolButton* HelpPicture(QWidget* parent, const char* name, const char* page) {
   b->setObjectName(name);
   b->setText("?");
   b->setToolTip("Aide");
-  b->setProperty("helpPage", QString::fromLatin1(page));
   QObject::connect(b, &QToolButton::clicked, b, [page] { ShowHelpPage(page); });
   return b;
 }
