@@ -1,13 +1,23 @@
 #include "mainwindow/commands/topic_dialog.h"
 
+#include <exception>
+#include <memory>
+
+#include "platform/vcl/classes.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
 #include "project/store/project_file.h"
 #include "project/store/store_view.h"
 #include "services/files/work_folder.h"
+#include "services/toolbox/css_routines.h"
+#include "services/windows/message_box.h"
 #include "styles/templates/dialogs/new_page_dialog.h"
+#include "styles/templates/dialogs/new_page_form.h"
 
-bool RunTopicPropertiesDialog(QWidget* owner, const TTopicDialogInput& in, TTopicDialogResult& out) {
+namespace {
+
+// What the dialog offers and shows of the open project and of the topic on show.
+TNewPageInput DialogInput(const TTopicDialogInput& in) {
   TNewPageInput page;
   page.creation = in.creation;
   page.title = in.title;
@@ -22,19 +32,57 @@ bool RunTopicPropertiesDialog(QWidget* owner, const TTopicDialogInput& in, TTopi
   page.macros = in.macros;
   page.templateNames = in.templateNames;
   page.templateName = in.templateName;
-  // What the dialog offers comes from the open project.
   page.workFolder = WorkFolder();
-  if (const TkaskVrProject* project = VrProject()) {
-    page.projectFolder = project->ProjectFolder;
-    page.projectName = project->GetProjectName();
-  }
   page.windows = ProjectFileAccess().WindowNames();
   const TOutline& outline = StoreView().IndexRubrique;
   for (int line = 2; line <= outline.ItemCount(); ++line) page.topicTitles.push_back(outline.Items(line)->Text());
+  TkaskVrProject* project = VrProject();
+  if (project == nullptr) return page;
+  page.projectFolder = project->ProjectFolder;
+  page.projectName = project->GetProjectName();
+  TStringList list;
+  if (page.templateNames.empty()) {
+    list.SetText(project->GetModelNames());
+    for (int i = 0; i < list.Count(); ++i) page.templateNames.push_back(list[i]);
+  }
+  page.readTemplate = [project](const std::string& name) { return project->GetModelVariable(name); };
+  project->GetAssociatedObjects(&list);
+  for (int i = 0; i < list.Count(); ++i) page.objectNames.push_back(list[i]);
+  // The style sheets are those of the topic on show, whichever topic the dialog makes or changes.
+  if (!project->CurrentTopic.empty()) {
+    TStringList media;
+    FillCssMediaTypes(&media);
+    for (int i = 0; i < media.Count(); ++i) {
+      const std::string sheet = project->GetTopicCss(project->CurrentTopic, media[i]);
+      if (!sheet.empty()) page.topicCss[media[i]] = sheet;
+    }
+  }
+  return page;
+}
 
-  TNewPageResult result;
+}  // namespace
+
+bool RunTopicPropertiesDialog(QWidget* owner, const TTopicDialogInput& in, TTopicDialogResult& out) {
   out = TTopicDialogResult();
-  if (!RunNewPageDialog(owner, page, result) || !result.accepted) return false;
+  std::unique_ptr<TDlgNewPage> dialog;
+  try {
+    dialog = std::make_unique<TDlgNewPage>(owner, DialogInput(in));
+    dialog->FormCreate();
+    dialog->Fill();
+  } catch (const std::exception& e) {
+    // A dialog that cannot be made changes nothing; the author hears why.
+    dialog.reset();
+    ShowMessageDlg(e.what(), mtError, mbOK);
+    return false;
+  }
+  if (dialog->exec() != 1) return false;
+  const TNewPageResult result = dialog->Result();
+  dialog.reset();
+
+  // Only "Ok" stores the style sheets the author changed, for the topic on show.
+  if (TkaskVrProject* project = VrProject(); project != nullptr && !project->CurrentTopic.empty())
+    for (const auto& [medium, sheet] : result.topicCss) project->SetTopicCss(project->CurrentTopic, medium, sheet);
+
   out.accepted = true;
   out.titles = result.titles;
   out.name = result.name;

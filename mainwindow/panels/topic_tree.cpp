@@ -6,7 +6,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/dialogs/topic_choosers.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
 #include "platform/scintilla/qscintilla.h"
@@ -295,23 +295,11 @@ void TMainForm::EndInPlaceRename(bool keep) {
 
 void TMainForm::cmdfindClick() {
   if (!IsProjectOpen()) return;
+  // In outline order: the alphabetical chooser sorts them itself and shows
+  // this order again when its sorting is unticked.
   std::vector<std::string> titles;
   for (int i = 2; i <= Outline().ItemCount(); ++i) titles.push_back(Outline().Items(i)->Text());
-  std::sort(titles.begin(), titles.end(), [](const std::string& a, const std::string& b) {
-    return AnsiCompareText(a, b) < 0;
-  });
-  std::string chosen;
-  if (ChooseTopicTitle) {
-    chosen = ChooseTopicTitle(titles);
-  } else {
-    // Stand-in: a plain list chooser until the alphabetical topic chooser is in.
-    QStringList items;
-    for (const auto& t : titles) items << AnsiToQString(t);
-    bool ok = false;
-    const QString picked = QInputDialog::getItem(this, QString::fromUtf8("Rechercher une rubrique"),
-                                                 QString::fromUtf8("Rubrique :"), items, 0, false, &ok);
-    if (ok) chosen = QStringToAnsi(picked);
-  }
+  const std::string chosen = ChooseTopicTitle ? ChooseTopicTitle(titles) : ChooseTopic(this, titles);
   if (chosen.empty()) return;
   const int line = Outline().GetTextItem(chosen);
   if (line < 2) return;

@@ -68,6 +68,16 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
   return c;
 }
 
+// A help picture: a "?" that shows a page of the program's help.
+QToolButton* HelpPicture(QWidget* parent, const char* name, const char* page) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setText("?");
+  b->setToolTip("Aide");
+  QObject::connect(b, &QToolButton::clicked, b, [page] { ShowHelpPage(page); });
+  return b;
+}
+
 QTableWidget* ObjectTable(QWidget* parent, const char* name) {
   auto* t = new QTableWidget(0, 2, parent);
   t->setObjectName(name);
@@ -197,6 +207,8 @@ void TDlgNewPage::Build() {
   g->addWidget(Listecran, 2, 1);
   BitBtn3 = Button(general, "BitBtn3", QString::fromUtf8("Écrans..."));
   g->addWidget(BitBtn3, 2, 2);
+  aide_fondecran = HelpPicture(general, "aide_fondecran", "html/fond_d_ecrans.htm");
+  g->addWidget(aide_fondecran, 2, 3);
   Marge = Check(general, "Marge", "Marge");
   TableMatiere = Check(general, "TableMatiere", QString::fromUtf8("Dans la table des matières"));
   CompileRubri = Check(general, "CompileRubri", QString::fromUtf8("Compiler la rubrique"));
@@ -239,6 +251,8 @@ void TDlgNewPage::Build() {
   f->addWidget(Macro, 0, 1, 1, 3);
   Btmacro = Button(more, "Btmacro", "...");
   f->addWidget(Btmacro, 0, 4);
+  aide_macro = HelpPicture(more, "aide_macro", "html/les_macro_commandes.htm");
+  f->addWidget(aide_macro, 0, 5);
   sequenceBox = new QWidget(more);
   auto* sq = new QHBoxLayout(sequenceBox);
   sq->setContentsMargins(0, 0, 0, 0);
@@ -246,6 +260,8 @@ void TDlgNewPage::Build() {
   sequence = new QLineEdit(sequenceBox);
   sequence->setObjectName("sequence");
   sq->addWidget(sequence, 1);
+  aide_seq = HelpPicture(sequenceBox, "aide_seq", "html/gestion_des_sequences.htm");
+  sq->addWidget(aide_seq);
   f->addWidget(sequenceBox, 1, 0, 1, 5);
   f->addWidget(new QLabel(QString::fromUtf8("Touche d'accès :"), more), 2, 0);
   Lettre = new QLineEdit(more);
@@ -297,6 +313,9 @@ void TDlgNewPage::Build() {
   cpUp = Button(see, "cpUp", "Monter");
   cpdown = Button(see, "cpdown", "Descendre");
   for (QPushButton* b : {ajouter, url, edit, supprimer, cpUp, cpdown}) sb->addWidget(b);
+  aide_rubriques_liees =
+      HelpPicture(see, "aide_rubriques_liees", "html/proprietes_de_la_rubrique.htm#RUBRIQUES_LIEES");
+  sb->addWidget(aide_rubriques_liees);
   sb->addStretch();
   s->addLayout(sb);
   TabbedNotebook1->addTab(see, "Voir aussi");
@@ -307,7 +326,7 @@ void TDlgNewPage::Build() {
   Gobjets = new QGroupBox(QString::fromUtf8("Objets associés à la rubrique"), obj);
   auto* og = new QGridLayout(Gobjets);
   objets = ObjectTable(Gobjets, "objets");
-  og->addWidget(objets, 0, 0, 1, 5);
+  og->addWidget(objets, 0, 0, 1, 6);
   objname = new QComboBox(Gobjets);
   objname->setObjectName("objname");
   objname->setEditable(true);
@@ -321,6 +340,8 @@ void TDlgNewPage::Build() {
   og->addWidget(moddef, 1, 2);
   og->addWidget(deldef, 1, 3);
   og->addWidget(valeur, 1, 4);
+  aide_objet = HelpPicture(Gobjets, "aide_objet", "html/proprietes_de_la_rubrique.htm#OBJET_ASSOCIE");
+  og->addWidget(aide_objet, 1, 5);
   o->addWidget(Gobjets);
   GAddobjets = new QGroupBox(QString::fromUtf8("Objets associés aux rubriques créées"), obj);
   GAddobjets->setObjectName("GAddobjets");
@@ -387,6 +408,8 @@ void TDlgNewPage::Build() {
   c->addWidget(dcss, 3, 0, 1, 4);
   editcss = Button(css, "editcss", "Editer...");
   c->addWidget(editcss, 4, 3);
+  aide_css = HelpPicture(css, "aide_css", "html/feuilles_de_style_css.htm");
+  c->addWidget(aide_css, 4, 0);
   c->setRowStretch(3, 1);
   TabbedNotebook1->addTab(css, "Feuille de style");
 
@@ -430,7 +453,14 @@ void TDlgNewPage::Connect() {
   connect(ckEntete, &QCheckBox::toggled, this, [this](bool on) { HeaderToggled(on); });
   connect(Listecran, &QComboBox::currentIndexChanged, this, [this](int i) { ScreenChanged(i); });
   connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this](int i) { TabChanged(i); });
-  for (QPushButton* b : {addfen, BitBtn3, Btmacro, url, editcss, globalcss, Key}) connect(b, &QPushButton::clicked, this, [this] { ShowUnavailable(); });
+  for (QPushButton* b : {addfen, BitBtn3, Btmacro, url, editcss, globalcss})
+    connect(b, &QPushButton::clicked, this, [this] { ShowUnavailable(); });
+  connect(Key, &QPushButton::clicked, this, [this] {
+    // The keywords are a titled topic's: the first page comes up, then their dialog.
+    if (TitreModule->text().isEmpty()) return;
+    TabbedNotebook1->setCurrentIndex(0);
+    ShowUnavailable();
+  });
   connect(ed_modele, &QComboBox::currentTextChanged, this, [this] { ed_Modele0Change(); });
   connect(bt_modele, &QPushButton::clicked, this, [this] { bt_modeleClick(); });
   connect(ajouter, &QPushButton::clicked, this, [this] { AddSeeAlso(); });
@@ -514,6 +544,8 @@ void TDlgNewPage::FormCreate() {
 void TDlgNewPage::Fill() {
   const bool creation = in_.creation;
   mode->setCurrentIndex(creation ? 1 : 0);
+  // The modification page holds nothing: it takes no room.
+  mode->setVisible(creation);
   thecaption->setText(Q(std::string(creation ? "Cr\xE9" "ation" : "Modification") +
                         (in_.kind == 3 ? " d'un en-t\xEAte" : " des propri\xE9t\xE9s de la rubrique")));
   nameFollows_ = creation;

@@ -130,6 +130,13 @@ class TDlgNewPage : public QDialog {
   QPushButton* okbtn = nullptr;
   QPushButton* cancelbtn = nullptr;
   QToolButton* SpeedButton1 = nullptr;
+  // The help pictures: each shows its page of the program's help.
+  QToolButton* aide_objet = nullptr;
+  QToolButton* aide_rubriques_liees = nullptr;
+  QToolButton* aide_macro = nullptr;
+  QToolButton* aide_fondecran = nullptr;
+  QToolButton* aide_seq = nullptr;
+  QToolButton* aide_css = nullptr;
 
   // Handlers, public for the tests and the caller.
   void ed_Modele0Change();

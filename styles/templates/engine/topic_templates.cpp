@@ -248,6 +248,15 @@ std::vector<std::string> BuildTopicBlock(const TTopicBlockSource& source) {
   return lines;
 }
 
+TTemplateStoreName TemplateStoreName(const std::string& name, const std::string& extension,
+                                     const std::string& projectFolder, const std::string& workFolder,
+                                     const std::string& projectName) {
+  if (TemplateSectionOfExtension(extension) != "Objet") return {name, name};
+  if (!name.empty() && name[0] == '!')
+    return {JoinPath(JoinPath(workFolder, kLibraryFolder), name.substr(1) + ".MOJ"), name};
+  return {JoinPath(JoinPath(projectFolder, kLibraryFolder), name + ".MOJ"), projectName + "@" + name};
+}
+
 std::string PageTemplatePath(const std::string& projectFolder, const std::string& name) {
   return JoinPath(JoinPath(projectFolder, kLibraryFolder), name + ".msp");
 }

@@ -103,6 +103,41 @@ struct TTopicBlockSource {
 // end marker.
 std::vector<std::string> BuildTopicBlock(const TTopicBlockSource& source);
 
+// Where a template saved under `name` (as the naming dialog gave it) of the
+// kind of `extension` is kept in the project's template store, and the name
+// its description is looked up by. A standard or popup template is stored by
+// its name. An object template is stored by the path of its library file: a
+// name starting with "!" (for all projects) in the work folder's
+// "MODELES.VRN", "!" dropped; any other in the project folder's, and its
+// description is then the registry's project name + "@" + name.
+struct TTemplateStoreName {
+  std::string store;
+  std::string caption;
+};
+TTemplateStoreName TemplateStoreName(const std::string& name, const std::string& extension,
+                                     const std::string& projectFolder, const std::string& workFolder,
+                                     const std::string& projectName);
+
+// The project's own template store, and the topic on show, as saving a
+// template reads and writes them. The project level implements it; tests
+// give their own.
+class TTemplateStore {
+ public:
+  virtual ~TTemplateStore() = default;
+  // The names of the store's templates (its list), one per entry.
+  virtual std::vector<std::string> Names() = 0;
+  // A template's text; '' when there is none.
+  virtual std::string Text(const std::string& name) = 0;
+  // Stores a text under the name; a text that is not empty joins the list.
+  virtual void SetText(const std::string& name, const std::string& text) = 0;
+  virtual std::string ProjectFolder() = 0;  // with a final separator
+  virtual std::string ProjectName() = 0;
+  virtual std::string WorkFolder() = 0;     // with a final separator
+  // What the topic on show gives a template saved from it; false when no
+  // topic is on show.
+  virtual bool CurrentTopic(TTopicBlockSource& source) = 0;
+};
+
 // The page template (".msp") the topic properties dialog saves.
 struct TPageTemplate {
   bool propagateContents = false;  // "matiere"

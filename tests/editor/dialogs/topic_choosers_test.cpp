@@ -74,6 +74,18 @@ TEST(TopicChooser, ChooseTopicReturnsTheChoiceOrNothing) {
   EXPECT_EQ(ChooseTopic(nullptr, std::vector<std::string>{"Accueil", "Index"}), "");
   OnModal<TFindRubrique>([](TFindRubrique& d) { d.valider->click(); });
   EXPECT_EQ(ChooseTopic(nullptr, std::vector<std::string>{"Accueil"}), "");  // nothing selected
+  // Enter and a double click accept too.
+  OnModal<TFindRubrique>([](TFindRubrique& d) {
+    d.liste->setCurrentRow(0);
+    QTest::keyClick(&d, Qt::Key_Return);
+  });
+  EXPECT_EQ(ChooseTopic(nullptr, std::vector<std::string>{"Index", "Accueil"}), "Accueil");
+  OnModal<TFindRubrique>([](TFindRubrique& d) {
+    QListWidgetItem* item = d.liste->item(1);
+    d.liste->setCurrentItem(item);
+    Q_EMIT d.liste->itemDoubleClicked(item);
+  });
+  EXPECT_EQ(ChooseTopic(nullptr, std::vector<std::string>{"Index", "Accueil"}), "Index");
   // On an outline the root is not listed; an outline of the root alone lists nothing.
   TOutline outline;
   outline.SetText("Projet\r\n\tAccueil\r\n\t\tSuite\r\n");

@@ -17,8 +17,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
+#include "services/toolbox/help_topics.h"
 #include "services/text/qtext.h"
 #include "styles/templates/dialogs/new_page_form.h"
 #include "styles/templates/dialogs/template_dialogs.h"
@@ -196,6 +199,11 @@ TEST(NewPageDialog, OkGivesTheResultAndCancelNothing) {
     d.Macro->setText("EB(`b')");
     d.Lettre->setText("x");
     d.revision->setText("9");
+    // For a look at the form: VARNEL_SCREENSHOTS=<folder>.
+    if (const char* folder = std::getenv("VARNEL_SCREENSHOTS")) {
+      QTest::qWait(200);
+      d.grab().save(QString::fromLocal8Bit(folder) + "/topic_dialog_modification.png");
+    }
     d.okbtn->click();
   });
   TNewPageResult r;
@@ -230,6 +238,22 @@ TEST(NewPageDialog, OkGivesTheResultAndCancelNothing) {
     EXPECT_FALSE(none.accepted);
     EXPECT_TRUE(none.topicCss.empty());
   }
+}
+
+TEST(NewPageDialog, EnterConfirmsOnlyWhatOkWouldAndEscapeCancels) {
+  const TNewPageInput in = Project(false);
+  OnModal<TDlgNewPage>([](TDlgNewPage& d) {
+    d.TitreModule->setText("A");
+    QTest::keyClick(&d, Qt::Key_Return);  // a one-character title: Enter does nothing
+    EXPECT_TRUE(d.isVisible());
+    d.TitreModule->setText("Ab");
+    QTest::keyClick(&d, Qt::Key_Return);
+  });
+  TNewPageResult r;
+  ASSERT_TRUE(RunNewPageDialog(nullptr, in, r));
+  EXPECT_EQ(r.title, "Ab");
+  OnModal<TDlgNewPage>([](TDlgNewPage& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+  EXPECT_FALSE(RunNewPageDialog(nullptr, in, r));
 }
 
 TEST(NewPageDialog, KindsInTheResult) {
@@ -502,6 +526,48 @@ TEST(NewPageDialog, PageTemplateWrittenWithEveryKey) {
   EXPECT_EQ(ini.ReadString("ObjetsAssocies", "o0", ""), "Couleur");
   EXPECT_EQ(ini.ReadString("ObjetsAssocies", "o1", ""), "Note");
   EXPECT_EQ(DecodeTemplateValue(ini.ReadString("objets", "Note", "")), "100%$% et a=b");
+}
+
+// A help viewer that notes the pages it is asked for.
+class TNotedHelp : public THookHelpSystem {
+ public:
+  std::string HelpFile() const override { return "/aide/"; }
+  void ShowTopic(const std::string& page) override { shown.push_back(page); }
+  void ShowContext(int) override {}
+  void ShowSearch() override {}
+  void ShowContents() override {}
+  void ShowIndex() override {}
+  std::vector<std::string> shown;
+};
+
+TEST(NewPageDialog, HelpPagesOfTheFormAndItsPictures) {
+  TNotedHelp viewer;
+  TkaskF1 stack(&viewer);
+  TkaskF1* const before = HelpTopics();
+  SetHelpTopics(&stack);
+  {
+    Form form(Project(false));
+    EXPECT_EQ(stack.CurrentHelpTopic, "html/rubriques.htm#ARCHITECTURE");  // F1 while the form is open
+    struct Picture {
+      const char* name;
+      const char* page;
+    };
+    for (const Picture& p : std::vector<Picture>{
+             {"aide_objet", "html/proprietes_de_la_rubrique.htm#OBJET_ASSOCIE"},
+             {"aide_rubriques_liees", "html/proprietes_de_la_rubrique.htm#RUBRIQUES_LIEES"},
+             {"aide_macro", "html/les_macro_commandes.htm"},
+             {"aide_fondecran", "html/fond_d_ecrans.htm"},
+             {"aide_seq", "html/gestion_des_sequences.htm"},
+             {"aide_css", "html/feuilles_de_style_css.htm"}}) {
+      viewer.shown.clear();
+      auto* picture = form.dialog.findChild<QToolButton*>(p.name);
+      ASSERT_NE(picture, nullptr) << p.name;
+      picture->click();
+      EXPECT_EQ(viewer.shown, std::vector<std::string>{p.page}) << p.name;
+    }
+  }
+  EXPECT_TRUE(stack.CurrentHelpTopic.empty());  // popped with the form
+  SetHelpTopics(before);
 }
 
 TEST(TemplateDialogs, AskTemplateNameAndSelectTemplate) {

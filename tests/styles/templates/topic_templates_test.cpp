@@ -196,6 +196,24 @@ TEST(TemplateNames, FromDescriptionAndObjectPaths) {
   EXPECT_EQ(TemplateExtensionOfSection("Objet"), ".MOJ");
 }
 
+TEST(TemplateNames, WhereASavedTemplateIsStored) {
+  struct Case {
+    const char* name;
+    const char* extension;
+    const char* store;
+    const char* caption;
+  };
+  for (const Case& c : std::vector<Case>{{"Fiche ab", ".MRS", "Fiche ab", "Fiche ab"},
+                                          {"Note", ".MRP", "Note", "Note"},
+                                          {"!Logo", ".MOJ", "/w/MODELES.VRN/Logo.MOJ", "!Logo"},
+                                          {"Bandeau", ".MOJ", "/p/MODELES.VRN/Bandeau.MOJ", "PROJ@Bandeau"},
+                                          {"!Logo", ".MRS", "!Logo", "!Logo"}}) {  // "!" is an object's only
+    const TTemplateStoreName where = TemplateStoreName(c.name, c.extension, "/p/", "/w/", "PROJ");
+    EXPECT_EQ(where.store, c.store) << c.name << c.extension;
+    EXPECT_EQ(where.caption, c.caption) << c.name << c.extension;
+  }
+}
+
 TEST(PageTemplate, EveryKeyReadsBack) {
   TempDir project;
   TPageTemplate page;
