@@ -327,6 +327,10 @@ TEST_F(Pages, TopicScriptsAndFixedZoneReachThePage) {
   EXPECT_EQ(other.find("jIA()"), std::string::npos);
   EXPECT_EQ(other.find("nsr"), std::string::npos);
   EXPECT_EQ(other.find("LoadImg"), std::string::npos);
+  // The page with its scripts, zone rules and head lines is valid HTML 5.
+  if (const auto r = RunVnu({html + "page2.htm"})) {
+    EXPECT_EQ(r->exitCode, 0) << r->output;
+  }
   if (!Has("node")) {
     std::cout << "[ SKIPPED  ] node is not installed: the scripts are not checked\n";
     return;
@@ -368,6 +372,10 @@ TEST_F(Pages, PopupTopicsBecomeScriptsThatLinkingPagesLoad) {
   EXPECT_NE(home.find("<div id=\"tooltip\""), std::string::npos);
   EXPECT_TRUE(FileExists(html + "popup_code.js"));
   EXPECT_EQ(ReadBytes(html + "page4.htm").find("popup"), std::string::npos);
+  // The linking page with its divisions is valid HTML 5.
+  if (const auto r = RunVnu({html + "page2.htm"})) {
+    EXPECT_EQ(r->exitCode, 0) << r->output;
+  }
   if (!Has("node")) {
     std::cout << "[ SKIPPED  ] node is not installed: the popup script is not checked\n";
     return;
