@@ -2,8 +2,8 @@
 // command, the settings of the project's INI section, no dialog), each output
 // read once by an independent checker over all its files: the vnu validator
 // on the HTML 5 pages, tidy and xmllint on the XHTML pages, node on the
-// scripts, chmcmd on the HTML Help project, LibreOffice on the WinHelp and
-// Word RTF. A checker that is not installed is skipped with a message.
+// scripts, chmcmd and chmlib on the HTML Help project, LibreOffice on the
+// WinHelp and Word RTF. A checker that is not installed is skipped with a message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,7 +201,18 @@ TEST_F(SamplePublication, HtmlHelpProjectCompiles) {
   const TCommandResult r = RunCapture("cd " + ShellQuote(help) + " && chmcmd " + ShellQuote(hhp));
   EXPECT_EQ(r.output.find("Error:"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("does not exist"), std::string::npos) << r.output;
-  EXPECT_GT(FileSizeOf(ChangeFileExt(projects[0], ".chm")), 0) << r.output;
+  const std::string chm = ChangeFileExt(projects[0], ".chm");
+  ASSERT_GT(FileSizeOf(chm), 0) << r.output;
+  // Read back by chmlib: every page and the picture are in the help file.
+  if (!Has("enum_chmLib")) {
+    std::cout << "[ SKIPPED  ] enum_chmLib (libchm-bin) is not installed: the help file is not read back\n";
+    return;
+  }
+  const TCommandResult listing = RunCapture("enum_chmLib " + ShellQuote(chm));
+  EXPECT_EQ(listing.exitCode, 0) << listing.output;
+  for (const std::string& file : FilesUnder(help + "html/", {".htm", ".png"}))
+    EXPECT_NE(listing.output.find("/html/" + ExtractFileName(file) + "\n"), std::string::npos) << file << "\n"
+                                                                                             << listing.output;
 }
 
 TEST_F(SamplePublication, WinHelpAndWordRtfReadBackInLibreOffice) {
