@@ -48,12 +48,15 @@ void ReplaceIn(std::string& text, const std::string& from, const std::string& to
 
 bool SeparatePages(const TPublishState& s) { return s.OutputHtml && (!s.PageRoot.empty() || s.PagesByName || s.OutputHtmlHelp); }
 
-// The links to the contents and to the index at the top of a web topic; the
-// page's finishing drops the division when neither link is wanted.
+// The links to the contents and to the index at the top of a web topic,
+// when either is wanted. The single page holds every topic: an id cannot
+// repeat there, so its divisions carry a class of that name.
 std::string ContentsIndexLinks(TPublishRun& run) {
   const TPublishState& s = run.State;
   if (!s.OutputHtml || s.OutputHtmlHelp) return {};
-  return std::string("<div id=\"toc-index\">") + kCrLf + WriteContentsLink(run) + WriteIndexLink(run) + "</div>" +
+  const std::string links = WriteContentsLink(run) + WriteIndexLink(run);
+  if (links.empty()) return {};
+  return std::string("<div ") + (run.SinglePage ? "class" : "id") + "=\"toc-index\">" + kCrLf + links + "</div>" +
          kCrLf;
 }
 
@@ -404,7 +407,7 @@ bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std:
     }
     out += SinglePageAnchor(run, name);
   }
-  if (s.WebContents || (s.WebIndex && !s.NoIndexPage)) out += ContentsIndexLinks(run);
+  out += ContentsIndexLinks(run);
   if (s.OutputRtf && !s.OutputWord) {
     TWinHelpTopicHead h;
     h.Context = MakeAnchorName(name);

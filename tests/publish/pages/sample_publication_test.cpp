@@ -3,7 +3,8 @@
 // read once by an independent checker over all its files: the vnu validator
 // on the HTML 5 pages, tidy and xmllint on the XHTML pages, node on the
 // scripts, chmcmd and chmlib on the HTML Help project, LibreOffice on the
-// WinHelp and Word RTF. A checker that is not installed is skipped with a message.
+// WinHelp and Word RTF. A checker that is not installed is skipped with a
+// message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,10 +121,18 @@ std::vector<std::string> SampleTitlesUtf8() {
 }
 
 TEST_F(SamplePublication, Html5PagesPassTheValidatorAndTheirScriptsParse) {
-  // The pages as the writers make them, kept aside, then as Tidy cleans them
-  // (the author's default) with the option file that ships beside the
-  // program: the work folder has none.
+  // The whole site as one page, the pages as the writers make them, each
+  // kept aside, then the pages as Tidy cleans them (the author's default)
+  // with the option file that ships beside the program: the work folder has
+  // none.
   ini().WriteBool(section, "tidy", false);
+  ini().WriteBool(section, "HTML multiples", true);
+  PublishWeb(3);
+  const std::string single = work.Path() + "une-page.htm";
+  fs::copy_file(folder + "HTML/index.htm", single);
+  const std::string whole = ReadBytes(single);
+  for (const std::string& title : SampleTitlesUtf8()) EXPECT_NE(whole.find(title), std::string::npos) << title;
+  ini().WriteBool(section, "HTML multiples", false);
   const std::vector<std::string> written = PublishWeb(3);
   ASSERT_GE(written.size(), SampleTopicTexts().size()) << "a page per topic";
   const std::string aside = work.Path() + "ecrites/";
@@ -142,6 +151,7 @@ TEST_F(SamplePublication, Html5PagesPassTheValidatorAndTheirScriptsParse) {
   std::vector<std::string> pages = FilesUnder(aside, {".htm", ".html"});
   EXPECT_NE(ReadBytes(pages.front()), ReadBytes(cleaned.front())) << "Tidy rewrote the page";
   pages.insert(pages.end(), cleaned.begin(), cleaned.end());
+  pages.push_back(single);
   for (const std::string& page : pages) {
     const std::string text = ReadBytes(page);
     EXPECT_EQ(text.rfind("<!DOCTYPE html>", 0), 0u) << page;

@@ -247,6 +247,24 @@ TEST_F(Pages, WebTopicsLinkToTheContentsAndTheIndex) {
       }
     }
   }
+  // The single page: one division per topic, each without an id (which
+  // cannot repeat), and one contents anchor although the contents list
+  // brings its own.
+  TPublishState single = Web();
+  single.PagesByName = single.NoContentsPage = false;
+  single.StartPage = "Sommaire";
+  single.WebContents = single.WebIndex = true;
+  Run(single);
+  const std::string whole = ReadBytes(p + "HTML/sommaire.htm");
+  const std::string singleLinks = "<div class=\"toc-index\">\r\n<a class=\"toc-glossary-link\" href=\"#SUMMARY\">";
+  std::size_t divisions = 0;
+  for (std::size_t at = whole.find(singleLinks); at != std::string::npos; at = whole.find(singleLinks, at + 1))
+    ++divisions;
+  EXPECT_EQ(divisions, 4u) << whole;  // three topics and the generated one
+  EXPECT_EQ(whole.find("id=\"toc-index\""), std::string::npos);
+  const std::size_t summary = whole.find("id=\"SUMMARY\"");
+  ASSERT_NE(summary, std::string::npos) << whole;
+  EXPECT_EQ(whole.find("id=\"SUMMARY\"", summary + 1), std::string::npos) << whole;
   // HTML Help pages have the viewer's own contents and index.
   TPublishState help = Web();
   help.OutputHtmlHelp = true;
