@@ -60,8 +60,10 @@ void WriteContentsPage(TPublishRun& run, TTopicWriter& writer, std::string& out,
     out += std::string("</head>") + kCrLf +
            (s.HtmlLevel == 1 || s.OutputWebHelp ? "<body>" : "<body class=\"toc-body\">") + kCrLf;
   } else {
-    // The contents link of the single page leads here.
-    out += std::string("<a id=\"SUMMARY\"></a>") + kCrLf;
+    // The contents link of the single page leads here; the page's opening
+    // may hold the anchor already, and an id cannot repeat.
+    const std::string anchor = "<a id=\"SUMMARY\"></a>";
+    if (out.find(anchor) == std::string::npos) out += anchor + kCrLf;
   }
   if (!s.OutputWebHelp) out += std::string("<div id=\"toc-header\">") + kCrLf;
   if (!s.FrameSet) out += WriteIndexLink(run);

@@ -8,6 +8,7 @@
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
 #include "publish/engine/glossary_links.h"
+#include "publish/engine/index_pages.h"
 #include "publish/engine/page_injection.h"
 #include "publish/engine/rtf_heading_styles.h"
 #include "publish/engine/topic_scanner.h"
@@ -46,6 +47,18 @@ void ReplaceIn(std::string& text, const std::string& from, const std::string& to
 }
 
 bool SeparatePages(const TPublishState& s) { return s.OutputHtml && (!s.PageRoot.empty() || s.PagesByName || s.OutputHtmlHelp); }
+
+// The links to the contents and to the index at the top of a web topic,
+// when either is wanted. The single page holds every topic: an id cannot
+// repeat there, so its divisions carry a class of that name.
+std::string ContentsIndexLinks(TPublishRun& run) {
+  const TPublishState& s = run.State;
+  if (!s.OutputHtml || s.OutputHtmlHelp) return {};
+  const std::string links = WriteContentsLink(run) + WriteIndexLink(run);
+  if (links.empty()) return {};
+  return std::string("<div ") + (run.SinglePage ? "class" : "id") + "=\"toc-index\">" + kCrLf + links + "</div>" +
+         kCrLf;
+}
 
 // A character set the page bytes can be written in: the overrides naming
 // Latin-1 or Windows-1252 give Windows-1252 bytes, every other UTF-8.
@@ -394,6 +407,7 @@ bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std:
     }
     out += SinglePageAnchor(run, name);
   }
+  out += ContentsIndexLinks(run);
   if (s.OutputRtf && !s.OutputWord) {
     TWinHelpTopicHead h;
     h.Context = MakeAnchorName(name);
@@ -581,6 +595,7 @@ void TPageTopicWriter::WriteGeneratedTopicHead(TPublishRun& run, const std::stri
     out += BodyTag(run) + kCrLf;
   } else if (run.SinglePage)
     out += SinglePageAnchor(run, name);
+  out += ContentsIndexLinks(run);
   if (s.OutputRtf && !s.OutputWord)
     run.RtfBody += "#{\\footnote # " + MakeAnchorName(name) + " }${\\footnote $ " + EscapeRtfText(ShownTitle(name)) +
                    " }" + kCrLf;

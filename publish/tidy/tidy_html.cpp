@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "project/object/vr_project.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
@@ -49,7 +50,18 @@ Bool TIDY_CALL ReportFilter(TidyMessage message) {
 
 }  // namespace
 
-std::string TidyOptionFile() { return WorkFolder() + "tidy-standard-settings.txt"; }
+std::string TidyOptionFile() {
+  const std::string name = "tidy-standard-settings.txt";
+  const std::string own = WorkFolder() + name;
+  if (FileExists(own)) return own;
+  // An installation keeps its data beside the program; only a portable one
+  // has it in the work folder.
+  if (const TkaskVrProject* project = VrProject(); project != nullptr && !project->ProgramFolder().empty()) {
+    const std::string shipped = project->ProgramFolder() + name;
+    if (FileExists(shipped)) return shipped;
+  }
+  return own;
+}
 
 std::string TidyReportLine(int level, int line, int column, const std::string& message) {
   // Tidy's own levels stop at 6; anything above is not a message of ours.

@@ -13,8 +13,9 @@ struct TTidyCounts {
 // 5 bad document, 6 fatal.
 using TTidyReportHandler = std::function<void(int level, int line, int column, const std::string& message)>;
 
-// The option file beside the program's data: "tidy-standard-settings.txt"
-// in the work folder.
+// The option file "tidy-standard-settings.txt": the work folder's when it
+// has one (the author's own, or a portable installation's), else the one
+// beside the program's data; the work folder's name when neither exists.
 std::string TidyOptionFile();
 
 // Cleans and checks the page `file`, written in UTF-8 (`utf8`) or in

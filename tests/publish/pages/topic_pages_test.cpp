@@ -151,7 +151,17 @@ TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
   project.unpublished = 3;
   project.generated = {{"Termes du site", "Les <<WEB(x)>>termes & d\xE9" "finitions"}};
   project.properties["Fin|_FILEEXT_"] = "html";
-  const TPublishRun run = Run(Web());
+  // The last topic keeps its heading in view while its body scrolls.
+  project.texts[4] = "<<DEBUT ZONE FIXE>><b>En-t\xEAte fixe</b><<FIN ZONE FIXE>>" + project.texts[4];
+  TTopicPageFeatures zone;
+  zone.FixedZone = true;
+  zone.FixedZoneColour = "C0C0C0";
+  zone.MainBodyColour = "FFFFFF";
+  project.features["Fin"] = zone;
+  WriteBytes(dir / "work/SYSTEM.VRN/nonscroll.js", "function resizeSplitWndw(){}\r\n");
+  TPublishState state = Web();
+  state.FixedZone = true;
+  const TPublishRun run = Run(state);
   EXPECT_EQ(run.RunCompleted, 1) << run.ErrorText;
   const std::string html = p + "HTML/";
   EXPECT_FALSE(FileExists(html + "page3.htm"));  // unpublished: no page
@@ -166,7 +176,15 @@ TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
   EXPECT_EQ(home.find("$OKDBT$"), std::string::npos);
   EXPECT_EQ(home.find("KASKSOFT"), std::string::npos);
   EXPECT_NE(ReadBytes(html + "page4.html").find("<title>La &lt;fin&gt;</title>"), std::string::npos);
-  EXPECT_EQ(ReadBytes(html + "page4.html").find("_END_MAINBODY_"), std::string::npos);
+  const std::string last = ReadBytes(html + "page4.html");
+  EXPECT_EQ(last.find("_END_MAINBODY_"), std::string::npos);
+  // The fixed zone, then the scrolling body that the page's end closes.
+  const std::size_t fixed = last.find("<div id=\"nsr2\">");
+  ASSERT_NE(fixed, std::string::npos) << last;
+  EXPECT_LT(fixed, last.find("</div><div id=\"mainbody\">"));
+  EXPECT_NE(last.find("onload=\"resizeSplitWndw();"), std::string::npos) << last;
+  EXPECT_NE(last.find("src=\"nonscroll.js\""), std::string::npos);
+  EXPECT_EQ(home.find("nsr"), std::string::npos);
   // Two pages with the same handlers share one script file.
   const std::vector<std::string> scripts = FilesIn(html, ".js");
   std::size_t shared = 0;
@@ -186,7 +204,73 @@ TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
       EXPECT_EQ(r.exitCode, 0) << s << "\n" << r.output;
     }
   }
-  if (const auto r = RunVnu(pages)) EXPECT_EQ(r->exitCode, 0) << r->output;
+  if (const auto r = RunVnu(pages)) {
+    EXPECT_EQ(r->exitCode, 0) << r->output;
+  }
+}
+
+TEST_F(Pages, WebTopicsLinkToTheContentsAndTheIndex) {
+  project.generated = {{"Termes du site", "Les termes"}};
+  const std::string div = "<div id=\"toc-index\">\r\n";
+  const std::string contents = "<a class=\"toc-glossary-link\" href=\"sommaire.htm\">Table des Mati\xC3\xA8res</a>\r\n";
+  const std::string index = "<a class=\"toc-glossary-link\" href=\"glossary.htm\">Index </a>\r\n";
+  struct Case {
+    bool contents, index, noIndexPage;
+    std::string links;  // after the body tag; empty: no division
+  };
+  const Case cases[] = {
+      {true, true, false, div + contents + index + "</div>"},
+      {true, false, false, div + contents + "</div>"},
+      {false, true, false, div + index + "</div>"},
+      {false, true, true, ""},
+      {false, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.contents) + std::to_string(c.index) + std::to_string(c.noIndexPage));
+    TPublishState s = Web();
+    s.NoContentsPage = false;
+    s.StartPage = "Sommaire";
+    s.WebContents = c.contents;
+    s.WebIndex = c.index;
+    s.NoIndexPage = c.noIndexPage;
+    Run(s);
+    // Topic pages and generated pages alike.
+    for (const char* page : {"page3.htm", "termes_du_site.htm"}) {
+      const std::string text = ReadBytes(p + "HTML/" + page);
+      const std::size_t body = text.find("<body");
+      ASSERT_NE(body, std::string::npos) << page;
+      const std::size_t after = text.find('\n', body) + 1;
+      if (c.links.empty()) {
+        EXPECT_EQ(text.find("toc-index"), std::string::npos) << page << "\n" << text;
+      } else {
+        EXPECT_EQ(text.compare(after, c.links.size(), c.links), 0) << page << "\n" << text;
+      }
+    }
+  }
+  // The single page: one division per topic, each without an id (which
+  // cannot repeat), and one contents anchor although the contents list
+  // brings its own.
+  TPublishState single = Web();
+  single.PagesByName = single.NoContentsPage = false;
+  single.StartPage = "Sommaire";
+  single.WebContents = single.WebIndex = true;
+  Run(single);
+  const std::string whole = ReadBytes(p + "HTML/sommaire.htm");
+  const std::string singleLinks = "<div class=\"toc-index\">\r\n<a class=\"toc-glossary-link\" href=\"#SUMMARY\">";
+  std::size_t divisions = 0;
+  for (std::size_t at = whole.find(singleLinks); at != std::string::npos; at = whole.find(singleLinks, at + 1))
+    ++divisions;
+  EXPECT_EQ(divisions, 4u) << whole;  // three topics and the generated one
+  EXPECT_EQ(whole.find("id=\"toc-index\""), std::string::npos);
+  const std::size_t summary = whole.find("id=\"SUMMARY\"");
+  ASSERT_NE(summary, std::string::npos) << whole;
+  EXPECT_EQ(whole.find("id=\"SUMMARY\"", summary + 1), std::string::npos) << whole;
+  // HTML Help pages have the viewer's own contents and index.
+  TPublishState help = Web();
+  help.OutputHtmlHelp = true;
+  help.WebContents = help.WebIndex = true;
+  Run(help);
+  EXPECT_EQ(ReadBytes(p + "HTMLHELP/html/page3.htm").find("toc-index"), std::string::npos);
 }
 
 TEST_F(Pages, GeneratedTopicsArePublishedAfterTheOutline) {
@@ -261,6 +345,10 @@ TEST_F(Pages, TopicScriptsAndFixedZoneReachThePage) {
   EXPECT_EQ(other.find("jIA()"), std::string::npos);
   EXPECT_EQ(other.find("nsr"), std::string::npos);
   EXPECT_EQ(other.find("LoadImg"), std::string::npos);
+  // The page with its scripts, zone rules and head lines is valid HTML 5.
+  if (const auto r = RunVnu({html + "page2.htm"})) {
+    EXPECT_EQ(r->exitCode, 0) << r->output;
+  }
   if (!Has("node")) {
     std::cout << "[ SKIPPED  ] node is not installed: the scripts are not checked\n";
     return;
@@ -302,6 +390,10 @@ TEST_F(Pages, PopupTopicsBecomeScriptsThatLinkingPagesLoad) {
   EXPECT_NE(home.find("<div id=\"tooltip\""), std::string::npos);
   EXPECT_TRUE(FileExists(html + "popup_code.js"));
   EXPECT_EQ(ReadBytes(html + "page4.htm").find("popup"), std::string::npos);
+  // The linking page with its divisions is valid HTML 5.
+  if (const auto r = RunVnu({html + "page2.htm"})) {
+    EXPECT_EQ(r->exitCode, 0) << r->output;
+  }
   if (!Has("node")) {
     std::cout << "[ SKIPPED  ] node is not installed: the popup script is not checked\n";
     return;
