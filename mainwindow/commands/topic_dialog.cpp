@@ -22,6 +22,13 @@ bool RunTopicPropertiesDialog(QWidget* owner, const TTopicDialogInput& in, TTopi
   page.macros = in.macros;
   page.templateNames = in.templateNames;
   page.templateName = in.templateName;
+  page.version = in.version;
+  page.sequence = in.sequence;
+  page.accessKey = in.accessKey;
+  page.indexIcon = in.indexIcon;
+  page.seeAlso = in.seeAlso;
+  page.objects = in.objects;
+  page.objectNames = in.objectNames;
   // What the dialog offers comes from the open project.
   page.workFolder = WorkFolder();
   if (const TkaskVrProject* project = VrProject()) {
@@ -49,5 +56,14 @@ bool RunTopicPropertiesDialog(QWidget* owner, const TTopicDialogInput& in, TTopi
   out.contents = result.contents;
   out.compile = result.compile;
   out.keyword = result.keyword;
+  out.propagateContents = result.propagateContents;
+  out.propagateCompile = result.propagateCompile;
+  out.version = result.version;
+  out.sequence = result.sequence;
+  out.accessKey = result.accessKey;
+  out.indexIcon = result.indexIcon;
+  out.seeAlso = result.seeAlso;
+  out.objects = result.objects;
+  out.objectNames = result.objectNames;
   return true;
 }
