@@ -566,7 +566,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // nothing changed.
   bool RenameSelectedTopic(const std::string& title);
   void StartInPlaceRename();
-  void EndInPlaceRename(bool keep);
+  void EndInPlaceRename(bool keep, bool focusTree = true);
   // Moving: the dragged topic onto the drop target, as its last sibling, its
   // last child or at its place; the project is saved after each.
   int DragSource = 0;

@@ -75,6 +75,11 @@ void TMainForm::ConnectTopicTree() {
   });
   QObject::connect(etitre, &QLineEdit::returnPressed, this, [this] { RenameSelectedTopic(QStringToAnsi(etitre->text())); });
   QObject::connect(IndexRubrique, &QTreeWidget::itemDoubleClicked, this, [this] { StartInPlaceRename(); });
+  // Folding or unfolding a branch moves the rows: a rename in progress is dropped.
+  for (auto signal : {&QTreeWidget::itemCollapsed, &QTreeWidget::itemExpanded})
+    QObject::connect(IndexRubrique, signal, this, [this] {
+      if (!InPlaceEdit->isHidden()) InPlaceEdit->hide();
+    });
 
   // Popup of the tree: the items that reach these commands.
   if (PopupRubrique != nullptr) {
@@ -192,7 +197,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (watched == InPlaceEdit && event->type() == QEvent::FocusOut) {
-    EndInPlaceRename(false);
+    // Leaving the editor any way but Escape keeps what was typed; the focus
+    // stays where the author put it.
+    EndInPlaceRename(true, false);
   } else {
     for (int i = 0; i < TTopicMarks::kCount; ++i) {
       if (watched != btM[static_cast<std::size_t>(i)]) continue;
@@ -305,12 +312,12 @@ void TMainForm::StartInPlaceRename() {
   InPlaceEdit->setFocus();
 }
 
-void TMainForm::EndInPlaceRename(bool keep) {
+void TMainForm::EndInPlaceRename(bool keep, bool focusTree) {
   if (InPlaceEdit->isHidden()) return;
   InPlaceEdit->hide();
   const int line = InPlaceEdit->property("Line").toInt();
   if (keep && line == SelectedEntry()) RenameSelectedTopic(QStringToAnsi(InPlaceEdit->text()));
-  IndexRubrique->setFocus();
+  if (focusTree) IndexRubrique->setFocus();
 }
 
 void TMainForm::cmdfindClick() {

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -332,4 +333,35 @@ TEST_F(TopicBar, AMarkLinksTheSelectionInLinkDrawingMode) {
   f.Page->setSelection(0, 0, 0, 9);
   f.UpdateLinkDrawingMode();
   EXPECT_FALSE(f.LinkDrawingMode);
+}
+
+TEST_F(TopicBar, InPlaceRenameKeepsTheTitleOnlyOnEscape) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  QApplication::setActiveWindow(&f);
+  Click("Bienvenue");
+  // A click elsewhere keeps what was typed.
+  f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.InPlaceEdit->hasFocus(); }));
+  f.InPlaceEdit->setText(QStringLiteral("Accueil"));
+  f.etitre->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.etitre->hasFocus(); }));
+  EXPECT_TRUE(f.InPlaceEdit->isHidden());
+  EXPECT_GT(LineOf("Accueil"), 0);
+  EXPECT_EQ(LineOf("Bienvenue"), 0);
+  EXPECT_TRUE(f.etitre->hasFocus()) << "the focus stays where the author put it";
+
+  // Folding a branch drops a rename in progress.
+  f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
+  ASSERT_FALSE(f.InPlaceEdit->isHidden());
+  f.TreeItemAt(LineOf("Premiers pas"))->setExpanded(false);
+  EXPECT_TRUE(f.InPlaceEdit->isHidden());
+  EXPECT_GT(LineOf("Accueil"), 0);
+
+  // A protected topic is not renamed in place: the notice says why.
+  f.btCadena->click();
+  ASSERT_TRUE(f.Page->isReadOnly());
+  f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
+  EXPECT_TRUE(f.InPlaceEdit->isHidden());
+  EXPECT_EQ(QStringToAnsi(f.RActuel->text()), MsgTopicProtectedHint());
 }
