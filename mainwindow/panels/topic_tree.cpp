@@ -22,6 +22,7 @@
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/message_box_form.h"
 #include "platform/scintilla/qscintilla.h"
 #include "platform/vcl/sysutils.h"
 #include "project/store/link_list.h"
@@ -61,6 +62,12 @@ void TMainForm::ConnectTopicTree() {
   QObject::connect(sbtChapitre, &QToolButton::clicked, this, [this] { cmdAjouterChapitreClick(); });
   BuildTopicBar();
   QObject::connect(sbtfind, &QToolButton::clicked, this, [this] { cmdfindClick(); });
+  sbtfirst->installEventFilter(this);
+  sbtend->installEventFilter(this);
+  // Stand-in: the associated-links window is not built yet; the author is told.
+  QObject::connect(btlinktopic, &QToolButton::clicked, this, [this] {
+    if (IsProjectOpen()) ShowCommandUnavailable();
+  });
   for (int i = 0; i < TTopicMarks::kCount; ++i) {
     QToolButton* mark = btM[static_cast<std::size_t>(i)];
     mark->setAcceptDrops(true);
@@ -183,6 +190,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       default:
         break;
     }
+  } else if (event->type() == QEvent::Enter && Settings.AutoClick &&
+             (watched == sbtfirst || watched == sbtend ||
+              std::find(btM.begin(), btM.end(), watched) != btM.end())) {
+    // With the automatic click on, passing over these buttons acts as a click.
+    static_cast<QToolButton*>(watched)->click();
   } else if (watched == IndexRubrique && event->type() == QEvent::KeyRelease) {
     auto* e = static_cast<QKeyEvent*>(event);
     IndexRubriqueKeyUp(e->key(), e->modifiers());

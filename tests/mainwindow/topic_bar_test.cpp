@@ -3,6 +3,7 @@
 // the table of contents, the exclusion from outputs and links drawn with the marks.
 #include <QApplication>
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -364,4 +365,26 @@ TEST_F(TopicBar, InPlaceRenameKeepsTheTitleOnlyOnEscape) {
   f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
   EXPECT_TRUE(f.InPlaceEdit->isHidden());
   EXPECT_EQ(QStringToAnsi(f.RActuel->text()), MsgTopicProtectedHint());
+}
+
+TEST_F(TopicBar, WithTheAutomaticClickPassingOverAButtonActs) {
+  TMainForm& f = Start(SampleArgument());
+  Click("Bienvenue");
+  const int last = StoreView().IndexRubrique.ItemCount();
+  auto passOver = [](QWidget* button) {
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(button, &enter);
+  };
+  // Off (as at every start): passing over does nothing.
+  f.Settings.AutoClick = false;
+  passOver(f.sbtend);
+  EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+  f.Settings.AutoClick = true;
+  passOver(f.sbtend);
+  EXPECT_EQ(f.SelectedEntry(), last);
+  passOver(f.sbtfirst);
+  EXPECT_EQ(f.SelectedEntry(), 2);
+  f.btM1DragDrop(3, LineOf("Liens entre rubriques"));
+  passOver(f.btM[3]);
+  EXPECT_EQ(CurrentTopicTitle, "Liens entre rubriques");
 }
