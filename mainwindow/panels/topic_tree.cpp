@@ -6,7 +6,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/dialogs/topic_choosers.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
@@ -334,22 +334,16 @@ void TMainForm::EndInPlaceRename(bool keep, bool focusTree) {
 
 void TMainForm::cmdfindClick() {
   if (!IsProjectOpen()) return;
-  std::vector<std::string> titles;
-  for (int i = 2; i <= Outline().ItemCount(); ++i) titles.push_back(Outline().Items(i)->Text());
-  std::sort(titles.begin(), titles.end(), [](const std::string& a, const std::string& b) {
-    return AnsiCompareText(a, b) < 0;
-  });
   std::string chosen;
   if (ChooseTopicTitle) {
+    std::vector<std::string> titles;
+    for (int i = 2; i <= Outline().ItemCount(); ++i) titles.push_back(Outline().Items(i)->Text());
+    std::sort(titles.begin(), titles.end(), [](const std::string& a, const std::string& b) {
+      return AnsiCompareText(a, b) < 0;
+    });
     chosen = ChooseTopicTitle(titles);
   } else {
-    // Stand-in: a plain list chooser until the alphabetical topic chooser is in.
-    QStringList items;
-    for (const auto& t : titles) items << AnsiToQString(t);
-    bool ok = false;
-    const QString picked = QInputDialog::getItem(this, QString::fromUtf8("Rechercher une rubrique"),
-                                                 QString::fromUtf8("Rubrique :"), items, 0, false, &ok);
-    if (ok) chosen = QStringToAnsi(picked);
+    chosen = ChooseTopic(this, Outline());
   }
   if (chosen.empty()) return;
   const int line = Outline().GetTextItem(chosen);

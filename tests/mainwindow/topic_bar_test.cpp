@@ -8,12 +8,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "editor/dialogs/topic_choosers.h"
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_state.h"
 #include "platform/scintilla/qscintilla.h"
@@ -386,5 +389,30 @@ TEST_F(TopicBar, WithTheAutomaticClickPassingOverAButtonActs) {
   EXPECT_EQ(f.SelectedEntry(), 2);
   f.btM1DragDrop(3, LineOf("Liens entre rubriques"));
   passOver(f.btM[3]);
+  EXPECT_EQ(CurrentTopicTitle, "Liens entre rubriques");
+}
+
+TEST_F(TopicBar, TheAlphabeticalSearchOpensTheFoldedBranchOfTheChosenTopic) {
+  TMainForm& f = Start(SampleArgument());
+  Click("Bienvenue");
+  const int reference = LineOf(Utf8ToAnsi("Référence"));
+  f.TreeItemAt(reference)->setExpanded(false);
+  // The chooser itself: the author searches and confirms.
+  QTimer::singleShot(0, [] {
+    auto* chooser = dynamic_cast<TFindRubrique*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    chooser->recherche->setText(QStringLiteral("liens"));
+    ASSERT_TRUE(chooser->SearchFrom(0));
+    chooser->valider->click();
+  });
+  QTest::mouseClick(f.sbtfind, Qt::LeftButton);
+  EXPECT_EQ(CurrentTopicTitle, "Liens entre rubriques");
+  EXPECT_TRUE(f.TreeItemAt(reference)->isExpanded());
+
+  // Cancelled: nothing moves.
+  QTimer::singleShot(0, [] {
+    if (auto* chooser = dynamic_cast<TFindRubrique*>(QApplication::activeModalWidget())) chooser->annuler->click();
+  });
+  QTest::mouseClick(f.sbtfind, Qt::LeftButton);
   EXPECT_EQ(CurrentTopicTitle, "Liens entre rubriques");
 }
