@@ -8,6 +8,7 @@
 #include "editor/lookups/alias_lookup.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/message_box_form.h"
 #include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
@@ -27,11 +28,22 @@
 #include "platform/scintilla/qscintilla.h"
 
 namespace {
-// The starting text of a new topic: the template's lines without their
-// properties block, one blank line without a template.
-void LoadNewTopicText(TStringList& lines, const std::string& templateFile) {
+// The starting text of a new topic from a template file or, for a name that
+// is no file, the project's model of that name; the properties block a
+// template starts with is taken off. One blank line without either.
+void LoadNewTopicText(TStringList& lines, const std::string& templateName) {
   lines.Clear();
-  if (!templateFile.empty() && FileExists(templateFile)) lines.LoadFromFile(templateFile);
+  if (!templateName.empty()) {
+    if (FileExists(templateName) && LowerCase(templateName).find(".tvr") != std::string::npos) {
+      // Stand-in: script templates are not run yet; the author is told and
+      // the topic starts blank.
+      ShowCommandUnavailable();
+    } else if (FileExists(templateName)) {
+      lines.LoadFromFile(templateName);
+    } else if (VrProject() != nullptr) {
+      lines.SetText(VrProject()->GetModelVariable(templateName));
+    }
+  }
   RemoveTopicPropertiesBlock(lines);
   if (lines.Count() == 0) lines.Add(" ");
 }
@@ -41,8 +53,13 @@ void LoadNewTopicText(TStringList& lines, const std::string& templateFile) {
 void LoadNewPopupText(TStringList& lines, const std::string& templateFile, const std::string& font) {
   lines.Clear();
   if (!templateFile.empty() && FileExists(templateFile)) {
-    lines.LoadFromFile(templateFile);
-    RemoveTopicPropertiesBlock(lines);
+    if (LowerCase(templateFile).find(".tvr") != std::string::npos) {
+      // Stand-in: script templates are not run yet; the author is told.
+      ShowCommandUnavailable();
+    } else {
+      lines.LoadFromFile(templateFile);
+      RemoveTopicPropertiesBlock(lines);
+    }
   }
   if (lines.Count() == 0) lines.Add("<<FNT(" + font + ":)>>");
 }
@@ -83,7 +100,7 @@ bool CreateTopicsFromDialog(TMainForm& form, const TTopicDialogResult& r, int pa
     TStringList lines;
     if (kind == 3) lines.Add("   ");
     else if (kind == 2) LoadNewPopupText(lines, r.templateFile, "Arial,8,-,-");
-    else LoadNewTopicText(lines, r.templateFile);
+    else LoadNewTopicText(lines, !r.templateFile.empty() ? r.templateFile : r.templateName);
     TNewTopic topic;
     topic.Lines = &lines;
     topic.Style = kind;

@@ -19,6 +19,7 @@
 #include "editor/dialogs/topic_choosers.h"
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/message_box_form.h"
 #include "platform/scintilla/qscintilla.h"
 #include "project/object/project_links.h"
 #include "project/object/vr_project.h"
@@ -415,4 +416,41 @@ TEST_F(TopicBar, TheAlphabeticalSearchOpensTheFoldedBranchOfTheChosenTopic) {
   });
   QTest::mouseClick(f.sbtfind, Qt::LeftButton);
   EXPECT_EQ(CurrentTopicTitle, "Liens entre rubriques");
+}
+
+TEST_F(TopicBar, NewTopicsStartFromTheirTemplateOrModel) {
+  TMainForm& f = Start(SampleArgument());
+  Click("Bienvenue");
+  const std::string withBlock = dir / "bloc.mrs";
+  WriteBytes(withBlock, "**PROPRIETES RUBRIQUE**\r\nstyle=1\r\nmacro=x\r\n**FIN PROPRIETES RUBRIQUE**\r\nCorps du "
+                        "mod\xE8le\r\n");
+  const std::string script = dir / "plan.tvr";
+  WriteBytes(script, "begin end.");
+  VrProject()->SetModelVariable("Fiche", "Texte de la fiche");
+  struct TCase {
+    const char* title;
+    std::string file, name;
+    std::string text;  // the topic's text, trimmed
+    bool notice;
+  };
+  const TCase cases[] = {
+      {"Avec bloc", withBlock, "", "Corps du mod\xE8le", false},
+      {"Sans fichier", "", "fiche", "Texte de la fiche", false},
+      {"Script", script, "", "", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    f.RunTopicDialog = [&c](const TTopicDialogInput&, TTopicDialogResult& out) {
+      out.accepted = true;
+      out.titles = {c.title};
+      out.templateFile = c.file;
+      out.templateName = c.name;
+      return true;
+    };
+    VrMessageBox().info->clear();
+    f.sbtPageClick();
+    ASSERT_GT(LineOf(c.title), 0);
+    EXPECT_EQ(Trim(ReadTopicText(c.title)), c.text);
+    EXPECT_EQ(QStringToAnsi(VrMessageBox().info->text()) == MsgCommandUnavailable(), c.notice);
+  }
 }
