@@ -52,12 +52,16 @@ std::string WriteImportedTextParts(const std::string& text, const std::string& f
   }
 
   ForceFolder(modelFolder);
+  // Each part is written whole; the parts reach the disk together, before
+  // the registry names them.
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    WriteOutputFile(modelFolder + prefix + IntToStr(static_cast<long long>(i + 1)) + ".MOJ", parts[i]);
+  SyncFileSystemOf(modelFolder);
   std::string references;
   registry.AutoSave = false;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string number = IntToStr(static_cast<long long>(i + 1));
     const std::string name = prefix + number;
-    WriteFileAtomic(modelFolder + name + ".MOJ", parts[i]);
     registry.WriteString("Objet", projectName + "@" + name, "Partie " + number + " du fichier " + fileName);
     references += "<<ROJ(" + name + ")>>\r\n";
   }
