@@ -2,6 +2,7 @@
 // the properties dialog is asked for the titles and the kind, each title is
 // made unique and created with its template's text.
 #include <QApplication>
+#include <algorithm>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -216,43 +217,52 @@ void ReadTopicPropertyFile(const std::string& title, const std::string& name, TT
   }
 }
 
-// Writes back what the dialog changed in the properties file. A see-also
-// entry naming another topic gets the way back in that topic's list.
+// Writes back what the dialog changed in the properties file; what it left
+// as it was is not touched. A see-also entry naming another topic gets the
+// way back in that topic's list. Associated objects go through the object
+// properties, so that their cache follows.
 void WriteTopicPropertyFile(const std::string& title, const std::string& oldName, const std::string& name,
-                            const TTopicDialogResult& r) {
+                            const TTopicDialogInput& in, const TTopicDialogResult& r) {
   TIniFile32* ini = VrProject() != nullptr ? VrProject()->GetTopicPropertiesIni() : nullptr;
-  if (ini == nullptr) return;
-  ini->DeleteKey("BROWSE", oldName);
-  if (!r.sequence.empty()) ini->WriteString("BROWSE", name, r.sequence);
-  ini->WriteInteger("chm_index", name, r.indexIcon < 0 ? -1 : r.indexIcon);
-  ini->WriteString("accesskey", name, r.accessKey);
-  const std::string seeAlso = RecordSection("voiraussi.", title);
-  ini->EraseSection(seeAlso);
-  for (std::size_t i = 0; i < r.seeAlso.size(); ++i) {
-    ini->WriteString(seeAlso, "v" + IntToStr(static_cast<long long>(i)), r.seeAlso[i]);
-    const std::string& other = r.seeAlso[i];
-    if (other.rfind("url:", 0) == 0 || GetTopicRecord(other) < 0) continue;
-    const std::string back = RecordSection("voiraussi.", other);
-    int free = 0;
-    bool present = false;
-    for (;; ++free) {
-      const std::string entry = ini->ReadString(back, "v" + IntToStr(free), "");
-      if (entry.empty()) break;
-      present = present || entry == title;
-    }
-    if (!present) ini->WriteString(back, "v" + IntToStr(free), title);
+  if (ini == nullptr || GetTopicRecord(title) < 0) return;
+  if (r.sequence != in.sequence || name != oldName) {
+    ini->DeleteKey("BROWSE", oldName);
+    if (!r.sequence.empty()) ini->WriteString("BROWSE", name, r.sequence);
   }
-  const std::string objects = RecordSection("objets.", title);
-  ini->EraseSection(objects);
-  for (const auto& [key, value] : r.objects)
-    if (!key.empty() && !value.empty()) ini->WriteString(objects, key, EncodePropertyValue(value));
-  if (!r.objectNames.empty()) {
+  if (r.indexIcon != in.indexIcon || name != oldName) ini->WriteInteger("chm_index", name, r.indexIcon < 0 ? -1 : r.indexIcon);
+  if (r.accessKey != in.accessKey || name != oldName) ini->WriteString("accesskey", name, r.accessKey);
+  if (r.seeAlso != in.seeAlso) {
+    const std::string seeAlso = RecordSection("voiraussi.", title);
+    ini->EraseSection(seeAlso);
+    for (std::size_t i = 0; i < r.seeAlso.size(); ++i) {
+      ini->WriteString(seeAlso, "v" + IntToStr(static_cast<long long>(i)), r.seeAlso[i]);
+      const std::string& other = r.seeAlso[i];
+      if (other.rfind("url:", 0) == 0 || GetTopicRecord(other) < 0) continue;
+      const std::string back = RecordSection("voiraussi.", other);
+      int free = 0;
+      bool present = false;
+      for (;; ++free) {
+        const std::string entry = ini->ReadString(back, "v" + IntToStr(free), "");
+        if (entry.empty()) break;
+        present = present || entry == title;
+      }
+      if (!present) ini->WriteString(back, "v" + IntToStr(free), title);
+    }
+  }
+  if (r.objectNames != in.objectNames && !r.objectNames.empty()) {
     const std::string names = "ObjetsAssocies." + ProjectName;
     ini->EraseSection(names);
     for (std::size_t i = 0; i < r.objectNames.size(); ++i)
       ini->WriteString(names, "o" + IntToStr(static_cast<long long>(i)), r.objectNames[i]);
   }
   ini->UpdateFile();
+  if (r.objects != in.objects) {
+    for (const auto& [key, value] : in.objects) {
+      const bool kept = std::any_of(r.objects.begin(), r.objects.end(), [&](const auto& o) { return o.first == key; });
+      if (!kept) WriteObjectProperty(title, key, std::string());
+    }
+    for (const auto& [key, value] : r.objects) WriteObjectProperty(title, key, value);
+  }
 }
 }  // namespace
 
@@ -328,7 +338,7 @@ bool TMainForm::ModifyTopicProperties() {
   if (now.Name != props.Name) RenameTopicName(props.Name, now.Name, line);
   if ((now.Style == 3) != (props.Style == 3)) SetTopicProtected(IsTopicProtected(shownTitle));
   if (r.version != in.version) SetTopicVersion(shownTitle, r.version);
-  WriteTopicPropertyFile(shownTitle, props.Name, now.Name, r);
+  WriteTopicPropertyFile(shownTitle, props.Name, now.Name, in, r);
   if (r.propagateContents || r.propagateCompile)
     ApplyFlagsToSubtree(r.propagateContents ? now.InContents : 2, r.propagateCompile ? now.Compile : 2, shownTitle);
   // The properties reach the record without the topic counting as edited.

@@ -111,14 +111,23 @@ TEST_F(TopicBar, PropertiesAreWrittenAfterTheRestorePointAndRefusedOnAProtectedT
   EXPECT_TRUE(host.comments.empty());
 
   // Not published any more: out of the contents too; the point was made while it still was.
+  WriteObjectProperty(title, "_NOCOMP_", "_PDF_");
   dialog->change = [](TTopicDialogResult& r) {
     r.compile = false;
     r.contents = true;
     r.version = "2.1.0";
     r.sequence = "suite:00010";
     r.accessKey = "c";
+    r.seeAlso = {"Bienvenue"};
+    r.objects.emplace_back("auteur", "Moi\r\nEt=toi");
   };
   f.sbtModifClick();
+  // Associated objects: the new one whole, the others as they were; the see-also entry both ways.
+  EXPECT_EQ(ReadObjectProperty(title, "auteur"), "Moi\r\nEt=toi");
+  EXPECT_EQ(ReadObjectProperty(title, "_NOCOMP_"), "_PDF_");
+  EXPECT_EQ(VrProject()->GetTopicPropertiesIni()->ReadString(
+                "voiraussi." + std::to_string(GetTopicRecord("Bienvenue")), "v0", ""),
+            title);
   ASSERT_EQ(host.comments.size(), 1u);
   EXPECT_EQ(host.comments[0], Utf8ToAnsi("Edition propriétés \"Créer un projet\""));
   EXPECT_TRUE(host.compiledThen[0]) << "the restore point holds the topic as it was";
