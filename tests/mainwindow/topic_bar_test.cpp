@@ -463,3 +463,18 @@ TEST_F(TopicBar, NewTopicsStartFromTheirTemplateOrModel) {
     EXPECT_EQ(QStringToAnsi(VrMessageBox().info->text()) == MsgCommandUnavailable(), c.notice);
   }
 }
+
+TEST_F(TopicBar, TheRowButtonsFollowAMovedTopic) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  Click(Utf8ToAnsi("À propos"));
+  f.DropTopic(LineOf(Utf8ToAnsi("À propos")), LineOf("Premiers pas"), QPoint());
+  f.PopupMove->hide();
+  f.Ajouterenfant->trigger();
+  const int line = LineOf(Utf8ToAnsi("À propos"));
+  ASSERT_EQ(f.SelectedEntry(), line);
+  const QRect row = f.IndexRubrique->visualItemRect(f.TreeItemAt(line));
+  EXPECT_TRUE(f.btCadena->isVisible());
+  EXPECT_EQ(f.btCadena->geometry().top(), row.top());
+  EXPECT_EQ(f.btlinktopic->geometry().top(), row.top());
+}
