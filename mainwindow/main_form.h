@@ -566,7 +566,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // nothing changed.
   bool RenameSelectedTopic(const std::string& title);
   void StartInPlaceRename();
-  void EndInPlaceRename(bool keep);
+  void EndInPlaceRename(bool keep, bool focusTree = true);
   // Moving: the dragged topic onto the drop target, as its last sibling, its
   // last child or at its place; the project is saved after each.
   int DragSource = 0;
@@ -590,6 +590,46 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void btM1DragDrop(int mark, int line);
   void btM1Click(int mark);
   void RefreshMarks();
+  // After a mouse release in the source editor: a selection of plain text (no
+  // code in it) in an editable topic waits for a link target (a mark, the
+  // tree); any other selection leaves the link-drawing mode.
+  void UpdateLinkDrawingMode();
+  // The topic's properties (tree popup, Space in the tree, the title bar's
+  // picture, the ribbon): refused on a protected topic; true when the dialog
+  // changed something.
+  void sbtModifClick();
+  bool ModifyTopicProperties();
+  // "Création Liens-Rubriques": each selected line of the editor (at most 100)
+  // becomes a sub-topic of the topic on show and a link to it in place of the
+  // line; the number of topics made.
+  void cmdMultiClick();
+  int TopicsFromSelectedLines(const std::string& suffix = std::string());
+
+  // ---- the current topic's bar: properties picture, status, dates, history,
+  // exclusion from outputs, table of contents
+  QToolButton* Image7 = nullptr;      // the topic's properties (with Ctrl: several topics)
+  QToolButton* Image13 = nullptr;     // the topic's status, opens PopStatut
+  QToolButton* historique = nullptr;  // the topic's history
+  QToolButton* eDates = nullptr;      // the topic's dates
+  QMenu* PopStatut = nullptr;
+  std::array<QAction*, 5> stat{};     // "(sans)" and the four statuses; Tag = status
+  QAction* Changerlescouleurs1 = nullptr;
+  QAction* TOC = nullptr;             // tree popup "Placer dans la Table des matières"
+  void BuildTopicBar();
+  void PopStatutPopup();
+  // A status item: the topic gets that status, or none when it has it already.
+  void stat_4Click(int status);
+  void Changerlescouleurs1Click();
+  void UpdateTitleColor();
+  void versionClick();
+  void eDatesClick();
+  void Historiquedelarubrique1Click();
+  // The exclusion dialog: the topic's "_NOCOMP_" list in, the new list out
+  // ("_CHILD_" added for the sub-topics, "!" when cancelled). Tests answer in
+  // its place; without it the author is told the dialog is not available yet.
+  std::function<std::string(const std::string& current)> RunExcludeDialog;
+  void ExcludeTopicClick();
+  void TOCClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -83,6 +83,8 @@ class TMainRibbonCommands : public TRibbonCommands {
         {"sbtPageClick", [f](const std::string&) { f->sbtPageClick(); }},
         {"cmdSPageClick", [f](const std::string&) { f->cmdSPageClick(); }},
         {"imp_topicClick", [f](const std::string&) { f->imp_topicClick(); }},
+        {"sbtModifClick", [f](const std::string&) { f->sbtModifClick(); }},
+        {"ExcludeTopicClick", [f](const std::string&) { f->ExcludeTopicClick(); }},
         {"ShowComponentsPanel",
          [f](const std::string& on) {
            if (f->pcomposants) f->pcomposants->setVisible(on == "1");

@@ -15,6 +15,7 @@
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
 #include "platform/scintilla/qscintilla.h"
+#include "project/object/vr_project.h"
 #include "services/text/qtext.h"
 #include "services/text/string_routines.h"
 
@@ -39,9 +40,25 @@ void TVrn_Macro::CopySelection() { OnTextControl(QApplication::focusWidget(), []
 void TVrn_Macro::PasteClipboard() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   QWidget* focus = QApplication::focusWidget();
-  if (data == nullptr || !data->hasText()) {
+  if (data == nullptr || (!data->hasText() && !data->hasHtml())) {
     // A picture alone: pasting pictures is not available yet.
     if (focus == form_->Page && data != nullptr && data->hasImage()) ShowCommandUnavailable();
+    form_->SetLinkMode(false);
+    return;
+  }
+  // The topic in its visual view takes the paste, unless a plain text control
+  // of the window (a search field, the title) has the focus.
+  const bool textControl = qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QComboBox*>(focus) != nullptr ||
+                           qobject_cast<QTextEdit*>(focus) != nullptr ||
+                           qobject_cast<QPlainTextEdit*>(focus) != nullptr ||
+                           (qobject_cast<QsciScintilla*>(focus) != nullptr && focus != form_->Page);
+  if (form_->IsEditorPageActive() && form_->Project && !textControl) {
+    if (data->hasText()) form_->Project->InsertMarkupInEditor(WideToSpanEntities(data->text().toStdU16String()));
+    else form_->Project->InsertHtmlInEditor(QStringToAnsi(data->html()));
+    form_->SetLinkMode(false);
+    return;
+  }
+  if (!data->hasText()) {
     form_->SetLinkMode(false);
     return;
   }

@@ -2,12 +2,14 @@
 // the properties dialog is asked for the titles and the kind, each title is
 // made unique and created with its template's text.
 #include <QApplication>
+#include <algorithm>
 #include <QLineEdit>
 #include <QTreeWidget>
 
 #include "editor/lookups/alias_lookup.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/message_box_form.h"
 #include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
@@ -21,14 +23,28 @@
 #include "services/text/string_routines.h"
 #include "services/toolbox/topic_data.h"
 #include "services/text/qtext.h"
+#include "services/ini/ini_file.h"
+#include "services/text/text_conversions.h"
+#include "services/toolbox/object_properties.h"
 #include "platform/scintilla/qscintilla.h"
 
 namespace {
-// The starting text of a new topic: the template's lines without their
-// properties block, one blank line without a template.
-void LoadNewTopicText(TStringList& lines, const std::string& templateFile) {
+// The starting text of a new topic from a template file or, for a name that
+// is no file, the project's model of that name; the properties block a
+// template starts with is taken off. One blank line without either.
+void LoadNewTopicText(TStringList& lines, const std::string& templateName) {
   lines.Clear();
-  if (!templateFile.empty() && FileExists(templateFile)) lines.LoadFromFile(templateFile);
+  if (!templateName.empty()) {
+    if (FileExists(templateName) && LowerCase(templateName).find(".tvr") != std::string::npos) {
+      // Stand-in: script templates are not run yet; the author is told and
+      // the topic starts blank.
+      ShowCommandUnavailable();
+    } else if (FileExists(templateName)) {
+      lines.LoadFromFile(templateName);
+    } else if (VrProject() != nullptr) {
+      lines.SetText(VrProject()->GetModelVariable(templateName));
+    }
+  }
   RemoveTopicPropertiesBlock(lines);
   if (lines.Count() == 0) lines.Add(" ");
 }
@@ -38,8 +54,13 @@ void LoadNewTopicText(TStringList& lines, const std::string& templateFile) {
 void LoadNewPopupText(TStringList& lines, const std::string& templateFile, const std::string& font) {
   lines.Clear();
   if (!templateFile.empty() && FileExists(templateFile)) {
-    lines.LoadFromFile(templateFile);
-    RemoveTopicPropertiesBlock(lines);
+    if (LowerCase(templateFile).find(".tvr") != std::string::npos) {
+      // Stand-in: script templates are not run yet; the author is told.
+      ShowCommandUnavailable();
+    } else {
+      lines.LoadFromFile(templateFile);
+      RemoveTopicPropertiesBlock(lines);
+    }
   }
   if (lines.Count() == 0) lines.Add("<<FNT(" + font + ":)>>");
 }
@@ -80,7 +101,7 @@ bool CreateTopicsFromDialog(TMainForm& form, const TTopicDialogResult& r, int pa
     TStringList lines;
     if (kind == 3) lines.Add("   ");
     else if (kind == 2) LoadNewPopupText(lines, r.templateFile, "Arial,8,-,-");
-    else LoadNewTopicText(lines, r.templateFile);
+    else LoadNewTopicText(lines, !r.templateFile.empty() ? r.templateFile : r.templateName);
     TNewTopic topic;
     topic.Lines = &lines;
     topic.Style = kind;
@@ -157,4 +178,219 @@ bool TMainForm::RenameSelectedTopic(const std::string& wanted) {
   if (etitre != nullptr) etitre->setText(AnsiToQString(given));
   SaveProject();
   return true;
+}
+
+// ---------------------------------------------------------------- topic properties
+
+namespace {
+// The section of a topic's own entries in the per-topic properties file.
+std::string RecordSection(const char* prefix, const std::string& title) {
+  return std::string(prefix) + IntToStr(GetTopicRecord(title));
+}
+
+// What the properties file holds for the topic: browse sequence, index icon,
+// access key, see-also entries and associated objects.
+void ReadTopicPropertyFile(const std::string& title, const std::string& name, TTopicDialogInput& in) {
+  TIniFile32* ini = VrProject() != nullptr ? VrProject()->GetTopicPropertiesIni() : nullptr;
+  if (ini == nullptr) return;
+  in.sequence = ini->ReadString("BROWSE", name, "");
+  in.indexIcon = ini->ReadInteger("chm_index", name, -1);
+  in.accessKey = ini->ReadString("accesskey", name, "");
+  const std::string seeAlso = RecordSection("voiraussi.", title);
+  for (int i = 0;; ++i) {
+    const std::string entry = ini->ReadString(seeAlso, "v" + IntToStr(i), "");
+    if (entry.empty()) break;
+    in.seeAlso.push_back(entry);
+  }
+  TStringList objects;
+  ini->ReadSectionValues(RecordSection("objets.", title), objects);
+  for (int i = 0; i < objects.Count(); ++i) {
+    std::string key, value;
+    SplitAtChar(objects[i], '=', key, value);
+    in.objects.emplace_back(key, DecodePropertyValue(value));
+  }
+  const std::string names = "ObjetsAssocies." + ProjectName;
+  for (int i = 0;; ++i) {
+    const std::string entry = ini->ReadString(names, "o" + IntToStr(i), "");
+    if (entry.empty()) break;
+    in.objectNames.push_back(entry);
+  }
+}
+
+// Writes back what the dialog changed in the properties file; what it left
+// as it was is not touched. A see-also entry naming another topic gets the
+// way back in that topic's list. Associated objects go through the object
+// properties, so that their cache follows.
+void WriteTopicPropertyFile(const std::string& title, const std::string& oldName, const std::string& name,
+                            const TTopicDialogInput& in, const TTopicDialogResult& r) {
+  TIniFile32* ini = VrProject() != nullptr ? VrProject()->GetTopicPropertiesIni() : nullptr;
+  if (ini == nullptr || GetTopicRecord(title) < 0) return;
+  if (r.sequence != in.sequence || name != oldName) {
+    ini->DeleteKey("BROWSE", oldName);
+    if (!r.sequence.empty()) ini->WriteString("BROWSE", name, r.sequence);
+  }
+  if (r.indexIcon != in.indexIcon || name != oldName) ini->WriteInteger("chm_index", name, r.indexIcon < 0 ? -1 : r.indexIcon);
+  if (r.accessKey != in.accessKey || name != oldName) ini->WriteString("accesskey", name, r.accessKey);
+  if (r.seeAlso != in.seeAlso) {
+    const std::string seeAlso = RecordSection("voiraussi.", title);
+    ini->EraseSection(seeAlso);
+    for (std::size_t i = 0; i < r.seeAlso.size(); ++i) {
+      ini->WriteString(seeAlso, "v" + IntToStr(static_cast<long long>(i)), r.seeAlso[i]);
+      const std::string& other = r.seeAlso[i];
+      if (other.rfind("url:", 0) == 0 || GetTopicRecord(other) < 0) continue;
+      const std::string back = RecordSection("voiraussi.", other);
+      int free = 0;
+      bool present = false;
+      for (;; ++free) {
+        const std::string entry = ini->ReadString(back, "v" + IntToStr(free), "");
+        if (entry.empty()) break;
+        present = present || entry == title;
+      }
+      if (!present) ini->WriteString(back, "v" + IntToStr(free), title);
+    }
+  }
+  if (r.objectNames != in.objectNames && !r.objectNames.empty()) {
+    const std::string names = "ObjetsAssocies." + ProjectName;
+    ini->EraseSection(names);
+    for (std::size_t i = 0; i < r.objectNames.size(); ++i)
+      ini->WriteString(names, "o" + IntToStr(static_cast<long long>(i)), r.objectNames[i]);
+  }
+  ini->UpdateFile();
+  if (r.objects != in.objects) {
+    for (const auto& [key, value] : in.objects) {
+      const bool kept = std::any_of(r.objects.begin(), r.objects.end(), [&](const auto& o) { return o.first == key; });
+      if (!kept) WriteObjectProperty(title, key, std::string());
+    }
+    for (const auto& [key, value] : r.objects) WriteObjectProperty(title, key, value);
+  }
+}
+}  // namespace
+
+void TMainForm::sbtModifClick() {
+  if (!IsProjectOpen() || SelectedEntry() < 2) return;
+  if ((mnProtege->isChecked() || TopicIndexBad != 0) && GetCurrentTopicStyle() != 3) {
+    ShowProtectedTopicNotice();
+    return;
+  }
+  if (ModifyTopicProperties()) TopicChanged();
+}
+
+bool TMainForm::ModifyTopicProperties() {
+  const int line = SelectedEntry();
+  if (line < 2 || line > Outline().ItemCount()) return false;
+  SaveCurrentTopic();
+  const std::string title = Outline().Items(line)->Text();
+  TTopicProperties props;
+  GetCurrentTopicProperties(props);
+  TTopicDialogInput in;
+  in.creation = false;
+  in.title = title;
+  in.name = props.Name;
+  in.kind = props.Style;
+  in.window = props.Window;
+  in.screen = props.Screen;
+  in.margin = props.Margin != 0;
+  in.contents = props.InContents != 0;
+  in.compile = props.Compile != 0;
+  in.macros = props.EntryMacros;
+  in.version = GetTopicVersion(title);
+  ReadTopicPropertyFile(title, props.Name, in);
+  TTopicDialogResult r;
+  if (!AskTopicDialog(*this, in, r)) return false;
+
+  TTopicProperties now = props;
+  now.Name = Trim(r.name);
+  now.EntryMacros = r.macros;
+  now.Style = r.kind;
+  now.Screen = r.screen;
+  now.Margin = r.margin;
+  now.Compile = r.compile ? 1 : 0;
+  now.InContents = r.contents ? 1 : 0;
+  now.Window = r.window;
+  if (now.Style == 2) {
+    now.Window = 0;
+    now.InContents = 0;
+  }
+  // A topic that is not published cannot stand in the contents.
+  if (now.Compile == 0) now.InContents = 0;
+  const std::string newTitle = r.title.empty() ? title : Trim(r.title);
+  const bool recordChanged = now.Name != props.Name || now.EntryMacros != props.EntryMacros ||
+                             now.Style != props.Style || now.Screen != props.Screen || now.Margin != props.Margin ||
+                             now.Compile != props.Compile || now.InContents != props.InContents ||
+                             now.Window != props.Window;
+  const bool changed = recordChanged || newTitle != title || r.version != in.version || r.sequence != in.sequence ||
+                       r.indexIcon != in.indexIcon || r.accessKey != in.accessKey || r.seeAlso != in.seeAlso ||
+                       r.objects != in.objects || r.propagateContents || r.propagateCompile;
+  if (!changed) return false;
+
+  // The restore point holds the topic as it was, so it is made before anything changes.
+  if (Settings.AutoRestorePoints)
+    TopicStoreHost().MakeRestorePoint("Edition propri\xE9t\xE9s \"" + Trim(title) + "\"");
+  if (recordChanged) {
+    ShowTopicHeader(now.Style, now.InContents, now.Compile, line);
+    SetCurrentTopicProperties(now);
+  }
+  std::string shownTitle = title;
+  if (newTitle != title && !newTitle.empty()) {
+    shownTitle = RenameTopic(title, newTitle, line);
+    CurrentTopicTitle = shownTitle;
+  }
+  if (now.Name != props.Name) RenameTopicName(props.Name, now.Name, line);
+  if ((now.Style == 3) != (props.Style == 3)) SetTopicProtected(IsTopicProtected(shownTitle));
+  if (r.version != in.version) SetTopicVersion(shownTitle, r.version);
+  WriteTopicPropertyFile(shownTitle, props.Name, now.Name, in, r);
+  if (r.propagateContents || r.propagateCompile)
+    ApplyFlagsToSubtree(r.propagateContents ? now.InContents : 2, r.propagateCompile ? now.Compile : 2, shownTitle);
+  // The properties reach the record without the topic counting as edited.
+  SetForceSave(true);
+  SaveCurrentTopic();
+  RebuildTree();
+  SelectEntry(line);
+  if (etitre != nullptr) etitre->setText(AnsiToQString(shownTitle));
+  SaveProject();
+  return true;
+}
+
+// ---------------------------------------------------------------- topics from selected lines
+
+void TMainForm::cmdMultiClick() {
+  TopicsFromSelectedLines();
+}
+
+int TMainForm::TopicsFromSelectedLines(const std::string& suffix) {
+  if (!IsProjectOpen() || Page == nullptr || !Page->hasSelectedText()) return 0;
+  const int line = SelectedEntry();
+  if (line < 1 || line > Outline().ItemCount()) return 0;
+  if (TopicProtected != 0 || TopicIndexBad != 0) {
+    ShowProtectedTopicNotice();
+    return 0;
+  }
+  const std::vector<std::string> titles = TitlesFromSelectedLines(QStringToAnsi(Page->selectedText()));
+  if (titles.empty()) return 0;
+  const std::string shown = Outline().Items(line)->Text();
+  const char separator = Outline().ItemSeparator;
+  std::string links;
+  int made = 0;
+  for (const std::string& wanted : titles) {
+    std::string title = MaskMarkupDelimiters(wanted);
+    TStringList lines;
+    LoadNewTopicText(lines, std::string());
+    TNewTopic topic;
+    topic.Lines = &lines;
+    // The new topics hang under the topic whose text links to them.
+    const int parent = Outline().GetTextItem(shown);
+    if (AddTopicUnique(title, parent, title, topic) < 0) break;
+    links += SelectedLineLink(GetTopicRecord(title), title, separator, suffix) + "\r\n";
+    ++made;
+  }
+  RebuildTree();
+  const int back = Outline().GetTextItem(shown);
+  SelectEntry(back);
+  if (made > 0) {
+    Page->replaceSelectedText(AnsiToQString(links));
+    SaveCurrentTopic();
+    if (QTreeWidgetItem* item = TreeItemAt(back)) item->setExpanded(true);
+    SaveProject();
+  }
+  return made;
 }

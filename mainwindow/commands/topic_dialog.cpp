@@ -32,6 +32,13 @@ TNewPageInput DialogInput(const TTopicDialogInput& in) {
   page.macros = in.macros;
   page.templateNames = in.templateNames;
   page.templateName = in.templateName;
+  page.version = in.version;
+  page.sequence = in.sequence;
+  page.accessKey = in.accessKey;
+  page.indexIcon = in.indexIcon;
+  page.seeAlso = in.seeAlso;
+  page.objects = in.objects;
+  page.objectNames = in.objectNames;
   page.workFolder = WorkFolder();
   page.windows = ProjectFileAccess().WindowNames();
   const TOutline& outline = StoreView().IndexRubrique;
@@ -46,8 +53,11 @@ TNewPageInput DialogInput(const TTopicDialogInput& in) {
     for (int i = 0; i < list.Count(); ++i) page.templateNames.push_back(list[i]);
   }
   page.readTemplate = [project](const std::string& name) { return project->GetModelVariable(name); };
-  project->GetAssociatedObjects(&list);
-  for (int i = 0; i < list.Count(); ++i) page.objectNames.push_back(list[i]);
+  // The project's object names, unless the caller read them already.
+  if (page.objectNames.empty()) {
+    project->GetAssociatedObjects(&list);
+    for (int i = 0; i < list.Count(); ++i) page.objectNames.push_back(list[i]);
+  }
   // The style sheets are those of the topic on show, whichever topic the dialog makes or changes.
   if (!project->CurrentTopic.empty()) {
     TStringList media;
@@ -97,5 +107,14 @@ bool RunTopicPropertiesDialog(QWidget* owner, const TTopicDialogInput& in, TTopi
   out.contents = result.contents;
   out.compile = result.compile;
   out.keyword = result.keyword;
+  out.propagateContents = result.propagateContents;
+  out.propagateCompile = result.propagateCompile;
+  out.version = result.version;
+  out.sequence = result.sequence;
+  out.accessKey = result.accessKey;
+  out.indexIcon = result.indexIcon;
+  out.seeAlso = result.seeAlso;
+  out.objects = result.objects;
+  out.objectNames = result.objectNames;
   return true;
 }

@@ -3,6 +3,7 @@
 // from it. The fields carry the names of the dialog's own input and result,
 // so that the window can run that dialog through this small interface.
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -18,6 +19,13 @@ struct TTopicDialogInput {
   std::string macros;
   std::vector<std::string> templateNames;
   std::string templateName;
+  // In modification: the version text ("major.minor.revision") and what the
+  // per-topic properties file holds for the topic.
+  std::string version, sequence, accessKey;
+  int indexIcon = -1;
+  std::vector<std::string> seeAlso;
+  std::vector<std::pair<std::string, std::string>> objects;
+  std::vector<std::string> objectNames;  // the project's list of object names
 };
 
 struct TTopicDialogResult {
@@ -26,6 +34,13 @@ struct TTopicDialogResult {
   std::string name, title, templateName, templateFile, macros;
   int kind = 1, window = 0, screen = 0, margin = 0;
   bool contents = true, compile = true, keyword = false;
+  // Apply the contents or the compile flag to the sub-topics too.
+  bool propagateContents = false, propagateCompile = false;
+  std::string version, sequence, accessKey;
+  int indexIcon = -1;
+  std::vector<std::string> seeAlso;
+  std::vector<std::pair<std::string, std::string>> objects;
+  std::vector<std::string> objectNames;  // the project's list of object names
 };
 
 // Runs the topic properties dialog over the open project: the window names,

@@ -252,10 +252,8 @@ void TVrn_Macro::PrintTopicSource() {
 
 // ---------------------------------------------------------------- stand-in commands
 
-// Stand-in: importing a text, RTF or Word file into the topic, inserting an
-// object or a macro link, the WinHelp import and help-context numbers in form
-// sources tell the author they are not available.
-void TVrn_Macro::ImportTextFile() { ShowCommandUnavailable(); }
+// Stand-in: inserting an object or a macro link, the WinHelp import and
+// help-context numbers in form sources tell the author they are not available.
 void TVrn_Macro::InsertObjectKind(int) { ShowCommandUnavailable(); }
 void TVrn_Macro::InsertMacroLink() { ShowCommandUnavailable(); }
 void TVrn_Macro::ImportWinHelpProject(const std::string&) { ShowCommandUnavailable(); }

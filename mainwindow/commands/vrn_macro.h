@@ -8,6 +8,7 @@
 // its topic tree, the project object and the focused control.
 #include <string>
 
+class QsciScintilla;
 class TMainForm;
 
 class TVrn_Macro {
@@ -41,8 +42,15 @@ class TVrn_Macro {
   void CutSelection();
   void PasteClipboard();
   void CopySelection();
-  // Stand-in: each of these does the least noted in its definition.
+  // 14: asks for a text file or a word-processor document (converted by
+  // LibreOffice in a private folder; read as text when that fails) and
+  // inserts its text into `Page` through InsertImportedText.
   void ImportTextFile();
+  // Puts an imported text in place of the editor's selection; when the editor
+  // would hold 20000 characters or more, the text goes into object parts of
+  // the project and the editor receives one object reference per part.
+  void InsertImportedText(const std::string& text, const std::string& fileName, QsciScintilla* editor);
+  // Stand-in: each of these does the least noted in its definition.
   void InsertObjectKind(int kind);
   void InsertMacroLink();
   void ImportWinHelpProject(const std::string& file);

@@ -22,6 +22,7 @@
 #include "editor/dialogs/topic_choosers.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/message_box_form.h"
 #include "platform/scintilla/qscintilla.h"
 #include "platform/vcl/sysutils.h"
 #include "project/store/link_list.h"
@@ -44,6 +45,7 @@ void TMainForm::ConnectTopicTree() {
   IndexRubrique->installEventFilter(this);
   IndexRubrique->viewport()->setAcceptDrops(true);
   InPlaceEdit->installEventFilter(this);
+  Page->viewport()->installEventFilter(this);
 
   PopupMove = new QMenu(this);
   PopupMove->setObjectName("PopupMove");
@@ -58,7 +60,14 @@ void TMainForm::ConnectTopicTree() {
   QObject::connect(Ajouter, &QAction::triggered, this, [this] { AjouterClick(); });
 
   QObject::connect(sbtChapitre, &QToolButton::clicked, this, [this] { cmdAjouterChapitreClick(); });
+  BuildTopicBar();
   QObject::connect(sbtfind, &QToolButton::clicked, this, [this] { cmdfindClick(); });
+  sbtfirst->installEventFilter(this);
+  sbtend->installEventFilter(this);
+  // Stand-in: the associated-links window is not built yet; the author is told.
+  QObject::connect(btlinktopic, &QToolButton::clicked, this, [this] {
+    if (IsProjectOpen()) ShowCommandUnavailable();
+  });
   for (int i = 0; i < TTopicMarks::kCount; ++i) {
     QToolButton* mark = btM[static_cast<std::size_t>(i)];
     mark->setAcceptDrops(true);
@@ -73,6 +82,11 @@ void TMainForm::ConnectTopicTree() {
   });
   QObject::connect(etitre, &QLineEdit::returnPressed, this, [this] { RenameSelectedTopic(QStringToAnsi(etitre->text())); });
   QObject::connect(IndexRubrique, &QTreeWidget::itemDoubleClicked, this, [this] { StartInPlaceRename(); });
+  // Folding or unfolding a branch moves the rows: a rename in progress is dropped.
+  for (auto signal : {&QTreeWidget::itemCollapsed, &QTreeWidget::itemExpanded})
+    QObject::connect(IndexRubrique, signal, this, [this] {
+      if (!InPlaceEdit->isHidden()) InPlaceEdit->hide();
+    });
 
   // Popup of the tree: the items that reach these commands.
   if (PopupRubrique != nullptr) {
@@ -84,6 +98,11 @@ void TMainForm::ConnectTopicTree() {
     add("popAjouterRubrique", "Ajouter rubriques au niveau actuel", [this] { sbtPageClick(); });
     add("popAjouterChapitre", "Ajouter rubriques de premier niveau", [this] { cmdAjouterChapitreClick(); });
     add("popRenommer", "Renommer la rubrique", [this] { StartInPlaceRename(); });
+    add("popModifier", "M&odifier les propriétés de la rubrique...", [this] { sbtModifClick(); });
+    add("cmdMulti", "&Création Liens-Rubriques...", [this] { cmdMultiClick(); });
+    TOC = PopupRubrique->addAction(QString::fromUtf8("Placer dans la Table des matières"));
+    TOC->setObjectName("TOC");
+    QObject::connect(TOC, &QAction::triggered, this, [this] { TOCClick(); });
     add("Fermer_Child_Arbre", "Fermer les sous-rubriques", [this] {
       if (QTreeWidgetItem* item = TreeItemAt(SelectedEntry())) item->setExpanded(false);
     });
@@ -95,6 +114,11 @@ void TMainForm::ConnectTopicTree() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   QWidget* viewport = IndexRubrique != nullptr ? IndexRubrique->viewport() : nullptr;
+  if (Page != nullptr && watched == Page->viewport()) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      QTimer::singleShot(0, this, [this] { UpdateLinkDrawingMode(); });
+    return QMainWindow::eventFilter(watched, event);
+  }
   if (watched == viewport && viewport != nullptr) {
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
@@ -166,6 +190,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       default:
         break;
     }
+  } else if (event->type() == QEvent::Enter && Settings.AutoClick &&
+             (watched == sbtfirst || watched == sbtend ||
+              std::find(btM.begin(), btM.end(), watched) != btM.end())) {
+    // With the automatic click on, passing over these buttons acts as a click.
+    static_cast<QToolButton*>(watched)->click();
   } else if (watched == IndexRubrique && event->type() == QEvent::KeyRelease) {
     auto* e = static_cast<QKeyEvent*>(event);
     IndexRubriqueKeyUp(e->key(), e->modifiers());
@@ -180,7 +209,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (watched == InPlaceEdit && event->type() == QEvent::FocusOut) {
-    EndInPlaceRename(false);
+    // Leaving the editor any way but Escape keeps what was typed; the focus
+    // stays where the author put it.
+    EndInPlaceRename(true, false);
   } else {
     for (int i = 0; i < TTopicMarks::kCount; ++i) {
       if (watched != btM[static_cast<std::size_t>(i)]) continue;
@@ -251,6 +282,8 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
   InPlaceEdit->setEnabled(true);
   treeClickAttached_ = attached;
   if (moved > 0 && place == TOutline::TMovePlace::Before) RefreshCurrentTopic();
+  // The lock, exclusion and link buttons follow the selected row to its new place.
+  if (moved > 0) PlaceTreeOverlayButtons();
   RefreshMarks();
   return moved;
 }
@@ -258,7 +291,9 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
 void TMainForm::IndexRubriqueKeyUp(int key, Qt::KeyboardModifiers modifiers) {
   if (!IsProjectOpen()) return;
   const int line = SelectedEntry();
-  if (key == Qt::Key_Delete) {
+  if (key == Qt::Key_Space) {
+    sbtModifClick();
+  } else if (key == Qt::Key_Delete) {
     if (line >= 2 && line <= Outline().ItemCount() && !Outline().Items(line)->HasItems()) cmdSPageClick();
   } else if (key == Qt::Key_Plus && (modifiers & Qt::KeypadModifier)) {
     if (modifiers & Qt::ControlModifier) cmdAjouterChapitreClick();
@@ -276,6 +311,10 @@ void TMainForm::StartInPlaceRename() {
   const int line = SelectedEntry();
   QTreeWidgetItem* item = TreeItemAt(line);
   if (line < 2 || item == nullptr || !InPlaceEdit->isEnabled()) return;
+  if (Page->isReadOnly()) {
+    ShowProtectedTopicNotice();
+    return;
+  }
   const QRect row = IndexRubrique->visualItemRect(item);
   InPlaceEdit->setGeometry(row.adjusted(0, -1, 0, 1));
   InPlaceEdit->setProperty("Line", line);
@@ -285,12 +324,12 @@ void TMainForm::StartInPlaceRename() {
   InPlaceEdit->setFocus();
 }
 
-void TMainForm::EndInPlaceRename(bool keep) {
+void TMainForm::EndInPlaceRename(bool keep, bool focusTree) {
   if (InPlaceEdit->isHidden()) return;
   InPlaceEdit->hide();
   const int line = InPlaceEdit->property("Line").toInt();
   if (keep && line == SelectedEntry()) RenameSelectedTopic(QStringToAnsi(InPlaceEdit->text()));
-  IndexRubrique->setFocus();
+  if (focusTree) IndexRubrique->setFocus();
 }
 
 void TMainForm::cmdfindClick() {
@@ -341,4 +380,18 @@ void TMainForm::RefreshMarks() {
     p.setColor(QPalette::ButtonText, line >= 2 ? marked : normal);
     button->setPalette(p);
   }
+}
+
+void TMainForm::UpdateLinkDrawingMode() {
+  const std::string selection = Page->hasSelectedText() ? QStringToAnsi(Page->selectedText()) : std::string();
+  const bool on = TopicProtected == 0 && TopicIndexBad == 0 && !Page->isReadOnly() && !Trim(selection).empty() &&
+                  selection.find("<<") == std::string::npos && selection.find(">>") == std::string::npos;
+  if (!on) {
+    SetLinkMode(false);
+    return;
+  }
+  LinkDrawingMode = true;
+  // The tree and the adding buttons show that a click there makes a link.
+  for (QWidget* w : std::initializer_list<QWidget*>{IndexRubrique, sbtChapitre, sbtpage})
+    w->setCursor(Qt::PointingHandCursor);
 }

@@ -1014,7 +1014,16 @@ void SetTopicDate(const std::string& title, const std::string& date, bool create
     written = true;
     return true;
   });
-  if (written) SetTopicNodeBit(title, kNodeBitFuture, !H().IsTopicDateReached(title));
+  if (!written) return;
+  // The topic on show is written back with the dates it was loaded with:
+  // those follow, or its next save would undo this one.
+  TStoreState& s = S();
+  if (s.current >= 0 && GetTopicRecord(title) == s.current) {
+    TTopicRecord rec;
+    s.file.Read(s.current, rec);
+    (created ? s.created : s.modified) = (created ? rec.Created : rec.Modified).Get();
+  }
+  SetTopicNodeBit(title, kNodeBitFuture, !H().IsTopicDateReached(title));
 }
 
 std::string GetTopicVersion(const std::string& title) {
@@ -1029,6 +1038,9 @@ void SetTopicVersion(const std::string& title, const std::string& version) {
     written = true;
     return true;
   });
+  // The topic on show is written back with the version it was loaded with:
+  // that follows, or its next save would undo this one.
+  if (written && S().current >= 0 && GetTopicRecord(title) == S().current) S().version = version;
   if (written) SetTopicNodeBit(title, kNodeBitVersion, !H().IsTopicVersionIncluded(title));
 }
 

@@ -3,11 +3,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QFrame>
+#include <QMimeData>
+#include <QTabWidget>
+#include <memory>
+#include <vector>
 #include <QTest>
 
 #include "../project_window_fixture.h"
 #include "mainwindow/commands/vrn_macro.h"
 #include "platform/scintilla/qscintilla.h"
+#include "project/object/editor_bridge.h"
+#include "project/object/vr_project.h"
+#include "services/text/string_routines.h"
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
 
@@ -52,4 +60,51 @@ TEST_F(Clipboard, PasteAndCopyFollowTheFocus) {
   f.Commands->Execute(17, "");
   EXPECT_EQ(f.etitre->text(), QStringLiteral("venue"));
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("€"));
+}
+
+namespace {
+// The visual editor as far as a paste reaches it.
+struct TPasteEngine : TEditorEngine {
+  std::vector<std::string>* markup;
+  std::vector<std::string>* html;
+  TPasteEngine(std::vector<std::string>* m, std::vector<std::string>* h) : markup(m), html(h) {}
+  void InsertMarkup(const std::string& m) override { markup->push_back(m); }
+  void InsertHtml(const std::string& h) override { html->push_back(h); }
+};
+}  // namespace
+
+TEST_F(Clipboard, TheVisualViewTakesThePasteUnlessATextFieldHasTheFocus) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  QApplication::setActiveWindow(&f);
+  std::vector<std::string> markup, html;
+  VrProject()->Editor = std::make_unique<TPasteEngine>(&markup, &html);
+  f.TabEdition->setCurrentIndex(0);
+  ASSERT_TRUE(f.IsEditorPageActive());
+  f.Visuel->setFocusPolicy(Qt::StrongFocus);
+  f.Visuel->setFocus();
+
+  // Text: characters beyond the code page as the editor's entity spans.
+  QApplication::clipboard()->setText(QString::fromUtf8("5 €"));
+  f.Commands->Execute(18, "");
+  ASSERT_EQ(markup.size(), 1u);
+  EXPECT_EQ(markup[0], WideToSpanEntities(u"5 \u20AC"));
+  EXPECT_NE(markup[0].find("8364"), std::string::npos);
+  // HTML alone goes in as HTML.
+  auto* data = new QMimeData;
+  data->setHtml(QStringLiteral("<b>gras</b>"));
+  QApplication::clipboard()->setMimeData(data);
+  f.Commands->Execute(18, "");
+  ASSERT_EQ(html.size(), 1u);
+  EXPECT_NE(html[0].find("<b>gras</b>"), std::string::npos);
+
+  // The title field keeps its own paste.
+  QApplication::clipboard()->setText(QStringLiteral("titre"));
+  f.etitre->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.etitre->hasFocus(); }));
+  f.etitre->clear();
+  f.Commands->Execute(18, "");
+  EXPECT_EQ(f.etitre->text(), QStringLiteral("titre"));
+  EXPECT_EQ(markup.size(), 1u);
+  VrProject()->Editor.reset();
 }

@@ -118,7 +118,7 @@ TEST_F(Dispatcher, CommandsWithoutTheirDialogSaySo) {
   const struct {
     int number;
     const char* argument;
-  } cases[] = {{14, ""}, {20, ""}, {21, "1"}, {22, ""}, {31, "0"}, {31, "4"},
+  } cases[] = {{20, ""}, {21, "1"}, {22, ""}, {31, "0"}, {31, "4"},
                {31, "5"}, {32, ""}, {35, ""}, {38, ""}, {39, ""}, {41, ""},  {42, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);

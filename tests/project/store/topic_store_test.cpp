@@ -408,6 +408,27 @@ TEST_F(StoreFixture, PropertiesChangedSinceLoadingSurviveASave) {
             1 << kNodeBitHeading | 1 << kNodeBitCompile);
 }
 
+TEST_F(StoreFixture, VersionAndDatesSetOnTheTopicOnShowSurviveItsNextSave) {
+  const int item = Add("T", "texte");
+  SelectTopicNode(item);
+  SetTopicVersion("T", "2.1.0");
+  SetTopicDate("T", "01/02/2020 10:11:12", true);
+  SetTopicDate("T", "03/04/2021 05:06:07", false);
+  // A forced save keeps the modification date: the one just set.
+  SetForceSave(true);
+  SaveCurrentTopic();
+  EXPECT_EQ(GetTopicVersion("T"), "2.1.0");
+  EXPECT_EQ(GetTopicDate("T", true), "01/02/2020 10:11:12");
+  EXPECT_EQ(GetTopicDate("T", false), "03/04/2021 05:06:07");
+  // An edit dates the topic anew, the version and the creation date stay.
+  view.SetEditorText("autre");
+  SaveCurrentTopic();
+  EXPECT_EQ(ReadTopicText("T"), "autre");
+  EXPECT_EQ(GetTopicVersion("T"), "2.1.0");
+  EXPECT_EQ(GetTopicDate("T", true), "01/02/2020 10:11:12");
+  EXPECT_NE(GetTopicDate("T", false), "03/04/2021 05:06:07");
+}
+
 TEST_F(StoreFixture, ReselectingTheSameTopicKeepsTheEdit) {
   const int item = Add("T", "avant");
   SelectTopicNode(item);
