@@ -738,9 +738,16 @@ std::string TMarkupWalk::Written(int i, const std::string& rebuilt) const {
   const std::string shown = Attribute(i, "data-vrshown", &found);
   if (!found || shown != rebuilt) return rebuilt;
   const std::string written = Attribute(i, "data-vrcode");
+  // A code's kind as the elements show it: a 256-colour picture is a
+  // picture, a box a division, and the old spellings of the table codes are
+  // table codes.
   const auto kind = [](const std::string& code) {
-    const std::string k = code.substr(0, code.find_first_of("(.:> ", 2));
-    return k == "<<256" ? std::string("<<BMP") : k == "<<BKG" ? std::string("<<DIV") : k;
+    static const std::pair<const char*, const char*> kSameKind[] = {
+        {"<<256(", "<<BMP"}, {"<<BKG(", "<<DIV"}, {"<<TABLEAU:", "<<TABLE"}, {"<<DEBUT LIGNE", "<<TR"},
+        {"<<DEBUT CELLULE", "<<TD"}};
+    for (const auto& [prefix, same] : kSameKind)
+      if (code.starts_with(prefix)) return std::string(same);
+    return code.substr(0, code.find_first_of("(.:> ", 2));
   };
   if (!written.starts_with("<<") || written.find("<<", 2) != npos || written.find(">>") != written.size() - 2 ||
       kind(written) != kind(rebuilt))
@@ -912,8 +919,12 @@ std::string TMarkupWalk::ImageCode(int i) {
   bool hasWidth = false, hasHeight = false;
   const std::string width = Attribute(i, "width", &hasWidth);
   const std::string height = Attribute(i, "height", &hasHeight);
-  if (!style_.empty()) {
-    placement += "@" + TextBetween(style_, "WIDTH: ", "px") + "x" + TextBetween(style_, "HEIGHT: ", "px");
+  // A size set in the style wins over the attributes; a style that sets no
+  // size (a float, a border) leaves the attributes' size alone.
+  const std::string styleWidth = TextBetween(style_, "WIDTH: ", "px");
+  const std::string styleHeight = TextBetween(style_, "HEIGHT: ", "px");
+  if (!styleWidth.empty() || !styleHeight.empty()) {
+    placement += "@" + styleWidth + "x" + styleHeight;
   } else if (hasWidth || hasHeight) {
     placement += "@" + width + (hasHeight ? "x" + height : std::string());
   }

@@ -240,6 +240,10 @@ void TEditorHtmlConverter::Walk(std::string_view markup) {
       if (Holds(codeText, "ROJ(")) {
         // One level of include, and only where text is shown.
         if (inInclude_ || !visible_ || !topic_.HandleInclude(codeText, included)) {
+          // An include whose file cannot be read shows nothing, but stays in
+          // the topic: it is kept whole in a marker. (One inside an include
+          // belongs to the included text, which the page does not give back.)
+          if (!inInclude_) KeptCode(GetMarkupContent(codeText), out_);
           pos = end;
           continue;
         }
