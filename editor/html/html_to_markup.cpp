@@ -24,6 +24,29 @@ bool SameAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Every occurrence of `from` (its ASCII letters in any case) replaced by
+// `to`, from left to right. The text is read once and copied only when it
+// holds one: a large body is not copied for nothing.
+void ReplaceEveryNoCase(std::string& text, std::string_view from, std::string_view to) {
+  const auto next = [&](std::size_t at) {
+    for (at = text.find(from[0], at); at != npos; at = text.find(from[0], at + 1))
+      if (SameAscii(std::string_view(text).substr(at, from.size()), from)) return at;
+    return npos;
+  };
+  std::size_t at = next(0);
+  if (at == npos) return;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t done = 0;
+  for (; at != npos; at = next(done)) {
+    out.append(text, done, at - done);
+    out += to;
+    done = at + from.size();
+  }
+  out.append(text, done);
+  text = std::move(out);
+}
+
 // Attribute values as the page writes them: character references read back.
 std::string AttributeText(std::string_view value) {
   if (value.find('&') == std::string_view::npos) return std::string(value);
@@ -315,12 +338,12 @@ std::string TMarkupWalk::Run() {
   }
   // The walk writes these codes in these letters: only then is there anything to replace.
   if (result_.find("<<WEB(</li>)>>") != std::string::npos) {
-    result_ = ReplaceAllNoCase(result_, "<<WEB(</li>)>>\r\n<<FNT(END)>>", "<<FNT(END)>><<WEB(</li>)>>\r\n");
-    result_ = ReplaceAllNoCase(result_, "<<WEB(</li>)>>\r\n<<WEB(</li>)>>", "<<WEB(</li>)>>");
+    ReplaceEveryNoCase(result_, "<<WEB(</li>)>>\r\n<<FNT(END)>>", "<<FNT(END)>><<WEB(</li>)>>\r\n");
+    ReplaceEveryNoCase(result_, "<<WEB(</li>)>>\r\n<<WEB(</li>)>>", "<<WEB(</li>)>>");
   }
   if (result_.find("<<ALIGNE : ,Gauche>>") != std::string::npos) {
-    result_ = ReplaceAllNoCase(result_, "<<ALIGNE : ,Gauche>> <<\xB6>>", "");
-    result_ = ReplaceAllNoCase(result_, "<<ALIGNE : ,Gauche>><<\xB6>>", "");
+    ReplaceEveryNoCase(result_, "<<ALIGNE : ,Gauche>> <<\xB6>>", "");
+    ReplaceEveryNoCase(result_, "<<ALIGNE : ,Gauche>><<\xB6>>", "");
   }
   return std::move(result_);
 }
