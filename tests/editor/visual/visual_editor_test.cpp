@@ -351,6 +351,11 @@ TEST_F(VisualEditorTest, WithoutATemporaryFolderThePageLoadsAllTheSame) {
   EXPECT_NE(form->BuildPage("").find("<body id=\"WYSIWYG-editeur\"> </body>"), std::string::npos);
   ASSERT_TRUE(Load(""));
   EXPECT_EQ(Read(), "");
+  // The blanks around a changed topic's text stay.
+  ASSERT_TRUE(Load("  deux blancs "));
+  form->Host().SelectRange(3, 0);
+  form->Host().InsertHtml("x");
+  EXPECT_EQ(Read(), "  dxeux blancs ");
 }
 
 TEST_F(VisualEditorTest, SpellingOffersTheDictionarysSuggestions) {
