@@ -252,7 +252,9 @@ void TEditorHtmlConverter::Walk(std::string_view markup) {
         shownName = colon == std::string::npos ? std::string() : argument.substr(colon + 1);
         std::erase(shownName, '$');
         out_ += "<div class=\"vr-partage\" CONTENTEDITABLE=\"false\" vr=\"";
-        out_ += Encoded("ROJ(" + argument + ")");
+        // The code as written: another code that holds "ROJ(" shows an
+        // include too, and must come back as itself.
+        out_ += Encoded(GetMarkupContent(codeText));
         out_ += "\">";
         outer = text;
         resume = end;

@@ -207,7 +207,9 @@ TEST(EditorRoundTrip, CodesThePageShowsInPartComeBackAsWrittenWhileTheirElementI
   // An include whose file cannot be read shows nothing and stays in the
   // topic. (The normal form leaves it out, as the topic shows it: the texts
   // are compared as they are.)
-  for (const char* markup : {"a<<ROJ(absent.txt)>>b", "<<ROJ(:Sujet)>>\r\n<<ROJ(:$pied)>>"})
+  // (A code that holds "ROJ(" is read as an include.)
+  for (const char* markup : {"a<<ROJ(absent.txt)>>b", "<<ROJ(:Sujet)>>\r\n<<ROJ(:$pied)>>",
+                             "<<JMP(le PROJ(1),Accueil)>> <<FNT(-,-,-,G:un PROJ(2))>>"})
     EXPECT_EQ(Trip(context, markup), markup);
 
   // What the author changed in the page wins over the code as written.
