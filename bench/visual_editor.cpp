@@ -1,9 +1,10 @@
 // A topic of 200 KB through the visual editor over the real web engine
 // (offscreen): from TWysiwyg::SetMarkup (editor HTML, the page written and
-// loaded, the core ready) to TWysiwyg::GetMarkup (the page written back and
-// converted to markup). 20 runs, each with a topic that differs from the one
-// before (so that the page loads every time); the median and the 95th
-// percentile are reported.
+// loaded, the core ready) to TWysiwyg::GetMarkup (the page written back, and
+// converted to markup when the author changed it). 20 runs, each with a topic
+// that differs from the one before (so that the page loads every time); the
+// median and the 95th percentile are reported, with the page left as loaded
+// and with the page changed before the read.
 //
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
 //       ./build/bench/visual_editor
@@ -73,12 +74,21 @@ void SetMarkupToGetMarkup(benchmark::State& state) {
     timer.start();
     editor.SetMarkup(markup);
     if (!WaitFor([&] { return host.HasDocument(); }, 120000)) state.SkipWithError("page not loaded");
-    loading += static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const qint64 loaded = timer.nsecsElapsed();
+    loading += static_cast<double>(loaded) / 1e6;
+    if (state.range(0) == 1) {
+      // The author changed the page (one character, put in by the host and
+      // not counted): the read converts the whole page back to markup.
+      host.SelectRange(0, 0);
+      host.InsertHtml("x");
+    }
+    QElapsedTimer read;
+    read.start();
     std::string back;
     if (!editor.GetMarkup(back) || back.empty()) state.SkipWithError("no markup read back");
-    reading += static_cast<double>(timer.nsecsElapsed() - loaded) / 1e6;
-    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    const qint64 readNs = read.nsecsElapsed();
+    reading += static_cast<double>(readNs) / 1e6;
+    const double seconds = static_cast<double>(loaded + readNs) / 1e9;
     state.SetIterationTime(seconds);
     samples.push_back(seconds * 1000.0);
   }
@@ -94,7 +104,9 @@ void SetMarkupToGetMarkup(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SetMarkupToGetMarkup)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 0: the page read back as loaded (an unchanged page gives back the markup it
+// was made of); 1: the page changed before it is read.
+BENCHMARK(SetMarkupToGetMarkup)->Arg(0)->Arg(1)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -24,6 +24,29 @@ bool SameAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Every occurrence of `from` (its ASCII letters in any case) replaced by
+// `to`, from left to right. The text is read once and copied only when it
+// holds one: a large body is not copied for nothing.
+void ReplaceEveryNoCase(std::string& text, std::string_view from, std::string_view to) {
+  const auto next = [&](std::size_t at) {
+    for (at = text.find(from[0], at); at != npos; at = text.find(from[0], at + 1))
+      if (SameAscii(std::string_view(text).substr(at, from.size()), from)) return at;
+    return npos;
+  };
+  std::size_t at = next(0);
+  if (at == npos) return;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t done = 0;
+  for (; at != npos; at = next(done)) {
+    out.append(text, done, at - done);
+    out += to;
+    done = at + from.size();
+  }
+  out.append(text, done);
+  text = std::move(out);
+}
+
 // Attribute values as the page writes them: character references read back.
 std::string AttributeText(std::string_view value) {
   if (value.find('&') == std::string_view::npos) return std::string(value);
@@ -315,12 +338,12 @@ std::string TMarkupWalk::Run() {
   }
   // The walk writes these codes in these letters: only then is there anything to replace.
   if (result_.find("<<WEB(</li>)>>") != std::string::npos) {
-    result_ = ReplaceAllNoCase(result_, "<<WEB(</li>)>>\r\n<<FNT(END)>>", "<<FNT(END)>><<WEB(</li>)>>\r\n");
-    result_ = ReplaceAllNoCase(result_, "<<WEB(</li>)>>\r\n<<WEB(</li>)>>", "<<WEB(</li>)>>");
+    ReplaceEveryNoCase(result_, "<<WEB(</li>)>>\r\n<<FNT(END)>>", "<<FNT(END)>><<WEB(</li>)>>\r\n");
+    ReplaceEveryNoCase(result_, "<<WEB(</li>)>>\r\n<<WEB(</li>)>>", "<<WEB(</li>)>>");
   }
   if (result_.find("<<ALIGNE : ,Gauche>>") != std::string::npos) {
-    result_ = ReplaceAllNoCase(result_, "<<ALIGNE : ,Gauche>> <<\xB6>>", "");
-    result_ = ReplaceAllNoCase(result_, "<<ALIGNE : ,Gauche>><<\xB6>>", "");
+    ReplaceEveryNoCase(result_, "<<ALIGNE : ,Gauche>> <<\xB6>>", "");
+    ReplaceEveryNoCase(result_, "<<ALIGNE : ,Gauche>><<\xB6>>", "");
   }
   return std::move(result_);
 }
@@ -738,9 +761,16 @@ std::string TMarkupWalk::Written(int i, const std::string& rebuilt) const {
   const std::string shown = Attribute(i, "data-vrshown", &found);
   if (!found || shown != rebuilt) return rebuilt;
   const std::string written = Attribute(i, "data-vrcode");
+  // A code's kind as the elements show it: a 256-colour picture is a
+  // picture, a box a division, and the old spellings of the table codes are
+  // table codes.
   const auto kind = [](const std::string& code) {
-    const std::string k = code.substr(0, code.find_first_of("(.:> ", 2));
-    return k == "<<256" ? std::string("<<BMP") : k == "<<BKG" ? std::string("<<DIV") : k;
+    static const std::pair<const char*, const char*> kSameKind[] = {
+        {"<<256(", "<<BMP"}, {"<<BKG(", "<<DIV"}, {"<<TABLEAU:", "<<TABLE"}, {"<<DEBUT LIGNE", "<<TR"},
+        {"<<DEBUT CELLULE", "<<TD"}};
+    for (const auto& [prefix, same] : kSameKind)
+      if (code.starts_with(prefix)) return std::string(same);
+    return code.substr(0, code.find_first_of("(.:> ", 2));
   };
   if (!written.starts_with("<<") || written.find("<<", 2) != npos || written.find(">>") != written.size() - 2 ||
       kind(written) != kind(rebuilt))
@@ -912,8 +942,12 @@ std::string TMarkupWalk::ImageCode(int i) {
   bool hasWidth = false, hasHeight = false;
   const std::string width = Attribute(i, "width", &hasWidth);
   const std::string height = Attribute(i, "height", &hasHeight);
-  if (!style_.empty()) {
-    placement += "@" + TextBetween(style_, "WIDTH: ", "px") + "x" + TextBetween(style_, "HEIGHT: ", "px");
+  // A size set in the style wins over the attributes; a style that sets no
+  // size (a float, a border) leaves the attributes' size alone.
+  const std::string styleWidth = TextBetween(style_, "WIDTH: ", "px");
+  const std::string styleHeight = TextBetween(style_, "HEIGHT: ", "px");
+  if (!styleWidth.empty() || !styleHeight.empty()) {
+    placement += "@" + styleWidth + "x" + styleHeight;
   } else if (hasWidth || hasHeight) {
     placement += "@" + width + (hasHeight ? "x" + height : std::string());
   }

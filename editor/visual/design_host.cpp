@@ -148,9 +148,21 @@ int TkaskMshtml::LoadFile(const QString& path) {
 }
 
 int TkaskMshtml::LoadHtml(const QString& html) {
-  if (html.toUtf8().size() > 2 * 1024 * 1024 - 64) return 0;
   StartGeneration();
   pageFile_.clear();
+  if (html.toUtf8().size() > 2 * 1024 * 1024 - 64) {
+    // The engine refuses it. The page still on show is another topic's: the
+    // load fails at once, so that no pull reads that page as this one, and
+    // the author is sent back to the source as after a time-out.
+    loadTimer_.stop();
+    failed_ = true;
+    qWarning("Editeur visuel : la page de %lld octets est trop grande pour le navigateur",
+             static_cast<long long>(html.toUtf8().size()));
+    QTimer::singleShot(0, this, [this, generation = generation_] {
+      if (generation == generation_ && failed_ && OnLoadTimeout) OnLoadTimeout();
+    });
+    return generation_;
+  }
   expectingData_ = true;
   if (TBrowserView* browser = Browser())
     browser->SetHtml(html, PageUrl(QUrl(QStringLiteral("file:///varnel-editor.html"))).toString(QUrl::FullyEncoded));

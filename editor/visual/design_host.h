@@ -90,8 +90,8 @@ class TkaskMshtml : public QObject {
   // Loads a page file; returns the new generation.
   int LoadFile(const QString& path);
   // Loads a page given as text (at most 2 MB: the engine refuses more); for
-  // when no page file can be written. Returns the new generation, 0 when
-  // the page is too large.
+  // when no page file can be written. Returns the new generation; a page
+  // too large fails at once (OnLoadTimeout follows, as after a time-out).
   int LoadHtml(const QString& html);
   int Generation() const { return generation_; }
   // The page of the current generation finished loading and its core is ready.

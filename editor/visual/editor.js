@@ -152,7 +152,10 @@
     if (!document.body) return '';
     var out = [];
     serializeChildren(document.body, out);
-    return out.join('').trim();
+    // The blank of an empty topic's page is no text; the blanks around a
+    // topic's text are the author's.
+    var html = out.join('');
+    return html.trim() === '' ? '' : html;
   }
 
   function fragmentHtml(fragment) {

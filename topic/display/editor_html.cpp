@@ -240,6 +240,10 @@ void TEditorHtmlConverter::Walk(std::string_view markup) {
       if (Holds(codeText, "ROJ(")) {
         // One level of include, and only where text is shown.
         if (inInclude_ || !visible_ || !topic_.HandleInclude(codeText, included)) {
+          // An include whose file cannot be read shows nothing, but stays in
+          // the topic: it is kept whole in a marker. (One inside an include
+          // belongs to the included text, which the page does not give back.)
+          if (!inInclude_) KeptCode(GetMarkupContent(codeText), out_);
           pos = end;
           continue;
         }
@@ -248,7 +252,9 @@ void TEditorHtmlConverter::Walk(std::string_view markup) {
         shownName = colon == std::string::npos ? std::string() : argument.substr(colon + 1);
         std::erase(shownName, '$');
         out_ += "<div class=\"vr-partage\" CONTENTEDITABLE=\"false\" vr=\"";
-        out_ += Encoded("ROJ(" + argument + ")");
+        // The code as written: another code that holds "ROJ(" shows an
+        // include too, and must come back as itself.
+        out_ += Encoded(GetMarkupContent(codeText));
         out_ += "\">";
         outer = text;
         resume = end;

@@ -36,25 +36,42 @@ const std::map<std::string, const char*> kNotCarried = {
     {"MCR", "a link keeps its target, window, class and text; the \"%\" before its text and text that follows a "
             "code in it are not kept as written"},
     {"REF", "component parameters the editor edits come back escaped as markup arguments (\"<\" as %60)"},
+    // The page has no element of its own for a closing code.
+    {"END TABLEAU", "the old spelling of a table's end comes back in the current one, <</TABLE>>"},
+    {"END LIGNE", "the old spelling of a row's end comes back in the current one, <</TR>>"},
+    {"END CELLULE", "the old spelling of a cell's end comes back in the current one, <</TD>>"},
 };
 
-// A code's key: its name up to the first "(", ":", "." or blank.
+// A code's key: its name up to the first "(", ":", "." or blank; a code
+// written in words ("DEBUT ZONE FIXE", "END TABLEAU") by its first two, so
+// that each spelling of a kind is followed on its own.
 std::string Key(const std::string& content) {
   if (!content.empty() && (content[0] == '&' || content[0] == '$')) return content.substr(0, 1);
+  for (const char* first : {"DEBUT ", "FIN ", "END "}) {
+    if (!content.starts_with(first)) continue;
+    const std::size_t second = std::string(first).size();
+    return content.substr(0, content.find_first_of("(:. ", second));
+  }
   const std::size_t end = content.find_first_of("(:. ");
   return content.substr(0, end);
+}
+
+// The contents of the codes of a text, in order (a code inside another is
+// part of it).
+std::vector<std::string> CodeContents(const std::string& text) {
+  std::vector<std::string> contents;
+  for (std::size_t at = text.find("<<"); at != std::string::npos; at = text.find("<<", at)) {
+    const std::size_t end = ReadCodeEnd(text, at);
+    contents.push_back(end - at >= 4 ? text.substr(at + 2, end - at - 4) : std::string());
+    at = end;
+  }
+  return contents;
 }
 
 // The codes of a text by key, each list sorted.
 std::map<std::string, std::vector<std::string>> Codes(const std::string& text) {
   std::map<std::string, std::vector<std::string>> codes;
-  for (std::size_t at = text.find("<<"); at != std::string::npos; at = text.find("<<", at)) {
-    const std::size_t end = ReadCodeEnd(text, at);
-    const std::string code = text.substr(at, end - at);
-    std::string content = code.size() >= 4 ? code.substr(2, code.size() - 4) : std::string();
-    codes[Key(content)].push_back(code);
-    at = end;
-  }
+  for (const std::string& content : CodeContents(text)) codes[Key(content)].push_back("<<" + content + ">>");
   for (auto& [key, list] : codes) std::sort(list.begin(), list.end());
   return codes;
 }
@@ -77,7 +94,12 @@ void CheckTopic(TEditorHtmlContext& context, const std::string& name, const std:
     const auto found = after.find(key);
     if (found != after.end() && found->second == list) continue;
     changed.insert(key);
-    EXPECT_TRUE(kNotCarried.count(key) > 0) << name << ": the codes " << key << " change";
+    std::string lists = "\n  written:";
+    for (const std::string& code : list) lists += " " + code;
+    lists += "\n  back:   ";
+    if (found != after.end())
+      for (const std::string& code : found->second) lists += " " + code;
+    EXPECT_TRUE(kNotCarried.count(key) > 0) << name << ": the codes " << key << " change" << lists;
   }
   EXPECT_EQ(NormalForm(context, Trip(context, back)), NormalForm(context, back)) << name << ": a second trip";
 }
@@ -103,12 +125,47 @@ TEST(EditorRoundTrip, EveryCodeComesBackButTheKindsTheEditorCannotCarry) {
   // The corpus holds codes of the carried kinds, not only of the others.
   for (const char* carried : {"JMP", "ICB", "MAP", "BSP", "SCR", "CBT", "CHK", "3DS", "FIG", "WDG", "TXT", "BTN",
                               "INP", "AVI", "BAN", "ANI", "DBT", "TAB", "DLL", "&", "$", "#IF", "#ELSE", "#END",
-                              "CADRE", "ESPACE", "RETRAIT", "INTACT", "DEBUT", "FIN", "\xB6", "/TABLE", "/TD", "/TR",
+                              "CADRE", "ESPACE", "RETRAIT", "INTACT", "DEBUT ZONE", "FIN ZONE", "\xB6", "/TABLE", "/TD", "/TR",
                               // shown in part or not at all, kept as written in the page
                               "BMP", "256", "TABLE", "TD", "TR", "ALIGNE", "BKG", "GBL", "PDF"})
     EXPECT_GT(kinds[carried], 0) << carried;
   // The table names no kind that in fact comes back.
   for (const auto& [key, why] : kNotCarried) EXPECT_TRUE(changed.count(key) > 0) << key << " comes back: " << why;
+}
+
+TEST(EditorRoundTrip, TheCorpusHoldsEveryKindOfCode) {
+  // Every kind the grammar gives a code's text (the kinds of the topic's own
+  // items, a closing font code's and the dispatcher's are none of them), and
+  // the old spellings of the table codes.
+  const std::map<int, const char*> everyKind = {
+      {mk::Unknown, "three letters that name no code"}, {mk::FNT, "FNT"}, {mk::JMP, "JMP"}, {mk::FIG, "FIG"},
+      {mk::SCR, "SCR"}, {mk::WDG, "WDG"}, {mk::DS3, "3DS"}, {mk::BTN, "BTN"}, {mk::CHK, "CHK"}, {mk::CBT, "CBT"},
+      {mk::INP, "INP"}, {mk::BMP, "BMP"}, {mk::BSP, "BSP"}, {mk::P256, "256"}, {mk::TXT, "TXT"},
+      {mk::Alias, "an alias"}, {mk::ONG, "ONG"}, {mk::DLL, "DLL"}, {mk::REF, "REF"}, {mk::MCR, "MCR"},
+      {mk::WEB, "WEB"}, {mk::ROJ, "ROJ"}, {mk::DBT, "DBT"}, {mk::TableStart, "TABLE"}, {mk::TableEnd, "/TABLE"},
+      {mk::CellStart, "TD"}, {mk::CellEnd, "/TD"}, {mk::RowStart, "TR"}, {mk::RowEnd, "/TR"},
+      {mk::FixedZoneStart, "DEBUT ZONE FIXE"}, {mk::FixedZoneEnd, "FIN ZONE FIXE"}, {mk::Align, "ALIGNE"},
+      {mk::Spacing, "ESPACE"}, {mk::Indent, "RETRAIT"}, {mk::Intact, "INTACT"}, {mk::ParagraphEnd, "\xB6"},
+      {mk::Frame, "CADRE"}, {mk::NotKnown, "words that name no code"}, {mk::If, "#IF"}, {mk::Else, "#ELSE"},
+      {mk::EndIf, "#END"}, {mk::ANI, "ANI"}, {mk::ICB, "ICB"}, {mk::MAP, "MAP"}, {mk::BAN, "BAN"},
+      {mk::Division, "DIV and BKG"}, {mk::AVI, "AVI"}, {mk::PDF, "PDF"}, {mk::NoteZoneStart, "@@@"},
+      {mk::NoteZoneEnd, "###"}, {mk::TAB, "TAB"}, {mk::GBL, "GBL"}, {mk::Entity, "&"}, {mk::BPG, "BPG"},
+      {mk::NoteReference, "$"},
+  };
+  TEditorHtmlContext context;
+  const auto isAlias = [&](std::string_view name) { return !context.GetAliasMarkup(name).empty(); };
+  std::set<int> found;
+  std::set<std::string> keys;
+  const std::string corpus = TestDataDir() + "topic/corpus/";
+  for (const TSearchRec& file : FindEntries(corpus, "*.vrt")) {
+    for (const std::string& content : CodeContents(ReadBytes(corpus + file.Name))) {
+      found.insert(GetMarkupCode(content, isAlias));
+      keys.insert(Key(content));
+    }
+  }
+  for (const auto& [kind, name] : everyKind) EXPECT_TRUE(found.count(kind) > 0) << kind << " " << name;
+  for (const char* old : {"TABLEAU", "END TABLEAU", "DEBUT LIGNE", "END LIGNE", "DEBUT CELLULE", "END CELLULE"})
+    EXPECT_TRUE(keys.count(old) > 0) << old;
 }
 
 TEST(EditorRoundTrip, TheTextAroundTheCodesComesBack) {
@@ -147,6 +204,13 @@ TEST(EditorRoundTrip, CodesThePageShowsInPartComeBackAsWrittenWhileTheirElementI
   };
   for (const char* markup : unedited)
     EXPECT_EQ(NormalForm(context, Trip(context, markup)), NormalForm(context, markup)) << markup;
+  // An include whose file cannot be read shows nothing and stays in the
+  // topic. (The normal form leaves it out, as the topic shows it: the texts
+  // are compared as they are.)
+  // (A code that holds "ROJ(" is read as an include.)
+  for (const char* markup : {"a<<ROJ(absent.txt)>>b", "<<ROJ(:Sujet)>>\r\n<<ROJ(:$pied)>>",
+                             "<<JMP(le PROJ(1),Accueil)>> <<FNT(-,-,-,G:un PROJ(2))>>"})
+    EXPECT_EQ(Trip(context, markup), markup);
 
   // What the author changed in the page wins over the code as written.
   const struct {

@@ -56,6 +56,11 @@ TEST(HtmlToMarkup, ReadsTheMarkersOfTheEditorHtml) {
       {"<a class=\"vr-www-link\" vr=\"wmcr:link%61http://a.fr\">Site</a>", "<<MCR(EF(http://a.fr):Site)>>"},
       {"<a class=\"vr-link\" vr=\"mcr:macro%61M\"><img src=\"x/p.png\" vr=\"img:pos%61Droite\"></a>",
        "<<MCR(M:<<BMP(D,p.png,,,,1,1)>>)>>"},
+      // A picture's size: the style's when it sets one, else the attributes'.
+      {"<img src=\"x/p.png\" vr=\"img:pos%61Droite\" width=\"120\" height=\"80\" style=\"width: 60px; height: 40px;\">",
+       "<<BMP(D@60x40,p.png,,,,1,1)>>"},
+      {"<img src=\"x/p.png\" vr=\"img:pos%61Droite\" width=\"120\" height=\"80\" style=\"float: right\">",
+       "<<BMP(D@120x80,p.png,,,,1,1)>>"},
       // The end of an entity span closes no run.
       {"<strong>a<span id=\"vr-entity\" vr=\"8364\">&#8364;</span>b</strong>", "<<FNT(-,-,-,G:)>>a<<&8364>>b<<FNT(END)>>"},
       {"<em>i</em><span class=\"c\">s</span><span>p</span>", "<<FNT(-,-,-,I:)>>i<<FNT(END)>><<FNT(c.-,-,-,-:)>>s<<FNT(END)>>p"},

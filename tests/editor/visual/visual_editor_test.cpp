@@ -336,10 +336,26 @@ TEST_F(VisualEditorTest, WithoutATemporaryFolderThePageLoadsAllTheSame) {
   EXPECT_TRUE(form->HtmlFolder().isEmpty());
   ASSERT_TRUE(Load("<p>sans dossier</p>"));
   EXPECT_EQ(Read(), "<<ALIGNE : ,Gauche>>sans dossier<<\xB6>>\r\n");
+  // A page too large for the engine to take as text fails at once: the page
+  // still on show, changed by the author, is never read as the new one.
+  ASSERT_TRUE(Load("<p>avant</p>"));
+  form->Host().SelectRange(0, 0);
+  form->Host().InsertHtml("x");
+  EXPECT_EQ(Read(), "<<ALIGNE : ,Gauche>>xavant<<\xB6>>\r\n");
+  form->LoadDocument(std::string(3 * 1024 * 1024, 'a'));
+  EXPECT_TRUE(form->Host().LoadFailed());
+  std::string markup;
+  EXPECT_FALSE(form->GetMarkup(markup));
+  EXPECT_EQ(markup, "");
   // An empty topic is a page whose body holds one blank.
   EXPECT_NE(form->BuildPage("").find("<body id=\"WYSIWYG-editeur\"> </body>"), std::string::npos);
   ASSERT_TRUE(Load(""));
   EXPECT_EQ(Read(), "");
+  // The blanks around a changed topic's text stay.
+  ASSERT_TRUE(Load("  deux blancs "));
+  form->Host().SelectRange(3, 0);
+  form->Host().InsertHtml("x");
+  EXPECT_EQ(Read(), "  dxeux blancs ");
 }
 
 TEST_F(VisualEditorTest, SpellingOffersTheDictionarysSuggestions) {
