@@ -5,10 +5,11 @@ TDynaTopic::TDynaTopic() { names_.SetCaseSensitive(false); }
 TDynaTopic::~TDynaTopic() = default;
 
 void TDynaTopic::SetText(const std::string& name, const std::string& text) {
-  int index = names_.IndexOf(name);
+  int index = IndexOf(name);
   if (index < 0) {
     lines_.push_back(std::make_unique<TStringList>());
     index = names_.AddObject(name, lines_.back().get());
+    positions_.emplace(AnsiUpperCase(name), index);
   }
   lines_[static_cast<std::size_t>(index)]->SetText(text);
 }
@@ -25,13 +26,17 @@ std::string TDynaTopic::GetNameAt(int index) const {
   return names_[index];
 }
 
-int TDynaTopic::IndexOf(const std::string& name) const { return names_.IndexOf(name); }
+int TDynaTopic::IndexOf(const std::string& name) const {
+  const auto it = positions_.find(AnsiUpperCase(name));
+  return it == positions_.end() ? -1 : it->second;
+}
 
 int TDynaTopic::Count() const { return names_.Count(); }
 
 void TDynaTopic::Clear() {
   names_.Clear();
   lines_.clear();
+  positions_.clear();
 }
 
 TDynaTopic& DynaTopics() {

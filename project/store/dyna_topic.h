@@ -6,6 +6,7 @@
 // after it. One set serves the program (DynaTopics()).
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vcl/classes.h"
@@ -34,6 +35,9 @@ class TDynaTopic {
  private:
   // The names, each with its lines (owned here) as the attached object.
   TStringList names_;
+  // The position of each name upper-cased: scripts make topics by the
+  // thousand, and a search along the names made that quadratic.
+  std::unordered_map<std::string, int> positions_;
   std::vector<std::unique_ptr<TStringList>> lines_;
 };
 
