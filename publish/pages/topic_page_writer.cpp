@@ -8,6 +8,7 @@
 #include "publish/engine/compile_state_reset.h"
 #include "publish/engine/def_css.h"
 #include "publish/engine/glossary_links.h"
+#include "publish/engine/index_pages.h"
 #include "publish/engine/page_injection.h"
 #include "publish/engine/rtf_heading_styles.h"
 #include "publish/engine/topic_scanner.h"
@@ -394,6 +395,10 @@ bool TPageTopicWriter::WriteTopicHead(TPublishRun& run, int position, const std:
     }
     out += SinglePageAnchor(run, name);
   }
+  // Every web page links to the contents and the index the author asked for
+  // (the page frame drops the block when it stays empty).
+  if (s.OutputHtml && !s.OutputHtmlHelp && (s.WebContents || (s.WebIndex && !s.NoIndexPage)))
+    out += std::string("<div id=\"toc-index\">") + kCrLf + WriteContentsLink(run) + WriteIndexLink(run) + "</div>" + kCrLf;
   if (s.OutputRtf && !s.OutputWord) {
     TWinHelpTopicHead h;
     h.Context = MakeAnchorName(name);
