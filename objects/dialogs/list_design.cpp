@@ -24,6 +24,8 @@
 #include "services/ini/ini_file.h"
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
+#include "editor/dialogs/topic_choosers.h"
+#include "services/toolbox/css_routines.h"
 #include "services/toolbox/script_paths.h"
 #include "services/toolbox/toolbox_project.h"
 #include "services/windows/message_box.h"
@@ -34,6 +36,19 @@ QLineEdit* Box(QWidget* parent, const char* name) {
   box->setObjectName(name);
   return box;
 }
+// A class box: typed freely, or chosen among the project's class names.
+// The combo's edit carries the name, the combo the name + "Classes".
+QLineEdit* ClassBox(QWidget* parent, const char* name, const TStringList& classes) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name) + "Classes");
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  for (int i = 0; i < classes.Count(); ++i) combo->addItem(AnsiToQString(classes[i]));
+  combo->setCurrentIndex(-1);
+  combo->lineEdit()->setObjectName(name);
+  return combo->lineEdit();
+}
+QWidget* Combo(QLineEdit* box) { return box->parentWidget(); }
 std::string ProjectScriptFolder() {
   const std::string folder = ToolboxProject().ProjectFolder();
   return folder.empty() ? std::string() : IncludeTrailingPathDelimiter(folder) + "SCRIPT/";
@@ -78,17 +93,23 @@ TListDesign::TListDesign(const std::string& scriptFolder, QWidget* parent)
   form->addRow(unordered_);
   form->addRow(ordered_);
   form->addRow(AnsiToQString("D\xE9" "but num\xE9rotation"), start_);
-  cssList_ = Box(settings, "CssList");
+  TStringList classes;
+  GetCssClassNames(&classes);
+  cssList_ = ClassBox(settings, "CssList", classes);
   idList_ = Box(settings, "IdList");
-  form->addRow(AnsiToQString("Classe CSS "), cssList_);
+  auto* listClass = new QHBoxLayout;
+  listClass->addWidget(Combo(cssList_), 1);
+  QPushButton* editClass = DesignButton(settings, "...", "EditClass");
+  listClass->addWidget(editClass);
+  form->addRow(AnsiToQString("Classe CSS "), listClass);
   form->addRow("id", idList_);
   div_ = new QCheckBox(AnsiToQString("Placer la liste dans un conteneur (DIV)"), settings);
   div_->setObjectName("Div");
   auto* divGroup = new QGroupBox("DIV", settings);
   auto* divForm = new QFormLayout(divGroup);
-  cssDiv_ = Box(divGroup, "CssDiv");
+  cssDiv_ = ClassBox(divGroup, "CssDiv", classes);
   idDiv_ = Box(divGroup, "IdDiv");
-  divForm->addRow(AnsiToQString("Classe CSS "), cssDiv_);
+  divForm->addRow(AnsiToQString("Classe CSS "), Combo(cssDiv_));
   divForm->addRow("id", idDiv_);
   divGroup->setEnabled(false);
   form->addRow(div_);
@@ -109,6 +130,9 @@ TListDesign::TListDesign(const std::string& scriptFolder, QWidget* parent)
   QPushButton* add = controls.Add;
   QPushButton* modify = controls.Modify;
   QPushButton* remove = controls.Remove;
+  linkTitle_ = new QLabel(group);
+  linkTitle_->setObjectName("LinkTitle");
+  groupForm->insertRow(2, QString(), linkTitle_);
   itemsLayout->addWidget(group);
   pages_->addTab(items, AnsiToQString("El\xE9ments"));
   layout->addWidget(pages_, 1);
@@ -116,7 +140,17 @@ TListDesign::TListDesign(const std::string& scriptFolder, QWidget* parent)
   ok_ = AddConfirmButtons(this, layout);
   ok_->setEnabled(false);
 
+  PickTopic = [this] { return ChooseTopic(this, OutlineTopicTitles()); };
+  ChooseDropPlace = [this] { return AskDropPlace(this); };
+  EditRule = [](const std::string& selector) { EditCssRule(selector); };
   entries_ = std::make_unique<TObjectEntryTree>(tree_, caption_, link_, [this](const std::string& t) { Inform(t); });
+  entries_->EnableDragAndDrop([this] { return ChooseDropPlace(); });
+  connect(controls.PickTopic, &QPushButton::clicked, this, [this] { LinkToTopic(); });
+  connect(link_, &QLineEdit::textChanged, this, [this] { ShowLinkTitle(); });
+  connect(editClass, &QPushButton::clicked, this, [this] {
+    const std::string name = Trim(QStringToAnsi(cssList_->text()));
+    if (!name.empty()) EditRule("." + name);
+  });
   connect(names_, &QComboBox::editTextChanged, this, [this] { NameEdited(); });
   connect(names_, &QComboBox::activated, this, [this](int i) { OpenList(QStringToAnsi(names_->itemText(i))); });
   connect(create_, &QPushButton::clicked, this, [this] { CreateList(); });
@@ -154,6 +188,21 @@ TListDesign::TListDesign(const std::string& scriptFolder, QWidget* parent)
 }
 
 TListDesign::~TListDesign() = default;
+
+void TListDesign::LinkToTopic() {
+  const std::string title = PickTopic ? PickTopic() : std::string();
+  if (title.empty()) return;
+  // A title may carry a bookmark after '>'.
+  const std::size_t mark = title.find('>');
+  const int record = ToolboxProject().TopicRecord(title.substr(0, mark));
+  if (record < 0) return;
+  link_->setText(AnsiToQString("@" + std::to_string(record) + (mark == std::string::npos ? "" : title.substr(mark))));
+  entries_->Modify("image");
+  captionEdits_ = 0;
+  linkEdited_ = false;
+}
+
+void TListDesign::ShowLinkTitle() { linkTitle_->setText(AnsiToQString(TopicTitleOfLink(QStringToAnsi(link_->text())))); }
 
 void TListDesign::UpdateStart() { start_->setVisible(ordered_->isChecked()); }
 

@@ -5,11 +5,13 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "objects/lists/list_file.h"
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +20,7 @@ class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 class TObjectEntryTree;
+enum class TDropPlace;
 
 class TListDesign : public QDialog {
  public:
@@ -28,6 +31,13 @@ class TListDesign : public QDialog {
 
   std::function<void(const std::string&)> Inform;
   std::function<bool(const std::string&)> Ask;
+  // The topic picker: the chosen title, '' when cancelled (by default the
+  // topic chooser over the open project's outline).
+  std::function<std::string()> PickTopic;
+  // Where an entry dropped onto another goes (by default the drop menu).
+  std::function<std::optional<TDropPlace>()> ChooseDropPlace;
+  // The style editor on a rule (by default the project's rule editor).
+  std::function<void(const std::string&)> EditRule;
 
   // Opens the list of that name (".lst" taken off), saving the open one
   // first; a missing file gives a new list. False when the file is refused
@@ -43,8 +53,14 @@ class TListDesign : public QDialog {
   const std::string& ListFile() const { return file_; }
 
   void ReadList();
+  // The outline of entries (drag and drop, moves).
+  TObjectEntryTree& Entries() { return *entries_; }
 
  private:
+  // The link box's topic button: "@" + the chosen topic's record, applied
+  // to the selected entry.
+  void LinkToTopic();
+  void ShowLinkTitle();
   void NameEdited();
   void UpdateStart();
   std::string folder_;
@@ -65,6 +81,7 @@ class TListDesign : public QDialog {
   QTreeWidget* tree_;
   QLineEdit* caption_;
   QLineEdit* link_;
+  QLabel* linkTitle_;
   QPushButton* ok_;
   int captionEdits_ = 0;
   bool linkEdited_ = false;

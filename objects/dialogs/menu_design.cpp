@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "editor/dialogs/topic_choosers.h"
 #include "objects/dialogs/colour_dialog.h"
 #include "objects/dialogs/object_entry_tree.h"
 #include "platform/vcl/sysutils.h"
@@ -73,7 +75,11 @@ TMenuDesign::TMenuDesign(QWidget* parent) : QDialog(parent) {
   form->addRow(vertical_);
   font_ = new QLineEdit(look);
   font_->setObjectName("Font");
-  form->addRow("Police", font_);
+  auto* fontRow = new QHBoxLayout;
+  fontRow->addWidget(font_, 1);
+  QPushButton* chooseFont = DesignButton(look, "choisir...", "ChooseFont");
+  fontRow->addWidget(chooseFont);
+  form->addRow("Police", fontRow);
   size_ = new QSpinBox(look);
   size_->setObjectName("FontSize");
   size_->setRange(0, 1000);
@@ -125,7 +131,23 @@ TMenuDesign::TMenuDesign(QWidget* parent) : QDialog(parent) {
 
   ok_ = AddConfirmButtons(this, layout);
 
+  PickTopic = [this] { return ChooseTopic(this, OutlineTopicTitles()); };
+  // Stand-in: the platform's font dialog gives one family; the font-family
+  // chooser of the style tools will give a family list.
+  ChooseFontFamily = [this] {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, QFont(font_->text().section(',', 0, 0).trimmed()), this);
+    return ok ? QStringToAnsi(font.family()) : std::string();
+  };
   entries_ = std::make_unique<TObjectEntryTree>(tree_, caption_, link_, [this](const std::string& t) { Inform(t); });
+  connect(controls.PickTopic, &QPushButton::clicked, this, [this] {
+    const std::string title = PickTopic ? PickTopic() : std::string();
+    if (!title.empty()) link_->setText(AnsiToQString("." + title));
+  });
+  connect(chooseFont, &QPushButton::clicked, this, [this] {
+    const std::string family = ChooseFontFamily ? ChooseFontFamily() : std::string();
+    if (!family.empty()) font_->setText(AnsiToQString(family));
+  });
   connect(add, &QPushButton::clicked, this, [this] { entries_->Add(""); });
   connect(caption_, &QLineEdit::returnPressed, add, &QPushButton::click);
   connect(modify, &QPushButton::clicked, this, [this] { entries_->Modify(""); });

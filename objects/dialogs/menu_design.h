@@ -24,6 +24,11 @@ class TMenuDesign : public QDialog {
   ~TMenuDesign() override;
 
   std::function<void(const std::string&)> Inform;
+  // The topic picker: the chosen title, '' when cancelled (by default the
+  // topic chooser over the open project's outline).
+  std::function<std::string()> PickTopic;
+  // "choisir...": a font family, '' when cancelled.
+  std::function<std::string()> ChooseFontFamily;
 
   // Shows the file in the file box and reads it when it is a menu file; a
   // missing file gives a new menu. False when the file is refused (not XML,

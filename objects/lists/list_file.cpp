@@ -66,7 +66,7 @@ std::string ListTextFromLines(const std::string& cssClass, const std::string& ty
   std::vector<TObjectEntry> entries;
   for (int i = 0; i < split.Count(); ++i) entries.push_back({split[i], {}, "image", {}});
   WriteObjectEntries(root, entries);
-  const std::string escape = ReplaceAll(cssClass, "&", "&amp;");
+  const std::string escape = EncodeObjectValue(cssClass);
   return "<?xml version=\"1.0\" ?><" + std::string(kListRoot) + " typelist=\"" + EscapeXmlAttribute(type) +
          "\" div=\"false\" csslist=\"" + EscapeXmlAttribute(escape) + "\">" + root.GetInnerXml() + "</" + kListRoot +
          ">";

@@ -6,15 +6,61 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/messages/message_table.h"
+#include "services/text/encoding.h"
 #include "services/text/string_routines.h"
 
+std::string EncodeObjectValue(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '&') out += "&amp;";
+    else if (byte >= 0x80) out += "&#" + std::to_string(static_cast<unsigned>(kCp1252ToUnicode[byte])) + ";";
+    else out += c;
+  }
+  return out;
+}
+
+std::string DecodeObjectValue(const std::string& value) {
+  if (value.find('&') == std::string::npos) return value;
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '&') {
+      out += value[i];
+      continue;
+    }
+    if (value.compare(i, 5, "&amp;") == 0) {
+      out += '&';
+      i += 4;
+      continue;
+    }
+    // "&#" digits ";" or "&#x" hexadecimal digits ";".
+    const bool hex = value.compare(i, 3, "&#x") == 0 || value.compare(i, 3, "&#X") == 0;
+    const std::size_t digits = i + (hex ? 3 : 2);
+    const std::size_t end = value.find(';', digits);
+    int byte = -1;
+    if (value.compare(i, 2, "&#") == 0 && end != std::string::npos && end > digits && end - digits <= 7) {
+      const std::string number = value.substr(digits, end - digits);
+      if (number.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") == std::string::npos)
+        byte = UnicodeToCp1252(static_cast<char32_t>(std::stoul(number, nullptr, hex ? 16 : 10)));
+    }
+    if (byte <= 0) {
+      out += '&';
+      continue;
+    }
+    out += static_cast<char>(byte);
+    i = end;
+  }
+  return out;
+}
+
 std::string ObjectAttribute(const TxdataNode& node, const std::string& name) {
-  const std::string value = node.GetAttribute(name);
-  return value.find("&amp;") == std::string::npos ? value : ReplaceAll(value, "&amp;", "&");
+  return DecodeObjectValue(node.GetAttribute(name));
 }
 
 void SetObjectAttribute(TxdataNode& node, const std::string& name, const std::string& value) {
-  node.SetAttribute(name, value.find('&') == std::string::npos ? value : ReplaceAll(value, "&", "&amp;"));
+  node.SetAttribute(name, EncodeObjectValue(value));
 }
 
 std::vector<TObjectEntry> ReadObjectEntries(const TxdataNode& parent) {

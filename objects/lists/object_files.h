@@ -4,8 +4,10 @@
 // the escapes of their attribute values.
 //
 // Values are written with the XML tree's escapes ("%34%", "%60%", "%62%") and,
-// in files written now, "&" as "&amp;" so that XML readers take the file;
-// older files held a bare "&", which reads the same.
+// in files written now, "&" as "&amp;" and every character beyond ASCII as a
+// character reference ("é" as "&#233;"), so that the file is plain ASCII and
+// XML readers take it whatever encoding they assume; older files held a bare
+// "&" and Windows-1252 bytes, which read the same.
 #include <string>
 #include <vector>
 
@@ -19,6 +21,12 @@ struct TObjectEntry {
   std::vector<TObjectEntry> Children;
   bool operator==(const TObjectEntry&) const = default;
 };
+
+// A value as files written now hold it, and back ("&amp;" and character
+// references decoded in one pass; a reference to a character that
+// Windows-1252 lacks, or a bare "&", stays as written).
+std::string EncodeObjectValue(const std::string& value);
+std::string DecodeObjectValue(const std::string& value);
 
 // The value of an attribute of a list or menu element ('' when absent).
 std::string ObjectAttribute(const TxdataNode& node, const std::string& name);

@@ -12,14 +12,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "script/library/insert_script_dialog.h"
 #include "services/dialogs/language_chooser.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/files/work_folder.h"
+#include "services/text/string_routines.h"
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
 #include "services/windows/message_box.h"
@@ -218,7 +226,43 @@ TDlgHyperType::TDlgHyperType(QWidget* parent) : QDialog(parent) {
     pf->addRow(QStringLiteral("Fond"), background);
     edBackground = Named(new QLineEdit, "edBackground");
     edBackground->installEventFilter(this);
-    pf->addRow(QStringLiteral("Script"), edBackground);
+    btBackground = Named(new QPushButton(QStringLiteral("...")), "btBackground");
+    auto* backgroundScript = new QHBoxLayout;
+    backgroundScript->addWidget(edBackground, 1);
+    backgroundScript->addWidget(btBackground);
+    pf->addRow(QStringLiteral("Script"), backgroundScript);
+    auto* thumbnail = new QHBoxLayout;
+    btPrevBackground = Named(new QPushButton(QStringLiteral("<")), "btPrevBackground");
+    btNextBackground = Named(new QPushButton(QStringLiteral(">")), "btNextBackground");
+    imBackground = Named(new QLabel, "imBackground");
+    imBackground->setFixedSize(96, 128);
+    imBackground->setScaledContents(true);
+    imBackground->setFrameShape(QFrame::Box);
+    imBackground->installEventFilter(this);
+    thumbnail->addWidget(btPrevBackground);
+    thumbnail->addWidget(imBackground);
+    thumbnail->addWidget(btNextBackground);
+    thumbnail->addStretch();
+    pf->addRow(thumbnail);
+    lbBackgroundHint = Named(new QLabel(QStringLiteral("Clic sur le visuel pour paramètrer")), "lbBackgroundHint");
+    pf->addRow(lbBackgroundHint);
+    for (QPushButton* b : {btPrevBackground, btNextBackground, btBackground}) b->setAutoDefault(false);
+    connect(btPrevBackground, &QPushButton::clicked, this, [this] {
+      ShowBackgroundPreview(shown_ > 0 ? shown_ - 1 : static_cast<int>(thumbnails_.size()) - 1);
+    });
+    connect(btNextBackground, &QPushButton::clicked, this, [this] {
+      ShowBackgroundPreview(shown_ + 1 < static_cast<int>(thumbnails_.size()) ? shown_ + 1 : 0);
+    });
+    connect(btBackground, &QPushButton::clicked, this, [this] {
+      ChooseScript(edBackground, "pdf*Fond.spr");
+      SelectBackgroundByScript(QStringToAnsi(edBackground->text()));
+    });
+    connect(rbBlank, &QRadioButton::toggled, this, [this](bool on) {
+      if (on && !loading_ && !showingBackground_ && !thumbnails_.empty()) ShowBackgroundPreview(0);
+    });
+    connect(rbScript, &QRadioButton::toggled, this, [this](bool on) {
+      if (on && !loading_ && !showingBackground_) SelectBackgroundByScript(QStringToAnsi(edBackground->text()));
+    });
     PdfTabs->addTab(pg, QStringLiteral("Page"));
     // Pictures.
     auto* im = Named(new QWidget, "tsPdfImages");
@@ -248,9 +292,22 @@ TDlgHyperType::TDlgHyperType(QWidget* parent) : QDialog(parent) {
     edContents = Named(new QLineEdit, "edContents");
     edIndex = Named(new QLineEdit, "edIndex");
     edGlossary = Named(new QLineEdit, "edGlossary");
-    tf->addRow(QStringLiteral("Table des matières"), edContents);
-    tf->addRow(QStringLiteral("Index"), edIndex);
-    tf->addRow(QStringLiteral("Glossaire"), edGlossary);
+    btContents = Named(new QPushButton(QStringLiteral("...")), "btContents");
+    btIndex = Named(new QPushButton(QStringLiteral("...")), "btIndex");
+    btGlossary = Named(new QPushButton(QStringLiteral("...")), "btGlossary");
+    const std::pair<QString, std::pair<QLineEdit*, QPushButton*>> tables[] = {
+        {QStringLiteral("Table des matières"), {edContents, btContents}},
+        {QStringLiteral("Index"), {edIndex, btIndex}},
+        {QStringLiteral("Glossaire"), {edGlossary, btGlossary}}};
+    for (const auto& [label, row] : tables) {
+      auto* line = new QHBoxLayout;
+      line->addWidget(row.first, 1);
+      line->addWidget(row.second);
+      row.second->setAutoDefault(false);
+      tf->addRow(label, line);
+      QLineEdit* field = row.first;
+      connect(row.second, &QPushButton::clicked, this, [this, field] { ChooseScript(field, {}); });
+    }
     PdfTabs->addTab(ti, QStringLiteral("Table et Index"));
     // Protection.
     auto* pr = Named(new QWidget, "tsPdfProtection");
@@ -289,6 +346,73 @@ TDlgHyperType::TDlgHyperType(QWidget* parent) : QDialog(parent) {
   bottom->addWidget(btPublish);
   main->addLayout(bottom);
   connect(btPublish, &QPushButton::clicked, this, &QDialog::accept);
+  InsertScript = [](const std::string& script, const std::string& parameters, const std::string& filter) {
+    return ShowInsertScriptDialog(script, parameters, filter);
+  };
+  ListThumbnails(WorkFolder().empty() ? std::string() : IncludeTrailingPathDelimiter(WorkFolder()) + "SYSTEM.VRN/SCRIPT/");
+}
+
+void TDlgHyperType::ListThumbnails(const std::string& folder) {
+  thumbnails_.clear();
+  if (!folder.empty() && DirectoryExists(folder)) {
+    TStringList found;
+    ListAllFilesMask(IncludeTrailingPathDelimiter(folder), "visu-pdf*.bmp", found);
+    for (int i = 0; i < found.Count(); ++i) thumbnails_.push_back(found[i]);
+    std::sort(thumbnails_.begin(), thumbnails_.end());
+    // The blank page comes first, wherever the listing put it.
+    const auto blank = std::find_if(thumbnails_.begin(), thumbnails_.end(), [](const std::string& path) {
+      return LowerCase(ExtractFileName(path)) == "visu-pdfvierge.bmp";
+    });
+    if (blank != thumbnails_.end()) std::rotate(thumbnails_.begin(), blank, blank + 1);
+  }
+  ShowBackgroundPreview(0);
+}
+
+void TDlgHyperType::ShowBackgroundPreview(int n) {
+  const int last = static_cast<int>(thumbnails_.size()) - 1;
+  shown_ = std::max(0, std::min(n, last));
+  imBackground->clear();
+  if (last >= 0) imBackground->setPixmap(QPixmap(AnsiToQString(thumbnails_[shown_])));
+  btPrevBackground->setVisible(shown_ > 0);
+  btNextBackground->setVisible(shown_ < last);
+  const bool script = shown_ > 0;
+  imBackground->setCursor(script ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  lbBackgroundHint->setVisible(script);
+  if (last < 0) return;
+  showingBackground_ = true;
+  if (script) {
+    // "visu-pdfClassicFond.bmp" shows the script "pdfClassicFond.spr".
+    std::string name = ChangeFileExt(ExtractFileName(thumbnails_[shown_]), ".spr");
+    if (LowerCase(name).rfind("visu-", 0) == 0) name.erase(0, 5);
+    const std::string field = QStringToAnsi(edBackground->text());
+    const std::size_t colon = field.find(':');
+    if (colon != std::string::npos && colon + 1 < field.size()) name += field.substr(colon);
+    edBackground->setText(AnsiToQString(name));
+    if (!loading_) rbScript->setChecked(true);
+  } else if (!loading_) {
+    rbBlank->setChecked(true);
+  }
+  showingBackground_ = false;
+}
+
+void TDlgHyperType::SelectBackgroundByScript(const std::string& text) {
+  const std::string script = Trim(text.substr(0, text.find(':')));
+  if (script.empty()) return;
+  const std::string wanted = LowerCase("visu-" + ChangeFileExt(script, ".bmp"));
+  for (int i = 0; i < static_cast<int>(thumbnails_.size()); ++i)
+    if (LowerCase(thumbnails_[i]).find(wanted) != std::string::npos) ShowBackgroundPreview(i);
+}
+
+void TDlgHyperType::ChooseScript(QLineEdit* field, const std::string& nameFilter) {
+  if (!InsertScript) return;
+  const std::string text = QStringToAnsi(field->text());
+  const std::size_t colon = text.find(':');
+  const std::string markup = InsertScript(text.substr(0, colon),
+                                          colon == std::string::npos ? std::string() : text.substr(colon + 1), nameFilter);
+  // "<<REF(" script ")>>": the field keeps what lies between.
+  if (markup.size() < 9 || markup.compare(0, 6, "<<REF(") != 0 || markup.compare(markup.size() - 3, 3, ")>>") != 0)
+    return;
+  field->setText(AnsiToQString(markup.substr(6, markup.size() - 9)));
 }
 
 void TDlgHyperType::Load(const TOutputTypeSettings& s) {
@@ -352,6 +476,8 @@ void TDlgHyperType::Load(const TOutputTypeSettings& s) {
   seRight->setValue(s.PdfRight / 100.0);
   (s.PdfBackgroundChoice == 0 ? rbBlank : s.PdfBackgroundChoice == 1 ? rbTopics : rbScript)->setChecked(true);
   edBackground->setText(AnsiToQString(s.PdfBackgroundScript));
+  ShowBackgroundPreview(0);
+  if (s.PdfBackgroundChoice == 2) SelectBackgroundByScript(s.PdfBackgroundScript);
   seRate1->setValue(s.PdfRate1);
   seThreshold->setValue(s.PdfThreshold);
   seRate2->setValue(s.PdfRate2);
@@ -497,6 +623,12 @@ void TDlgHyperType::OrientationClicked() {
 void TDlgHyperType::PermissionClicked() { cbAllowAll->setChecked(false); }
 
 bool TDlgHyperType::eventFilter(QObject* watched, QEvent* event) {
+  // A click on a background other than the blank one chooses its script.
+  if (watched == imBackground && event->type() == QEvent::MouseButtonPress && shown_ > 0) {
+    ChooseScript(edBackground, "pdf*Fond.spr");
+    SelectBackgroundByScript(QStringToAnsi(edBackground->text()));
+    return true;
+  }
   // Enter in the background script field neither closes nor inserts.
   if (watched == edBackground && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();

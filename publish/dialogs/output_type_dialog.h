@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "publish/engine/publish_command.h"
 
@@ -28,6 +29,23 @@ class TDlgHyperType : public QDialog {
   void Read(TOutputTypeSettings& settings) const;
   // Selects the size item matching w x h (hundredths of a centimetre).
   void SelectPageSizeItem(int w, int h);
+
+  // The PDF page backgrounds as thumbnails: the "visu-pdf*.bmp" files of the
+  // folder (the work folder's "SYSTEM.VRN/SCRIPT/" at creation), the blank
+  // one ("visu-pdfvierge.bmp") first.
+  void ListThumbnails(const std::string& folder);
+  const std::vector<std::string>& Thumbnails() const { return thumbnails_; }
+  int ShownThumbnail() const { return shown_; }
+  // Shows thumbnail n (held to the list); a thumbnail other than the blank
+  // one puts its script ("visu-" off, ".spr") in the background field with
+  // the parameters the field had after its first ':', and chooses "Script";
+  // the blank one chooses "Vierge".
+  void ShowBackgroundPreview(int n);
+  // Shows the thumbnail of the script the text names (before its first ':').
+  void SelectBackgroundByScript(const std::string& text);
+  // The script insertion dialog behind the chooser buttons: script,
+  // parameters, name filter; the object markup, '' when cancelled.
+  std::function<std::string(const std::string&, const std::string&, const std::string&)> InsertScript;
 
   QTabWidget* Pages = nullptr;
   // WinHelp.
@@ -57,6 +75,9 @@ class TDlgHyperType : public QDialog {
   QRadioButton *rbPortrait = nullptr, *rbLandscape = nullptr;
   QRadioButton *rbBlank = nullptr, *rbTopics = nullptr, *rbScript = nullptr;
   QLineEdit* edBackground = nullptr;
+  QLabel *imBackground = nullptr, *lbBackgroundHint = nullptr;
+  QPushButton *btPrevBackground = nullptr, *btNextBackground = nullptr, *btBackground = nullptr;
+  QPushButton *btContents = nullptr, *btIndex = nullptr, *btGlossary = nullptr;
   QSpinBox *seRate1 = nullptr, *seThreshold = nullptr, *seRate2 = nullptr, *seZoom = nullptr;
   QRadioButton *rbShrink = nullptr, *rbCut = nullptr, *rbReframe = nullptr;
   QCheckBox* cbGrey = nullptr;
@@ -77,6 +98,12 @@ class TDlgHyperType : public QDialog {
   void SizeEdited();
   void OrientationClicked();
   void PermissionClicked();
+  // A chooser button: the field's script and parameters through the
+  // insertion dialog; the field takes the markup's inside.
+  void ChooseScript(QLineEdit* field, const std::string& nameFilter);
+  std::vector<std::string> thumbnails_;
+  int shown_ = 0;
+  bool showingBackground_ = false;
   bool landscapeTag_ = false;  // the width and height shown are turned
   bool loading_ = false;
   TOutputTypeSettings kept_;   // what the dialog has no control for

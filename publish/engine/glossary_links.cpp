@@ -1,6 +1,8 @@
 #include "publish/engine/glossary_links.h"
 
+#include <cstdint>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/vcl/sysutils.h"
 #include "publish/pages/def_link.h"
@@ -59,6 +61,34 @@ std::string LinkAddresses(const std::string& text, const std::string& prefix, bo
   return out;
 }
 
+// The four-character pieces of a folded text. A term occurs only where all
+// its pieces do, so a term one of whose pieces is missing is not searched
+// for: with a large glossary most terms are not in a topic, and each search
+// would read the whole text. Pieces of the codes put in are added and none
+// is ever taken out, so the test may let a term through in vain but never
+// hides one that is there.
+class TTextPieces {
+ public:
+  explicit TTextPieces(const std::string& folded) { Add(folded, 0, folded.size()); }
+  // The pieces that start at positions from..to-1.
+  void Add(const std::string& folded, size_t from, size_t to) {
+    for (size_t i = from; i < to && i + 4 <= folded.size(); ++i) pieces_.insert(Piece(folded, i));
+  }
+  bool MayHold(const std::string& key) const {
+    for (size_t i = 0; i + 4 <= key.size(); ++i)
+      if (pieces_.count(Piece(key, i)) == 0) return false;
+    return true;
+  }
+
+ private:
+  static std::uint32_t Piece(const std::string& s, size_t at) {
+    std::uint32_t piece;
+    std::memcpy(&piece, s.data() + at, 4);
+    return piece;
+  }
+  std::unordered_set<std::uint32_t> pieces_;
+};
+
 }  // namespace
 
 TGlossary& RunGlossary() {
@@ -91,9 +121,11 @@ std::string AddDefinitionLinks(const std::string& source, const TGlossary& gloss
                                TDefLink* links) {
   std::string text = source;
   std::string folded = Folded(text);
+  TTextPieces pieces(folded);
   for (const auto& [term, definition] : glossary) {
     if (term.empty()) continue;
     const std::string key = Folded(term);
+    if (!pieces.MayHold(key)) continue;
     const TDefinitionParts d = SplitDefinition(definition);
     const std::string tail = (d.Class.empty() ? std::string() : ",css=" + EncodeParamValue(d.Class)) +
                              (d.Address.empty() ? std::string() : ",url=" + EncodeParamValue(d.Address)) + ")>>";
@@ -108,6 +140,7 @@ std::string AddDefinitionLinks(const std::string& source, const TGlossary& gloss
                                       : head + ",terme=" + EncodeParamValue(term) + tail;
       text.replace(at, end - at, code);
       folded.replace(at, end - at, Folded(code));
+      pieces.Add(folded, at >= 3 ? at - 3 : 0, at + code.size());
       if (!d.Text.empty()) {
         if (links != nullptr && !topic.empty()) links->AddLink(term, topic);
         break;  // a defined term is linked once

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "editor/net/universal_browser.h"
+#include "platform/external_check.h"
 #include "mainwindow/pdf_preview.h"
 #include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
@@ -29,6 +30,51 @@
 #include "services/toolbox/object_properties.h"
 
 namespace {
+
+// A phrase of each topic of the sample (UTF-8), found in every output that
+// holds the topics' texts.
+struct TSampleTopic {
+  const char* title;
+  const char* phrase;
+};
+const TSampleTopic kSampleTopics[] = {
+    {"Bienvenue", "Cliquez sur une rubrique de"},
+    {"Premiers pas", "Un projet rassemble des rubriques"},
+    {"Cr\xC3\xA9" "er un projet", "Un projet est un dossier qui contient"},
+    {"\xC3\x89" "crire une rubrique", "codes entre doubles chevrons"},
+    {"R\xC3\xA9" "f\xC3\xA9" "rence", "R\xC3\xA9" "f\xC3\xA9" "rence"},
+    {"Codes de mise en forme", "lien vers une autre rubrique"},
+    {"Liens entre rubriques", "Un lien donne le texte"},
+    {"\xC3\x80 propos", "Ce projet est cr\xC3\xA9\xC3\xA9 par Varnel"},
+};
+
+bool Has(const std::string& program) { return RunCapture("command -v " + program).exitCode == 0; }
+
+// Every page of a compiled help file as python3-chm reads it, one after the
+// other; "" when the module is missing.
+std::string ChmPagesText(const std::string& chm, std::string& names) {
+  // chmlib's own calls: the module's CHMFile trips on the full-text search
+  // index of python3-chm 0.8.6 (its language lookup lacks an import).
+  const char* read =
+      "import sys\nfrom chm import chmlib\nf = chmlib.chm_open(sys.argv[1])\nif not f: sys.exit(2)\n"
+      "names = []\ndef see(c, u, ctx):\n    names.append(u.path.decode())\n"
+      "    return chmlib.CHM_ENUMERATOR_CONTINUE\n"
+      "chmlib.chm_enumerate(f, chmlib.CHM_ENUMERATE_ALL, see, None)\n"
+      "out = sys.stdout.buffer\nout.write(('\\n'.join(names) + '\\n====\\n').encode())\n"
+      "for n in names:\n    if n.lower().endswith('.htm'):\n"
+      "        r, ui = chmlib.chm_resolve_object(f, n.encode())\n"
+      "        if r == chmlib.CHM_RESOLVE_SUCCESS:\n"
+      "            size, data = chmlib.chm_retrieve_object(f, ui, 0, ui.length)\n            out.write(data)\n";
+  const TCommandResult r = RunCapture("/usr/bin/python3 -c " + ShellQuote(read) + " " + ShellQuote(chm));
+  if (r.output.find("No module named") != std::string::npos) return {};
+  const std::size_t split = r.output.find("====\n");
+  if (r.exitCode != 0 || split == std::string::npos) {
+    ADD_FAILURE() << "python3-chm cannot read " << chm << "\n" << r.output;
+    return {};
+  }
+  names = r.output.substr(0, split);
+  return r.output.substr(split + 5);
+}
 
 class PublishOnWindow : public ProjectWindowFixture {
  protected:
@@ -81,25 +127,68 @@ TEST_F(PublishOnWindow, WebSiteHtmlHelpWordAndTextOfTheSample) {
   }
   EXPECT_TRUE(sawTable);
   EXPECT_EQ(DiskValue(section, "doctype"), "3");
+  // Every topic has its page, and every page passes the HTML checker.
+  {
+    std::string all;
+    std::vector<std::string> files;
+    for (int i = 0; i < pages.Count(); ++i) {
+      all += ReadFileBytes(pages[i]);
+      files.push_back(pages[i]);
+    }
+    for (const TSampleTopic& t : kSampleTopics) EXPECT_NE(all.find(t.phrase), std::string::npos) << t.title;
+    if (const auto r = RunVnu(files)) {
+      EXPECT_EQ(r->exitCode, 0) << r->output;
+    }
+  }
 
   // HTML Help: the sources, and the compiled file when chmcmd is there.
   PublishProject(1, 2, 0);
   EXPECT_TRUE(FileExists(projectFolder + "HTMLHELP/" + LowerCase(pub) + ".hhp") ||
               FileExists(projectFolder + "HTMLHELP/" + pub + ".hhp"));
 
-  if (!QStandardPaths::findExecutable("chmcmd").isEmpty())
-    EXPECT_TRUE(FileExists(projectFolder + "HTMLHELP/" + LowerCase(pub) + ".chm"));
+  if (!QStandardPaths::findExecutable("chmcmd").isEmpty()) {
+    const std::string chm = projectFolder + "HTMLHELP/" + LowerCase(pub) + ".chm";
+    ASSERT_TRUE(FileExists(chm));
+    // An independent reader finds the contents, the index and every topic's
+    // text (the pages of HTML Help are Windows-1252).
+    std::string names;
+    const std::string text = ChmPagesText(chm, names);
+    if (!names.empty()) {
+      EXPECT_NE(names.find(".hhc"), std::string::npos) << names;
+      EXPECT_NE(names.find(".hhk"), std::string::npos) << names;
+      for (const TSampleTopic& t : kSampleTopics)
+        EXPECT_NE(text.find(Utf8ToAnsi(t.phrase)), std::string::npos) << t.title << "\n" << names;
+    }
+  }
 
   // Word RTF then text, without the dialog.
   GetAppIni()->WriteBool(section, "DOC_FRM", true);
   PublishProject(1, 3, 0);
   const std::string rtf = ReadFileBytes(projectFolder + "RTF/" + pub + ".rtf");
   EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+  // LibreOffice reads the document and gives back every topic's title and text.
+  if (Has("soffice")) {
+    const TCommandResult r = RunCapture("cd " + ShellQuote(projectFolder + "RTF") +
+                                        " && soffice --headless --norestore -env:UserInstallation=file://" +
+                                        dir.Path() + "lo --convert-to txt:Text --outdir lu " + ShellQuote(pub + ".rtf"));
+    const std::string read = ReadFileBytes(projectFolder + "RTF/lu/" + pub + ".txt");
+    ASSERT_FALSE(read.empty()) << r.output;
+    for (const TSampleTopic& t : kSampleTopics) {
+      EXPECT_NE(read.find(t.title), std::string::npos) << t.title;
+      EXPECT_NE(read.find(t.phrase), std::string::npos) << t.title;
+    }
+  } else {
+    std::cout << "[ SKIPPED  ] LibreOffice (soffice) is not installed: the RTF is not read back\n";
+  }
   GetAppIni()->WriteBool(section, "DOC_FRM", false);
   PublishProject(1, 3, 0);
   const std::string text = ReadFileBytes(projectFolder + "TXT/" + pub + ".txt");
   for (const char* words : {"Premiers pas", "Liens entre rubriques", "Codes de mise en forme"})
     EXPECT_NE(text.find(words), std::string::npos) << words;
+  for (const TSampleTopic& t : kSampleTopics) {
+    EXPECT_NE(text.find(Utf8ToAnsi(t.title)), std::string::npos) << t.title;
+    EXPECT_NE(text.find(Utf8ToAnsi(t.phrase)), std::string::npos) << t.title;
+  }
 }
 
 // The "Html" and "PDF" tabs publish the topic on show alone and show it: the

@@ -2,19 +2,25 @@
 // the file back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include "common/test_support.h"
 #include "objects/dialogs/list_design.h"
+#include "objects/dialogs/object_entry_tree.h"
 #include "objects/dialogs/menu_design.h"
 #include "objects/lists/list_file.h"
 #include "services/text/qtext.h"
+#include "services/toolbox/toolbox_project.h"
 
 namespace {
 
@@ -149,6 +155,172 @@ TEST(ListDesign, PendingEditsAreAskedForAndBadFilesRefused) {
   EXPECT_EQ(questions.size(), 1u);
   ASSERT_EQ(ListEntries(dir / "neuve.lst").size(), 1u);
   EXPECT_EQ(ListEntries(dir / "neuve.lst")[0].Caption, "Oubli\xE9");
+}
+
+// An open project of three topics, for the topic picker.
+struct PickerProject : TToolboxProject {
+  bool IsOpen() override { return true; }
+  int OutlineCount() override { return 4; }
+  std::string OutlineTitle(int line) override {
+    static const char* titles[] = {"", "Projet", "Guide", "Suite", "Fin"};
+    return line >= 1 && line <= 4 ? titles[line] : std::string();
+  }
+  int TopicRecord(const std::string& title) override {
+    return title == "Guide" ? 12 : title == "Suite" ? 40 : title == "Fin" ? 7 : -1;
+  }
+};
+
+// The captions of the outline below its top node, depth first, each with
+// its level: "A" at the top, "  B" under it.
+std::string Shape(QTreeWidget* tree) {
+  std::string out;
+  std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* node, int depth) {
+    for (int i = 0; i < node->childCount(); ++i) {
+      out += std::string(2 * depth, ' ') + QStringToAnsi(node->child(i)->text(0)) + "\n";
+      walk(node->child(i), depth + 1);
+    }
+  };
+  walk(tree->topLevelItem(0), 0);
+  return out;
+}
+
+TEST(ListDesign, EntriesMoveWhereTheDropMenuSays) {
+  struct Case {
+    const char* dragged;
+    const char* target;
+    TDropPlace place;
+    bool moved;
+    const char* shape;
+  };
+  // Start: A (A1, A2), B, C.
+  const Case cases[] = {
+      {"C", "A1", TDropPlace::After, true, "A\n  A1\n  A2\n  C\nB\n"},
+      {"C", "A1", TDropPlace::Child, true, "A\n  A1\n    C\n  A2\nB\n"},
+      {"C", "A2", TDropPlace::Instead, true, "A\n  A1\n  C\n  A2\nB\n"},
+      {"A", "C", TDropPlace::Instead, true, "B\nA\n  A1\n  A2\nC\n"},
+      {"B", "A", TDropPlace::After, true, "A\n  A1\n  A2\nC\nB\n"},
+      // Never inside itself, nor onto itself or the top node.
+      {"A", "A2", TDropPlace::Child, false, "A\n  A1\n  A2\nB\nC\n"},
+      {"A", "A", TDropPlace::After, false, "A\n  A1\n  A2\nB\nC\n"},
+      {"A", "liste", TDropPlace::Child, false, "A\n  A1\n  A2\nB\nC\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    TListDesign form(dir.Path());
+    ASSERT_TRUE(form.OpenList("liste"));
+    for (const char* caption : {"A", "B", "C"}) {
+      Select(form, "");
+      Type(form, "Caption", caption);
+      Click(form, "Add");
+    }
+    for (const char* caption : {"A1", "A2"}) {
+      Select(form, "A");
+      Type(form, "Caption", caption);
+      Click(form, "Add");
+    }
+    auto* tree = Child<QTreeWidget>(form, "Entries");
+    EXPECT_EQ(form.Entries().Move(Find(tree, c.dragged), Find(tree, c.target), c.place), c.moved) << c.dragged;
+    EXPECT_EQ(Shape(tree), c.shape) << c.dragged << " " << c.target;
+    ASSERT_TRUE(form.Confirm());
+    // The file keeps the new order.
+    TListDesign again(dir.Path());
+    ASSERT_TRUE(again.OpenList("liste"));
+    EXPECT_EQ(Shape(Child<QTreeWidget>(again, "Entries")), c.shape);
+  }
+}
+
+TEST(ListDesign, ADropAsksWhereTheEntryGoes) {
+  TempDir dir;
+  TListDesign form(dir.Path());
+  ASSERT_TRUE(form.OpenList("liste"));
+  for (const char* caption : {"A", "B"}) {
+    Select(form, "");
+    Type(form, "Caption", caption);
+    Click(form, "Add");
+  }
+  form.show();
+  auto* tree = Child<QTreeWidget>(form, "Entries");
+  ASSERT_TRUE(tree->dragEnabled());
+  int asked = 0;
+  std::optional<TDropPlace> answer;
+  form.ChooseDropPlace = [&] {
+    ++asked;
+    return answer;
+  };
+  const QPoint onA = tree->visualItemRect(Find(tree, "A")).center();
+  // Dismissing the menu moves nothing.
+  tree->setCurrentItem(Find(tree, "B"));
+  EXPECT_FALSE(form.Entries().DropAt(onA));
+  EXPECT_EQ(Shape(tree), "A\nB\n");
+  answer = TDropPlace::Child;
+  EXPECT_TRUE(form.Entries().DropAt(onA));
+  EXPECT_EQ(Shape(tree), "A\n  B\n");
+  EXPECT_EQ(asked, 2);
+  // Dropped on itself: nothing asked.
+  tree->setCurrentItem(Find(tree, "A"));
+  EXPECT_FALSE(form.Entries().DropAt(tree->visualItemRect(Find(tree, "A")).center()));
+  EXPECT_EQ(asked, 2);
+}
+
+TEST(ListDesign, TopicPickerLinksByRecordAndTheClassGoesToTheStyleEditor) {
+  PickerProject project;
+  TInstalled<TToolboxProject> installed(&ToolboxProject, &SetToolboxProject, &project);
+  TempDir dir;
+  TListDesign form(dir.Path());
+  ASSERT_TRUE(form.OpenList("liste"));
+  Select(form, "");
+  Type(form, "Caption", "Voir");
+  Click(form, "Add");
+  Select(form, "Voir");
+  std::string picked = "Suite";
+  form.PickTopic = [&picked] { return picked; };
+  Click(form, "PickTopic");
+  EXPECT_EQ(Child<QLineEdit>(form, "Link")->text(), "@40");
+  EXPECT_EQ(Child<QLabel>(form, "LinkTitle")->text(), "Suite");
+  // A bookmark rides after '>'; a cancelled picker changes nothing.
+  picked = "Guide>intro";
+  Click(form, "PickTopic");
+  EXPECT_EQ(Child<QLineEdit>(form, "Link")->text(), "@12>intro");
+  EXPECT_EQ(Child<QLabel>(form, "LinkTitle")->text(), "Guide");
+  picked = "";
+  Click(form, "PickTopic");
+  Type(form, "Link", "http://x.example/");
+  EXPECT_EQ(Child<QLabel>(form, "LinkTitle")->text(), "");
+  Type(form, "Link", "@999");
+  EXPECT_EQ(Child<QLabel>(form, "LinkTitle")->text(), "");
+  ASSERT_TRUE(form.Confirm());
+  ASSERT_EQ(ListEntries(dir / "liste.lst").size(), 1u);
+  EXPECT_EQ(ListEntries(dir / "liste.lst")[0].Link, "@12>intro");
+
+  std::vector<std::string> rules;
+  form.EditRule = [&rules](const std::string& selector) { rules.push_back(selector); };
+  Type(form, "CssList", "puces");
+  Click(form, "EditClass");
+  Type(form, "CssList", "");
+  Click(form, "EditClass");
+  EXPECT_EQ(rules, std::vector<std::string>{".puces"});
+  EXPECT_TRUE(Child<QComboBox>(form, "CssListClasses")->isEditable());
+  EXPECT_NE(form.findChild<QComboBox*>("CssDivClasses"), nullptr);
+}
+
+TEST(MenuDesign, TopicPickerAndFontChooserFillTheirBoxes) {
+  TempDir dir;
+  TMenuDesign form;
+  ASSERT_TRUE(form.OpenMenu(dir / "neuf.mnu"));
+  std::string picked = "Guide";
+  form.PickTopic = [&picked] { return picked; };
+  Click(form, "PickTopic");
+  EXPECT_EQ(Child<QLineEdit>(form, "Link")->text(), ".Guide");
+  picked = "";
+  Click(form, "PickTopic");
+  EXPECT_EQ(Child<QLineEdit>(form, "Link")->text(), ".Guide");
+  std::string family = "Georgia";
+  form.ChooseFontFamily = [&family] { return family; };
+  Click(form, "ChooseFont");
+  EXPECT_EQ(Child<QLineEdit>(form, "Font")->text(), "Georgia");
+  family = "";
+  Click(form, "ChooseFont");
+  EXPECT_EQ(Child<QLineEdit>(form, "Font")->text(), "Georgia");
 }
 
 TEST(MenuDesign, AMenuIsReadShownAndSavedNormalised) {

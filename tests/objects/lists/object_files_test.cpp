@@ -1,6 +1,8 @@
 // List and menu files: written, read back, their escapes and their bad forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/test_support.h"
 #include "objects/lists/list_file.h"
 #include "objects/lists/menu_file.h"
@@ -46,12 +48,16 @@ TEST(ListFile, EntriesAndSettingsReadBackAsWritten) {
   SaveObjectFile(back, dir / "again.lst");
   EXPECT_EQ(ReadBytes(dir / "again.lst"), bytes);
 
-  // XML readers take the file (ASCII captions: the file declares no encoding).
+  // Accented letters are character references: the file is plain ASCII.
+  EXPECT_NE(bytes.find("caption=\"Caf&#233;\""), std::string::npos) << bytes;
+  EXPECT_EQ(std::count_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }), 0);
+
+  // XML readers take the file, accented captions included.
   if (RunCapture("command -v xmllint").exitCode == 0) {
     TxdataDocument plain;
     plain.SetName(kListRoot);
     WriteListSettings(plain, settings);
-    WriteObjectEntries(plain, {entries[0], entries[1]});
+    WriteObjectEntries(plain, entries);
     SaveObjectFile(plain, dir / "plain.lst");
     const TCommandResult r = RunCapture("xmllint --noout " + ShellQuote(dir / "plain.lst"));
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -86,6 +92,35 @@ TEST(ListFile, StartIsWrittenFromTwoAndOlderFilesStillRead) {
   WriteObjectEntries(doc, entries);
   EXPECT_NE(doc.GetXml().find("<note>garder</note>"), std::string::npos) << doc.GetXml();
   EXPECT_NE(doc.GetXml().find("caption=\"A &amp; B\""), std::string::npos) << doc.GetXml();
+}
+
+TEST(ObjectFiles, ValuesAreWrittenInAsciiAndReadBackWhateverTheWriter) {
+  struct Case {
+    const char* text;     // Windows-1252
+    const char* written;  // as files written now hold it
+  } cases[] = {
+      {"Caf\xE9 & th\xE9", "Caf&#233; &amp; th&#233;"},
+      {"\x80 \x9C \xFF", "&#8364; &#339; &#255;"},
+      {"&#233; tel quel", "&amp;#233; tel quel"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EncodeObjectValue(c.text), c.written) << c.text;
+    EXPECT_EQ(DecodeObjectValue(c.written), c.text) << c.written;
+  }
+  // Older files and hand-made ones: raw bytes, bare '&', hexadecimal
+  // references; what Windows-1252 cannot hold, and malformed references,
+  // stay as written.
+  struct Read {
+    const char* stored;
+    const char* text;
+  } reads[] = {
+      {"Caf\xE9 & cie", "Caf\xE9 & cie"},
+      {"&#xE9;&#XE8;", "\xE9\xE8"},
+      {"&#8364;", "\x80"},
+      {"&#12354; &#0; &#; &#12 &#x; &amp", "&#12354; &#0; &#; &#12 &#x; &amp"},
+  };
+  for (const Read& r : reads) EXPECT_EQ(DecodeObjectValue(r.stored), r.text) << r.stored;
 }
 
 TEST(ObjectFiles, BadFilesAreRefusedWithAFrenchMessage) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -989,6 +990,45 @@ TEST(ShippedContent, SearchResultsShowMarkupAsText) {
   const TCommandResult r =
       RunCapture("node -e " + ShellQuote(check) + " " + ShellQuote(Source() + "SYSTEM.VRN/tipue.js"));
   EXPECT_EQ(r.output, "field clean no-handler true\n");
+}
+
+// The same in a browser: the result page made as the search-result
+// component makes it, over a data file whose title is markup, opened with
+// a query that is markup too. Chromium's DOM after the scripts ran holds no
+// element and no handler the query or the title brought in.
+TEST(ShippedContent, SearchResultsInABrowserAddNoElement) {
+  std::string chromium;
+  for (const char* name : {"chromium", "chromium-browser"})
+    if (chromium.empty() && RunCapture(std::string("command -v ") + name).exitCode == 0) chromium = name;
+  if (chromium.empty()) GTEST_SKIP() << "chromium (Debian chromium) is not installed";
+  TempDir dir;
+  WriteBytes(dir / "tipue.js", ReadBytes(Source() + "SYSTEM.VRN/tipue.js"));
+  WriteBytes(dir / "tip_data.js",
+             "var s = ['<script>alert(1)</script> \\\"><img src=x onerror=alert(1)>^page.htm^texte trouv\\u00e9^^0'];\n");
+  WriteBytes(dir / "result.htm",
+             "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\" /><title>R</title>"
+             "<script src=\"tip_data.js\"></script><script src=\"tipue.js\"></script></head><body>"
+             "<form action=\"result.htm\" method=\"get\"><p><input type=\"text\" name=\"q\" id=\"webhelp-q\" /></p></form>"
+             "<div id=\"webhelp-results\" class=\"resume\"></div><script>tipueShowResults('webhelp-results');</script>"
+             "</body></html>\n");
+  const std::string query = "%22%3E%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E";
+  // An injected alert() would hold the browser on its box: the time limit
+  // ends it, and the empty DOM fails the checks.
+  const TCommandResult r = RunCapture("timeout 60 " + chromium + " --headless --no-sandbox --disable-gpu --dump-dom " +
+                                      ShellQuote("file://" + dir.Path() + "result.htm?q=" + query));
+  const std::string& dom = r.output;
+  ASSERT_NE(dom.find("webhelp-results"), std::string::npos) << dom;
+  // The page found is listed, its title shown as text.
+  EXPECT_NE(dom.find("tipue-nombre"), std::string::npos) << dom;
+  EXPECT_NE(dom.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos) << dom;
+  EXPECT_NE(dom.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos) << dom;
+  EXPECT_EQ(dom.find("<img"), std::string::npos) << dom;
+  // No tag carries a handler (the text may read "onerror=", escaped).
+  EXPECT_FALSE(std::regex_search(dom, std::regex("<[^>]*\\son[a-z]+=", std::regex::icase))) << dom;
+  // The page's own three scripts and no other.
+  std::size_t scripts = 0;
+  for (std::size_t at = dom.find("<script"); at != std::string::npos; at = dom.find("<script", at + 1)) ++scripts;
+  EXPECT_EQ(scripts, 3u) << dom;
 }
 
 }  // namespace

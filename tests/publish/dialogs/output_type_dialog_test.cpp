@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/test_support.h"
 #include "publish/dialogs/output_type_dialog.h"
 
 namespace {
@@ -144,6 +147,117 @@ TEST(OutputTypeDialog, EnterInTheBackgroundFieldNeitherClosesNorInserts) {
   dialog.edStartPage->setFocus();
   QTest::keyClick(dialog.edStartPage, Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The PDF backgrounds as thumbnails: the blank one first, the arrows, the
+// script each shows, the one a script names.
+TEST(OutputTypeDialog, BackgroundThumbnailsChooseTheBackgroundScript) {
+  TempDir dir;
+  for (const char* name : {"visu-pdfClassicFond.bmp", "visu-pdfvierge.bmp", "visu-pdfBleuFond.bmp", "autre.bmp"})
+    ASSERT_TRUE(QImage(12, 16, QImage::Format_RGB32).save(QString::fromStdString(dir / name), "BMP"));
+  TDlgHyperType dialog;
+  dialog.ListThumbnails(dir.Path());
+  ASSERT_EQ(dialog.Thumbnails().size(), 3u);
+  EXPECT_EQ(dialog.Thumbnails()[0], dir / "visu-pdfvierge.bmp");
+  EXPECT_EQ(dialog.Thumbnails()[1], dir / "visu-pdfBleuFond.bmp");
+  TOutputTypeSettings in;
+  in.PdfBackgroundChoice = 2;
+  in.PdfBackgroundScript = "pdfClassicFond.spr:couleur=gris";
+  dialog.Load(in);
+  // The stored script's thumbnail is shown, the last: no ">" after it.
+  EXPECT_EQ(dialog.ShownThumbnail(), 2);
+  EXPECT_FALSE(dialog.imBackground->pixmap().isNull());
+  EXPECT_FALSE(dialog.btPrevBackground->isHidden());
+  EXPECT_TRUE(dialog.btNextBackground->isHidden());
+  EXPECT_FALSE(dialog.lbBackgroundHint->isHidden());
+  // "<": the script of the thumbnail shown, with the field's parameters.
+  dialog.btPrevBackground->click();
+  EXPECT_EQ(dialog.ShownThumbnail(), 1);
+  EXPECT_EQ(dialog.edBackground->text(), "pdfBleuFond.spr:couleur=gris");
+  EXPECT_TRUE(dialog.rbScript->isChecked());
+  // The blank page: "Vierge", no hint, the field kept for a later choice.
+  dialog.btPrevBackground->click();
+  EXPECT_EQ(dialog.ShownThumbnail(), 0);
+  EXPECT_TRUE(dialog.rbBlank->isChecked());
+  EXPECT_TRUE(dialog.btPrevBackground->isHidden());
+  EXPECT_TRUE(dialog.lbBackgroundHint->isHidden());
+  TOutputTypeSettings out;
+  dialog.Read(out);
+  EXPECT_EQ(out.PdfBackgroundChoice, 0);
+  // "Script" shows the field's script again; a script without thumbnail
+  // changes nothing.
+  dialog.rbScript->setChecked(true);
+  EXPECT_EQ(dialog.ShownThumbnail(), 1);
+  dialog.SelectBackgroundByScript("inconnu.spr");
+  EXPECT_EQ(dialog.ShownThumbnail(), 1);
+  dialog.SelectBackgroundByScript("PDFCLASSICFOND.spr:x=1");
+  EXPECT_EQ(dialog.ShownThumbnail(), 2);
+  // Past either end, held to the list.
+  dialog.ShowBackgroundPreview(9);
+  EXPECT_EQ(dialog.ShownThumbnail(), 2);
+  dialog.ShowBackgroundPreview(-3);
+  EXPECT_EQ(dialog.ShownThumbnail(), 0);
+
+  // No thumbnail at all: no picture, no arrows.
+  TempDir empty;
+  dialog.ListThumbnails(empty.Path());
+  EXPECT_TRUE(dialog.Thumbnails().empty());
+  EXPECT_TRUE(dialog.imBackground->pixmap().isNull());
+  EXPECT_TRUE(dialog.btPrevBackground->isHidden());
+  EXPECT_TRUE(dialog.btNextBackground->isHidden());
+}
+
+// The chooser buttons give the field's script and parameters to the script
+// insertion dialog and keep the inside of the markup it returns.
+TEST(OutputTypeDialog, ScriptChoosersFillTheirFields) {
+  TempDir dir;
+  for (const char* name : {"visu-pdfvierge.bmp", "visu-pdfBleuFond.bmp"})
+    ASSERT_TRUE(QImage(12, 16, QImage::Format_RGB32).save(QString::fromStdString(dir / name), "BMP"));
+  TDlgHyperType dialog;
+  dialog.ListThumbnails(dir.Path());
+  TOutputTypeSettings in;
+  in.PdfContents = "pdfSommaire.spr:Titre=Sommaire";
+  in.PdfBackgroundChoice = 0;
+  dialog.Load(in);
+  struct Call {
+    std::string script, parameters, filter;
+  };
+  std::vector<Call> calls;
+  std::string answer = "<<REF(monSommaire.spr:Titre=Table)>>";
+  dialog.InsertScript = [&](const std::string& script, const std::string& parameters, const std::string& filter) {
+    calls.push_back({script, parameters, filter});
+    return answer;
+  };
+  dialog.btContents->click();
+  EXPECT_EQ(dialog.edContents->text(), "monSommaire.spr:Titre=Table");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].script, "pdfSommaire.spr");
+  EXPECT_EQ(calls[0].parameters, "Titre=Sommaire");
+  EXPECT_EQ(calls[0].filter, "");
+  // Cancelled, or markup that is no object: the field stays.
+  for (const char* refused : {"", "pdfIndex.spr", "<<REF()>>x"}) {
+    answer = refused;
+    dialog.btIndex->click();
+    EXPECT_EQ(dialog.edIndex->text(), "pdfIndex.spr") << refused;
+  }
+  // The background chooser lists the background scripts; a click on the
+  // blank thumbnail asks nothing, on another one it chooses and shows it.
+  answer = "<<REF(pdfBleuFond.spr:couleur=bleu)>>";
+  dialog.Pages->setCurrentIndex(otPdf);
+  dialog.show();
+  QTest::mouseClick(dialog.imBackground, Qt::LeftButton);
+  EXPECT_EQ(calls.size(), 4u);
+  dialog.ShowBackgroundPreview(1);
+  QTest::mouseClick(dialog.imBackground, Qt::LeftButton);
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(calls[4].filter, "pdf*Fond.spr");
+  EXPECT_EQ(dialog.edBackground->text(), "pdfBleuFond.spr:couleur=bleu");
+  EXPECT_EQ(dialog.ShownThumbnail(), 1);
+  // The stand-in dialog answers as when cancelled.
+  TDlgHyperType plain;
+  plain.Load(in);
+  plain.btContents->click();
+  EXPECT_EQ(plain.edContents->text(), "pdfSommaire.spr:Titre=Sommaire");
 }
 
 TEST(WebSeparatorDialog, AcceptOrCancel) {

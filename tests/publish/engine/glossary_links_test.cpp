@@ -46,6 +46,29 @@ TEST(GlossaryLinks, TermsBecomeDefinitionLinks) {
   }
 }
 
+// A large glossary links a text as its terms taken one after the other do:
+// terms absent from the text are passed over without changing what the
+// others link, also terms that only the codes put in would hold.
+TEST(GlossaryLinks, ALargeGlossaryLinksAsItsTermsOneByOne) {
+  TGlossary glossary;
+  for (int i = 0; i < 200; ++i)
+    glossary.push_back({"terme" + std::to_string(i), i % 3 == 0 ? std::string() : "Sens " + std::to_string(i)});
+  for (const char* term : {"eau", "t\xE9", "definition", "spr", "terme=", "Sens 1", "\xC9t\xE9 chaud"})
+    glossary.push_back({term, "D\xE9" "fini"});
+  const std::string text =
+      "Le terme12 et l'eau du terme150, les termes7 et terme3 ; t\xE9 ou \xE9t\xE9 chaud.\r\n"
+      "Encore terme12, terme199 et terme3s, puis <<JMP(terme5,x)>> terme5.";
+  std::string oneByOne = text;
+  for (const auto& entry : glossary) oneByOne = AddDefinitionLinks(oneByOne, TGlossary{entry}, {}, nullptr);
+  const std::string whole = AddDefinitionLinks(text, glossary, {}, nullptr);
+  EXPECT_EQ(whole, oneByOne);
+  for (const char* linked : {"terme=terme12)", "terme=terme150)", "terme=terme3s)", "terme=eau)", "terme=t\xE9)",
+                             "terme=\xC9t\xE9 chaud)", "terme=terme5)"})
+    EXPECT_NE(whole.find(linked), std::string::npos) << linked << "\n" << whole;
+  EXPECT_EQ(whole.find("terme=spr"), std::string::npos) << whole;
+  EXPECT_EQ(whole.find("terme=definition"), std::string::npos) << whole;
+}
+
 TEST(GlossaryLinks, DefinedTermsAreRegisteredOnce) {
   TDefLink links;
   const TGlossary glossary = {{"Fichier", "Un document"}, {"chat", ""}};

@@ -254,10 +254,13 @@ TEST_F(PublishCommand, EachChosenLanguageGoesToItsOwnFolder) {
     return true;
   };
   const std::string before = project->GetCurrentLanguage();
+  // A sound the first language's pages play serves the others too.
+  WriteBytes(folder + "HTML/media/son.mp3", "ID3");
   PublishProject(1, 1, 0);
   EXPECT_TRUE(FileExists(folder + "HTML/second.htm"));
   EXPECT_TRUE(FileExists(folder + "EN/HTML/second.htm")) << Listing(folder);
   EXPECT_TRUE(DirectoryExists(folder + "EN/IMAGES.VRN"));
+  EXPECT_EQ(ReadBytes(folder + "EN/HTML/son.mp3"), "ID3") << Listing(folder);
   EXPECT_EQ(project->GetCurrentLanguage(), before);
   EXPECT_EQ(IncludeTrailingPathDelimiter(PublicationRoot()), IncludeTrailingPathDelimiter(folder));
 }

@@ -273,6 +273,49 @@ TEST_F(Pages, WebTopicsLinkToTheContentsAndTheIndex) {
   EXPECT_EQ(ReadBytes(p + "HTMLHELP/html/page3.htm").find("toc-index"), std::string::npos);
 }
 
+// Each web page links to the contents and the index when the author asks
+// for them; HTML Help pages never do.
+TEST_F(Pages, WebPagesLinkTheContentsAndTheIndex) {
+  struct Case {
+    bool contents, index, noIndexPage, help, single;
+    const char* block;  // nullptr: no block
+  };
+  const Case cases[] = {
+      {true, true, false, false, false,
+       "<div id=\"toc-index\">\r\n<a class=\"toc-glossary-link\" href=\"1.htm\">Table des Mati\xC3\xA8res</a>\r\n"
+       "<a class=\"toc-glossary-link\" href=\"glossary.htm\">Index </a>\r\n</div>"},
+      {false, true, false, false, false,
+       "<div id=\"toc-index\">\r\n<a class=\"toc-glossary-link\" href=\"glossary.htm\">Index </a>\r\n</div>"},
+      {false, true, true, false, false, nullptr},
+      {false, false, false, false, false, nullptr},
+      {true, true, false, true, false, nullptr},
+      // The single page: a class, as an id cannot repeat there.
+      {false, true, false, false, true,
+       "<div class=\"toc-index\">\r\n<a class=\"toc-glossary-link\" href=\"#GLOSSARY\">Index</a>\r\n</div>"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(p + "HTML");
+    fs::remove_all(p + "HTMLHELP");
+    TPublishState s = Web();
+    s.WebContents = c.contents;
+    s.WebIndex = c.index;
+    s.NoIndexPage = c.noIndexPage;
+    s.OutputHtmlHelp = c.help;
+    s.PagesByName = !c.single;
+    Run(s);
+    std::string page;
+    const std::string folder = p + (c.help ? "HTMLHELP/html/" : "HTML/");
+    for (const std::string& f : FilesIn(folder, ".htm"))
+      if (ExtractFileName(f) != "glossary.htm") page += ReadBytes(f);
+    ASSERT_FALSE(page.empty()) << folder;
+    if (c.block == nullptr) {
+      EXPECT_EQ(page.find("toc-index"), std::string::npos) << c.contents << c.index << c.help;
+    } else {
+      EXPECT_NE(page.find(c.block), std::string::npos) << c.contents << c.index << c.single << "\n" << page;
+    }
+  }
+}
+
 TEST_F(Pages, GeneratedTopicsArePublishedAfterTheOutline) {
   project.generated = {{"Termes du site", "Les termes {et} d\xE9" "finitions<<WEB(x)>>"}, {" ", "vide"}};
   // A web page of its own, in the changed pages, with the page head and frame.
