@@ -23,6 +23,7 @@
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
+#include "services/toolbox/program_version.h"
 #include "tests/project/object/project_fixture.h"
 
 namespace {
@@ -152,7 +153,7 @@ TEST_F(PdfSample, PublishedByTheCommandAndReadBackByEveryReader) {
 
   std::map<std::string, std::string> info = PdfInfo(pdf);
   EXPECT_NE(info["Page size"].find("595 x 842"), std::string::npos) << info["Page size"];
-  EXPECT_EQ(info["Producer"].rfind("Varnel v", 0), 0u) << info["Producer"];
+  EXPECT_EQ(info["Producer"], "Varnel v" + ProgramFileVersion());
   const int pages = std::stoi(info["Pages"]);
   EXPECT_EQ(RunCapture("qpdf --show-npages " + ShellQuote(pdf)).output, std::to_string(pages) + "\n");
 
@@ -165,22 +166,6 @@ TEST_F(PdfSample, PublishedByTheCommandAndReadBackByEveryReader) {
                 name == "Symbol" || name == "ZapfDingbats")
         << name;
   }
-
-  // The pictures: the sample's diagram, the wide picture fitted to the body,
-  // the map's picture.
-  const std::vector<std::string> images = PdfImagesList(pdf);
-  std::string listing;
-  for (const std::string& line : images) listing += line + "\n";
-  ASSERT_GE(images.size(), 3u) << listing;
-  int widest = 0;
-  for (const std::string& line : images) {
-    std::istringstream words(line);
-    std::string page, num, type;
-    int width = 0;
-    words >> page >> num >> type >> width;
-    widest = std::max(widest, width);
-  }
-  EXPECT_LE(widest, 595 - 2 * 71) << listing;
 
   // The outline: the contents, glossary and index pages first, then every
   // topic but the popup, whose child moved up one level.
@@ -202,6 +187,20 @@ TEST_F(PdfSample, PublishedByTheCommandAndReadBackByEveryReader) {
   EXPECT_EQ(pageOf("Glossaire"), pageOf("Commandes PDF") + 2) << "the PDF code broke the page";
   EXPECT_EQ(pageOf("Index"), pageOf("Glossaire") + 1);
   EXPECT_EQ(pageOf("Index"), pages);
+
+  // The pictures, each on its topic's page, as JPEG: the sample's diagram
+  // and the wide picture cut to the room left of the body (the default mode
+  // crops at the top-left), the map's picture at the default zoom of 90 %.
+  std::vector<std::string> images;
+  for (const std::string& line : PdfImagesList(pdf)) {
+    std::istringstream words(line);
+    std::string page, num, type, width, height, color, comp, bpc, enc;
+    words >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc;
+    images.push_back(page + " " + type + " " + width + "x" + height + " " + enc);
+  }
+  EXPECT_EQ(images, (std::vector<std::string>{std::to_string(pageOf("Bienvenue")) + " image 370x106 jpeg",
+                                              std::to_string(pageOf("Grande image")) + " image 370x79 jpeg",
+                                              std::to_string(pageOf("Carte cliquable")) + " image 180x90 jpeg"}));
 
   // The popup's text is on the glossary page, with the page that links to it.
   const std::string glossary = RunCapture("pdftotext -f " + std::to_string(pageOf("Glossaire")) + " -l " +
