@@ -147,7 +147,9 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
   }
   // For a look at the tab: VARNEL_SCREENSHOTS=<folder>.
   if (const char* shots = std::getenv("VARNEL_SCREENSHOTS")) {
-    // The view renders its pages on a thread of its own.
+    // The view asks for its pages when it is painted and renders them on a
+    // thread of its own: a first picture starts them.
+    form->window()->grab();
     QTest::qWait(2000);
     form->window()->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/pdf_tab.png"));
     WriteFileAtomic(std::string(shots) + "/pdf_tab.pdf", ReadFileBytes(pdf));
