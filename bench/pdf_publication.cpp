@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -88,6 +89,12 @@ bool Make(const std::string& root, int topics) {
   const std::string name = "proj-" + std::to_string(topics);
   const std::string folder = root + name + "/";
   const std::string pictures = folder + "IMAGES.VRN/";
+  // A project made before is made again (its pictures kept): topics added
+  // to it would pile up.
+  std::error_code ignored;
+  if (std::filesystem::exists(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().filename() != "IMAGES.VRN") std::filesystem::remove_all(entry.path(), ignored);
   ForceFolder(pictures);
   ForceFolder(root + "html-" + std::to_string(topics));
   std::string html =
