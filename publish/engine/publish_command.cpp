@@ -496,10 +496,9 @@ void PublishPdfLanguage(const TOutputTypeSettings& o, TkaskVrProject& project, c
   param.HeaderOffset = static_cast<int>(std::lround(param.TopMargin / 2.0)) + 8;
   param.FooterOffset = static_cast<int>(std::lround(param.BottomMargin / 2.0));
 
-  if (!PublishPdf(param)) {
-    DeleteFile(param.FileName);
-    return;
-  }
+  // A cancelled or failed run leaves the file as it was: the last good
+  // publication stays.
+  if (!PublishPdf(param)) return;
   // A one-topic preview is shown in the main window: never secured, never
   // opened in another program.
   if (topicIndex > 0 || !o.PdfRun || !lastLanguage || !FileExists(param.FileName)) return;
@@ -553,7 +552,7 @@ void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex) 
   TOutputTypeSettings o = LoadOutputTypeSettings(*ini, section);
   o.Win95 = state.Use32BitCompiler;  // the box shows the configured compiler
   if (!o.Win95) o.MakeCnt = false;
-  o.PdfProtectionTab = FileExists(ProgramFolder() + "pdftk.exe");
+  o.PdfProtectionTab = PdftkAvailable();
   o.ProfileMode = mode == 777;
   o.Page = startOnWinHelpPage == 1 ? otWinHelp : otWeb;
   o.WebSeparator = HtmlSeparator();

@@ -62,7 +62,7 @@ struct TOutputTypeSettings {
   bool PdfAllowAll = true, PdfPrintHigh = true, PdfPrintLow = true, PdfCopy = true, PdfModify = true,
        PdfAnnotate = true;
   bool PdfCompress = true, PdfRun = true;
-  bool PdfProtectionTab = false;  // the protection tab is offered (pdftk in the program's folder)
+  bool PdfProtectionTab = false;  // the protection tab is offered (pdftk can be run)
   // Below the pages.
   std::vector<std::string> Filters;  // "(vide)" first
   std::string Filter;

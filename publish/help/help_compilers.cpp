@@ -113,6 +113,10 @@ std::string PdftkProgram() {
   return "pdftk";
 }
 
+bool PdftkAvailable() {
+  return Runnable(ProgramFolder() + "pdftk") || !QStandardPaths::findExecutable(QStringLiteral("pdftk")).isEmpty();
+}
+
 bool PdftkSucceeded(TConsoleOutcome& outcome, const std::string& securedPath) {
   if (!DefaultConsoleJudge(outcome)) return false;
   if (outcome.End.ExitCode != 0) {

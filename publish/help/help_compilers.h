@@ -55,6 +55,9 @@ struct TPdfPermissions {
 };
 // pdftk: "pdftk" beside the program when there is one, else on the path.
 std::string PdftkProgram();
+// Whether pdftk can be run, beside the program or on the path: the publish
+// command offers the PDF protection only then.
+bool PdftkAvailable();
 // Writes `<pdf>.sec.pdf` with the owner password and the permissions.
 TProgramCall PdftkCall(const std::string& program, const std::string& pdfPath, const std::string& password,
                        const TPdfPermissions& permissions);

@@ -39,6 +39,11 @@ bool IsDrawnObject(int kind) {
 
 bool IsPicture(int kind) { return kind == mk::BMP || kind == mk::P256 || kind == mk::MAP; }
 
+// Pictures sit this many points below the top the layout gives them; a
+// picture fitted to the body leaves them free, or its line would overrun the
+// page and push what follows onto a page of its own.
+constexpr int kPictureDrop = 3;
+
 // The file field of a picture code's arguments.
 std::string PictureName(const TVrnObjet& item) {
   const std::vector<std::string> fields = SplitArguments(item.Content);
@@ -188,7 +193,10 @@ void TPdfTopicRenderer::FitPictures() {
     fit.Height = height;
     fitsByCode_[item.Content] = fit;
     const bool tooWide = x + width > bodyWidth;
-    if ((!tooWide && zoom >= 100) || width <= 0 || height <= 0) continue;
+    // Reducing keeps a picture within one body height too, so that it never
+    // runs off the foot of its page.
+    const bool tooTall = w_.ImageFitMode == 0 && height > bodyHeight - kPictureDrop;
+    if ((!tooWide && !tooTall && zoom >= 100) || width <= 0 || height <= 0) continue;
     QImage picture = PdfLoadPicture(file);
     if (picture.isNull()) continue;
     if (picture.width() != width || picture.height() != height)
@@ -204,11 +212,13 @@ void TPdfTopicRenderer::FitPictures() {
       const int top = w_.ImageFitMode == 2 ? (height - newHeight) / 2 : 0;
       result = picture.copy(left, top, newWidth, newHeight);
     } else {
-      if (tooWide) {
-        // Reduced to the body, its height kept within one body height too.
+      if (tooWide || tooTall) {
+        // Reduced to the body, its height kept within one body height too
+        // (less the drop of pictures below their line's top).
         newHeight = height;
         int w = width, h = height;
-        const double scale = std::min(static_cast<double>(newWidth) / w, static_cast<double>(bodyHeight) / h);
+        const double scale =
+            std::min(static_cast<double>(newWidth) / w, static_cast<double>(bodyHeight - kPictureDrop) / h);
         newWidth = std::max(1, static_cast<int>(w * scale));
         newHeight = std::max(1, static_cast<int>(h * scale));
       } else {
@@ -320,7 +330,7 @@ void TPdfTopicRenderer::DrawItem(int index) {
       if (BreaksAllowed && item.Y + fit.Height - s_ > w_.GetBodyHeight() && item.Y > s_) BreakPage(w_.GetBodyHeight() + s_ - item.Y);
       const int x = std::max(item.X, w_.LeftMargin) + item.Margins[0] + item.BorderWidths[0] + item.Paddings[0];
       // Pictures sit 3 points below the top the layout gives them, their bottom on the line's.
-      const int y = item.Y + 3 + item.Margins[1] + item.BorderWidths[1] + item.Paddings[1];
+      const int y = item.Y + kPictureDrop + item.Margins[1] + item.BorderWidths[1] + item.Paddings[1];
       w_.DrawImage(fit.File, x, fit.Height, fit.Width, y + fit.Height - s_);
       pageUsed_ = true;
       if (kind == mk::MAP) {

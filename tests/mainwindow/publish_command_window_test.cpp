@@ -7,10 +7,13 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QComboBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTest>
+#include <cstdlib>
 
 #include "editor/net/universal_browser.h"
 #include "platform/external_check.h"
@@ -224,6 +227,22 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
   EXPECT_NE(pdf.find("-apercu.pdf"), std::string::npos) << pdf;
   EXPECT_GE(form->PdfViewer->PageCount(), 1);
   EXPECT_EQ(form->bookpage->currentIndex(), 3);
+  // The pane counts the pages an independent reader counts.
+  if (const QString qpdf = QStandardPaths::findExecutable("qpdf"); !qpdf.isEmpty()) {
+    QProcess run;
+    run.start(qpdf, {"--show-npages", QString::fromStdString(pdf)});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(form->PdfViewer->PageCount(), QString::fromLatin1(run.readAllStandardOutput()).trimmed().toInt());
+  }
+  // For a look at the tab: VARNEL_SCREENSHOTS=<folder>.
+  if (const char* shots = std::getenv("VARNEL_SCREENSHOTS")) {
+    // The view asks for its pages when it is painted and renders them on a
+    // thread of its own: a first picture starts them.
+    form->window()->grab();
+    QTest::qWait(2000);
+    form->window()->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/pdf_tab.png"));
+    WriteFileAtomic(std::string(shots) + "/pdf_tab.pdf", ReadFileBytes(pdf));
+  }
 
   // Kept out of the web and HTML Help outputs, and out of PDF.
   form->Flatpage->setCurrentIndex(0);

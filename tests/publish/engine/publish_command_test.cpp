@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QImage>
+#include <QStandardPaths>
 #include <QString>
 
 #include "platform/external_check.h"
@@ -14,6 +15,7 @@
 #include "project/store/topic_store.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/publish_command.h"
+#include "publish/pdf/pdf_publication.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/ini/app_ini.h"
@@ -225,6 +227,50 @@ TEST_F(PublishCommand, PdfIsWrittenThenShown) {
   PublishProject(1, 4, 2);
   EXPECT_EQ(ReadBytes(folder + "PDF/" + project->GetPublicationName() + "-apercu.pdf").substr(0, 5), "%PDF-");
   EXPECT_EQ(ReadBytes(pdf), before);
+}
+
+// A progress window whose "Annuler" is pressed as the first topic begins.
+struct CancelAtOnce : TPdfProgress {
+  bool cancelled = false;
+  void ShowTopic(const std::string&) override { cancelled = true; }
+  bool Cancelled() const override { return cancelled; }
+};
+
+TEST_F(PublishCommand, ACancelledPdfLeavesTheLastOneAndOpensNothing) {
+  std::vector<std::string> opened;
+  SetProgramLaunchers(nullptr, [&opened](const QString& path) {
+    opened.push_back(QStringToAnsi(path));
+    return true;
+  });
+  view.dialog = [](TOutputTypeSettings& s) {
+    s.Page = otPdf;
+    s.PdfContents = s.PdfIndex = s.PdfGlossary = "";
+    return true;
+  };
+  PublishProject(1, -1, 0);
+  const std::string pdf = folder + "PDF/" + project->GetPublicationName() + ".pdf";
+  ASSERT_TRUE(FileExists(pdf));
+  const std::string before = ReadBytes(pdf);
+  ASSERT_EQ(opened.size(), 1u);
+
+  SetPdfProgressFactory([] { return std::make_unique<CancelAtOnce>(); });
+  PublishProject(1, -1, 0);
+  SetPdfProgressFactory(nullptr);
+  SetProgramLaunchers(nullptr, nullptr);
+  EXPECT_EQ(ReadBytes(pdf), before);
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(Listing(folder + "PDF/"), "\n" + pdf);
+  EXPECT_NE(project->Log->PageText().find("Interruption volontaire"), std::string::npos);
+}
+
+TEST_F(PublishCommand, TheProtectionIsOfferedWhenPdftkCanRun) {
+  bool offered = false;
+  view.dialog = [&offered](TOutputTypeSettings& s) {
+    offered = s.PdfProtectionTab;
+    return false;
+  };
+  PublishProject(1, -1, 0);
+  EXPECT_EQ(offered, !QStandardPaths::findExecutable("pdftk").isEmpty());
 }
 
 TEST_F(PublishCommand, BuildNumberCountsOnlyChangedProjectsBelowTheLimit) {

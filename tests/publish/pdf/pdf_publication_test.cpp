@@ -454,3 +454,43 @@ TEST_F(PdfPublication, ClassAskingForABreakStartsANewPageEvenWithBreaksOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PdfPublication, TallPicturesAreReducedToTheBodyWithoutAnEmptyFirstPage) {
+  // Body 842 - 2 * 56 = 730 high; the picture is four times that. Pictures
+  // are drawn 3 points below their line's top, so they are given 727.
+  MakePicture(dir_ / "haute.png", 100, 2920, "PNG");
+  const std::string picture = "<<BMP(C," + dir_ / "haute.png" + ")>>";
+  const struct {
+    std::string markup;
+    int mode;
+    int pages;
+    const char* size;  // of the picture as drawn, "" when drawn as it is
+  } cases[] = {
+      // Reduced: at the top of the topic it stays on the first page.
+      {picture, 0, 1, "24 727"},
+      // After a line it moves to the next page, which it fills; the next
+      // line follows on the page after, with no empty page between.
+      {"Avant\r\n" + picture + "\r\nApres", 0, 3, "24 727"},
+      // The cropping modes cut only what is too wide: the picture keeps its height.
+      {picture, 1, 1, "100 2920"},
+  };
+  source_.topics = {{"Projet", 1}, {"Haute", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup + " mode " + std::to_string(c.mode));
+    source_.texts = {{"Haute", c.markup}};
+    param_.ImageFitMode = c.mode;
+    ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+    EXPECT_EQ(std::stoi(PdfInfo(param_.FileName)["Pages"]), c.pages);
+    const auto images = PdfImagesList(param_.FileName);
+    ASSERT_EQ(images.size(), 1u);
+    std::istringstream line(images[0]);
+    std::string page, num, type, w, h;
+    line >> page >> num >> type >> w >> h;
+    EXPECT_EQ(w + " " + h, c.size);
+  }
+}
+
+}  // namespace

@@ -135,3 +135,72 @@ std::vector<std::string> PdfUrls(const std::string& pdf) {
   }
   return urls;
 }
+
+namespace {
+// qpdf's JSON (version 2): a string value without its "u:" or "b:" prefix.
+std::string JsonText(const QJsonValue& v) {
+  const QString s = v.toString();
+  return (s.startsWith("u:") || s.startsWith("b:") ? s.mid(2) : s).toStdString();
+}
+}  // namespace
+
+std::vector<std::string> QpdfLinks(const std::string& pdf) {
+  std::vector<std::string> links;
+  const TCommandResult r = RunCapture("qpdf --json=2 --json-key=pages --json-key=qpdf " + ShellQuote(pdf));
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.output));
+  if (!doc.isObject()) return {"unreadable: " + r.output};
+  const QJsonArray qpdf = doc.object()["qpdf"].toArray();
+  if (qpdf.size() < 2) return {"no objects"};
+  const QJsonObject objects = qpdf[1].toObject();
+  // An indirect reference "n 0 R" read through; any other value as it is.
+  auto deref = [&objects](const QJsonValue& v) -> QJsonValue {
+    const QString s = v.toString();
+    if (v.isString() && s.endsWith(" R")) return objects["obj:" + s].toObject()["value"];
+    return v;
+  };
+  std::map<QString, int> pageNumbers;
+  const QJsonArray pages = doc.object()["pages"].toArray();
+  for (const QJsonValue& p : pages) pageNumbers[p.toObject()["object"].toString()] = p.toObject()["pageposfrom1"].toInt();
+  for (const QJsonValue& p : pages) {
+    const QString ref = p.toObject()["object"].toString();
+    const QJsonObject page = deref(ref).toObject();
+    const std::string at = "p" + std::to_string(pageNumbers[ref]) + ">";
+    for (const QJsonValue& a : deref(page["/Annots"]).toArray()) {
+      const QJsonObject annot = deref(a).toObject();
+      if (annot["/Subtype"].toString() != "/Link") continue;
+      const QJsonObject action = deref(annot["/A"]).toObject();
+      const QJsonValue dest = deref(annot["/Dest"]);
+      if (action["/S"].toString() == "/URI") {
+        links.push_back(at + "uri:" + JsonText(deref(action["/URI"])));
+      } else if (action["/S"].toString() == "/GoToR" || action["/S"].toString() == "/Launch") {
+        links.push_back(at + "file:" + JsonText(deref(action["/F"])));
+      } else if (dest.isArray()) {
+        const auto found = pageNumbers.find(dest.toArray().first().toString());
+        links.push_back(at + "page:" + (found == pageNumbers.end() ? std::string("?") : std::to_string(found->second)));
+      } else if (action["/S"].toString() == "/GoTo" && deref(action["/D"]).isArray()) {
+        const auto found = pageNumbers.find(deref(action["/D"]).toArray().first().toString());
+        links.push_back(at + "page:" + (found == pageNumbers.end() ? std::string("?") : std::to_string(found->second)));
+      } else {
+        links.push_back(at + "other");
+      }
+    }
+  }
+  return links;
+}
+
+std::vector<std::pair<std::string, bool>> PdfFontsEmbedded(const std::string& pdf) {
+  std::vector<std::pair<std::string, bool>> fonts;
+  std::istringstream in(RunCapture("pdffonts " + ShellQuote(pdf)).output);
+  std::string line;
+  int k = 0;
+  while (std::getline(in, line)) {
+    if (k++ < 2) continue;
+    // name, type (one or two words), encoding, emb, sub, uni, object, id
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.size() < 7) continue;
+    fonts.emplace_back(w[0], w[w.size() - 5] == "yes");
+  }
+  return fonts;
+}

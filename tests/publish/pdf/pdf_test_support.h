@@ -3,6 +3,7 @@
 // poppler) on a written file, and reading the file's own structure back.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/external_check.h"  // RunCapture, ShellQuote
@@ -34,3 +35,9 @@ std::string StreamData(const std::string& bytes, int k);
 std::string QpdfOutline(const std::string& pdf);
 // "pdfinfo -url": the web addresses of the link annotations, in page order.
 std::vector<std::string> PdfUrls(const std::string& pdf);
+// The link annotations of every page, read through "qpdf --json": each
+// "p<page>>" then "uri:<address>", "page:<target page>", "file:<file>" or
+// "other", in page order.
+std::vector<std::string> QpdfLinks(const std::string& pdf);
+// "pdffonts": each font's name and whether it is embedded.
+std::vector<std::pair<std::string, bool>> PdfFontsEmbedded(const std::string& pdf);
