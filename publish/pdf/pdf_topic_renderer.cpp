@@ -177,7 +177,10 @@ void TPdfTopicRenderer::FitPictures() {
   fitsByCode_.clear();
   const int bodyWidth = w_.PageWidth - w_.LeftMargin - w_.RightMargin;
   const int bodyHeight = w_.GetBodyHeight();
-  const int x = w_.LeftMargin + 5;
+  // A picture sits 5 points inside the body: that, not its place on the
+  // page, is what must leave room for it (the left margin is already out of
+  // the body's width).
+  const int x = 5;
   const int zoom = w_.ImageZoom > 0 ? w_.ImageZoom : 100;
   for (int i = 0; i < m_.GetItemCount(); ++i) {
     TVrnObjet& item = *m_.GetItem(i);

@@ -307,16 +307,17 @@ TEST_F(PdfPublication, ProjectIsReadBackByQpdfAndPoppler) {
 }
 
 TEST_F(PdfPublication, WidePicturesAreFittedToTheBody) {
-  // Body 595 - 2 * 56 = 483 wide; the picture starts at the left margin + 5,
-  // so it is given 483 - 61 - 7 = 415 points.
+  // Body 595 - 2 * 56 = 483 wide; the picture starts 5 points inside it and
+  // keeps 7 clear on the right, so it is given 483 - 5 - 7 = 471 points (the
+  // left margin is not taken off twice).
   struct Case {
     int mode;
     int zoom;
     const char* size;
   } cases[] = {
-      {0, 100, "415 88"},   // reduced, height with it
-      {1, 100, "415 89"},   // cropped at the top-left, height in proportion
-      {2, 100, "415 89"},   // cropped around the centre
+      {0, 100, "471 100"},  // reduced, height with it
+      {1, 100, "471 101"},  // cropped at the top-left, height in proportion
+      {2, 100, "471 101"},  // cropped around the centre
   };
   source_.topics = {{"Projet", 1}, {"Images", 2}};
   source_.texts = {{"Images", "Avant<<BMP(C," + dir_ / "large.png" + ")>>Apres<<BMP(C," + dir_ / "petit.bmp" + ")>>"}};

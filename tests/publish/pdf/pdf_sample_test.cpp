@@ -189,8 +189,9 @@ TEST_F(PdfSample, PublishedByTheCommandAndReadBackByEveryReader) {
   EXPECT_EQ(pageOf("Index"), pages);
 
   // The pictures, each on its topic's page, as JPEG: the sample's diagram
-  // and the wide picture cut to the room left of the body (the default mode
-  // crops at the top-left), the map's picture at the default zoom of 90 %.
+  // (420 wide, within the body) and the map's picture at the default zoom of
+  // 90 %, the wide picture cut to the body (the default mode crops at the
+  // top-left).
   std::vector<std::string> images;
   for (const std::string& line : PdfImagesList(pdf)) {
     std::istringstream words(line);
@@ -198,8 +199,8 @@ TEST_F(PdfSample, PublishedByTheCommandAndReadBackByEveryReader) {
     words >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc;
     images.push_back(page + " " + type + " " + width + "x" + height + " " + enc);
   }
-  EXPECT_EQ(images, (std::vector<std::string>{std::to_string(pageOf("Bienvenue")) + " image 370x106 jpeg",
-                                              std::to_string(pageOf("Grande image")) + " image 370x79 jpeg",
+  EXPECT_EQ(images, (std::vector<std::string>{std::to_string(pageOf("Bienvenue")) + " image 378x108 jpeg",
+                                              std::to_string(pageOf("Grande image")) + " image 441x95 jpeg",
                                               std::to_string(pageOf("Carte cliquable")) + " image 180x90 jpeg"}));
 
   // The popup's text is on the glossary page, with the page that links to it.
