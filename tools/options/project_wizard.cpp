@@ -322,7 +322,7 @@ void TAssistantProjet::ShowProperty(int row) {
   bool shown = false;
   if (row >= 0 && row < horscontenu->count()) {
     const std::string name = QStringToAnsi(horscontenu->item(row)->text());
-    const std::string picture = systemFolder_ + "script/" + ini_->ReadString("web.proprietes.bmp", name, "") + ".bmp";
+    const std::string picture = systemFolder_ + "SCRIPT/" + ini_->ReadString("web.proprietes.bmp", name, "") + ".bmp";
     std::string description = ini_->ReadString("web.proprietes.info", name, "");
     if (FileExists(picture) && !description.empty()) {
       description = ReplaceAll(description, "#13#10", "\n");
