@@ -291,6 +291,9 @@ TEST_F(NewProjects, ShippedModelIsOfferedFirstAndOpens) {
   Start();
   OnModal<TFBibliProjet>(
       [](TFBibliProjet& f) {
+        // Borderless over the whole screen.
+        EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
+        EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
         ASSERT_NE(f.ListB->currentItem(), nullptr);
         EXPECT_EQ(f.ListB->currentItem()->text(0), QStringLiteral("Exemple"));
         EXPECT_TRUE(f.PreviewUrl().endsWith(QStringLiteral("/info/index.htm"))) << f.PreviewUrl().toStdString();
