@@ -387,6 +387,12 @@ TEST(NewProjectWizard, WebPropertiesComeFromTheShippedIni) {
   wizard.horscontenu->item(3)->setCheckState(Qt::Checked);
   EXPECT_EQ(wizard.Choices().Components, (std::vector<std::string>{"webhelp-search.spr", "listoftopic.spr"}));
 
+  // The structure previews: a band at the top, and at the bottom too for "Aide Varnel".
+  wizard.SelectStructure(false);
+  EXPECT_TRUE(wizard.aidehw->styleSheet().contains(QStringLiteral("border-bottom")));
+  EXPECT_FALSE(wizard.aideclassic->styleSheet().contains(QStringLiteral("border-bottom")));
+  EXPECT_TRUE(wizard.aideclassic->styleSheet().contains(QStringLiteral("border-top")));
+
   DeleteFile(system + "SCRIPT/historyline.bmp");
   wizard.ShowProperty(1);
   EXPECT_TRUE(wizard.propertyInfo->isHidden());

@@ -292,12 +292,15 @@ void TAssistantProjet::SelectStructure(bool classic) {
   classic_ = classic;
   PaintPanel(aideclassic, classic);
   PaintPanel(aidehw, !classic);
-  // The two previews take the band and content colours.
+  // The two previews take the band and content colours; the second has its
+  // band at the bottom as well, where its pages keep the way to the next one.
   for (QPushButton* b : {aideclassic, aidehw}) {
     const bool selected = b->isChecked();
-    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border-top:16px solid %3;}")
+    const QString band = ToQColor(band_).name();
+    const QString bottom = b == aidehw ? QStringLiteral("border-bottom:16px solid %1;").arg(band) : QString();
+    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border-top:16px solid %3;%4}")
                          .arg(ToQColor(content_).name(), selected ? QStringLiteral("red") : QStringLiteral("black"),
-                              ToQColor(band_).name()));
+                              band, bottom));
   }
 }
 
