@@ -486,6 +486,12 @@ SCRIPT_MARKS = {
     "pdfIndex": (union(rect(4, 3, 6, 6), rect(7, 4, 12, 5), rect(4, 8, 6, 11), rect(7, 9, 12, 10), rect(7, 12, 12, 13)),
                  (200, 30, 30)),
     "pdfClassicFond": (union(rect(3, 2, 13, 5), rect(4, 12, 12, 12.8)), (31, 78, 140)),
+    # The page headers and footers of new projects: where their bands stand.
+    "ClassicTopFooter": (rect(3, 2, 13, 6), (240, 160, 80)),
+    "topfixedfooter": (union(rect(3, 2, 13, 5), rect(5, 7, 11, 8), rect(5, 10, 11, 11)), (240, 160, 80)),
+    "bottomfixedfooter": (union(rect(3, 11, 13, 14), rect(5, 4, 11, 5), rect(5, 7, 11, 8)), (240, 160, 80)),
+    "html-layout": (union(rect(3, 2, 13, 4), rect(3, 5, 5, 14), rect(11, 5, 13, 14)), BLUE),
+    "html-layout-end": (union(rect(3, 12, 13, 14), rect(6, 4, 10, 10)), BLUE),
 }
 
 

@@ -5,6 +5,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
+
 #include <QChar>
 #include <QString>
 #include <cstring>
@@ -14,6 +17,53 @@
 #include "services/text/encoding.h"
 
 namespace {
+
+// A libgsf output into a string that grows geometrically. libgsf's own memory
+// output grows in fixed steps once past 64 KB, so a large compound file was
+// copied again and again while it was written: the time grew with the square
+// of its size.
+struct TGrowingOutput {
+  GsfOutput base;
+  std::string* bytes;
+};
+struct TGrowingOutputClass {
+  GsfOutputClass base;
+};
+
+gboolean GrowingClose(GsfOutput*) { return TRUE; }
+// The position is kept by GsfOutput itself.
+gboolean GrowingSeek(GsfOutput*, gsf_off_t, GSeekType) { return TRUE; }
+gboolean GrowingWrite(GsfOutput* output, size_t n, const guint8* data) {
+  std::string& bytes = *reinterpret_cast<TGrowingOutput*>(output)->bytes;
+  const auto at = static_cast<std::size_t>(output->cur_offset);
+  if (at + n > bytes.size()) {
+    if (at + n > bytes.capacity()) bytes.reserve(std::max(at + n, bytes.capacity() * 2));
+    bytes.resize(at + n);
+  }
+  std::memcpy(bytes.data() + at, data, n);
+  return TRUE;
+}
+
+GType GrowingOutputType() {
+  static const GType type = g_type_register_static_simple(
+      GSF_OUTPUT_TYPE, "VarnelGrowingOutput", sizeof(TGrowingOutputClass),
+      [](gpointer klass, gpointer) {
+        auto* c = static_cast<GsfOutputClass*>(klass);
+        c->Close = GrowingClose;
+        c->Seek = GrowingSeek;
+        c->Write = GrowingWrite;
+      },
+      sizeof(TGrowingOutput), nullptr, static_cast<GTypeFlags>(0));
+  return type;
+}
+
+// A new output writing into `bytes`, which must outlive it.
+GsfOutput* NewGrowingOutput(std::string* bytes) {
+  auto* output = static_cast<TGrowingOutput*>(g_object_new(GrowingOutputType(), nullptr));
+  output->bytes = bytes;
+  return GSF_OUTPUT(output);
+}
+
 constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 void InitGsf() {
@@ -298,7 +348,8 @@ TStgResult TCompoundFile::Create(const std::string& path) {
 }
 
 TStgResult TCompoundFile::WriteWhole() {
-  GPtr<GsfOutput> sink(gsf_output_memory_new());
+  std::string bytes;
+  GPtr<GsfOutput> sink(NewGrowingOutput(&bytes));
   if (!sink) return StgInsufficientMemory;
   GPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
   if (!ole) return StgInsufficientMemory;
@@ -307,10 +358,10 @@ TStgResult TCompoundFile::WriteWhole() {
   ole.reset();
   if (!gsf_output_is_closed(sink.get()) && !gsf_output_close(sink.get())) ok = false;
   if (!ok) return StgWriteFault;
-  const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
-  const gsf_off_t size = gsf_output_size(sink.get());
+  const auto size = static_cast<std::size_t>(gsf_output_size(sink.get()));
+  if (size > bytes.size()) return StgWriteFault;
   try {
-    WriteFileAtomic(path_, std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)));
+    WriteFileAtomic(path_, std::string_view(bytes.data(), size));
   } catch (const Exception&) {
     return StgWriteFault;
   }

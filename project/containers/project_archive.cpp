@@ -4,6 +4,7 @@
 
 #include "project/containers/kask_storage.h"
 #include "project/containers/restore_points.h"
+#include "project/store/project_file.h"
 #include "project/store/project_register.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -13,6 +14,7 @@
 #include "services/ini/app_ini.h"
 #include "services/text/string_routines.h"
 #include "services/toolbox/dates.h"
+#include "topic/markup/image_topic.h"
 
 std::string ArchiveProjectName(const std::string& typed) { return AnsiUpperCase(Trim(typed)); }
 
@@ -44,8 +46,9 @@ std::string ReadArchiveComment(const std::string& archive) {
   }
 }
 
-TArchiveExtraction ExtractProjectArchive(const std::string& archive, const std::string& projectFolder,
-                                         const std::string& name, TIniFile32* ini) {
+TArchiveExtraction ExtractProjectArchive(
+    const std::string& archive, const std::string& projectFolder, const std::string& name, TIniFile32* ini,
+    const std::function<void(const std::string& step, int position, int count)>& progress) {
   if (!IsPlainProjectName(name)) throw EArchiveExtractError(MsgBadProjectName());
   const std::string folder = IncludeTrailingPathDelimiter(projectFolder);
   ForceFolder(folder);
@@ -74,6 +77,7 @@ TArchiveExtraction ExtractProjectArchive(const std::string& archive, const std::
   options.LowerCaseNames = true;
   options.RebuildStyleSheets = true;
   options.Scripts = &result.Scripts;
+  options.Progress = progress;
   try {
     RestoreProject(result.ProjectFile, archive, options);
   } catch (const ERestorePointError& e) {
@@ -83,26 +87,60 @@ TArchiveExtraction ExtractProjectArchive(const std::string& archive, const std::
   return result;
 }
 
-std::string WriteProjectArchive(const std::string& projectFile, const std::string& archive, const std::string& comment,
-                                TIniFile32* ini, std::string* error) {
+namespace {
+
+// The files the topics of the open project use, as their parsing lists them:
+// pictures, image maps, media, lists, menus and object templates.
+void AddTopicFiles(const TStringList& outline, std::vector<std::string>& found, const TArchiveProgress& progress) {
+  TImageTopic topic;
+  for (int i = 1; i < outline.Count(); ++i) {
+    std::string title = outline[i];
+    std::erase(title, '\t');
+    title = Trim(title);
+    if (progress.Step) progress.Step("Analyser " + title, i - 1, outline.Count() - 1);
+    if (title.empty()) continue;
+    try {
+      if (!topic.LoadTopic(title)) continue;
+    } catch (const std::exception&) {
+      continue;  // a topic that cannot be read brings no file
+    }
+    for (int k = 0; k < topic.Dependencies.Count(); ++k)
+      if (!Trim(topic.Dependencies[k]).empty()) found.push_back(NormalizeSeparators(topic.Dependencies[k]));
+  }
+}
+
+}  // namespace
+
+std::string WriteProjectArchive(const std::string& projectFile, const std::string& archive,
+                                const TArchiveOptions& options, TIniFile32* ini, std::string* error) {
   const std::string file = ExpandFileName(projectFile);
   const std::string folder = ExtractFilePath(file);
+  TStringList outline;
+  if (!FileExists(file) || !ReadProjectTopicList(outline, file) || outline.Count() == 0) {
+    if (error != nullptr) *error = MsgOutlineUnreadable() + file;
+    return std::string();
+  }
+  const TArchiveProgress& progress = options.Progress;
+  if (progress.Phase) progress.Phase("1. Recenser les fichiers externes");
+  std::vector<std::string> found;
+  AddTopicFiles(outline, found, progress);
+  TStringList searched;
+  if (options.ProjectFolderLists) SearchFiles(folder, ".lst", searched);
+  SearchFiles(folder + "SCRIPT/", ".lst", searched);
+  for (const char* ext : {".gif", ".jpg", ".png", ".bmp"}) SearchFiles(folder + "IMAGES.VRN/", ext, searched);
+  for (int i = 0; i < searched.Count(); ++i) found.push_back(searched[i]);
+  // Each file once, in the order of their paths.
+  std::sort(found.begin(), found.end(),
+            [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+  std::vector<std::string> external;
+  for (const std::string& f : found)
+    if (external.empty() || !SameText(external.back(), f)) external.push_back(f);
+
   TPointExtras extras;
   extras.Target = archive;
-  // The external files, each once, in the order of their paths.
-  TStringList found;
-  SearchFiles(folder, ".lst", found);
-  SearchFiles(folder + "SCRIPT/", ".lst", found);
-  for (const char* ext : {".gif", ".jpg", ".png", ".bmp"}) SearchFiles(folder + "IMAGES.VRN/", ext, found);
-  std::vector<std::string> external;
-  for (int i = 0; i < found.Count(); ++i) {
-    bool seen = false;
-    for (const std::string& e : external) seen = seen || SameText(e, found[i]);
-    if (!seen) external.push_back(found[i]);
-  }
-  std::sort(external.begin(), external.end(),
-            [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
   extras.ExternalFiles = external;
+  extras.ReducedData = !options.WithHistory;
+  extras.Progress = progress.Step;
   if (ini != nullptr) {
     TStringList lines;
     ini->ReadSectionValues(AnsiUpperCase(ChangeFileExt(ExtractFileName(file), "")), lines);
@@ -114,10 +152,21 @@ std::string WriteProjectArchive(const std::string& projectFile, const std::strin
       extras.IniText += lines[i] + "\r\n";
     }
   }
+  if (progress.Phase) progress.Phase("2. cr\xE9" "ation de l'archive " + ExtractFileName(archive));
   ForceFolder(ExtractFilePath(archive));
-  return WriteProjectPoint(file, comment, true, error, &extras);
+  return WriteProjectPoint(file, options.Comment, true, error, &extras);
 }
 
-bool WriteModelArchive(const std::string& projectFile, const std::string& archive) {
-  return !WriteProjectArchive(projectFile, archive, DateToStr(Date()), GetAppIni()).empty();
+std::string WriteProjectArchive(const std::string& projectFile, const std::string& archive, const std::string& comment,
+                                TIniFile32* ini, std::string* error) {
+  TArchiveOptions options;
+  options.Comment = comment;
+  return WriteProjectArchive(projectFile, archive, options, ini, error);
+}
+
+bool WriteModelArchive(const std::string& projectFile, const std::string& archive, std::string* error) {
+  TArchiveOptions options;
+  options.WithHistory = false;
+  options.ProjectFolderLists = false;
+  return !WriteProjectArchive(projectFile, archive, options, GetAppIni(), error).empty();
 }

@@ -6,6 +6,7 @@
 // An archive has the layout of a restore point ("Liste", "LongListe",
 // "commentaires", "PRJ\" + stored name) plus "PRJ\ini.txt", the lines of the
 // project's section of the application INI.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,19 +47,44 @@ struct TArchiveExtraction {
 // new "Date de creation" and "Répertoire du projet". Raises
 // EArchiveExtractError: a bad name, "Répertoire incorrect !" for a folder that
 // cannot be made, an unreadable or damaged archive.
-TArchiveExtraction ExtractProjectArchive(const std::string& archive, const std::string& projectFolder,
-                                         const std::string& name, TIniFile32* ini);
+TArchiveExtraction ExtractProjectArchive(
+    const std::string& archive, const std::string& projectFolder, const std::string& name, TIniFile32* ini,
+    const std::function<void(const std::string& step, int position, int count)>& progress = {});
 
-// Writes the archive of the project file at `archive`, without a dialog:
-// the project's own files, tables, style sheets (the archived configuration
-// names them by file name; the live one is left untouched), the data archive,
-// the pictures of "IMAGES.VRN" and the list files of the project and its
-// "SCRIPT" folder, the comment, and the project's section of `ini` (no
-// "FTP*" key). The archive is written beside its place and renamed over an
-// older one only when whole. '' and `error` when it could not be made.
+// What the archive dialog shows while an archive is written: the phase and
+// the step, with the position in it.
+struct TArchiveProgress {
+  std::function<void(const std::string& phase)> Phase;
+  std::function<void(const std::string& step, int position, int count)> Step;
+};
+
+// How an archive is written.
+struct TArchiveOptions {
+  std::string Comment;
+  // The data archive whole; otherwise reduced to its "data/" and "lang/"
+  // entries (no topic or style histories), stored as "<name>.dat.lite".
+  bool WithHistory = true;
+  // The list files of the project folder itself as well as of its "SCRIPT"
+  // folder (the archive dialog); a model takes only "SCRIPT" and pictures.
+  bool ProjectFolderLists = true;
+  TArchiveProgress Progress;
+};
+
+// Writes the archive of the project file at `archive`: the project's own
+// files, tables, style sheets (the archived configuration names them by file
+// name; the live one is left untouched), the data archive, the files the
+// topics of the open project use (pictures, media, lists, menus, object
+// templates), the pictures of "IMAGES.VRN", the list files, the comment, and
+// the project's section of `ini` (no "FTP*" key). The archive is written
+// beside its place and renamed over an older one only when whole. '' and
+// `error` when it could not be made, nothing written: an outline that cannot
+// be read is such a failure.
+std::string WriteProjectArchive(const std::string& projectFile, const std::string& archive,
+                                const TArchiveOptions& options, TIniFile32* ini, std::string* error = nullptr);
 std::string WriteProjectArchive(const std::string& projectFile, const std::string& archive, const std::string& comment,
                                 TIniFile32* ini, std::string* error = nullptr);
-// WriteProjectArchive with today's date as the comment, as the project-model
-// command saves the open project as a model; the caller has already asked
-// whether an older archive may be replaced.
-bool WriteModelArchive(const std::string& projectFile, const std::string& archive);
+// The archive of a project model, as the project-model command saves the open
+// project: no comment, the data archive reduced, the lists of "SCRIPT" and the
+// pictures of "IMAGES.VRN" only; the caller has already asked whether an older
+// archive may be replaced.
+bool WriteModelArchive(const std::string& projectFile, const std::string& archive, std::string* error = nullptr);

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <QTemporaryDir>
+
 #include <filesystem>
 #include <algorithm>
 #include <atomic>
@@ -62,7 +64,15 @@ struct TStoredFile {
   std::string subPath;     // for tables in a sub-folder of DATABASE.VRN: "sub\name.csv"
   std::string bytes;       // set for files made in memory (the configuration)
   bool inMemory = false;
+  std::string step;        // what the progress shows while it is stored; '' for "Archiver " + its name
 };
+
+// The extension a short name keeps: a reduced data archive is still a data
+// archive (".dat.lite" stored as ".dat").
+std::string StoredExtension(const std::string& path) {
+  if (EndsWithNoCase(path, ".dat.lite")) return ".dat";
+  return ExtractFileExt(path);
+}
 
 // Names the files: their own name when short and plain, otherwise "f", a
 // counter unique in the point and the extension, the pair going to LongListe.
@@ -87,7 +97,7 @@ void AssignStoredNames(std::vector<TStoredFile>& files) {
   int counter = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!isLong[i]) continue;
-    const std::string ext = ExtractFileExt(files[i].path);
+    const std::string ext = StoredExtension(files[i].path);
     std::string candidate;
     do {
       candidate = "f" + std::to_string(++counter) + ext;
@@ -282,6 +292,28 @@ bool InflateTo(const std::string& packed, std::int64_t limit, Sink&& sink) {
   return sound;
 }
 
+// The data archive with only its "data/" and "lang/" entries (histories and
+// profiles left out), as the bytes of a zip archive; false when there is no
+// data archive. Worked on in a private temporary folder. Raises for a data
+// archive that cannot be read.
+bool ReducedDataArchive(const std::string& dataFile, std::string& bytes) {
+  if (!FileExists(dataFile)) return false;
+  QTemporaryDir work;
+  if (!work.isValid()) throw ERestorePointError(MsgRestorePointNotMade());
+  const std::string copy = AnsiPath(std::filesystem::path(work.path().toStdString()) / "reduit.zip");
+  if (!CopyFileForced(dataFile, copy)) throw ERestorePointError(MsgRestorePointNotMade() + dataFile);
+  TZipArchive zip;
+  zip.Open(copy);
+  zip.DeleteMatching([](const std::string& name, int) {
+    return name.rfind("data/", 0) != 0 && name.rfind("lang/", 0) != 0;
+  });
+  const bool empty = zip.Count() == 0;
+  zip.Close();
+  // An archive left without entries is the bare end record of an empty zip.
+  bytes = empty || !FileExists(copy) ? std::string("PK\x05\x06", 4) + std::string(18, '\0') : ReadFileBytes(copy);
+  return true;
+}
+
 void SetReadOnly(const std::string& path, bool readOnly) {
   std::error_code ec;
   const auto p = FsPath(path);
@@ -361,7 +393,9 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
 
   std::vector<TStoredFile> files;
   files.push_back({base + ".HDT"});
+  files.back().step = "Archiver *.hdt";
   files.push_back({file});
+  files.back().step = "Archiver *.tbx";
 
   // The configuration: the open one, else its file read as it is on disk.
   TIniFile32* cfg = links.ConfigIni(file);
@@ -390,26 +424,53 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
         for (char& c : table.subPath)
           if (c == '/') c = '\\';
       }
+      table.step = "Archiver *.csv";
       files.push_back(table);
     }
     const std::vector<std::string> sheets = SheetValues(*cfg);
-    for (const std::string& sheet : sheets)
+    for (const std::string& sheet : sheets) {
       files.push_back({IsAbsolute(sheet) ? NormalizeSeparators(sheet) : folder + NormalizeSeparators(sheet)});
+      files.back().step = "Archiver *.css";
+    }
     TStoredFile config{cfgFile};
     config.bytes = ConfigForPoint(*cfg, sheets);
     config.inMemory = true;
+    config.step = "Archiver *.cfg";
     files.push_back(config);
   }
+  std::vector<TStoredFile> data;
   if (withData) {
-    const std::string data = base + ".dat";
+    const std::string dataFile = base + ".dat";
     try {
-      links.FlushDataArchive(data);
+      links.FlushDataArchive(dataFile);
     } catch (const std::exception&) {
       // The file keeps what was last written; that is what the point holds.
     }
-    files.push_back({data});
+    if (extras != nullptr && extras->ReducedData) {
+      // Made in memory: no reduced copy is ever left beside the project.
+      TStoredFile reduced{dataFile + ".lite"};
+      reduced.step = "Supression historique";
+      try {
+        reduced.inMemory = ReducedDataArchive(dataFile, reduced.bytes);
+      } catch (const std::exception& e) {
+        return fail(MsgRestorePointNotMade() + e.what());
+      }
+      data.push_back(reduced);
+    } else {
+      data.push_back({dataFile});
+      data.back().step = "Archiver historique";
+    }
   }
-  for (const char* ext : {".rvr", ".INI", ".KEY", ".BRO"}) files.push_back({base + ext});
+  // A point keeps its data archive before the other files; an archive
+  // stores it after them.
+  if (extras == nullptr) files.insert(files.end(), data.begin(), data.end());
+  const char* const ownSteps[] = {"Archiver *.rvr", "Archiver *.ini", "Archiver mots clefs", "Archiver s\xE9quences"};
+  const char* const ownExtensions[] = {".rvr", ".INI", ".KEY", ".BRO"};
+  for (int i = 0; i < 4; ++i) {
+    files.push_back({base + ownExtensions[i]});
+    files.back().step = ownSteps[i];
+  }
+  if (extras != nullptr) files.insert(files.end(), data.begin(), data.end());
   if (extras != nullptr)
     for (const std::string& external : extras->ExternalFiles) files.push_back({external});
   AssignStoredNames(files);
@@ -438,6 +499,7 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
     storage.CreateFile(point);
     // The files are read one after the other and compressed side by side.
     std::vector<std::pair<std::string, std::future<TPacked>>> jobs;
+    std::vector<std::string> steps;
     for (TStoredFile& f : files) {
       names += f.stored + "\r\n";
       if (!f.longValue.empty()) longNames += f.stored + "=" + f.longValue + "\r\n";
@@ -452,6 +514,7 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
           continue;  // a file that cannot be read is left out, as a missing one
         }
       }
+      steps.push_back(f.step.empty() ? "Archiver " + ExtractFileName(f.path) : f.step);
       jobs.emplace_back("PRJ\\" + f.stored, std::async(std::launch::async, [plain = std::move(bytes)] {
                           TPacked p;
                           p.size = plain.size();
@@ -460,7 +523,10 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
                           return p;
                         }));
     }
-    for (auto& [stream, job] : jobs) {
+    const bool told = extras != nullptr && extras->Progress;
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+      auto& [stream, job] = jobs[k];
+      if (told) extras->Progress(steps[k], static_cast<int>(k), static_cast<int>(jobs.size()));
       TPacked p = job.get();
       checks.push_back({stream, p.size, p.crc});
       if (!storage.WritePackedStream(stream, std::move(p.packed)))
@@ -673,6 +739,7 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
     names.SetText(storage.ReadText("Liste"));
     for (int i = 0; i < names.Count(); ++i) {
       const std::string stored = Trim(names[i]);
+      if (options.Progress) options.Progress("Extraire " + Lower(stored), i, names.Count());
       if (stored.empty()) continue;
       std::string name = stored;
       bool longName = false;

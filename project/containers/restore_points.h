@@ -10,6 +10,7 @@
 // "PRJ\" + stored name for each file, "Liste" (the stored names, one a line),
 // "LongListe" (stored name "=" file name, for names stored under another
 // name) and "commentaires" (date, time, " - " and the comment without "!").
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,12 @@ struct TPointExtras {
   std::string Target;                      // the archive file, replaced only when the new one is whole
   std::vector<std::string> ExternalFiles;  // pictures, lists and other files the project uses
   std::string IniText;                     // "PRJ\ini.txt": the project's application-INI lines
+  // The data archive stored reduced, under its name + ".lite": only its
+  // "data/" and "lang/" entries, without histories and profiles.
+  bool ReducedData = false;
+  // Told before each file is stored: the step ("Archiver ..."), the files
+  // stored so far and their number.
+  std::function<void(const std::string& step, int position, int count)> Progress;
 };
 // CreateRestorePoint writing a project archive instead: the comment as given,
 // the external files after the project's own (a missing one listed without a
@@ -102,6 +109,9 @@ struct TRestoreOptions {
   // Receives the file names of the scripts (".spr", ".mnu", ".js", ".lst")
   // that were written into the project's "SCRIPT" folder.
   std::vector<std::string>* Scripts = nullptr;
+  // Told before each listed file is read: the step ("Extraire " and the
+  // stored name in lower case), its position and the number of files.
+  std::function<void(const std::string& step, int position, int count)> Progress;
 };
 // RestoreProject with those differences; nothing is ever written outside the
 // project file's folder and its sub-folders, nor through a symbolic link.

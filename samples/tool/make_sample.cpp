@@ -4,13 +4,21 @@
 //   varnel-sample FOLDER INI [START]         the same, and registered in the application INI
 //                                            (made from the program's start-up INI START when
 //                                            it does not exist yet, as the first start would)
+//   varnel-sample --model ARCHIVE            the project model made from the sample: its
+//                                            archive, written as the project-model command
+//                                            writes one
 //
 // Prints the project file. Exit status 1 when the project cannot be written.
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
+#include <QTemporaryDir>
+
+#include "project/containers/project_archive.h"
 #include "samples/sample_project.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -25,6 +33,20 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
   try {
+    if (std::string(argv[1]) == "--model") {
+      if (argc < 3) {
+        std::fprintf(stderr, "usage: varnel-sample --model ARCHIVE\n");
+        return 2;
+      }
+      QTemporaryDir work;
+      if (!work.isValid()) throw std::runtime_error("no temporary folder");
+      const std::string file = MakeSampleProject(Utf8ToAnsi(work.path().toStdString()) + "/" + kSampleProjectName);
+      const std::string archive = Utf8ToAnsi(argv[2]);
+      std::string error;
+      if (!WriteModelArchive(file, archive, &error)) throw std::runtime_error(error);
+      std::printf("%s\n", AnsiToUtf8(archive).c_str());
+      return 0;
+    }
     const std::string folder = Utf8ToAnsi(argv[1]);
     const std::string file = MakeSampleProject(folder);
     if (argc >= 3) {

@@ -8,3 +8,4 @@
 std::string MsgBadProjectName();         // "Nom de projet incorrect"
 std::string MsgArchiveBroughtScripts();  // "Scripts apportés par l'archive :"
 std::string MsgArchiveUnreadable();      // "Impossible de lire l'archive : "
+std::string MsgOutlineUnreadable();      // "Impossible de lire le plan du projet : "

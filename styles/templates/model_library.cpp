@@ -18,7 +18,11 @@ TFBibliProjet::TFBibliProjet(QWidget* owner, const std::string& designFolder)
     : QDialog(owner), designFolder_(IncludeTrailingPathDelimiter(designFolder)) {
   setObjectName(QStringLiteral("FBibliProjet"));
   setWindowTitle(QStringLiteral("Gestionnaire de modèles Varnel"));
+  // Borderless over the whole screen, from its top left corner.
+  setWindowFlag(Qt::FramelessWindowHint);
   resize(900, 600);
+  move(0, 0);
+  setWindowState(windowState() | Qt::WindowMaximized);
   auto* layout = new QHBoxLayout(this);
   ListB = new QTreeWidget(this);
   ListB->setObjectName(QStringLiteral("ListB"));

@@ -3,11 +3,15 @@
 // model archive; the checks of the definition and extraction dialogs. The
 // disk and the application INI are checked after.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "common/modal_dialogs.h"
@@ -19,6 +23,7 @@
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "project_window_fixture.h"
+#include "samples/sample_project.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
@@ -168,6 +173,10 @@ TEST_F(NewProjects, ProjectFromModelOpensWithItsTopics) {
   Start();
   OnModal<TFBibliProjet>(
       [](TFBibliProjet& f) {
+        // The library also holds the shipped model: the author picks this one.
+        const QList<QTreeWidgetItem*> found = f.ListB->findItems(QStringLiteral("Manuel"), Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        f.ListB->setCurrentItem(found.front());
         EXPECT_TRUE(f.projet->isVisibleTo(&f));
         EXPECT_EQ(f.projet->text(), QStringLiteral("Manuel"));
         f.projet->click();
@@ -273,4 +282,119 @@ TEST_F(NewProjects, ArchiverAsksBeforeReplacing) {
   ASSERT_TRUE(storage.IsOpen());
   EXPECT_EQ(storage.ReadText("commentaires"), "Livraison\r\n");
   EXPECT_NE(storage.ReadText("Liste").find(".HDT"), std::string::npos);
+}
+
+// The model shipped with the program: the manager opens on it with its
+// preview, "Utiliser" under a name typed, and the new project opens with the
+// sample's topics.
+TEST_F(NewProjects, ShippedModelIsOfferedFirstAndOpens) {
+  Start();
+  OnModal<TFBibliProjet>(
+      [](TFBibliProjet& f) {
+        // Borderless over the whole screen.
+        EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
+        EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+        ASSERT_NE(f.ListB->currentItem(), nullptr);
+        EXPECT_EQ(f.ListB->currentItem()->text(0), QStringLiteral("Exemple"));
+        EXPECT_TRUE(f.PreviewUrl().endsWith(QStringLiteral("/info/index.htm"))) << f.PreviewUrl().toStdString();
+        EXPECT_EQ(f.projet->text(), QStringLiteral("Exemple"));
+        f.projet->click();
+      },
+      kTries);
+  OnModal<TdlgExtraireAVR>(
+      [](TdlgExtraireAVR& d) {
+        EXPECT_EQ(d.Label13->text(), QStringLiteral("Exemple"));
+        QTest::keyClicks(d.Name, QStringLiteral("guide"));
+        d.btextraire->click();
+      },
+      kTries);
+  form->cmdNouveauClick();
+  ASSERT_TRUE(ProjectIsOpen);
+  EXPECT_EQ(VrProject()->GetProjectName(), "GUIDE");
+  std::vector<std::string> expected;
+  for (const auto& [title, text] : SampleTopicTexts()) expected.push_back(title);
+  EXPECT_EQ(Titles(), expected);
+  EXPECT_FALSE(DiskValue("GUIDE", "Date de creation").empty());
+}
+
+// The archive dialog without the histories: the progress shows each phase
+// and step while it works and is cleared after; the data archive travels
+// reduced. The extraction dialog shows its steps the same way.
+TEST_F(NewProjects, ArchiveAndExtractionShowTheirProgress) {
+  Start(SampleArgument());
+  ASSERT_TRUE(ProjectIsOpen);
+  const std::string archive = workFolder + "ARCHIVES.VRN/leger.avr";
+  TDlgArchiver dialog(form.get(), sampleFile);
+  EXPECT_TRUE(dialog.ckhisto->isChecked());
+  dialog.ckhisto->setChecked(false);
+  dialog.archive->setText(AnsiToQString(archive));
+  std::vector<QString> shown;
+  // The step label of the dialog at work, read whenever the dialog lets
+  // events through.
+  QLabel* step = dialog.Etape;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!step->text().isEmpty() && (shown.empty() || shown.back() != step->text())) shown.push_back(step->text());
+  });
+  watch.start(0);
+  dialog.btArchiverClick();
+  watch.stop();
+  EXPECT_TRUE(dialog.Etape->text().isEmpty());
+  EXPECT_TRUE(dialog.titre->text().isEmpty());
+  EXPECT_TRUE(dialog.Quitter->isEnabled());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), QStringLiteral("Archiver *.hdt")), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), QStringLiteral("Supression historique")), shown.end());
+  {
+    TkaskStorage storage;
+    storage.OpenFile(archive);
+    ASSERT_TRUE(storage.IsOpen());
+    EXPECT_NE(storage.ReadText("Liste").find("Exemple.dat.lite"), std::string::npos);
+  }
+
+  shown.clear();
+  TdlgExtraireAVR extraction(form.get(), false);
+  extraction.SetArchive(archive);
+  extraction.Name->setText(QStringLiteral("LEGER"));
+  step = extraction.Etape;
+  watch.start(0);
+  extraction.btExtraireClick();
+  watch.stop();
+  for (const auto& m : messages) ADD_FAILURE() << m.text;
+  EXPECT_EQ(extraction.result(), QDialog::Accepted);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), QStringLiteral("Extraire exemple.hdt")), shown.end());
+  EXPECT_TRUE(FileExists(workFolder + "LEGER/LEGER.dat"));
+}
+
+// The wizard's web page over the shipped "projet-wizard.ini": each property
+// with its picture and its description (line breaks restored); a checked
+// property gives its component line; a property whose picture is missing
+// shows no description.
+TEST(NewProjectWizard, WebPropertiesComeFromTheShippedIni) {
+  TempDir dir;
+  const std::string system = dir / "SYSTEM.VRN/";
+  ForceFolder(system);
+  CopyFolderTree(DefaultProgramDataFolder() + "SYSTEM.VRN/", system);
+  TAssistantProjet wizard(nullptr, system);
+  ASSERT_EQ(wizard.horscontenu->count(), 4);
+  EXPECT_EQ(wizard.horscontenu->item(0)->text(), QStringLiteral("Recherche dans le site"));
+  wizard.ShowProperty(0);
+  EXPECT_FALSE(wizard.propertyInfo->isHidden());
+  EXPECT_FALSE(wizard.propertyPicture->pixmap().isNull());
+  EXPECT_EQ(wizard.propertyInfo->text(),
+            QStringLiteral("Un champ de recherche dans les pages du site.\nLes résultats s'affichent dans une page du site."));
+  wizard.horscontenu->item(0)->setCheckState(Qt::Checked);
+  wizard.horscontenu->item(3)->setCheckState(Qt::Checked);
+  EXPECT_EQ(wizard.Choices().Components, (std::vector<std::string>{"webhelp-search.spr", "listoftopic.spr"}));
+
+  // The structure previews: a band at the top, and at the bottom too for "Aide Varnel".
+  wizard.SelectStructure(false);
+  EXPECT_TRUE(wizard.aidehw->styleSheet().contains(QStringLiteral("border-bottom")));
+  EXPECT_FALSE(wizard.aideclassic->styleSheet().contains(QStringLiteral("border-bottom")));
+  EXPECT_TRUE(wizard.aideclassic->styleSheet().contains(QStringLiteral("border-top")));
+
+  DeleteFile(system + "SCRIPT/historyline.bmp");
+  wizard.ShowProperty(1);
+  EXPECT_TRUE(wizard.propertyInfo->isHidden());
+  EXPECT_TRUE(wizard.propertyPicture->isHidden());
 }

@@ -1,5 +1,9 @@
 #include "tools/archives/archive_dialogs.h"
 
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -76,15 +80,25 @@ TDlgArchiver::TDlgArchiver(QWidget* owner, const std::string& projectFile)
   Comments->setObjectName(QStringLiteral("Comments"));
   grid->addWidget(new QLabel(QStringLiteral("Commentaires"), this), 2, 0);
   grid->addWidget(Comments, 2, 1, 1, 2);
+  ckhisto = new QCheckBox(QStringLiteral("Incorporer les historiques"), this);
+  ckhisto->setObjectName(QStringLiteral("ckhisto"));
+  ckhisto->setChecked(true);
+  auto* historyNote =
+      new QLabel(QStringLiteral("En n'incluant pas l'historique des rubriques et des styles css l'archive est plus petite."), this);
+  historyNote->setWordWrap(true);
+  auto* history = new QVBoxLayout();
+  history->addWidget(ckhisto);
+  history->addWidget(historyNote);
+  grid->addLayout(history, 3, 1, 1, 2);
   titre = new QLabel(this);
   titre->setObjectName(QStringLiteral("titre"));
   Etape = new QLabel(this);
   Etape->setObjectName(QStringLiteral("Etape"));
   Jauge = new QProgressBar(this);
   Jauge->setObjectName(QStringLiteral("Jauge"));
-  grid->addWidget(titre, 3, 0, 1, 3);
-  grid->addWidget(Etape, 4, 0, 1, 3);
-  grid->addWidget(Jauge, 5, 0, 1, 3);
+  grid->addWidget(titre, 4, 0, 1, 3);
+  grid->addWidget(Etape, 5, 0, 1, 3);
+  grid->addWidget(Jauge, 6, 0, 1, 3);
   btarchiver = new QPushButton(QStringLiteral("Archiver"), this);
   btarchiver->setObjectName(QStringLiteral("btarchiver"));
   Quitter = new QPushButton(QStringLiteral("Quitter"), this);
@@ -93,7 +107,7 @@ TDlgArchiver::TDlgArchiver(QWidget* owner, const std::string& projectFile)
   buttons->addStretch();
   buttons->addWidget(btarchiver);
   buttons->addWidget(Quitter);
-  grid->addLayout(buttons, 6, 0, 1, 3);
+  grid->addLayout(buttons, 7, 0, 1, 3);
 
   archive->setText(AnsiToQString(WorkFolder() + "ARCHIVES.VRN/" + ChangeFileExt(ExtractFileName(projectFile), ".avr")));
   Comments->setPlainText(AnsiToQString(DateToStr(Date())));
@@ -113,18 +127,36 @@ TDlgArchiver::TDlgArchiver(QWidget* owner, const std::string& projectFile)
 
 void TDlgArchiver::btArchiverClick() {
   const std::string path = Trim(QStringToAnsi(archive->text()));
-  if (path.empty()) return;
+  if (path.empty() || !btarchiver->isEnabled()) return;
   if (FileExists(path) && !ConfirmOverwrite(path)) return;
+  // The window stays live while the archive is written: no second start.
   Quitter->setEnabled(false);
-  titre->setText(QStringLiteral("2. création de l'archive ") + AnsiToQString(ExtractFileName(path)));
+  btarchiver->setEnabled(false);
   if (TkaskVrProject* project = VrProject(); project != nullptr && SameText(project->ProjectFile, projectFile_)) {
     project->SaveProjectData();
   }
+  TArchiveOptions options;
+  options.Comment = QStringToAnsi(Comments->toPlainText());
+  options.WithHistory = ckhisto->isChecked();
+  // The labels and the bar repaint between the steps.
+  options.Progress.Phase = [this](const std::string& phase) {
+    titre->setText(AnsiToQString(phase));
+    Etape->clear();
+    QCoreApplication::processEvents();
+  };
+  options.Progress.Step = [this](const std::string& step, int position, int count) {
+    Etape->setText(AnsiToQString(step));
+    Jauge->setRange(0, count);
+    Jauge->setValue(position);
+    QCoreApplication::processEvents();
+  };
   std::string error;
-  const std::string done = WriteProjectArchive(projectFile_, path, QStringToAnsi(Comments->toPlainText()), GetAppIni(),
-                                               &error);
+  const std::string done = WriteProjectArchive(projectFile_, path, options, GetAppIni(), &error);
+  Jauge->setValue(0);
+  Etape->clear();
   titre->clear();
   Quitter->setEnabled(true);
+  btarchiver->setEnabled(true);
   if (done.empty())
     AskAuthor(error, mtError, mbOK);
   else
@@ -275,13 +307,21 @@ void TdlgExtraireAVR::btExtraireClick() {
   }
   btquitter->setEnabled(false);
   Titre->setText(windowTitle());
-  Etape->setText(QStringLiteral("Extraire ") + archive->text());
+  btextraire->setEnabled(false);
+  auto step = [this](const std::string& text, int position, int count) {
+    Etape->setText(AnsiToQString(text));
+    Jauge->setRange(0, std::max(0, count - 1));
+    Jauge->setValue(position);
+    QCoreApplication::processEvents();
+  };
   try {
-    const TArchiveExtraction done = ExtractProjectArchive(QStringToAnsi(archive->text()), folder, name, ini);
+    const TArchiveExtraction done = ExtractProjectArchive(QStringToAnsi(archive->text()), folder, name, ini, step);
     Result = done.ProjectFile;
     Scripts = done.Scripts;
   } catch (const std::exception& e) {
     btquitter->setEnabled(true);
+    NameChange();
+    Jauge->setValue(0);
     Titre->clear();
     Etape->clear();
     AskAuthor(e.what(), mtError, mbOK);
@@ -291,6 +331,7 @@ void TdlgExtraireAVR::btExtraireClick() {
   Titre->clear();
   Etape->clear();
   btquitter->setEnabled(true);
+  NameChange();
   accept();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -79,6 +80,7 @@ class TDlgArchiver : public QDialog {
   QLineEdit* archive = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QPlainTextEdit* Comments = nullptr;
+  QCheckBox* ckhisto = nullptr;
   QLabel* titre = nullptr;
   QLabel* Etape = nullptr;
   QProgressBar* Jauge = nullptr;

@@ -292,12 +292,15 @@ void TAssistantProjet::SelectStructure(bool classic) {
   classic_ = classic;
   PaintPanel(aideclassic, classic);
   PaintPanel(aidehw, !classic);
-  // The two previews take the band and content colours.
+  // The two previews take the band and content colours; the second has its
+  // band at the bottom as well, where its pages keep the way to the next one.
   for (QPushButton* b : {aideclassic, aidehw}) {
     const bool selected = b->isChecked();
-    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border-top:16px solid %3;}")
+    const QString band = ToQColor(band_).name();
+    const QString bottom = b == aidehw ? QStringLiteral("border-bottom:16px solid %1;").arg(band) : QString();
+    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border-top:16px solid %3;%4}")
                          .arg(ToQColor(content_).name(), selected ? QStringLiteral("red") : QStringLiteral("black"),
-                              ToQColor(band_).name()));
+                              band, bottom));
   }
 }
 
@@ -322,7 +325,7 @@ void TAssistantProjet::ShowProperty(int row) {
   bool shown = false;
   if (row >= 0 && row < horscontenu->count()) {
     const std::string name = QStringToAnsi(horscontenu->item(row)->text());
-    const std::string picture = systemFolder_ + "script/" + ini_->ReadString("web.proprietes.bmp", name, "") + ".bmp";
+    const std::string picture = systemFolder_ + "SCRIPT/" + ini_->ReadString("web.proprietes.bmp", name, "") + ".bmp";
     std::string description = ini_->ReadString("web.proprietes.info", name, "");
     if (FileExists(picture) && !description.empty()) {
       description = ReplaceAll(description, "#13#10", "\n");

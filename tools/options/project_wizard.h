@@ -57,7 +57,7 @@ class TAssistantProjet : public QDialog {
 
  public:
   // `systemFolder` is the work folder's "SYSTEM.VRN/", where
-  // "projet-wizard.ini", the property pictures ("script/") and the themes
+  // "projet-wizard.ini", the property pictures ("SCRIPT/") and the themes
   // ("s5/") are found.
   TAssistantProjet(QWidget* owner, const std::string& systemFolder);
   ~TAssistantProjet() override;

@@ -8,12 +8,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "platform/external_check.h"
+#include "platform/zip/zip_archive.h"
 #include "project/containers/kask_storage.h"
 #include "project/containers/restore_points.h"
+#include "project/object/vr_project.h"
+#include "project/store/project_file.h"
 #include "project/store/project_register.h"
 #include "project_fixture.h"
+#include "samples/sample_project.h"
 #include "services/files/file_routines.h"
 #include "services/files/path_safety.h"
 #include "services/files/paths.h"
@@ -247,4 +252,228 @@ TEST_F(ProjectArchives, ArchiveReadsWithOlefile) {
   EXPECT_EQ(ReadBytes(projects / "COPIE/IMAGES.VRN/logo.png"), "PNG-octets");
   EXPECT_EQ(ReadBytes(projects / "COPIE/SCRIPT/projet-menu.lst"), "a\r\nb\r\n");
   EXPECT_EQ(done.Scripts, std::vector<std::string>{"projet-menu.lst"});
+}
+
+namespace {
+
+// The names an archive lists, in order, and its long names.
+struct TListed {
+  std::vector<std::string> names;
+  std::map<std::string, std::string> longNames;
+};
+TListed ReadListed(const std::string& archive) {
+  TkaskStorage storage;
+  storage.OpenFile(archive);
+  TListed listed;
+  TStringList lines;
+  lines.SetText(storage.ReadText("Liste"));
+  for (int i = 0; i < lines.Count(); ++i) listed.names.push_back(lines[i]);
+  lines.SetText(storage.ReadText("LongListe"));
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::size_t eq = lines[i].find('=');
+    listed.longNames[lines[i].substr(0, eq)] = lines[i].substr(eq + 1);
+  }
+  return listed;
+}
+
+// The entry names of a zip archive as unzip lists them.
+std::vector<std::string> UnzipNames(const std::string& zip) {
+  const TCommandResult r = RunCapture("unzip -Z1 " + ShellQuote(zip));
+  std::vector<std::string> names;
+  std::size_t pos = 0;
+  while (pos < r.output.size()) {
+    std::size_t end = r.output.find('\n', pos);
+    if (end == std::string::npos) end = r.output.size();
+    if (end > pos) names.push_back(r.output.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The project's own "data/" entries, the test's data and language entries,
+// and nothing of the histories or profiles.
+void ExpectDataAndLanguagesOnly(const std::vector<std::string>& names) {
+  for (const char* kept : {"data/variables.txt", "lang/en.txt"})
+    EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
+  for (const std::string& name : names)
+    EXPECT_TRUE(name.rfind("data/", 0) == 0 || name.rfind("lang/", 0) == 0) << name;
+}
+
+}  // namespace
+
+// Without the histories, the data archive travels reduced to its "data/" and
+// "lang/" entries under "<name>.dat.lite" (a short name ending with ".dat"
+// when that is longer than 20 characters), made in memory: nothing is left
+// beside the project; extracted, it becomes the project's data archive. The
+// progress names the phases and each step; a picture the topic shows and
+// "IMAGES.VRN" holds is stored once.
+TEST_F(ProjectArchives, ReducedHistoryTravelsAsDatLite) {
+  if (RunCapture("command -v unzip").exitCode != 0) GTEST_SKIP() << "unzip is not installed";
+  const std::string file = MakeProject("DOUZECARACTR", {{"Accueil", "Le logo <<BMP(C,logo.png)>>"}});
+  const std::string folder = ExtractFilePath(file);
+  const std::string base = ChangeFileExt(file, "");
+  WriteBytes(folder + "IMAGES.VRN/logo.png", ReadBytes(VARNEL_SOURCE_DATA_DIR "IMAGES.VRN/page.png"));
+  Open(file);
+  project->CloseProject();
+  {
+    TZipArchive data;
+    data.Open(base + ".dat");
+    for (const char* name : {"data/variables.txt", "lang/en.txt", "historique/1/rubrique.txt", "profil/profils.txt"})
+      data.Add(name, std::string("contenu de ") + name);
+    data.Close();
+  }
+  Open(file);
+
+  std::vector<std::string> phases, steps;
+  TArchiveOptions options;
+  options.WithHistory = false;
+  options.Progress.Phase = [&](const std::string& p) { phases.push_back(p); };
+  options.Progress.Step = [&](const std::string& s, int position, int count) {
+    EXPECT_LE(position, count) << s;
+    steps.push_back(s);
+  };
+  const std::string archive = projects / "douze.avr";
+  std::string error;
+  ASSERT_EQ(WriteProjectArchive(file, archive, options, nullptr, &error), archive) << error;
+
+  EXPECT_EQ(phases, (std::vector<std::string>{"1. Recenser les fichiers externes", "2. cr\xE9" "ation de l'archive douze.avr"}));
+  for (const char* step : {"Analyser Accueil", "Archiver *.hdt", "Archiver *.tbx", "Supression historique",
+                           "Archiver logo.png"})
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), step), 1) << step;
+
+  const TListed listed = ReadListed(archive);
+  // The store's name has 16 characters and stays; "DOUZECARACTR.dat.lite" has 21.
+  EXPECT_EQ(listed.names.front(), "DOUZECARACTR.HDT");
+  std::string lite;
+  for (const auto& [shortName, longName] : listed.longNames)
+    if (longName == "DOUZECARACTR.dat.lite") lite = shortName;
+  ASSERT_FALSE(lite.empty());
+  EXPECT_EQ(lite.front(), 'f');
+  EXPECT_EQ(ExtractFileExt(lite), ".dat");
+  EXPECT_EQ(std::count(listed.names.begin(), listed.names.end(), "logo.png"), 1);
+  // Its own files come before the data archive, the pictures after it.
+  const auto at = [&](const std::string& n) { return std::find(listed.names.begin(), listed.names.end(), n); };
+  EXPECT_LT(at("DOUZECARACTR.BRO"), at(lite));
+  EXPECT_LT(at(lite), at("logo.png"));
+
+  TStringList besides;
+  ListFilesInFolder(folder, "*", &besides);
+  for (int i = 0; i < besides.Count(); ++i) EXPECT_EQ(besides[i].find(".lite"), std::string::npos) << besides[i];
+
+  // The reduced archive, read by unzip: the data and language entries only.
+  const TOleListing ole = OleList(archive);
+  if (ole.ok) {
+    WriteBytes(projects / "reduit.zip", InflateZlib(ole.streams.at("PRJ/" + lite)));
+    ExpectDataAndLanguagesOnly(UnzipNames(projects / "reduit.zip"));
+  }
+  project->CloseProject();
+  TIniFile32 ini(work / "varnel.ini");
+  ExtractProjectArchive(archive, projects / "COPIE/", "COPIE", &ini);
+  ExpectDataAndLanguagesOnly(UnzipNames(projects / "COPIE/COPIE.dat"));
+}
+
+// Names of more than 20 characters get a counter name listed in "LongListe";
+// a name of exactly 20 is stored as it is.
+TEST_F(ProjectArchives, LongProjectNamesGetShortEntries) {
+  struct Case {
+    const char* name;
+    bool shortStore;  // the ".HDT" stored under a counter name
+  } cases[] = {{"DIXSEPTCARACTERES", true}, {"SEIZECARACTERES1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = MakeProject(c.name, {{"Accueil", "Bienvenue"}});
+    const std::string archive = projects / (std::string(c.name) + ".avr");
+    std::string error;
+    ASSERT_EQ(WriteProjectArchive(file, archive, "", nullptr, &error), archive) << error;
+    const TListed listed = ReadListed(archive);
+    const std::string store = std::string(c.name) + ".HDT";
+    if (c.shortStore) {
+      EXPECT_EQ(listed.names.front().substr(0, 1), "f");
+      EXPECT_EQ(listed.longNames.at(listed.names.front()), store);
+      for (const char* ext : {".tbx", ".rvr", ".INI", ".KEY", ".BRO", ".dat"}) {
+        bool found = false;
+        for (const auto& [shortName, longName] : listed.longNames) found = found || SameText(longName, c.name + std::string(ext));
+        EXPECT_TRUE(found) << ext;
+      }
+    } else {
+      EXPECT_EQ(listed.names.front(), store);
+      EXPECT_EQ(listed.longNames.count(store), 0u);
+    }
+    // Entry names are unique.
+    std::vector<std::string> names = listed.names;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  }
+}
+
+// A model archive: no comment, the data archive reduced, the lists of the
+// "SCRIPT" folder but not those of the project folder itself. An outline
+// that cannot be read writes nothing and says so in French.
+TEST_F(ProjectArchives, ModelArchiveAndUnreadableOutline) {
+  const std::string file = MakeProject("MODELE", {{"Accueil", "Bienvenue"}});
+  const std::string folder = ExtractFilePath(file);
+  WriteBytes(folder + "projet.lst", "a\r\n");
+  WriteBytes(folder + "SCRIPT/menu.lst", "b\r\n");
+  Open(file);
+  const std::string archive = projects / "DESIGN/Aides/Modele/Modele.avr";
+  std::string error;
+  ASSERT_TRUE(WriteModelArchive(file, archive, &error)) << error;
+  {
+    TkaskStorage storage;
+    storage.OpenFile(archive);
+    EXPECT_EQ(storage.ReadText("commentaires"), "");
+  }
+  const TListed listed = ReadListed(archive);
+  const auto has = [&](const std::string& n) {
+    return std::find(listed.names.begin(), listed.names.end(), n) != listed.names.end();
+  };
+  EXPECT_TRUE(has("menu.lst"));
+  EXPECT_FALSE(has("projet.lst"));
+  EXPECT_TRUE(has("MODELE.dat.lite"));
+  EXPECT_FALSE(has("MODELE.dat"));
+  project->CloseProject();
+
+  // A project file that is not one: nothing is written over the old archive.
+  const std::string broken = projects / "CASSE/CASSE.tbx";
+  ForceFolder(projects / "CASSE");
+  WriteBytes(broken, std::string("\x00\x01 pas un projet", 16));
+  WriteBytes(projects / "casse.avr", "ancienne");
+  error.clear();
+  EXPECT_EQ(WriteProjectArchive(broken, projects / "casse.avr", "", nullptr, &error), "");
+  EXPECT_EQ(error.rfind("Impossible de lire le plan du projet : ", 0), 0u) << error;
+  EXPECT_EQ(ReadBytes(projects / "casse.avr"), "ancienne");
+  EXPECT_EQ(WriteProjectArchive(projects / "ABSENT/ABSENT.tbx", projects / "absent.avr", "", nullptr, &error), "");
+  EXPECT_FALSE(FileExists(projects / "absent.avr"));
+}
+
+// The model shipped with the program, made from the sample at build time:
+// an independent reader finds its lists, it has no comment, and extracted
+// under a new name it opens with the sample's topics.
+TEST_F(ProjectArchives, ShippedModelOpensWithTheSampleTopics) {
+  const std::string archive = DefaultProgramDataFolder() + "SYSTEM.VRN/DESIGN/Aide en ligne/Exemple/Exemple.avr";
+  ASSERT_TRUE(FileExists(archive)) << archive;
+  EXPECT_TRUE(FileExists(ExtractFilePath(archive) + "info/index.htm"));
+  const TOleListing ole = OleList(archive);
+  if (ole.ok) {
+    for (const char* stream : {"Liste", "LongListe", "commentaires", "PRJ/ini.txt", "PRJ/Exemple.TBX"})
+      EXPECT_EQ(ole.streams.count(stream), 1u) << stream;
+    EXPECT_EQ(InflateZlib(ole.streams.at("commentaires")), "");
+  }
+  TIniFile32 ini(work / "varnel.ini");
+  const TArchiveExtraction done = ExtractProjectArchive(archive, projects / "GUIDE/", "GUIDE", &ini);
+  EXPECT_TRUE(done.Registered);
+  Open(done.ProjectFile);
+  EXPECT_EQ(project->GetProjectName(), "GUIDE");
+  TStringList outline;
+  ASSERT_TRUE(ReadProjectTopicList(outline, done.ProjectFile));
+  std::vector<std::string> titles, expected;
+  for (int i = 1; i < outline.Count(); ++i) {
+    std::string line = outline[i];
+    std::erase(line, '\t');
+    titles.push_back(Trim(line));
+  }
+  for (const auto& [title, text] : SampleTopicTexts()) expected.push_back(title);
+  EXPECT_EQ(titles, expected);
+  EXPECT_TRUE(FileExists(projects / "GUIDE/IMAGES.VRN/schema.png"));
 }

@@ -121,7 +121,23 @@ const std::pair<const char*, const char*> kManifest[] = {
     {"IMAGES.VRN/jscookmenu_blank.gif", "menu script: spacer"},
     {"IMAGES.VRN/minus.gif", "collapsible sections: open sign"},
     {"IMAGES.VRN/plus.gif", "collapsible sections: closed sign"},
-    {"MODELES.VRN/modeles.ini", "model manager: list of project models"},
+    {"MODELES.VRN/modeles.ini", "template library: descriptions of the topic templates"},
+    {"MODELES.VRN/Procedure.MRS", "standard topic template: a procedure"},
+    {"MODELES.VRN/Presentation.MRS", "standard topic template: a function"},
+    {"MODELES.VRN/Definition.MRP", "popup topic template: a definition"},
+    {"SYSTEM.VRN/DESIGN/Aide en ligne/Exemple/info/index.htm",
+     "model manager: preview of the shipped model (its archive is made from the sample at build time)"},
+    {"SYSTEM.VRN/projet-wizard.ini", "project wizard: web properties, their pictures and descriptions"},
+    {"SYSTEM.VRN/SCRIPT/ClassicTopFooter.spr", "new project, online help \"Classique\": header"},
+    {"SYSTEM.VRN/SCRIPT/topfixedfooter.spr", "new project, online help \"Aide Varnel\": header"},
+    {"SYSTEM.VRN/SCRIPT/bottomfixedfooter.spr", "new project, online help \"Aide Varnel\": footer"},
+    {"SYSTEM.VRN/SCRIPT/html-layout.spr", "new project, web site: header"},
+    {"SYSTEM.VRN/SCRIPT/html-layout-end.spr", "new project, web site: footer"},
+    {"SYSTEM.VRN/SCRIPT/ClassicTopFooter.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/topfixedfooter.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/bottomfixedfooter.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/html-layout.bmp", "component icon"},
+    {"SYSTEM.VRN/SCRIPT/html-layout-end.bmp", "component icon"},
     {"SYSTEM.VRN/Biblioth.ini", "object library: the user's libraries (none yet)"},
     {"SYSTEM.VRN/composants.ini", "component menu and script bars: tabs of scripts"},
     {"SYSTEM.VRN/CSS/defaut.css", "default style sheet of new projects; copied as the work folder's defaut.css"},
@@ -249,7 +265,7 @@ TEST(ShippedContent, ManifestListsEveryShippedFileAndNothingElse) {
 TEST(ShippedContent, TextFilesKeepTheirEncodingAndLineEnds) {
   for (const auto& [file, reader] : kManifest) {
     const std::string ext = AnsiLowerCase(ExtractFileExt(file));
-    if (ext != ".spr" && ext != ".js" && ext != ".css" && ext != ".ini") continue;
+    if (ext != ".spr" && ext != ".js" && ext != ".css" && ext != ".ini" && ext != ".mrs" && ext != ".mrp") continue;
     SCOPED_TRACE(file);
     const std::string text = ReadBytes(Source() + file);
     ASSERT_FALSE(text.empty());
@@ -263,7 +279,7 @@ TEST(ShippedContent, TextFilesKeepTheirEncodingAndLineEnds) {
       if (ext == ".js" || ext == ".css") {
         ASSERT_LT(c, 0x80) << "byte " << i;
       }
-      if (ext == ".spr" && c == 0xC3 && i + 1 < text.size()) {
+      if (ext != ".js" && ext != ".css" && c == 0xC3 && i + 1 < text.size()) {
         const auto next = static_cast<unsigned char>(text[i + 1]);
         ASSERT_FALSE(next >= 0x80 && next < 0xC0) << "UTF-8 at byte " << i;
       }
@@ -301,6 +317,11 @@ TEST(ShippedContent, ScriptHeadersDeclareTheirParametersWithAFrenchHint) {
       {"historyline.spr", {"Separation", "ThisTopic"}},
       {"linkedtopic.spr", {"Filtre", "Style"}},
       {"new.spr", {"Signet", "VersionMaj", "VersionMin"}},
+      {"ClassicTopFooter.spr", {"css"}},
+      {"topfixedfooter.spr", {"css"}},
+      {"bottomfixedfooter.spr", {"css", "Suivant"}},
+      {"html-layout.spr",
+       {"HeaderContent", "FooterContent", "LeftContent", "LeftWidth", "RightContent", "RightWidth", "Width", "id-Content"}},
   };
   for (const auto& [script, names] : declared) {
     TParamParsor header;
@@ -420,6 +441,10 @@ class ShippedScripts : public ::testing::Test {
     });
 
     doubles.Bind("GetNum", [this](TNativeCall&) { return V::Int(current); });
+    doubles.Bind("GetTitre", [this](TNativeCall&) {
+      return V::Str(Utf8ToAnsi("« " + std::string(kOutline[current].name) + " »"));
+    });
+    doubles.Bind("GetContenuPartage", [](TNativeCall& c) { return V::Str("{" + c.Arg(0).ToString() + "}"); });
     doubles.Bind("GetNom", [this](TNativeCall&) { return V::Str(kOutline[current].name); });
     doubles.Bind("GetParent", [this](TNativeCall&) {
       for (int i = current - 1; i >= 0; --i)
@@ -677,6 +702,21 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
        "Installation : <<JMP(1,Accueil)>>, <<JMP(4,Installer)>><<¶>>\r\n"},
       // The page frame draws (checked below) and writes nothing.
       {"pdfClassicFond.spr", "", ""},
+      // The headers and footers of new projects.
+      {"ClassicTopFooter.spr", "", "<div class=\"bandeau\"><h1 class=\"bandeau-titre\">« Installer »</h1></div>"},
+      {"topfixedfooter.spr", "css=haut",
+       "<div class=\"haut\" style=\"position:fixed;top:0;left:0;right:0\"><h1 class=\"haut-titre\">« Installer »</h1></div>"
+       "<div class=\"haut-place\" style=\"height:4em\"></div>"},
+      // The next published topic.
+      {"bottomfixedfooter.spr", "",
+       "<div class=\"pied-fixe\" style=\"position:fixed;bottom:0;left:0;right:0\"><span class=\"pied-fixe-titre\">« Installer »"
+       "</span> <a class=\"pied-fixe-suivant\" href=\"windows.htm\">&gt; suivant</a></div>"},
+      // No layout opened in this page: no footer.
+      {"html-layout-end.spr", "", "</div></div>"},
+      {"html-layout.spr", "HeaderContent=header,LeftContent=colleft,LeftWidth=200,RightContent=colright,RightWidth=150",
+       "<div id=\"page\"><div id=\"header\">{header}</div><div id=\"colleft\" style=\"float:left;width:200px\">{colleft}"
+       "</div><div id=\"colright\" style=\"float:right;width:150px\">{colright}</div><div id=\"content\" "
+       "style=\"margin-left:200px;margin-right:150px;\">"},
   };
   // The tables of the work folder, as the table functions find them.
   struct TWorkTables : TTableRegistryFolders {
@@ -725,6 +765,23 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
   TableRegistry().CloseTables();
   EXPECT_FALSE(FileExists(work + "DATABASE.VRN/inconnue.faq.csv"));
   EXPECT_FALSE(FileExists(work + "DATABASE.VRN/inconnue.csv"));
+}
+
+// The header and footer texts the wizard gives a new project run as one
+// page: the layout opened with the chosen parts, closed with the footer the
+// header chose; the fixed footer of the last topic has no next link.
+TEST_F(ShippedScripts, NewProjectHeadersAndFootersMakeOnePage) {
+  const std::string header = "HeaderContent=header,FooterContent=footer,LeftContent=colleft,LeftWidth=170,Width=730,"
+                             "id-Content=content";
+  EXPECT_EQ(Run("html-layout.spr", header),
+            "<div id=\"page\" style=\"width:730px;margin:0 auto\"><div id=\"header\">{header}</div>"
+            "<div id=\"colleft\" style=\"float:left;width:170px\">{colleft}</div>"
+            "<div id=\"content\" style=\"margin-left:170px;\">");
+  EXPECT_EQ(Run("html-layout-end.spr", ""), "</div><div id=\"footer\" style=\"clear:both\">{footer}</div></div>");
+  current = 5;
+  EXPECT_EQ(Run("bottomfixedfooter.spr", "Suivant=après"),
+            "<div class=\"pied-fixe\" style=\"position:fixed;bottom:0;left:0;right:0\"><span class=\"pied-fixe-titre\">"
+            "« Annexe »</span></div>");
 }
 
 TEST_F(ShippedScripts, ScriptsAreFoundWithoutRegardToCase) {
@@ -934,6 +991,31 @@ TEST(ShippedContent, CataloguesReadBackAsTheirReadersReadThem) {
   for (const char* script : {"archives.spr", "tag-cloud.spr", "key-index.spr", "linkedtopic.spr", "table_fig.spr", "faq.spr",
                              "dbtable.spr", "video.spr", "animflash.spr", "tabtotable.spr", "new.spr"})
     EXPECT_TRUE(listed.count(script)) << script;
+
+  // The wizard's web properties: each a component line of a shipped script,
+  // its picture beside the scripts and a description.
+  TIniFile32 wizard(Source() + "SYSTEM.VRN/projet-wizard.ini");
+  TStringList properties;
+  wizard.ReadSection("web.proprietes", properties);
+  EXPECT_GE(properties.Count(), 3);
+  for (int i = 0; i < properties.Count(); ++i) {
+    SCOPED_TRACE(properties[i]);
+    const std::string line = wizard.ReadString("web.proprietes", properties[i], "");
+    EXPECT_TRUE(FileExists(Source() + "SYSTEM.VRN/SCRIPT/" + line.substr(0, line.find(':'))));
+    EXPECT_TRUE(FileExists(Source() + "SYSTEM.VRN/SCRIPT/" + wizard.ReadString("web.proprietes.bmp", properties[i], "") + ".bmp"));
+    EXPECT_FALSE(wizard.ReadString("web.proprietes.info", properties[i], "").empty());
+  }
+  // Each topic template listed with its description has its file.
+  TIniFile32 templates(Source() + "MODELES.VRN/modeles.ini");
+  for (const auto& [section, extension] : {std::pair<const char*, const char*>{"Standard", ".MRS"}, {"Popup", ".MRP"}}) {
+    TStringList names;
+    templates.ReadSection(section, names);
+    EXPECT_GE(names.Count(), 1) << section;
+    for (int i = 0; i < names.Count(); ++i) {
+      EXPECT_FALSE(templates.ReadString(section, names[i], "").empty()) << names[i];
+      EXPECT_TRUE(FileExists(Source() + "MODELES.VRN/" + names[i] + extension)) << names[i];
+    }
+  }
 
   TIniFile32 libraries(Source() + "SYSTEM.VRN/Biblioth.ini");
   TStringList names;
