@@ -497,9 +497,23 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
   try {
     TkaskStorage storage;
     storage.CreateFile(point);
-    // The files are read one after the other and compressed side by side.
+    // The files are read one after the other and compressed side by side, a
+    // few at a time: a thread and a file's bytes per job, so a project of
+    // thousands of files must not have them all in flight at once.
     std::vector<std::pair<std::string, std::future<TPacked>>> jobs;
     std::vector<std::string> steps;
+    const bool told = extras != nullptr && extras->Progress;
+    const std::size_t window = 2 * std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+    std::size_t written = 0;
+    auto writeNext = [&](std::size_t total) {
+      auto& [stream, job] = jobs[written];
+      if (told) extras->Progress(steps[written], static_cast<int>(written), static_cast<int>(total));
+      TPacked p = job.get();
+      checks.push_back({stream, p.size, p.crc});
+      if (!storage.WritePackedStream(stream, std::move(p.packed)))
+        throw ERestorePointError(MsgRestorePointNotMade() + point);
+      ++written;
+    };
     for (TStoredFile& f : files) {
       names += f.stored + "\r\n";
       if (!f.longValue.empty()) longNames += f.stored + "=" + f.longValue + "\r\n";
@@ -522,16 +536,9 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
                           p.packed = Deflate9(plain);
                           return p;
                         }));
+      if (jobs.size() - written >= window) writeNext(files.size());
     }
-    const bool told = extras != nullptr && extras->Progress;
-    for (std::size_t k = 0; k < jobs.size(); ++k) {
-      auto& [stream, job] = jobs[k];
-      if (told) extras->Progress(steps[k], static_cast<int>(k), static_cast<int>(jobs.size()));
-      TPacked p = job.get();
-      checks.push_back({stream, p.size, p.crc});
-      if (!storage.WritePackedStream(stream, std::move(p.packed)))
-        throw ERestorePointError(MsgRestorePointNotMade() + point);
-    }
+    while (written < jobs.size()) writeNext(jobs.size());
     const std::string stampText = FormatDateTime("dd/mm/yyyy hh:nn:ss", Now());
     std::string plainComment;
     for (const char c : comment)
@@ -554,7 +561,11 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
     reader.OpenFile(point);
     sound = reader.IsOpen();
     std::vector<std::future<bool>> reads;
+    // A few streams checked side by side at a time, as they were written.
+    const std::size_t readWindow = 2 * std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+    std::size_t checked = 0;
     for (const TCheck& c : checks) {
+      while (reads.size() - checked >= readWindow) sound = reads[checked++].get() && sound;
       std::string packed;
       if (!sound || !reader.ReadPackedStream(c.stream, packed)) {
         sound = false;
@@ -571,7 +582,7 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
         return whole && size == c.size && static_cast<std::uint32_t>(crc) == c.crc;
       }));
     }
-    for (auto& r : reads) sound = r.get() && sound;
+    while (checked < reads.size()) sound = reads[checked++].get() && sound;
     if (sound) {
       TStringList listed;
       listed.SetText(names);
@@ -733,6 +744,20 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
   enum class TInflated { Written, Empty, Damaged, Unwritable };
   std::vector<std::future<TInflated>> inflations;
   std::vector<std::string> inflatedTargets;
+  // A few files inflated side by side at a time (a thread and a stream's
+  // bytes each), settled in the order they were started.
+  const std::size_t window = 2 * std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+  std::size_t settled = 0;
+  bool damaged = false, unwritable = false;
+  auto settleNext = [&] {
+    switch (inflations[settled].get()) {
+      case TInflated::Damaged: damaged = true; break;
+      case TInflated::Unwritable: unwritable = true; break;
+      case TInflated::Empty: replacement.Unstage(inflatedTargets[settled]); break;
+      case TInflated::Written: break;
+    }
+    ++settled;
+  };
   try {
     TStringList longNames, names;
     longNames.SetText(storage.ReadText("LongListe"));
@@ -775,6 +800,7 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
       // the commit makes it reach the disk.
       const std::string staged = replacement.Stage(target);
       if (ext == ".dat") dataReplaced = true;
+      while (inflations.size() - settled >= window) settleNext();
       inflations.push_back(std::async(std::launch::async, [staged, limit, packed = std::move(packed)] {
         TAtomicFile out;
         TAtomicFileOptions options;
@@ -793,15 +819,7 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
       if (options.Scripts != nullptr && (ext == ".spr" || ext == ".mnu" || ext == ".js" || ext == ".lst"))
         options.Scripts->push_back(ExtractFileName(target));
     }
-    bool damaged = false, unwritable = false;
-    for (std::size_t k = 0; k < inflations.size(); ++k) {
-      switch (inflations[k].get()) {
-        case TInflated::Damaged: damaged = true; break;
-        case TInflated::Unwritable: unwritable = true; break;
-        case TInflated::Empty: replacement.Unstage(inflatedTargets[k]); break;
-        case TInflated::Written: break;
-      }
-    }
+    while (settled < inflations.size()) settleNext();
     if (damaged) throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
     if (unwritable) throw ERestorePointError(MsgRestoreNotReplaced() + folder);
   } catch (const ERestorePointError&) {
