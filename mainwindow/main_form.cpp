@@ -321,6 +321,12 @@ void TMainForm::FormCreate() {
   SetActivationHandlers([this] { FormActivate(); }, [this] { FormDeactivate(); });
   QObject::connect(TabEdition, &QTabWidget::currentChanged, this, [this] { TabEditionTabChanged(); });
   QObject::connect(Flatpage, &QTabWidget::currentChanged, this, [this] { FlatpageChange(); });
+  QObject::connect(classeur, &QTabWidget::currentChanged, this, [this] { ClasseurChange(); });
+  QObject::connect(VoirSourceHtml, &QToolButton::clicked, this, [this] { VoirSourceHtmlClick(); });
+  QObject::connect(BackHtmlVue, &QToolButton::clicked, this, [this] { BackHtmlVueClick(); });
+  QObject::connect(sbtViewHelp, &QToolButton::clicked, this, [this] { sbtViewHelpClick(); });
+  QObject::connect(NextHtmlVue, &QToolButton::clicked, this, [this] { NextHtmlVueClick(); });
+  QObject::connect(ListUrl, &QComboBox::textActivated, this, [this] { ListUrlChange(); });
   ConnectServices();
 }
 
@@ -360,6 +366,7 @@ void TMainForm::ApplySettings() {
   pn_Vue_Globale->setFixedWidth(Settings.GlobalViewWidth);
   SetTag(sepaVue, Settings.GlobalViewTag);
   QObject::connect(sepaVue, &QToolButton::clicked, this, [this] { sepaVueClick(); });
+  QObject::connect(sepa_Middle, &QToolButton::clicked, this, [this] { sepa_MiddleClick(); });
   pNotes->setFixedHeight(Settings.NotesHeight);
   Flatpage->setCurrentIndex(Settings.SpecialView == 1 ? 1 : 0);
   ApplyTooltips(cmdInfoBulles->isChecked());
@@ -439,8 +446,8 @@ void TMainForm::SetupPreviewBrowser() {
   } else {
     PreviewBrowser->CreateMozillaBrowser(pn_WebBrowser);
   }
-  // The preview does nothing of its own when a page is finished.
-  PreviewBrowser->OnDocumentComplete = nullptr;
+  // A page finished in the preview shows its source and joins the page list.
+  PreviewBrowser->OnDocumentComplete = [this](TUniversalBrowser*) { WebComplete(); };
 }
 
 void TMainForm::HelpLinkClicked(TUniversalBrowser* sender) {

@@ -27,6 +27,7 @@
 #include "mainwindow/commands/topic_dialog.h"
 #include "project/store/topic_rules.h"
 
+class QEventLoop;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -117,7 +118,8 @@ class TMainForm : public QMainWindow, public TProjectWindow {
 
   // The global view on the left.
   QFrame* pn_Vue_Globale = nullptr;
-  QToolButton* sepaVue = nullptr;  // shows and hides the global view
+  QToolButton* sepaVue = nullptr;      // shows and hides the global view
+  QToolButton* sepa_Middle = nullptr;  // gives the two views the same width
   QFrame* pn_sepa_vue = nullptr;
   TSplitter* Splitter1 = nullptr;
   QTabWidget* classeur = nullptr;  // "Navigateur | Bibliothèques | Aide" over `book`
@@ -195,6 +197,8 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QFrame* apercu = nullptr;  // the preview drawn from MainTopic
   QFrame* Panel8 = nullptr;
   QToolButton* BackHtmlVue = nullptr;
+  QToolButton* NextHtmlVue = nullptr;     // "Suivant"
+  QToolButton* VoirSourceHtml = nullptr;  // "Source": the rendered page or its source
   QFrame* pn_ListUrl = nullptr;
   QComboBox* ListUrl = nullptr;
   QLabel* StatusHtml = nullptr;
@@ -487,11 +491,43 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // The footnotes of the topic on show.
   void SaveFootnotes();
   void LoadFootnotes();
-  // The handler of a change of the topic views' tab.
+  // The handler of a change of the topic views' tab: the view shown so far
+  // is left, the chosen one entered.
   void FlatpageChange();
+  // Leaving the view shown so far for tab `next`: what was typed is kept.
+  void MultiVueChanging(int next);
+  // The topic view's tab now and before the last change (0 "Édition", 1 "A",
+  // 2 "Html", 3 "PDF"); set while a change is handled.
+  int CurrentView = 0;
+  int PreviousView = 0;
+  bool ViewSwitching = false;
+  // The global view's tab changed.
+  void ClasseurChange();
   // Hides the global view on the left, keeping its width in the button's
   // Tag, or shows it again at that width.
   void sepaVueClick();
+  // Both views get the same width.
+  void sepa_MiddleClick();
+  // The window's size changed: the ribbon's height, the splitter's reach.
+  void FormResize();
+  // The "Html" view: the rendered page or its source; the browser's history;
+  // a page chosen in the list; a page the browser finished.
+  void VoirSourceHtmlClick();
+  void BackHtmlVueClick();
+  void NextHtmlVueClick();
+  void ListUrlChange();
+  void WebComplete();
+  // The page of the "Html" view named `page`, in the folder of the working
+  // language and publishing profile.
+  std::string HtmlOutputPage(const std::string& page);
+  // What lies under a screen point, for the mouse wheel: 4 the source editor
+  // (on "Édition"), 3 the topic tree (on "Navigateur"), 2 the library grid
+  // (on "Bibliothèques"), 5 anything else.
+  int AreaAtPoint(const QPoint& global);
+  // Opens the last published output of the kind in `sbtViewHelp`'s Tag: 0
+  // WinHelp (no viewer exists here: a notice), 1 the web site, 2 HTML Help,
+  // 3 PDF, 4 Word RTF.
+  void sbtViewHelpClick();
   // The "PDF" tab: the current topic published alone as PDF, or a notice.
   void ShowPdfPreview();
   // The "Html" tab: the current topic published alone as a web page, shown
@@ -633,6 +669,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   // The first showing leads to the first activation even where the window
   // manager never activates the window (a virtual display).
   void showEvent(QShowEvent* event) override;
@@ -672,6 +709,11 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   std::unique_ptr<TMainStoreView> storeView_;
   std::vector<QTreeWidgetItem*> treeItems_;  // by outline line; [0] unused
   std::uint64_t drawnOutlineChanges_ = ~0ull;
+  // The wait for the preview's blank page, ended by its document complete.
+  QEventLoop* blankWait_ = nullptr;
+  // Blanks the preview browser before another page, waiting for the blank
+  // page with a bound.
+  void WaitForBlankPage();
 };
 
 // The main window of the program; nullptr while there is none.

@@ -128,9 +128,14 @@ void TMainForm::BuildLayout() {
   pn_sepa_vue = Panel(pn_Edition, "pn_sepa_vue");
   pn_sepa_vue->setFixedWidth(12);
   auto* sepaLayout = Column(pn_sepa_vue);
-  sepaVue = Button(pn_sepa_vue, "sepaVue", QString::fromUtf8("\u2039"), QString::fromUtf8("Vue globale"));
+  sepaVue = Button(pn_sepa_vue, "sepaVue", QString::fromUtf8("\u2039"),
+                   QString::fromUtf8("Cacher/Montrer la vue globale ( gauche )"));
   sepaVue->setFixedWidth(12);
   sepaLayout->addWidget(sepaVue);
+  sepa_Middle = Button(pn_sepa_vue, "sepa_Middle", QString::fromUtf8("\u2194"),
+                       QString::fromUtf8("Egaliser la largeur des vues"));
+  sepa_Middle->setFixedWidth(12);
+  sepaLayout->addWidget(sepa_Middle);
   sepaLayout->addStretch();
   editionLayout->addWidget(pn_sepa_vue);
 
@@ -398,11 +403,16 @@ void TMainForm::BuildLayout() {
   ListUrl->setEditable(true);
   Row(pn_ListUrl)->addWidget(ListUrl);
   StatusHtml = Make<QLabel>(Panel8, "StatusHtml");
+  NextHtmlVue = Button(Panel8, "NextHtmlVue", QString::fromUtf8("\u25B6"), QString::fromUtf8("Suivant"));
+  VoirSourceHtml = Button(Panel8, "VoirSourceHtml", QString::fromUtf8("Source"), QString::fromUtf8("Source"));
+  VoirSourceHtml->setCheckable(true);
   label_moteur = Make<QLabel>(Panel8, "label_moteur", QString("Affichage"));
   moteur = Make<QComboBox>(Panel8, "moteur");
   moteur->addItems({"IE", "FireFox"});
   panel8Layout->addWidget(BackHtmlVue);
+  panel8Layout->addWidget(NextHtmlVue);
   panel8Layout->addWidget(pn_ListUrl, 1);
+  panel8Layout->addWidget(VoirSourceHtml);
   panel8Layout->addWidget(StatusHtml);
   panel8Layout->addWidget(label_moteur);
   panel8Layout->addWidget(moteur);

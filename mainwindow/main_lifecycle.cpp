@@ -411,32 +411,6 @@ void TMainForm::ShowProtectedTopicNotice() {
 void TMainForm::SaveFootnotes() {}
 void TMainForm::LoadFootnotes() {}
 
-void TMainForm::FlatpageChange() {
-  // Each tab shows the page of the same number; the "PDF" tab fills its
-  // viewer, the viewer goes when another tab is chosen; the "Html" tab shows
-  // the current topic published alone as a web page.
-  if (Flatpage->currentIndex() == 2 && FlatNav->currentIndex() == 1) {
-    // Shared contents have no page of their own.
-    const QSignalBlocker quiet(Flatpage);
-    Flatpage->setCurrentIndex(bookpage->currentIndex() == 2 ? 0 : bookpage->currentIndex());
-    VrMessageBox().ShowInfo("L'aper\xE7u Html n'est pas disponible pour le contenu partag\xE9");
-    return;
-  }
-  bookpage->setCurrentIndex(Flatpage->currentIndex());
-  if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) RoundedTopic->hide();
-  if (Flatpage->currentIndex() == 3) {
-    ShowPdfPreview();
-  } else {
-    FreePdfViewer();
-  }
-  if (Flatpage->currentIndex() == 2 && Project && !Project->CurrentTopic.empty()) {
-    Project->SaveCurrentTopicIfOpen();
-    IndexRubrique->setEnabled(false);
-    ShowHtmlPreview(true);
-    IndexRubrique->setEnabled(true);
-  }
-}
-
 bool TMainForm::IsEditorPageActive() { return TabEdition->currentIndex() == 0 && Flatpage->currentIndex() == 0; }
 
 int TMainForm::EditTabIndex() { return TabEdition->currentIndex(); }

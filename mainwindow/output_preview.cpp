@@ -34,7 +34,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include "platform/browser/web_host.h"
+#include "services/messages/message_table.h"
 
 #include "editor/net/universal_browser.h"
 
@@ -43,13 +48,8 @@ constexpr int kEditTab = 0;
 constexpr int kPreviewTab = 1;
 constexpr int kPdfPage = 3;
 
-// Spins the event loop while the browser loads, for at most a few seconds: a
-// page that never finishes must not freeze the window.
-void WaitWhileBusy(TUniversalBrowser& browser) {
-  QElapsedTimer clock;
-  clock.start();
-  while (browser.IsBusy() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
+// The longest wait for the preview's blank page.
+constexpr int kBlankPageWaitMs = 2000;
 }  // namespace
 
 void TMainForm::FreePdfViewer() {
@@ -154,14 +154,22 @@ bool TMainForm::ShowHtmlPreview(bool show) {
     bookpage->setCurrentIndex(Flatpage->currentIndex());
     ShowPageSource(file);
     classHtml->setCurrentIndex(0);
-    ListUrl->clear();
-    ListUrl->addItem(AnsiToQString(ExtractFileName(file)));
-    ListUrl->setCurrentIndex(0);
+    {
+      // The topic's page starts the list; pages reached from it join it
+      // as the browser finishes them.
+      const QSignalBlocker quiet(ListUrl);
+      ListUrl->clear();
+      ListUrl->addItem(AnsiToQString(ExtractFileName(file)));
+      ListUrl->setCurrentIndex(0);
+    }
     if (!PreviewBrowser) SetupPreviewBrowser();
     if (!PreviewBrowser) return;
-    if (blankFirst) {
+    // The page shown before goes first; a browser that has shown nothing yet
+    // has nothing to clear (and its first page starts the web engine).
+    const std::string shown = PreviewBrowser->GetLocationUrl();
+    if (blankFirst && !shown.empty() && shown != "about:blank") {
       PreviewBrowser->Navigate("about:blank");
-      WaitWhileBusy(*PreviewBrowser);
+      WaitForBlankPage();
     }
     // The browser needs the file's name as it is on disk: page names are
     // worked out in lower case and found by the file layer whatever their case.
@@ -182,24 +190,29 @@ bool TMainForm::ShowHtmlPreview(bool show) {
     RoundedTopic->hide();
     publish();
     exists = !file.empty() && FileExists(file);
-    if (exists) showPage(false);
-    else Flatpage->setCurrentIndex(kEditTab);
+    if (exists) {
+      showPage(false);
+    } else {
+      VrMessageBox().ShowInfo(MsgPreviewPageNotPublished());
+      Flatpage->setCurrentIndex(kEditTab);
+    }
   }
   PreviewBusy = false;
   return exists;
 }
 
-// ==================================================================== the global view
-
-void TMainForm::sepaVueClick() {
-  const int shown = pn_Vue_Globale->width();
-  int kept = TagOf(sepaVue);
-  // A view hidden with no width kept (settings written by hand, or an older
-  // run) would never come back: it comes back at half the window.
-  if (shown == 0 && kept <= 0) kept = std::max(1, width() / 2);
-  SetTag(sepaVue, shown);
-  pn_Vue_Globale->setFixedWidth(kept);
-  sepaVue->setText(kept == 0 ? QString::fromUtf8("\u203A") : QString::fromUtf8("\u2039"));
+void TMainForm::WaitForBlankPage() {
+  // The blank page's document complete ends the wait (WebComplete); a browser
+  // that never finishes it holds the window no longer than the bound. Only
+  // one wait at a time: a call from inside the wait returns at once.
+  if (!PreviewBrowser || blankWait_ != nullptr) return;
+  const TWebHost* host = PreviewBrowser->Host();
+  if (host == nullptr || !host->ViewCreated()) return;
+  QEventLoop loop;
+  blankWait_ = &loop;
+  QTimer::singleShot(kBlankPageWaitMs, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  blankWait_ = nullptr;
 }
 
 // ==================================================================== the page's source and its check

@@ -134,8 +134,10 @@ class TMainPublishHost : public TPublishPageHost, private TMainPageCommands {
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path)));
   }
-  // Stand-in: the main window cannot open a published output yet.
-  void ViewOutput(int) override { ShowCommandUnavailable(); }
+  void ViewOutput(int kind) override {
+    SetTag(form_.sbtViewHelp, kind);
+    form_.sbtViewHelpClick();
+  }
   bool DebugMode() override {
     TkaskVrProject* project = VrProject();
     return project != nullptr && project->DebugMode;

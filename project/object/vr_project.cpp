@@ -34,14 +34,16 @@ TkaskVrProject*& Instance() {
 // The script a current work folder holds; its absence asks for a new installation.
 const char* const kInstalledMarker = "system.vrn/script/autotitre.spr";
 
-// The style-sheet routines read the work folder's own "defaut.css" and the
-// picture loader its "no picture" picture; an installation that lacks either
-// gets it, and a copy the user changed is kept. A failed copy is not fatal:
+// The style-sheet routines read the work folder's own "defaut.css", the
+// picture loader its "no picture" picture and the HTML check its Tidy
+// options; an installation that lacks one gets it, and a copy the user
+// changed is kept. A failed copy is not fatal:
 // the readers take a missing file as empty.
 void InstallWorkFolderDefaults(const std::string& programFolder, const std::string& workFolder) {
   const std::pair<std::string, std::vector<std::string>> wanted[] = {
       {workFolder + "defaut.css", {workFolder + "SYSTEM.VRN/CSS/defaut.css", programFolder + "SYSTEM.VRN/CSS/defaut.css"}},
       {workFolder + "BMP/NOBITMAP.BMP", {programFolder + "BMP/NOBITMAP.BMP"}},
+      {workFolder + "tidy-standard-settings.txt", {programFolder + "tidy-standard-settings.txt"}},
   };
   for (const auto& [target, sources] : wanted) {
     if (FileExists(target)) continue;

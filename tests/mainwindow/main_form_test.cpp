@@ -36,6 +36,7 @@
 #include "mainwindow/application_events.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form_services.h"
+#include "mainwindow/message_box_form.h"
 #include "services/ini/app_ini.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/ribbon/ribbon.h"
@@ -604,6 +605,104 @@ TEST_F(MainFormFixture, PdfTabIsNeverSilent) {
   form.Flatpage->setCurrentIndex(3);
   EXPECT_EQ(form.Flatpage->currentIndex(), 0);
   EXPECT_EQ(form.PdfViewer, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The splitter between the views stops short of the window's right edge; the
+// middle button gives both views the same width; the ribbon keeps its rule
+// when the window is resized.
+TEST_F(MainFormFixture, SplitterReachEqualisingAndResize) {
+  TMainForm& form = MakeForm();
+  NoNewProjectOffer();
+  form.setGeometry(0, 0, 1000, 700);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const auto drag = [&form](int by) {
+    const QPoint grip = form.Splitter1->rect().center();
+    QTest::mousePress(form.Splitter1, Qt::LeftButton, Qt::NoModifier, grip);
+    const QPointF to(grip + QPoint(by, 0));
+    QMouseEvent move(QEvent::MouseMove, to, form.Splitter1->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(form.Splitter1, &move);
+    QTest::mouseRelease(form.Splitter1, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+  };
+  drag(3000);
+  EXPECT_EQ(form.pn_Vue_Globale->width(), form.width() - 18);
+
+  form.sepa_Middle->click();
+  EXPECT_EQ(form.pn_Vue_Globale->width(), (form.width() - form.Splitter1->width()) / 2);
+  // Hidden, then equalised: shown, and the next click hides it again.
+  form.sepaVue->click();
+  ASSERT_EQ(form.pn_Vue_Globale->width(), 0);
+  form.sepa_Middle->click();
+  const int half = form.pn_Vue_Globale->width();
+  EXPECT_EQ(half, (form.width() - form.Splitter1->width()) / 2);
+  form.sepaVue->click();
+  EXPECT_EQ(form.pn_Vue_Globale->width(), 0);
+  form.sepaVue->click();
+  EXPECT_EQ(form.pn_Vue_Globale->width(), half);
+
+  // A smaller window: the splitter's reach follows it; an opened ribbon folds.
+  form.resize(800, 600);
+  QApplication::processEvents();
+  drag(3000);
+  EXPECT_EQ(form.pn_Vue_Globale->width(), form.width() - 18);
+  form.Ribbon->Expand();
+  form.resize(900, 600);
+  QApplication::processEvents();
+  EXPECT_EQ(form.Ribbon->Height(), form.Ribbon->TabRowHeight());
+  EXPECT_EQ(form.pnribbon->height(), form.Ribbon->Height());
+}
+
+TEST_F(MainFormFixture, AreaAtPointNamesTheControlUnderThePointer) {
+  TMainForm& form = MakeForm();
+  NoNewProjectOffer();
+  form.setGeometry(0, 0, 1000, 700);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.TabEdition->setCurrentIndex(1);  // the source editor
+  const auto centre = [](QWidget* w) { return w->mapToGlobal(w->rect().center()); };
+  form.classeur->setCurrentIndex(1);
+  QApplication::processEvents();
+  const QPoint grid = centre(form.grid_bibli);
+  form.classeur->setCurrentIndex(0);
+  QApplication::processEvents();
+  const QPoint tree = centre(form.IndexRubrique);
+  struct TCase {
+    int global;
+    QPoint at;
+    int area;
+  };
+  const TCase cases[] = {
+      {0, centre(form.Page), 4}, {0, tree, 3},  {1, grid, 2},
+      {0, centre(form.pnribbon), 5}, {0, centre(form.BarreEtat), 5},
+  };
+  for (const TCase& c : cases) {
+    form.classeur->setCurrentIndex(c.global);
+    QApplication::processEvents();
+    EXPECT_EQ(form.AreaAtPoint(c.at), c.area) << c.at.x() << "," << c.at.y() << " tab " << c.global;
+  }
+  // The source editor's place on another view is not the editor.
+  const QPoint editor = centre(form.Page);
+  form.Flatpage->setCurrentIndex(1);
+  EXPECT_EQ(form.AreaAtPoint(editor), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormFixture, ViewingAWinHelpOutputSaysNoViewerIsConfigured) {
+  NoNewProjectOffer();
+  TMainForm& form = MakeForm();
+  VrMessageBox().HideBox();
+  SetTag(form.sbtViewHelp, 0);
+  form.sbtViewHelpClick();
+  EXPECT_EQ(VrMessageBox().info->text(), QString::fromUtf8("Aucun visualiseur WinHelp n'est configuré."));
+  VrMessageBox().HideBox();
 }
 
 }  // namespace

@@ -137,6 +137,8 @@ TEST_F(FirstUse, WorkFolderStyleSheetAndMissingPictureAreInstalledWhenMissing) {
   }
   EXPECT_EQ(ReadBytes(work / "defaut.css"), ReadBytes(data + "SYSTEM.VRN/CSS/defaut.css"));
   EXPECT_EQ(ReadBytes(work / "BMP/NOBITMAP.BMP"), ReadBytes(data + "BMP/NOBITMAP.BMP"));
+  // The HTML check reads its options in the work folder.
+  EXPECT_EQ(ReadBytes(work / "tidy-standard-settings.txt"), ReadBytes(data + "tidy-standard-settings.txt"));
 
   // A new version: the user's own sheet stays, a lost picture comes back.
   WriteBytes(work / "defaut.css", "body { color: red }");

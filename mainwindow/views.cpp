@@ -1,0 +1,229 @@
+// The main window's views: the topic views' tabs (entered and left), the
+// global view's tabs, the splitter and buttons between the two sides, the
+// window's resize, and the "Html" view's page list and browser history.
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <algorithm>
+
+#include "editor/net/universal_browser.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_state.h"
+#include "mainwindow/message_box_form.h"
+#include "mainwindow/ribbon/ribbon.h"
+#include "mainwindow/splitter.h"
+#include "platform/scintilla/qscintilla.h"
+#include "project/object/vr_project.h"
+#include "publish/help/output_opening.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/messages/message_table.h"
+#include "services/text/qtext.h"
+#include "services/text/string_routines.h"
+#include "platform/vcl/sysutils.h"
+#include "services/toolbox/page_names.h"
+
+namespace {
+constexpr int kEditTab = 0;
+constexpr int kPreviewTab = 1;
+constexpr int kHtmlTab = 2;
+constexpr int kPdfTab = 3;
+constexpr int kSharedNavPage = 1;  // "Partage" of the navigation tabs
+constexpr int kNavigatorPage = 0;  // "Navigateur" of the global view
+constexpr int kLibraryPage = 1;    // "Bibliothèques"
+// The splitter leaves this much of the window to the topic view.
+constexpr int kSplitterMargin = 18;
+}  // namespace
+
+// ==================================================================== the topic views
+
+void TMainForm::FlatpageChange() {
+  const int next = Flatpage->currentIndex();
+  if (Project) Project->SetEditorActive(next == kEditTab && TabEdition->currentIndex() == 0);
+  if (next == kHtmlTab && FlatNav->currentIndex() == kSharedNavPage) {
+    // Shared contents have no page of their own: the view shown so far stays.
+    const QSignalBlocker quiet(Flatpage);
+    Flatpage->setCurrentIndex(CurrentView == kHtmlTab ? kEditTab : CurrentView);
+    VrMessageBox().ShowInfo("L'aper\xE7u Html n'est pas disponible pour le contenu partag\xE9");
+    return;
+  }
+  const bool changed = next != CurrentView;
+  FreePdfViewer();
+  PreviousView = CurrentView;
+  ViewSwitching = true;
+  if (next == kEditTab || next == kPreviewTab) RoundedTopic->hide();
+  if (next == kEditTab && Project && changed) Project->TrimWorkingSet();
+  // A call for the tab already shown (a project opened, the options changed)
+  // enters it again without leaving it.
+  if (changed) MultiVueChanging(next);
+  CurrentView = next;
+  bookpage->setCurrentIndex(next);
+  if (next == kPdfTab) {
+    ShowPdfPreview();
+  } else if (next == kHtmlTab && Project && !Project->CurrentTopic.empty()) {
+    Project->SaveCurrentTopicIfOpen();
+    IndexRubrique->setEnabled(false);
+    ShowHtmlPreview(true);
+    IndexRubrique->setEnabled(true);
+  } else if (next != kHtmlTab) {
+    VoirSourceHtml->setChecked(false);
+    classHtml->setCurrentIndex(0);
+  }
+  ViewSwitching = false;
+}
+
+void TMainForm::MultiVueChanging(int next) {
+  SaveFootnotes();
+  const bool topic = Project && !Project->CurrentTopic.empty();
+  if (CurrentView == kEditTab || (CurrentView == kHtmlTab && topic)) {
+    // What was typed is stored before another view shows the topic.
+    int line = 0, index = 0;
+    Page->getCursorPosition(&line, &index);
+    Page->setCursorPosition(line, index);
+    SetLinkMode(false);
+    if (Project && ProjectIsOpen && FlatNav->currentIndex() != kSharedNavPage) Project->SaveCurrentTopicIfOpen();
+    if (next == kPreviewTab && ProjectIsOpen) RefreshCurrentTopic();
+  }
+}
+
+// ==================================================================== the global view
+
+void TMainForm::ClasseurChange() {
+  // Stand-in: the object libraries are not built, so no library is opened or
+  // closed; the notebook follows its tab by itself.
+  book->setCurrentIndex(classeur->currentIndex());
+}
+
+void TMainForm::sepaVueClick() {
+  const int shown = pn_Vue_Globale->width();
+  int kept = TagOf(sepaVue);
+  // A view hidden with no width kept (settings written by hand, or an older
+  // run) would never come back: it comes back at half the window.
+  if (shown == 0 && kept <= 0) kept = std::max(1, width() / 2);
+  SetTag(sepaVue, shown);
+  pn_Vue_Globale->setFixedWidth(kept);
+  sepaVue->setText(kept == 0 ? QString::fromUtf8("\u203A") : QString::fromUtf8("\u2039"));
+}
+
+void TMainForm::sepa_MiddleClick() {
+  pn_Vue_Globale->setFixedWidth(std::max(0, (width() - Splitter1->width()) / 2));
+  // The view is shown now: the button hides it next.
+  SetTag(sepaVue, 0);
+  sepaVue->setText(QString::fromUtf8("\u2039"));
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TMainForm::FormResize() {
+  if (Splitter1 != nullptr) Splitter1->MaxSize = std::max(1, width() - kSplitterMargin);
+  if (!Ribbon || !Project) return;
+  Ribbon->SetHeight(Project->RibbonFixed ? Ribbon->FullHeight : Ribbon->TabRowHeight());
+  pnribbon->setFixedHeight(Ribbon->Height());
+}
+
+int TMainForm::AreaAtPoint(const QPoint& global) {
+  const auto under = [&global](QWidget* w) {
+    return w != nullptr && w->isVisible() && w->rect().contains(w->mapFromGlobal(global));
+  };
+  if (Flatpage->currentIndex() == kEditTab && under(Page)) return 4;
+  if (classeur->currentIndex() == kNavigatorPage && under(IndexRubrique)) return 3;
+  if (classeur->currentIndex() == kLibraryPage && under(grid_bibli)) return 2;
+  return 5;
+}
+
+// ==================================================================== the published output
+
+void TMainForm::sbtViewHelpClick() {
+  switch (TagOf(sbtViewHelp)) {
+    case 0:
+      VrMessageBox().ShowInfo(MsgNoWinHelpViewer());
+      break;
+    case 1:
+      OpenWebOutput();
+      break;
+    case 2:
+      OpenHtmlHelpOutput();
+      break;
+    case 3:
+      OpenPdfOutput();
+      break;
+    case 4:
+      OpenRtfOutput();
+      break;
+    default:
+      break;
+  }
+}
+
+// ==================================================================== the "Html" view
+
+void TMainForm::VoirSourceHtmlClick() {
+  const bool source = classHtml->currentIndex() != 1;
+  classHtml->setCurrentIndex(source ? 1 : 0);
+  VoirSourceHtml->setChecked(source);
+}
+
+void TMainForm::BackHtmlVueClick() {
+  if (PreviewBrowser) PreviewBrowser->GoBack();
+}
+
+void TMainForm::NextHtmlVueClick() {
+  if (PreviewBrowser) PreviewBrowser->GoForward();
+}
+
+std::string TMainForm::HtmlOutputPage(const std::string& page) {
+  if (!Project || page.empty()) return {};
+  return IncludeTrailingPathDelimiter(Project->ProjectFolder) + GetLanguageOutputPrefix() + "HTML/" + page;
+}
+
+void TMainForm::ListUrlChange() {
+  const std::string file = HtmlOutputPage(QStringToAnsi(ListUrl->currentText().trimmed()));
+  if (file.empty() || !FileExists(file)) return;
+  ShowPageSource(file);
+  if (!PreviewBrowser) SetupPreviewBrowser();
+  if (!PreviewBrowser) return;
+  const QString onDisk = QString::fromStdString(FsPath(file).string());
+  PreviewBrowser->Navigate(QUrl::fromLocalFile(onDisk).toString(QUrl::FullyEncoded).toStdString());
+}
+
+void TMainForm::WebComplete() {
+  if (!PreviewBrowser) return;
+  const QUrl url(AnsiToQString(PreviewBrowser->GetLocationUrl()));
+  if (url.toString().contains("about:blank")) {
+    if (blankWait_ != nullptr) blankWait_->quit();
+    return;
+  }
+  // The page's name: the address's last part, without its anchor or query
+  // (a page shown at an anchor is still that page).
+  const QString path = url.path(QUrl::FullyDecoded);
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return;
+  const std::string page = AnsiLowerCase(QStringToAnsi(path.mid(slash + 1)));
+  if (page.find(".htm") == std::string::npos) return;
+  const QString name = AnsiToQString(page);
+  {
+    const QSignalBlocker quiet(ListUrl);
+    int at = ListUrl->findText(name, Qt::MatchFixedString);
+    if (at < 0) {
+      ListUrl->addItem(name);
+      at = ListUrl->count() - 1;
+    }
+    ListUrl->setCurrentIndex(at);
+  }
+  // The page the preview has just checked is not checked a second time.
+  const std::string file = HtmlOutputPage(page);
+  if (!HtmlSourcePath.empty() && AnsiLowerCase(FsPath(file).string()) == AnsiLowerCase(FsPath(HtmlSourcePath).string()))
+    return;
+  ShowPageSource(file);
+}

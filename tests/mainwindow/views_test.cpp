@@ -1,0 +1,213 @@
+// The topic views on the sample project: what leaving a view keeps, the
+// "Html" view's page list, source button and browser, and Tidy's verdict on
+// the published page beside the tidy command's.
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <filesystem>
+
+#include "editor/net/universal_browser.h"
+#include "mainwindow/message_box_form.h"
+#include "platform/scintilla/qscintilla.h"
+#include "project/object/vr_project.h"
+#include "project/store/topic_store.h"
+#include "project_window_fixture.h"
+#include "publish/dialogs/output_type_dialog.h"
+#include "publish/engine/publish_command.h"
+#include "publish/help/help_build_view.h"
+#include "services/files/file_routines.h"
+#include "services/files/paths.h"
+#include "services/ini/app_ini.h"
+#include "services/ini/ini_file.h"
+#include "services/text/encoding.h"
+#include "services/text/qtext.h"
+#include "platform/vcl/sysutils.h"
+
+namespace {
+
+class TopicViews : public ProjectWindowFixture {
+ protected:
+  void SetUp() override {
+    // The option file of Tidy as the program ships it.
+    CopyFileForced(DefaultProgramDataFolder() + "tidy-standard-settings.txt",
+                   workFolder + "tidy-standard-settings.txt");
+    Start(SampleArgument());
+    ASSERT_NE(VrProject(), nullptr);
+    const std::string section = VrProject()->GetProjectName();
+    TIniFile32& ini = *GetAppIni();
+    ini.WriteBool(section, "HTML auto-test", false);
+    ini.WriteBool(section, "OpenDoc", false);
+    ini.WriteBool(section, "HHW_RUN", false);
+    SetPublishCommandView(&view);
+    savedBuildView_ = &HelpBuildView();
+    SetHelpBuildView(nullptr);
+  }
+  void TearDown() override {
+    SetPublishCommandView(nullptr);
+    SetHelpBuildView(savedBuildView_);
+  }
+  std::string Notice() const { return QStringToAnsi(VrMessageBox().info->text()); }
+
+  THelpBuildView* savedBuildView_ = nullptr;
+  TDialogPublishCommandView view;
+};
+
+TEST_F(TopicViews, LeavingTheEditorStoresTheTopicAndSharedContentHasNoHtmlView) {
+  const std::string codes = Utf8ToAnsi("Codes de mise en forme");
+  Click(codes);
+  const std::string before = ReadTopicText(codes);
+  Type("NOUVEAU ");
+  form->Flatpage->setCurrentIndex(1);
+  EXPECT_EQ(ReadTopicText(codes), "NOUVEAU " + before) << "stored on leaving \"Édition\"";
+  EXPECT_EQ(form->CurrentView, 1);
+  EXPECT_EQ(form->PreviousView, 0);
+  EXPECT_FALSE(form->ViewSwitching);
+  EXPECT_EQ(form->bookpage->currentIndex(), 1);
+
+  // Shared contents: the "Html" tab keeps the view shown so far.
+  VrMessageBox().HideBox();
+  form->FlatNav->setCurrentIndex(1);
+  form->Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->Flatpage->currentIndex(), 1);
+  EXPECT_EQ(form->bookpage->currentIndex(), 1);
+  EXPECT_EQ(form->CurrentView, 1);
+  EXPECT_EQ(Notice(), "L'aper\xE7u Html n'est pas disponible pour le contenu partag\xE9");
+  form->FlatNav->setCurrentIndex(0);
+  form->Flatpage->setCurrentIndex(0);
+  EXPECT_EQ(form->PreviousView, 1);
+}
+
+// The verdict on a published page of the sample counts what the tidy command
+// finds with the same options.
+TEST_F(TopicViews, HtmlViewShowsThePageItsSourceAndTidysCountsAsTheCommandFindsThem) {
+  Click("Liens entre rubriques");
+  form->Flatpage->setCurrentIndex(2);
+  ASSERT_EQ(form->Flatpage->currentIndex(), 2);
+  const std::string page = form->HtmlSourcePath;
+  ASSERT_TRUE(FileExists(page)) << page;
+  EXPECT_FALSE(form->Roundedtidy->isHidden());
+  EXPECT_FALSE(form->tidy_info->text().isEmpty());
+
+  // "Source" shows the source, a second click the page again.
+  EXPECT_EQ(form->classHtml->currentIndex(), 0);
+  form->VoirSourceHtml->click();
+  EXPECT_EQ(form->classHtml->currentIndex(), 1);
+  EXPECT_TRUE(form->VoirSourceHtml->isChecked());
+  form->VoirSourceHtml->click();
+  EXPECT_EQ(form->classHtml->currentIndex(), 0);
+
+  const QString tidy = QStandardPaths::findExecutable("tidy");
+  if (!tidy.isEmpty()) {
+    // The page with a few faults of its own, so that there is something to count.
+    std::string text = ReadFileBytes(page);
+    const std::size_t body = text.find("<body");
+    ASSERT_NE(body, std::string::npos);
+    text.insert(text.find('>', body) + 1, "<p>un <b>deux</p><foo>z</foo><font color=red>trois</font><img src=\"a.png\">");
+    const std::string checked = dir / "checked.htm";
+    const std::string command = dir / "command.htm";
+    WriteBytes(checked, text);
+    WriteBytes(command, text);
+    form->ShowPageSource(checked);
+    // The program's option file, then the options the check sets itself.
+    const std::string config = dir / "command.cfg";
+    WriteBytes(config, ReadFileBytes(workFolder + "tidy-standard-settings.txt") +
+                           "\nindent: auto\nindent-spaces: 2\nuppercase-tags: no\nnumeric-entities: yes\n"
+                           "doctype: auto\noutput-xhtml: yes\nforce-output: yes\ntidy-mark: no\nchar-encoding: utf8\n");
+    QProcess run;
+    run.start(tidy, {"-q", "-e", "-config", QString::fromStdString(config), QString::fromStdString(command)});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString report = QString::fromUtf8(run.readAllStandardError());
+    const auto count = [&report](const char* kinds) {
+      return static_cast<int>(report.count(QRegularExpression(QString(" - (%1): ").arg(kinds))));
+    };
+    const int errors = count("Error");
+    const int warnings = count("Warning|Access");
+    ASSERT_GT(errors + warnings, 0) << report.toStdString();
+    const QString expected = QString("%1 %2 / %3 %4")
+                                 .arg(errors)
+                                 .arg(errors < 2 ? "erreur" : "erreurs")
+                                 .arg(warnings)
+                                 .arg(warnings < 2 ? "avertissement" : "avertissements");
+    EXPECT_EQ(form->tidy_info->text(), expected) << report.toStdString();
+  }
+}
+
+// The topic's page starts the page list; a page chosen there is shown with
+// its source, and a page the browser finishes joins the list and is checked.
+TEST_F(TopicViews, PageListChosenAndFinishedPagesAreShownWithTheirSource) {
+  // The browser loads pages of a window on show.
+  form->resize(1000, 700);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  Click("Liens entre rubriques");
+  form->Flatpage->setCurrentIndex(2);
+  const std::string links = form->HtmlSourcePath;
+  const QString linksName = AnsiToQString(AnsiLowerCase(ExtractFileName(links)));
+  form->Flatpage->setCurrentIndex(0);
+  Click("Codes de mise en forme");
+  form->Flatpage->setCurrentIndex(2);
+  const std::string codes = form->HtmlSourcePath;
+  ASSERT_NE(AnsiLowerCase(codes), AnsiLowerCase(links));
+  ASSERT_EQ(form->ListUrl->count(), 1);
+  ASSERT_TRUE(form->PreviewBrowser);
+
+  // The first topic's page typed in the list: shown, and listed once the browser has it.
+  form->ListUrl->setEditText(linksName);
+  form->ListUrl->textActivated(linksName);
+  EXPECT_EQ(AnsiLowerCase(form->HtmlSourcePath), AnsiLowerCase(FsPath(links).string()));
+  EXPECT_NE(AnsiLowerCase(form->PreviewBrowser->CurrentUrl).find(QStringToAnsi(linksName)), std::string::npos);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->ListUrl->findText(linksName, Qt::MatchFixedString) >= 0; }, 20000));
+  EXPECT_EQ(form->ListUrl->count(), 2);
+
+  // A page that is not there changes nothing.
+  form->ListUrl->setEditText("absente.htm");
+  form->ListUrl->textActivated("absente.htm");
+  EXPECT_EQ(AnsiLowerCase(form->HtmlSourcePath), AnsiLowerCase(FsPath(links).string()));
+
+  // The browser finishes the second page at an anchor: that page's source is shown.
+  const QString onDisk = QString::fromStdString(FsPath(codes).string());
+  form->PreviewBrowser->Navigate(QUrl::fromLocalFile(onDisk).toString(QUrl::FullyEncoded).toStdString() + "#ancre");
+  const std::string codesPath = AnsiLowerCase(FsPath(codes).string());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return AnsiLowerCase(form->HtmlSourcePath) == codesPath; }, 20000))
+      << form->HtmlSourcePath;
+  EXPECT_EQ(form->ListUrl->currentText(), AnsiToQString(AnsiLowerCase(ExtractFileName(codes))));
+  EXPECT_EQ(form->ListUrl->count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A preview asked for from inside another publishes nothing. Nothing can be
+// written where the pages go: the page is still missing after its
+// publication, which is said, and the editor comes back.
+TEST_F(TopicViews, AReentrantPreviewDoesNothingAndAPageStillMissingIsAnnounced) {
+  Click("Liens entre rubriques");
+  const std::string page = form->HtmlPreviewPage("Liens entre rubriques");
+  ASSERT_FALSE(FileExists(page)) << page;
+  form->PreviewBusy = true;
+  EXPECT_FALSE(form->ShowHtmlPreview(true));
+  EXPECT_FALSE(FileExists(page));
+  EXPECT_EQ(form->ListUrl->count(), 0);
+  form->PreviewBusy = false;
+
+  // The folder of the pages, whatever the case of its name, is a file.
+  for (const char* name : {"HTML", "html"}) {
+    std::filesystem::remove_all(projectFolder + name);
+    WriteBytes(projectFolder + name, "");
+  }
+  VrMessageBox().HideBox();
+  form->Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->Flatpage->currentIndex(), 0);
+  EXPECT_EQ(Notice(), Utf8ToAnsi("La page de la rubrique n'a pas pu être publiée."));
+}
+
+}  // namespace
