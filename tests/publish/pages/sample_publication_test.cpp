@@ -138,6 +138,9 @@ TEST_F(SamplePublication, Html5PagesPassTheValidatorAndTheirScriptsParse) {
   const std::string aside = work.Path() + "ecrites/";
   fs::copy(folder + "HTML", aside, fs::copy_options::recursive);
   const std::string options = "tidy-standard-settings.txt";
+  // The first start copies the option file into the work folder; without
+  // that copy, Tidy takes the one beside the program.
+  DeleteFile(work.Path() + options);
   ASSERT_FALSE(FileExists(work.Path() + options));
   EXPECT_EQ(TidyOptionFile(), project->ProgramFolder() + options);
   ini().WriteBool(section, "tidy", true);
