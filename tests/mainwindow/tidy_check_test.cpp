@@ -87,6 +87,19 @@ TEST_F(TidyCheck, DocTypeIsPutInFrontOrReplacedButAnHtml5OneStays) {
   }
 }
 
+// The Html view checks a page without asking for a doctype: an HTML 5 page
+// stays HTML 5 on disk, whatever Tidy's XHTML output would declare.
+TEST_F(TidyCheck, AnHtml5PageCheckedWithoutADocTypeStaysHtml5) {
+  const std::string file =
+      Write("page.htm", "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>d</p></body></html>");
+  TTidyCounts counts;
+  ASSERT_TRUE(Tidy(file, std::string(), true, counts));
+  const std::string result = ReadFileBytes(file);
+  EXPECT_EQ(result.rfind("<!DOCTYPE html>", 0), 0u) << result;
+  EXPECT_EQ(result.find("DTD"), std::string::npos) << result;
+  EXPECT_NE(result.find("<p>d</p>"), std::string::npos) << result;
+}
+
 TEST_F(TidyCheck, EachPageIsReadInItsOwnEncoding) {
   // "€" and curly quotes: UTF-8 in a web page, 0x80 0x93 0x94 in an HTML Help page.
   // A UTF-8 page keeps them as they are; a Windows-1252 page gets their
