@@ -99,6 +99,10 @@ struct TMainFormStart {
 int TagOf(const QObject* object);
 void SetTag(QObject* object, int tag);
 
+// A flat button of the tree bar or the topic bar: its object name, its
+// text (UTF-8) and its hint.
+QToolButton* MakeBarButton(QWidget* parent, const char* name, const char* text, const char* hint);
+
 // The main window is also the window the project object works with.
 class TMainForm : public QMainWindow, public TProjectWindow {
  public:

@@ -15,8 +15,7 @@
 #include "mainwindow/main_state.h"
 #include "project/store/outline.h"
 
-namespace {
-QToolButton* BarButton(QWidget* parent, const char* name, const char* text, const char* hint) {
+QToolButton* MakeBarButton(QWidget* parent, const char* name, const char* text, const char* hint) {
   auto* button = new QToolButton(parent);
   button->setObjectName(name);
   button->setText(QString::fromUtf8(text));
@@ -24,7 +23,6 @@ QToolButton* BarButton(QWidget* parent, const char* name, const char* text, cons
   button->setAutoRaise(true);
   return button;
 }
-}  // namespace
 
 void TMainForm::BuildTreeBar(QWidget* treePage) {
   barre_rubriques = new QFrame(treePage);
@@ -32,23 +30,23 @@ void TMainForm::BuildTreeBar(QWidget* treePage) {
   auto* row = new QHBoxLayout(barre_rubriques);
   row->setContentsMargins(1, 1, 1, 1);
   row->setSpacing(1);
-  sbtback = BarButton(barre_rubriques, "sbtback", "\u25C0", "Retour à la dernière rubrique visitée");
-  sbtfirst = BarButton(barre_rubriques, "sbtfirst", "\u21E4", "1ère rubrique");
-  sbtend = BarButton(barre_rubriques, "sbtend", "\u21E5", "Dernière rubrique");
-  sbtpage = BarButton(barre_rubriques, "sbtpage", "+", "Ajouter rubriques au niveau actuel");
-  sbtChapitre = BarButton(barre_rubriques, "sbtChapitre", "++", "Ajouter rubriques de premier niveau");
-  sbtkill = BarButton(barre_rubriques, "sbtkill", "\u2715", "Effacer la rubrique");
-  sbtmodele = BarButton(barre_rubriques, "sbtmodele", "M", "Enregistrer la rubrique en tant que modèle");
-  sbtVisible = BarButton(barre_rubriques, "sbtVisible", "\u25CE", "Montrer la rubrique dans l'arborescence");
-  sbtfind = BarButton(barre_rubriques, "sbtfind", "A-Z", "Rechercher une rubrique par ordre alphabétique");
-  findvisu = BarButton(barre_rubriques, "findvisu", "\u2315", "Rechercher dans les rubriques visibles");
+  sbtback = MakeBarButton(barre_rubriques, "sbtback", "\u25C0", "Retour à la dernière rubrique visitée");
+  sbtfirst = MakeBarButton(barre_rubriques, "sbtfirst", "\u21E4", "1ère rubrique");
+  sbtend = MakeBarButton(barre_rubriques, "sbtend", "\u21E5", "Dernière rubrique");
+  sbtpage = MakeBarButton(barre_rubriques, "sbtpage", "+", "Ajouter rubriques au niveau actuel");
+  sbtChapitre = MakeBarButton(barre_rubriques, "sbtChapitre", "++", "Ajouter rubriques de premier niveau");
+  sbtkill = MakeBarButton(barre_rubriques, "sbtkill", "\u2715", "Effacer la rubrique");
+  sbtmodele = MakeBarButton(barre_rubriques, "sbtmodele", "M", "Enregistrer la rubrique en tant que modèle");
+  sbtVisible = MakeBarButton(barre_rubriques, "sbtVisible", "\u25CE", "Montrer la rubrique dans l'arborescence");
+  sbtfind = MakeBarButton(barre_rubriques, "sbtfind", "A-Z", "Rechercher une rubrique par ordre alphabétique");
+  findvisu = MakeBarButton(barre_rubriques, "findvisu", "\u2315", "Rechercher dans les rubriques visibles");
   for (QToolButton* b : {sbtback, sbtfirst, sbtend, sbtpage, sbtChapitre, sbtkill, sbtmodele, sbtVisible, sbtfind,
                          findvisu})
     row->addWidget(b);
   row->addSpacing(6);
   for (int i = 0; i < 4; ++i) {
     const std::string name = "btM" + std::to_string(i + 1);
-    btM[static_cast<std::size_t>(i)] = BarButton(barre_rubriques, name.c_str(), std::to_string(i + 1).c_str(), "");
+    btM[static_cast<std::size_t>(i)] = MakeBarButton(barre_rubriques, name.c_str(), std::to_string(i + 1).c_str(), "");
     row->addWidget(btM[static_cast<std::size_t>(i)]);
   }
   row->addStretch();
@@ -60,7 +58,7 @@ void TMainForm::BuildTreeBar(QWidget* treePage) {
   views->addWidget(new QLabel(QStringLiteral("Vue"), pn_bar_vues_rubriques));
   const char* const kViews[] = {"Arborescence", "Filtres", "Favoris", "Modifiées"};
   for (int i = 0; i < 4; ++i) {
-    QToolButton* view = BarButton(pn_bar_vues_rubriques, (std::string("vue") + std::to_string(i)).c_str(),
+    QToolButton* view = MakeBarButton(pn_bar_vues_rubriques, (std::string("vue") + std::to_string(i)).c_str(),
                                   std::to_string(i + 1).c_str(), kViews[i]);
     SetTag(view, i);
     views->addWidget(view);

@@ -29,24 +29,14 @@
 #include "services/toolbox/output_formats.h"
 #include "services/toolbox/topic_data.h"
 
-namespace {
-QToolButton* TitleButton(QWidget* parent, const char* name, const char* text, const char* hint) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setText(QString::fromUtf8(text));
-  button->setToolTip(QString::fromUtf8(hint));
-  button->setAutoRaise(true);
-  return button;
-}
-}  // namespace
 
 void TMainForm::BuildTopicBar() {
   auto* row = qobject_cast<QHBoxLayout*>(pnTitre->layout());
-  Image7 = TitleButton(pnTitre, "Image7", "\u2699", "Propriétés de la rubrique");
-  Image13 = TitleButton(pnTitre, "Image13", "\u2691", "Statut de la rubrique");
-  historique = TitleButton(pnTitre, "historique", "\u21BA",
+  Image7 = MakeBarButton(pnTitre, "Image7", "\u2699", "Propriétés de la rubrique");
+  Image13 = MakeBarButton(pnTitre, "Image13", "\u2691", "Statut de la rubrique");
+  historique = MakeBarButton(pnTitre, "historique", "\u21BA",
                            "Historique de la rubrique, permet de revenir sur un ancien contenu");
-  eDates = TitleButton(pnTitre, "eDates", "\u2637", "Dates de la rubrique");
+  eDates = MakeBarButton(pnTitre, "eDates", "\u2637", "Dates de la rubrique");
   etitre->setToolTip(QString::fromUtf8("Titre de la rubrique active - pressez Entrée pour valider une modification"));
   if (row != nullptr) {
     row->insertWidget(0, Image7);

@@ -488,21 +488,21 @@ void TEditorHtmlConverter::FontRun(const std::string& argument, std::string& htm
   }
   std::string rest = argument;
   const bool hasText = rest.find(':') != std::string::npos;
-  std::string spec = CutFirst(rest, ':');
+  std::string format = CutFirst(rest, ':');
   const std::string text = rest;
   // The run's code as written, but its text: the page shows only its class,
   // bold and italic, so a run that sets more keeps its code in the first
   // element it opens (the others of the run are marked as its parts).
-  const std::string written = hasText ? spec + ":" : spec;
+  const std::string written = hasText ? format + ":" : format;
   std::string cls;
-  if (spec.find('.') != std::string::npos) cls = CutFirst(spec, '.');
+  if (format.find('.') != std::string::npos) cls = CutFirst(format, '.');
   std::string closing;
   const std::size_t start = html.size();
-  const bool bold = spec.find('G') != std::string::npos;
-  const bool italic = spec.find('I') != std::string::npos;
+  const bool bold = format.find('G') != std::string::npos;
+  const bool italic = format.find('I') != std::string::npos;
   const int shown = (cls.empty() ? 0 : 1) + (bold ? 1 : 0) + (italic ? 1 : 0);
   const bool shownWhole =
-      shown == 1 && (cls.empty() ? spec == (bold ? "-,-,-,G" : "-,-,-,I") : spec == "-,-,-,-");
+      shown == 1 && (cls.empty() ? format == (bold ? "-,-,-,G" : "-,-,-,I") : format == "-,-,-,-");
   std::string runAttribute;
   if (!shownWhole) runAttribute = " data-vrfnt=\"" + EscapeHtmlAttribute(written) + "\"";
   const auto part = [&runAttribute] {
