@@ -5,6 +5,14 @@ if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# lld links the large test and program executables several times faster than
+# the default linker, which counts on a machine with few cores.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VARNEL_HAVE_LLD)
+if(VARNEL_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 gives false positives on std::string and std::vector at -O2.
