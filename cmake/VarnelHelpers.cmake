@@ -41,7 +41,7 @@ function(varnel_sources)
   target_sources(varnel_${layer} PRIVATE ${files})
 endfunction()
 
-# varnel_test(name LAYER base|engine|ui [DIRS dir ...]): one GoogleTest
+# varnel_test(name LAYER base|engine|ui [DIRS dir ...] [COST seconds]): one GoogleTest
 # executable made of every .cpp file below the calling folder (or below the
 # DIRS named), linked with the library of LAYER and registered with CTest.
 # Tests of the base and the engine run with a QGuiApplication (no widget can be
@@ -49,7 +49,7 @@ endfunction()
 # user-interface tests have their layers wired before the first test
 # (tests/common/test_main.cpp).
 function(varnel_test name)
-  cmake_parse_arguments(T "" "LAYER" "DIRS" ${ARGN})
+  cmake_parse_arguments(T "" "LAYER;COST" "DIRS" ${ARGN})
   if(NOT T_LAYER MATCHES "^(base|engine|ui)$")
     message(FATAL_ERROR "varnel_test(${name}): LAYER base, engine or ui")
   endif()
@@ -75,4 +75,10 @@ function(varnel_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;QT_LOGGING_RULES=qt.webenginecontext.info=false;VARNEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
     TIMEOUT 1800)
+  # On a machine with few cores the longest programs are started first, so
+  # that none of them is left running alone at the end (a fresh build has no
+  # timing history for ctest to order by).
+  if(T_COST)
+    set_tests_properties(${name} PROPERTIES COST ${T_COST})
+  endif()
 endfunction()
