@@ -145,10 +145,20 @@ std::string GetTopicHtmlFileNameByIndex(int n) {
   const std::string title = TopicTitleOf(n);
   const std::string root = ReadSetting("HTML racines", "");
   const bool webHelp = PublishState().OutputWebHelp;
-  const std::string home = webHelp ? std::string("index2") : project.HomePageName();
   const bool titleNamed = ReadFlag("htmlfilename") && !ReadFlag("HTML multiples");
   const bool numbered = !PublishState().OutputHtmlHelp && !titleNamed;
   const bool frames = !PublishState().NoContentsPage && ReadFlag("FRAME");
+  std::string home = webHelp ? std::string("index2") : project.HomePageName();
+  // A web site of separate pages writes its contents page under the start
+  // page's name, before the topics: the topic that would take the same name
+  // takes the home name followed by "2", or it would overwrite the contents.
+  // (On one page, the contents and the topics share the home page.)
+  const TPublishState& s = PublishState();
+  const bool onePage = root.empty() && numbered;
+  const std::string start = s.StartPage.empty() ? std::string("index") : s.StartPage;
+  if (!webHelp && !frames && !onePage && s.OutputHtml && !s.OutputHtmlHelp && !s.NoContentsPage &&
+      AnsiLowerCase(start) == AnsiLowerCase(home))
+    home += "2";
   std::string path;
   if (root.empty() && numbered && n != 1) {
     // The whole output is one page: the topic is an anchor of the home page.

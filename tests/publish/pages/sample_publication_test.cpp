@@ -135,6 +135,12 @@ TEST_F(SamplePublication, Html5PagesPassTheValidatorAndTheirScriptsParse) {
   ini().WriteBool(section, "HTML multiples", false);
   const std::vector<std::string> written = PublishWeb(3);
   ASSERT_GE(written.size(), SampleTopicTexts().size()) << "a page per topic";
+  // The contents page keeps the start page's name; the first topic, written
+  // after it, has a page of its own instead of overwriting it.
+  const std::string firstTitle = SampleTitlesUtf8().front();
+  EXPECT_NE(ReadBytes(folder + "HTML/index.htm").find("<title>Table des Mati\xC3\xA8res</title>"), std::string::npos);
+  EXPECT_NE(ReadBytes(folder + "HTML/index2.htm").find("<title>" + firstTitle + "</title>"), std::string::npos)
+      << firstTitle;
   const std::string aside = work.Path() + "ecrites/";
   fs::copy(folder + "HTML", aside, fs::copy_options::recursive);
   const std::string options = "tidy-standard-settings.txt";

@@ -73,6 +73,41 @@ TEST(PageNames, NumberedAndTitleNamedPagesFollowTheSettings) {
   }
 }
 
+// A web site writes its contents page under the start page's name: the topic
+// that would be the home page must not take that name and overwrite it.
+TEST(PageNames, TheFirstTopicOfAWebSiteWithContentsDoesNotTakeTheContentsPageName) {
+  struct Case {
+    const char* what;
+    const char* root;
+    bool titleNamed, noContents, htmlHelp;
+    const char* startPage;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"numbered pages, contents page", "Pg", false, false, false, "index", "/projets/guide/html/index2.htm"},
+      {"title-named pages, contents page", "", true, false, false, "", "/projets/guide/html/index2.htm"},
+      {"start page named otherwise", "Pg", false, false, false, "accueil", "/projets/guide/html/index.htm"},
+      {"start page in capitals", "Pg", false, false, false, "INDEX", "/projets/guide/html/index2.htm"},
+      {"no contents page", "Pg", false, true, false, "index", "/projets/guide/html/index.htm"},
+      {"HTML Help has no contents page", "Pg", false, false, true, "index", "/projets/guide/html/index.htm"},
+      {"one page: the contents share it", "", false, false, false, "index", "/projets/guide/html/index.htm"},
+  };
+  for (const Case& c : cases) {
+    TFakeToolboxProject project;
+    TPublishStateGuard guard;
+    AddTopics(project, 3);
+    project.appIni.WriteString("Guide", "HTML racines", c.root);
+    project.appIni.WriteBool("Guide", "htmlfilename", c.titleNamed);
+    PublishState().OutputHtml = true;
+    PublishState().OutputHtmlHelp = c.htmlHelp;
+    PublishState().NoContentsPage = c.noContents;
+    PublishState().StartPage = c.startPage;
+    EXPECT_EQ(GetTopicHtmlFileNameByIndex(1), c.expected) << c.what;
+    // The other numbered pages keep their names.
+    if (std::string(c.root) == "Pg" && !c.htmlHelp) EXPECT_EQ(GetTopicHtmlFileNameByIndex(3), "/projets/guide/html/pg3.htm") << c.what;
+  }
+}
+
 TEST(PageNames, ReferencesCarryAnIdentifierSafeAnchorAndUnknownTitlesHaveNoPage) {
   TFakeToolboxProject project;
   project.Add("Introduction");
