@@ -245,7 +245,7 @@ struct TByteTables {
   TByteTables() {
     for (int c = 0; c < 256; ++c) {
       Fold[c] = AnsiLowerChar(static_cast<unsigned char>(c));
-      Before[c] = c != 0 && std::strchr("\n %'(),.;>", c) != nullptr;
+      Before[c] = std::strchr("\n %'(),.;>", c) != nullptr;  // a NUL byte too, as the term by term search has it
       After[c] = c != 0 && std::strchr("\r %(),.;<", c) != nullptr;
     }
   }

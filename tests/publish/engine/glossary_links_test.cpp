@@ -131,7 +131,7 @@ TEST(GlossaryLinks, TermsSeeTheCodesOfTheTermsBeforeThem) {
 // reading of the text links and registers as the terms taken one by one.
 TEST(GlossaryLinks, OneReadingLinksAsTheTermsOneByOne) {
   const std::vector<std::string> pieces = {"ab", "c", "b", ".c", "b.", "s", " ", ".", "'", "<<", ">>",
-                                           "<",  ">", "\r\n", "\xC9", "x", ","};
+                                           "<",  ">", "\r\n", "\xC9", "x", ",", std::string(1, '\0')};
   const std::vector<std::string> terms = {"ab", "abc", "b c", "c", "b", "\xE9", "ab s", "b.", "s", ".c", "c'ab"};
   std::mt19937 random(33);
   const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
