@@ -53,6 +53,13 @@ void BM_AddDefinitionLinks(benchmark::State& state) {
   for (const auto& entry : glossary) terms.push_back(entry.first);
   Write(Scratch() + "terms.txt", terms);
   Write(Scratch() + "topics-" + std::to_string(kb) + ".txt", topics);
+  // The one reading must link as the terms taken one by one.
+  for (std::size_t t = 0; t < topics.size(); t += 20)
+    if (AddDefinitionLinks(topics[t], glossary, {}, nullptr) !=
+        AddDefinitionLinksTermByTerm(topics[t], glossary, {}, nullptr)) {
+      state.SkipWithError("the one reading links otherwise than the terms one by one");
+      return;
+    }
   std::size_t links = 0;
   for (auto _ : state) {
     links = 0;

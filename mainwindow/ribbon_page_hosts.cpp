@@ -16,6 +16,7 @@
 #include "mainwindow/ribbon/profile_dialog.h"
 #include "mainwindow/ribbon/publish_page.h"
 #include "mainwindow/ribbon/ribbon.h"
+#include "objects/dialogs/list_design.h"
 #include "platform/vcl/classes.h"
 #include "project/object/vr_project.h"
 #include "project/store/project_file.h"
@@ -39,11 +40,11 @@ std::vector<std::string> ToVector(const TStringList& list) {
 }
 
 // The main window's commands the pages reach by name.
-// Stand-in: only the project options dialog exists; every other command
-// (FTP, ZIP, report, RTF explorer, browser test, palette manager, component
-// and template editors, copy between projects, database, footnotes, quick
-// table, lists, fields, head/body and HTML zones, rollovers) tells the author
-// it is not available yet.
+// Stand-in: only the project options dialog and the list command exist;
+// every other command (FTP, ZIP, report, RTF explorer, browser test, palette
+// manager, component and template editors, copy between projects, database,
+// footnotes, quick table, fields, head/body and HTML zones, rollovers) tells
+// the author it is not available yet.
 class TMainPageCommands {
  public:
   explicit TMainPageCommands(TMainForm& form) : form_(form) {}
@@ -52,7 +53,21 @@ class TMainPageCommands {
       form_.ExecuteProjectOptions(7);
       return;
     }
+    if (command == "assListeClick") {
+      MakeList();
+      return;
+    }
     ShowCommandUnavailable();
+  }
+  // The lines selected in the source editor become a new list that replaces
+  // them; without a selection the last list is edited (command 21, 9997).
+  void MakeList() {
+    const std::string lines = form_.Page != nullptr ? QStringToAnsi(form_.Page->selectedText()) : std::string();
+    if (lines.empty()) {
+      if (form_.Commands) form_.Commands->Execute(21, "9997");
+      return;
+    }
+    form_.Page->replaceSelectedText(AnsiToQString(SaveLinesAsList("", "", "ul", lines)));
   }
   void ShowError(const std::string& text) {
     if (form_.AskUser) form_.AskUser(text, mtError, mbOK);

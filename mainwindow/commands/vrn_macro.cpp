@@ -13,7 +13,11 @@
 #include <QTreeWidgetItem>
 
 #include "editor/dialogs/keyword_dialogs.h"
+#include "mainwindow/commands/file_reference.h"
+#include "platform/vcl/sysutils.h"
 #include "mainwindow/main_form.h"
+#include "objects/dialogs/list_design.h"
+#include "objects/dialogs/menu_design.h"
 #include "services/ini/app_ini.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
@@ -252,9 +256,30 @@ void TVrn_Macro::PrintTopicSource() {
 
 // ---------------------------------------------------------------- stand-in commands
 
-// Stand-in: inserting an object or a macro link, the WinHelp import and
-// help-context numbers in form sources tell the author they are not available.
-void TVrn_Macro::InsertObjectKind(int) { ShowCommandUnavailable(); }
+// In the source view the last list (9997) and the last menu (158) are
+// edited as file references and the result replaces the selection; the last
+// list's ".lst" is added and remembered before the dialog opens, and a
+// confirmed dialog remembers the file it saved.
+// Stand-in: the other kinds, and every kind in the visual view, need the
+// object-editing dispatcher and the visual editor's objects, which are not
+// built; the author is told.
+void TVrn_Macro::InsertObjectKind(int kind) {
+  TMainForm* form = form_;
+  const bool source = form->TabEdition != nullptr && form->TabEdition->currentIndex() == 1 && form->Page != nullptr;
+  if (!source || (kind != 9997 && kind != 158)) {
+    ShowCommandUnavailable();
+    return;
+  }
+  std::string& last = kind == 9997 ? form->Settings.LastList : form->Settings.LastMenu;
+  if (kind == 9997 && AnsiLowerCase(last).find(".lst") == std::string::npos) last += ".lst";
+  const std::string markup = EditFileReference(last);
+  if (markup.empty()) return;
+  last = kind == 9997 ? LastListName() : LastMenuName();
+  form->Page->replaceSelectedText(AnsiToQString(markup));
+}
+
+// Stand-in: inserting a macro link, the WinHelp import and help-context
+// numbers in form sources tell the author they are not available.
 void TVrn_Macro::InsertMacroLink() { ShowCommandUnavailable(); }
 void TVrn_Macro::ImportWinHelpProject(const std::string&) { ShowCommandUnavailable(); }
 void TVrn_Macro::UpdateHelpContexts(const std::string&) { ShowCommandUnavailable(); }

@@ -50,8 +50,10 @@ class TVrn_Macro {
   // would hold 20000 characters or more, the text goes into object parts of
   // the project and the editor receives one object reference per part.
   void InsertImportedText(const std::string& text, const std::string& fileName, QsciScintilla* editor);
-  // Stand-in: each of these does the least noted in its definition.
+  // 21: inserts an object of that kind (only the last list and the last
+  // menu, in the source view, so far).
   void InsertObjectKind(int kind);
+  // Stand-in: each of these does the least noted in its definition.
   void InsertMacroLink();
   void ImportWinHelpProject(const std::string& file);
   void UpdateHelpContexts(const std::string& folder);

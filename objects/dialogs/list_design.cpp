@@ -25,6 +25,9 @@
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
 #include "editor/dialogs/topic_choosers.h"
+#include "editor/net/translation_client.h"
+#include "project/object/vr_project.h"
+#include "styles/templates/dialogs/markup_source_editor.h"
 #include "services/toolbox/css_routines.h"
 #include "services/toolbox/script_paths.h"
 #include "services/toolbox/toolbox_project.h"
@@ -130,6 +133,11 @@ TListDesign::TListDesign(const std::string& scriptFolder, QWidget* parent)
   QPushButton* add = controls.Add;
   QPushButton* modify = controls.Modify;
   QPushButton* remove = controls.Remove;
+  QPushButton* format = DesignButton(group, "...", "FormatCaption");
+  format->setToolTip(AnsiToQString("Ouvrir l'\xE9" "diteur de code pour formater le texte"));
+  translate_ = DesignButton(group, "Traduire", "Translate");
+  controls.CaptionRow->addWidget(format);
+  controls.CaptionRow->addWidget(translate_);
   linkTitle_ = new QLabel(group);
   linkTitle_->setObjectName("LinkTitle");
   groupForm->insertRow(2, QString(), linkTitle_);
@@ -143,6 +151,14 @@ TListDesign::TListDesign(const std::string& scriptFolder, QWidget* parent)
   PickTopic = [this] { return ChooseTopic(this, OutlineTopicTitles()); };
   ChooseDropPlace = [this] { return AskDropPlace(this); };
   EditRule = [](const std::string& selector) { EditCssRule(selector); };
+  EditMarkup = [this](const std::string& text, std::string& result) {
+    return EditMarkupSource(this, text, result, false);
+  };
+  Translate = [](const std::string& from, const std::string& to, const std::string& text) {
+    return TranslateText(from, to, text, "");
+  };
+  if (TkaskVrProject* project = VrProject(); project != nullptr && !project->ProjectFile.empty())
+    SetLanguages(project->GetFirstLanguage().substr(0, 2), project->GetLanguageCode());
   entries_ = std::make_unique<TObjectEntryTree>(tree_, caption_, link_, [this](const std::string& t) { Inform(t); });
   entries_->EnableDragAndDrop([this] { return ChooseDropPlace(); });
   connect(controls.PickTopic, &QPushButton::clicked, this, [this] { LinkToTopic(); });
@@ -173,6 +189,18 @@ TListDesign::TListDesign(const std::string& scriptFolder, QWidget* parent)
     entries_->Remove();
     reset();
   });
+  connect(format, &QPushButton::clicked, this, [this, modify] {
+    std::string edited;
+    if (!EditMarkup || !EditMarkup(QStringToAnsi(caption_->text()), edited)) return;
+    caption_->setText(AnsiToQString(edited));
+    modify->click();
+  });
+  connect(translate_, &QPushButton::clicked, this, [this] {
+    const std::string translated =
+        Translate ? Translate(firstLanguage_, activeLanguage_, QStringToAnsi(caption_->text())) : std::string();
+    if (!translated.empty()) caption_->setText(AnsiToQString(translated));
+  });
+  connect(caption_, &QLineEdit::textChanged, this, [this] { UpdateTranslate(); });
   connect(caption_, &QLineEdit::textEdited, this, [this] { captionEdits_ = std::min(captionEdits_ + 1, 3); });
   connect(link_, &QLineEdit::textEdited, this, [this] { linkEdited_ = true; });
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
@@ -184,6 +212,7 @@ TListDesign::TListDesign(const std::string& scriptFolder, QWidget* parent)
     if (Confirm()) accept();
   });
   UpdateStart();
+  UpdateTranslate();
   resize(460, 520);
 }
 
@@ -205,6 +234,23 @@ void TListDesign::LinkToTopic() {
 void TListDesign::ShowLinkTitle() { linkTitle_->setText(AnsiToQString(TopicTitleOfLink(QStringToAnsi(link_->text())))); }
 
 void TListDesign::UpdateStart() { start_->setVisible(ordered_->isChecked()); }
+
+void TListDesign::SetLanguages(const std::string& first, const std::string& active) {
+  firstLanguage_ = first;
+  activeLanguage_ = active;
+  UpdateTranslate();
+}
+
+// A caption holding a code's end is not sent for translation: the service
+// would translate the code's words too.
+void TListDesign::UpdateTranslate() {
+  translate_->setVisible(!activeLanguage_.empty() && QStringToAnsi(caption_->text()).find(")>>") == std::string::npos);
+}
+
+std::string TListDesign::SavedFile() const {
+  if (file_.empty() || activeLanguage_.empty()) return file_;
+  return ExtractFilePath(file_) + ChangeFileExt(ExtractFileName(file_), "") + "." + activeLanguage_ + ".lst";
+}
 
 void TListDesign::NameEdited() {
   const std::string name = SafeListName(QStringToAnsi(names_->currentText()));
@@ -249,20 +295,22 @@ void TListDesign::ReadList() {
   UpdateStart();
 }
 
-void TListDesign::WriteList() {
-  if (file_.empty()) return;
+void TListDesign::WriteList() { Store(file_); }
+
+void TListDesign::Store(const std::string& path) {
+  if (path.empty()) return;
   WriteListSettings(document_, {ordered_->isChecked(), div_->isChecked(), QStringToAnsi(cssDiv_->text()),
                                 QStringToAnsi(idDiv_->text()), QStringToAnsi(cssList_->text()),
                                 QStringToAnsi(idList_->text()), start_->value()});
   WriteObjectEntries(document_, entries_->Entries());
-  SaveObjectFile(document_, file_);
+  SaveObjectFile(document_, path);
 }
 
 bool TListDesign::Confirm() {
   if (file_.empty()) return false;
   if ((linkEdited_ || captionEdits_ == 3) && Ask(MsgSaveChanges())) entries_->Modify("image");
   if (captionEdits_ == 1 && Ask(MsgSaveChanges())) entries_->Add("image");
-  WriteList();
+  Store(SavedFile());
   return true;
 }
 
@@ -275,8 +323,8 @@ std::string EditListObject(const std::string& path) {
     design.CreateList();
   }
   if (design.exec() != QDialog::Accepted || design.ListFile().empty()) return {};
-  LastListName() = ExtractFileName(design.ListFile());
-  return "<<REF(" + GetScriptDisplayName(design.ListFile()) + ")>>";
+  LastListName() = ExtractFileName(design.SavedFile());
+  return "<<REF(" + GetScriptDisplayName(design.SavedFile()) + ")>>";
 }
 
 std::string SaveLinesAsList(const std::string& name, const std::string& cssClass, const std::string& type,

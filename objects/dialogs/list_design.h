@@ -38,6 +38,17 @@ class TListDesign : public QDialog {
   std::function<std::optional<TDropPlace>()> ChooseDropPlace;
   // The style editor on a rule (by default the project's rule editor).
   std::function<void(const std::string&)> EditRule;
+  // The markup source editor on the caption: true and the edited text on
+  // "Ok" (by default the program's markup source editor).
+  std::function<bool(const std::string& text, std::string& result)> EditMarkup;
+  // The caption translated between two languages (two-letter codes); ''
+  // when there is no translation (by default the translation client).
+  std::function<std::string(const std::string& from, const std::string& to, const std::string& text)> Translate;
+  // The two-letter codes of the project's first language and of the active
+  // one, '' while the first is active (the open project's when the designer
+  // is made). In another language the caption can be translated and
+  // "Valider" saves under that language's name.
+  void SetLanguages(const std::string& first, const std::string& active);
 
   // Opens the list of that name (".lst" taken off), saving the open one
   // first; a missing file gives a new list. False when the file is refused
@@ -51,6 +62,9 @@ class TListDesign : public QDialog {
   // list is open.
   bool Confirm();
   const std::string& ListFile() const { return file_; }
+  // The file "Valider" writes: the list file, with "." and the active
+  // language's code before its extension in another language than the first.
+  std::string SavedFile() const;
 
   void ReadList();
   // The outline of entries (drag and drop, moves).
@@ -63,6 +77,8 @@ class TListDesign : public QDialog {
   void ShowLinkTitle();
   void NameEdited();
   void UpdateStart();
+  void UpdateTranslate();
+  void Store(const std::string& path);
   std::string folder_;
   std::string file_;
   TxdataDocument document_;
@@ -82,6 +98,9 @@ class TListDesign : public QDialog {
   QLineEdit* caption_;
   QLineEdit* link_;
   QLabel* linkTitle_;
+  QPushButton* translate_;
+  std::string firstLanguage_;
+  std::string activeLanguage_;
   QPushButton* ok_;
   int captionEdits_ = 0;
   bool linkEdited_ = false;

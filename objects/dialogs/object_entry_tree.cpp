@@ -216,6 +216,7 @@ std::string TopicTitleOfLink(const std::string& link) {
 
 TEntryControls AddEntryControls(QWidget* parent, QFormLayout* form, const std::string& captionLabel) {
   TEntryControls c{new QLineEdit(parent),
+                   new QHBoxLayout,
                    new QLineEdit(parent),
                    DesignButton(parent, "...", "PickTopic"),
                    DesignButton(parent, "Ajouter", "Add"),
@@ -224,7 +225,8 @@ TEntryControls AddEntryControls(QWidget* parent, QFormLayout* form, const std::s
   c.Caption->setObjectName("Caption");
   c.Link->setObjectName("Link");
   c.PickTopic->setToolTip(QString::fromUtf8("Sélectionner la rubrique cible du lien"));
-  form->addRow(AnsiToQString(captionLabel), c.Caption);
+  c.CaptionRow->addWidget(c.Caption, 1);
+  form->addRow(AnsiToQString(captionLabel), c.CaptionRow);
   auto* link = new QHBoxLayout;
   link->addWidget(c.Link, 1);
   link->addWidget(c.PickTopic);

@@ -83,6 +83,7 @@ QPushButton* DesignButton(QWidget* parent, const std::string& text, const char* 
 // "Ajouter", "Modifier", "Supprimer" ("Add", "Modify", "Remove") in `form`.
 struct TEntryControls {
   QLineEdit* Caption;
+  QBoxLayout* CaptionRow;  // the caption box's row, for buttons beside it
   QLineEdit* Link;
   QPushButton* PickTopic;  // beside the link box ("PickTopic"): the topic picker
   QPushButton* Add;

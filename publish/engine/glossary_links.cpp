@@ -1,8 +1,13 @@
 #include "publish/engine/glossary_links.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/vcl/sysutils.h"
 #include "publish/pages/def_link.h"
@@ -89,6 +94,277 @@ class TTextPieces {
   std::unordered_set<std::uint32_t> pieces_;
 };
 
+// The terms taken one after the other, each searched for in the text as the
+// codes put in for the terms before it left it.
+std::string LinkTermsOneByOne(const std::string& source, const TGlossary& glossary, const std::string& topic,
+                              TDefLink* links) {
+  std::string text = source;
+  std::string folded = Folded(text);
+  TTextPieces pieces(folded);
+  for (const auto& [term, definition] : glossary) {
+    if (term.empty()) continue;
+    const std::string key = Folded(term);
+    if (!pieces.MayHold(key)) continue;
+    const TDefinitionParts d = SplitDefinition(definition);
+    const std::string tail = (d.Class.empty() ? std::string() : ",css=" + EncodeParamValue(d.Class)) +
+                             (d.Address.empty() ? std::string() : ",url=" + EncodeParamValue(d.Address)) + ")>>";
+    const std::string head = "<<REF(definition.spr:def=" + EncodeParamValue(d.Text);
+    for (size_t at = folded.find(key); at != std::string::npos; at = folded.find(key, at + 1)) {
+      size_t end = at + key.size();
+      const bool plural = end < text.size() && (text[end] == 's' || text[end] == 'S');
+      if (plural) ++end;
+      if (!StartsTerm(text, at) || !EndsTerm(text, end) || InsideCode(text, at, end)) continue;
+      const std::string code = plural ? head + ",linkterme=" + EncodeParamValue(term) + ",terme=" +
+                                            EncodeParamValue(term + "s") + tail
+                                      : head + ",terme=" + EncodeParamValue(term) + tail;
+      text.replace(at, end - at, code);
+      folded.replace(at, end - at, Folded(code));
+      pieces.Add(folded, at >= 3 ? at - 3 : 0, at + code.size());
+      if (!d.Text.empty()) {
+        if (links != nullptr && !topic.empty()) links->AddLink(term, topic);
+        break;  // a defined term is linked once
+      }
+      at += code.size() - 1;
+    }
+  }
+  return text;
+}
+
+// The text with its web addresses linked and one blank left before each
+// definition link.
+std::string FinishLinks(const std::string& linked) {
+  const std::string text = LinkWebAddresses(linked);
+  static const std::string kDouble = "  <<ref(definition.spr:";
+  const std::string folded = Folded(text);
+  std::string out;
+  size_t i = 0;
+  for (size_t at = folded.find(kDouble); at != std::string::npos; at = folded.find(kDouble, at + kDouble.size())) {
+    out.append(text, i, at - i);
+    i = at + 1;
+  }
+  out.append(text, i, std::string::npos);
+  return out;
+}
+
+// A glossary made ready for linking: each term's folded key, the two forms of
+// its code, and a tree of the keys' bytes in which every key ending at a node
+// is listed there, so that one walk from a place in the text finds every term
+// starting there.
+struct TReadyTerm {
+  std::string Key;
+  std::string Single;  // the code's text for the term as written
+  std::string Plural;  // the code's text for the term with its "s"
+  bool Defined = false;
+};
+
+class TTermTree {
+ public:
+  explicit TTermTree(const TGlossary& glossary) : glossary_(glossary) {
+    std::fill(std::begin(root_), std::end(root_), -1);
+    for (const auto& [term, definition] : glossary) {
+      TReadyTerm t;
+      if (!term.empty()) {
+        t.Key = Folded(term);
+        const TDefinitionParts d = SplitDefinition(definition);
+        const std::string head = "<<REF(definition.spr:def=" + EncodeParamValue(d.Text);
+        const std::string tail = (d.Class.empty() ? std::string() : ",css=" + EncodeParamValue(d.Class)) +
+                                 (d.Address.empty() ? std::string() : ",url=" + EncodeParamValue(d.Address)) + ")>>";
+        t.Single = head + ",terme=" + EncodeParamValue(term) + tail;
+        t.Plural = head + ",linkterme=" + EncodeParamValue(term) + ",terme=" + EncodeParamValue(term + "s") + tail;
+        t.Defined = !d.Text.empty();
+        if (t.Key.find_first_of("<>") != std::string::npos) unusual_ = true;
+        Insert(t.Key, static_cast<int>(terms_.size()));
+      }
+      terms_.push_back(std::move(t));
+    }
+  }
+  const TGlossary& Glossary() const { return glossary_; }
+  const std::vector<TReadyTerm>& Terms() const { return terms_; }
+  // A term holding "<" or ">" may be found across the edge of a code put in
+  // for another term; such a glossary is linked term by term.
+  bool Unusual() const { return unusual_; }
+  // Calls found(term) for each term whose key the folded text holds at `at`.
+  template <typename Found>
+  void Walk(const unsigned char* text, size_t size, size_t at, const unsigned char* fold, Found&& found) const {
+    int node = root_[fold[text[at]]];
+    for (size_t i = at + 1; node >= 0; ++i) {
+      for (int t : nodes_[node].Ends) found(t);
+      if (i >= size) break;
+      node = Child(node, fold[text[i]]);
+    }
+  }
+
+ private:
+  struct TNode {
+    std::vector<std::pair<unsigned char, int>> Children;
+    std::vector<int> Ends;
+  };
+  int Child(int node, unsigned char c) const {
+    for (const auto& [byte, child] : nodes_[node].Children)
+      if (byte == c) return child;
+    return -1;
+  }
+  void Insert(const std::string& key, int term) {
+    int& first = root_[static_cast<unsigned char>(key[0])];
+    if (first < 0) {
+      first = static_cast<int>(nodes_.size());
+      nodes_.emplace_back();
+    }
+    int node = first;
+    for (size_t i = 1; i < key.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(key[i]);
+      int child = Child(node, c);
+      if (child < 0) {
+        child = static_cast<int>(nodes_.size());
+        nodes_.emplace_back();
+        nodes_[node].Children.emplace_back(c, child);
+      }
+      node = child;
+    }
+    nodes_[node].Ends.push_back(term);
+  }
+  TGlossary glossary_;
+  std::vector<TReadyTerm> terms_;
+  int root_[256];
+  std::vector<TNode> nodes_;
+  bool unusual_ = false;
+};
+
+// The run's glossary is the same for every topic: it is made ready once per
+// thread and made again when another glossary comes.
+const TTermTree& ReadyGlossary(const TGlossary& glossary) {
+  thread_local std::unique_ptr<TTermTree> ready;
+  if (ready == nullptr || ready->Glossary() != glossary) ready = std::make_unique<TTermTree>(glossary);
+  return *ready;
+}
+
+struct TByteTables {
+  unsigned char Fold[256];
+  bool Before[256];  // may stand before a term
+  bool After[256];   // may follow a term
+  TByteTables() {
+    for (int c = 0; c < 256; ++c) {
+      Fold[c] = AnsiLowerChar(static_cast<unsigned char>(c));
+      Before[c] = std::strchr("\n %'(),.;>", c) != nullptr;  // a NUL byte too, as the term by term search has it
+      After[c] = c != 0 && std::strchr("\r %(),.;<", c) != nullptr;
+    }
+  }
+};
+const TByteTables& ByteTables() {
+  static const TByteTables tables;
+  return tables;
+}
+
+// Links the terms as LinkTermsOneByOne does, in one reading of the text.
+//
+// Taking the terms one after the other, each code put in changes what the
+// later terms see only at its edges: no later term is found inside it (no
+// term holds "<" or ">", and a code's inside holds neither), the character
+// before a term that follows it is its ">", the character after a term that
+// precedes it its "<", and the question whether a place lies inside a code is
+// answered, on its side, by the code's own "<<" or ">>". So the places where
+// each term occurs are found once in the text as it came, and the terms are
+// then decided one after the other over those places, the codes already put
+// in being kept as spans of the original text.
+std::string LinkTermsInOnePass(const std::string& text, const TTermTree& tree, const std::string& topic,
+                               TDefLink* links) {
+  const TByteTables& bytes = ByteTables();
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  if (size == 0) return text;
+
+  // Where each term occurs: at the start of the text, after a character that
+  // may stand before a term, and right after another occurrence (a code
+  // put in there ends with ">").
+  struct TPlace {
+    int Term;
+    size_t At;
+  };
+  std::vector<TPlace> places;
+  std::vector<size_t> pending;
+  const auto& terms = tree.Terms();
+  const auto walk = [&](size_t at) {
+    tree.Walk(data, size, at, bytes.Fold, [&](int t) {
+      places.push_back({t, at});
+      const size_t end = at + terms[t].Key.size();
+      pending.push_back(end);
+      if (end < size && (data[end] == 's' || data[end] == 'S')) pending.push_back(end + 1);
+    });
+  };
+  for (size_t at = 0; at < size; ++at)
+    if (at == 0 || bytes.Before[data[at - 1]]) walk(at);
+  std::vector<bool> walked;
+  while (!pending.empty()) {
+    const size_t at = pending.back();
+    pending.pop_back();
+    if (at >= size || bytes.Before[data[at - 1]]) continue;  // already walked
+    if (walked.empty()) walked.assign(size, false);
+    if (walked[at]) continue;
+    walked[at] = true;
+    walk(at);
+  }
+  if (places.empty()) return text;
+  std::stable_sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
+    return a.Term != b.Term ? a.Term < b.Term : a.At < b.At;
+  });
+
+  // The "<<" and ">>" of the text as it came, by position.
+  std::vector<size_t> marks;
+  for (size_t i = 0; i + 1 < size; ++i)
+    if ((data[i] == '<' || data[i] == '>') && data[i + 1] == data[i]) marks.push_back(i);
+
+  // The spans replaced by codes: start, then end and code.
+  std::map<size_t, std::pair<size_t, const std::string*>> spans;
+  const auto before = [&](size_t at) -> unsigned char {  // the character before `at`, codes put in
+    auto it = spans.lower_bound(at);
+    if (it != spans.begin() && std::prev(it)->second.first == at) return '>';
+    return data[at - 1];
+  };
+  const auto at = [&](size_t i) -> unsigned char { return spans.count(i) != 0 ? '<' : data[i]; };
+  // Whether [from, to) lies inside a code: the last mark before it opens a
+  // code, or the first after it closes one. The codes put in do not change
+  // the answer: one standing between a place and the mark that decides would
+  // have been inside a code itself, and no code is put in there.
+  const auto insideCode = [&](size_t from, size_t to) {
+    if (from >= 2) {
+      auto m = std::upper_bound(marks.begin(), marks.end(), from - 2);
+      if (m != marks.begin() && data[*std::prev(m)] == '<') return true;
+    }
+    auto m = std::lower_bound(marks.begin(), marks.end(), to);
+    return m != marks.end() && data[*m] == '>';
+  };
+
+  int linkedOnce = -1;  // the defined term just linked: its other places are passed over
+  for (const TPlace& place : places) {
+    const TReadyTerm& term = terms[place.Term];
+    if (place.Term == linkedOnce) continue;
+    const size_t start = place.At;
+    const size_t keyEnd = start + term.Key.size();
+    auto next = spans.lower_bound(keyEnd);
+    if (next != spans.begin() && std::prev(next)->second.first > start) continue;  // a code stands there now
+    const bool plural = keyEnd < size && (at(keyEnd) == 's' || at(keyEnd) == 'S');
+    const size_t end = keyEnd + (plural ? 1 : 0);
+    if (start != 0 && !bytes.Before[before(start)]) continue;
+    if (end < size && !bytes.After[at(end)]) continue;
+    if (insideCode(start, end)) continue;
+    spans.emplace(start, std::make_pair(end, plural ? &term.Plural : &term.Single));
+    if (term.Defined) {
+      if (links != nullptr && !topic.empty()) links->AddLink(tree.Glossary()[place.Term].first, topic);
+      linkedOnce = place.Term;
+    }
+  }
+  std::string out;
+  out.reserve(size + spans.size() * 64);
+  size_t i = 0;
+  for (const auto& [start, span] : spans) {
+    out.append(text, i, start - i);
+    out += *span.second;
+    i = span.first;
+  }
+  out.append(text, i, std::string::npos);
+  return out;
+}
+
 }  // namespace
 
 TGlossary& RunGlossary() {
@@ -119,47 +395,15 @@ std::string LinkWebAddresses(const std::string& text) {
 
 std::string AddDefinitionLinks(const std::string& source, const TGlossary& glossary, const std::string& topic,
                                TDefLink* links) {
-  std::string text = source;
-  std::string folded = Folded(text);
-  TTextPieces pieces(folded);
-  for (const auto& [term, definition] : glossary) {
-    if (term.empty()) continue;
-    const std::string key = Folded(term);
-    if (!pieces.MayHold(key)) continue;
-    const TDefinitionParts d = SplitDefinition(definition);
-    const std::string tail = (d.Class.empty() ? std::string() : ",css=" + EncodeParamValue(d.Class)) +
-                             (d.Address.empty() ? std::string() : ",url=" + EncodeParamValue(d.Address)) + ")>>";
-    const std::string head = "<<REF(definition.spr:def=" + EncodeParamValue(d.Text);
-    for (size_t at = folded.find(key); at != std::string::npos; at = folded.find(key, at + 1)) {
-      size_t end = at + key.size();
-      const bool plural = end < text.size() && (text[end] == 's' || text[end] == 'S');
-      if (plural) ++end;
-      if (!StartsTerm(text, at) || !EndsTerm(text, end) || InsideCode(text, at, end)) continue;
-      const std::string code = plural ? head + ",linkterme=" + EncodeParamValue(term) + ",terme=" +
-                                            EncodeParamValue(term + "s") + tail
-                                      : head + ",terme=" + EncodeParamValue(term) + tail;
-      text.replace(at, end - at, code);
-      folded.replace(at, end - at, Folded(code));
-      pieces.Add(folded, at >= 3 ? at - 3 : 0, at + code.size());
-      if (!d.Text.empty()) {
-        if (links != nullptr && !topic.empty()) links->AddLink(term, topic);
-        break;  // a defined term is linked once
-      }
-      at += code.size() - 1;
-    }
-  }
-  text = LinkWebAddresses(text);
-  // One blank before a definition link, not two.
-  static const std::string kDouble = "  <<ref(definition.spr:";
-  folded = Folded(text);
-  std::string out;
-  size_t i = 0;
-  for (size_t at = folded.find(kDouble); at != std::string::npos; at = folded.find(kDouble, at + kDouble.size())) {
-    out.append(text, i, at - i);
-    i = at + 1;
-  }
-  out.append(text, i, std::string::npos);
-  return out;
+  if (glossary.empty()) return FinishLinks(source);
+  const TTermTree& tree = ReadyGlossary(glossary);
+  return tree.Unusual() ? AddDefinitionLinksTermByTerm(source, glossary, topic, links)
+                        : FinishLinks(LinkTermsInOnePass(source, tree, topic, links));
+}
+
+std::string AddDefinitionLinksTermByTerm(const std::string& text, const TGlossary& glossary,
+                                         const std::string& topic, TDefLink* links) {
+  return FinishLinks(LinkTermsOneByOne(text, glossary, topic, links));
 }
 
 std::string AddDefinitionLinks(const std::string& text, const std::string& topic) {

@@ -28,6 +28,11 @@ TDefinitionParts SplitDefinition(const std::string& definition);
 // links. Bare web addresses then become web links (LinkWebAddresses).
 std::string AddDefinitionLinks(const std::string& text, const TGlossary& glossary, const std::string& topic,
                                TDefLink* links);
+// The same, each term searched for in the text as the terms before it left
+// it: the rule that AddDefinitionLinks follows in one reading of the text,
+// and the way it takes for a glossary whose terms hold "<" or ">".
+std::string AddDefinitionLinksTermByTerm(const std::string& text, const TGlossary& glossary,
+                                         const std::string& topic, TDefLink* links);
 // The same over the run's glossary and the run's link register.
 std::string AddDefinitionLinks(const std::string& text, const std::string& topic = {});
 

@@ -4,7 +4,24 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <QTabWidget>
+#include <QToolButton>
+
 #include "../project_window_fixture.h"
+#include "common/modal_dialogs.h"
+#include "mainwindow/ribbon/insert_page.h"
+#include "mainwindow/ribbon/ribbon.h"
+#include "objects/dialogs/list_design.h"
+#include "objects/dialogs/menu_design.h"
+#include "objects/lists/list_file.h"
+#include <QLineEdit>
+#include <QDialog>
+#include "services/files/file_routines.h"
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
@@ -20,6 +37,46 @@
 namespace {
 
 using Dispatcher = ProjectWindowFixture;
+
+// Photographs the screen: the designer on its entry "Un" (with the translate
+// button another language shows), then its markup editor open on it.
+void PhotographMarkupEditor(TListDesign& designer, const std::string& folder) {
+  const auto photograph = [folder](const char* name) {
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(folder + "/" + name));
+  };
+  designer.findChild<QTabWidget*>()->setCurrentIndex(1);
+  auto* tree = designer.findChild<QTreeWidget*>("Entries");
+  const auto found = tree->findItems("Un", Qt::MatchExactly | Qt::MatchRecursive);
+  if (found.isEmpty()) return;
+  tree->setCurrentItem(found.first());
+  Q_EMIT tree->itemClicked(found.first(), 0);
+  designer.SetLanguages("fr", "en");
+  photograph("list_designer.png");
+  designer.SetLanguages("fr", "");
+  std::function<void()> shoot;
+  shoot = [&shoot, &photograph] {
+    QWidget* editor = QApplication::activeModalWidget();
+    if (editor == nullptr || editor->objectName() != "Tdlgkillmodele") {
+      QTimer::singleShot(20, shoot);
+      return;
+    }
+    editor->move(40, 60);  // beside the designer rather than over it
+    photograph("list_designer_markup_editor.png");
+    editor->findChild<QPushButton*>("Cancel")->click();
+  };
+  QTimer::singleShot(0, shoot);
+  designer.findChild<QPushButton*>("FormatCaption")->click();
+}
+
+// The captions of a list file's top entries.
+std::vector<std::string> ReadListCaptions(const std::string& path) {
+  TxdataDocument document;
+  EXPECT_EQ(LoadObjectFile(document, path, kListRoot), TObjectFileLoad::Loaded) << path;
+  std::vector<std::string> captions;
+  for (const TObjectEntry& e : ReadObjectEntries(document)) captions.push_back(e.Caption);
+  return captions;
+}
 
 // The keys of the topic's section of the project's ".KEY" file, in order.
 std::vector<std::string> KeywordLines(const std::string& projectFile, const std::string& section) {
@@ -109,6 +166,94 @@ TEST_F(Dispatcher, BrowseSequenceGoesToThePropertiesFile) {
   TIniFile32* properties = VrProject()->GetTopicPropertiesIni();
   ASSERT_NE(properties, nullptr);
   EXPECT_EQ(properties->ReadString("BROWSE", "creer_un_projet", ""), "sequence:1");
+}
+
+// Clicks the button of that name on the next designer of class D to open.
+template <class D>
+void AnswerDesigner(const char* button, bool& opened) {
+  OnModal<D>([button, &opened](D& designer) {
+    opened = true;
+    designer.template findChild<QPushButton*>(button)->click();
+  });
+}
+
+// In the source view, the last list (21 with 9997) and the last menu (21
+// with 158) open their designers on the remembered names; what a designer
+// saves replaces the selection and is remembered, and a cancelled one
+// inserts nothing. The last list gets its ".lst" before the dialog opens.
+TEST_F(Dispatcher, TheLastListAndTheLastMenuOpenTheirDesigners) {
+  TMainForm& f = Start(SampleArgument());
+  f.TabEdition->setCurrentIndex(1);
+  const std::string scripts = IncludeTrailingPathDelimiter(ExtractFilePath(sampleFile)) + "SCRIPT/";
+  const struct {
+    const char* kind;
+    const char* last;
+    bool confirm;
+    const char* inserted;
+    const char* remembered;
+    const char* file;  // written in the project's "SCRIPT" folder
+  } cases[] = {
+      {"9997", "guide", true, "<<REF(guide.lst)>>", "guide.lst", "guide.lst"},
+      {"9997", "autre", false, "", "autre.lst", nullptr},
+      {"9997", "guide.LST", true, "<<REF(guide.lst)>>", "guide.lst", "guide.lst"},
+      {"158", "plan.mnu", true, "<<REF(plan.mnu)>>", "plan.mnu", "plan.mnu"},
+      {"158", "vide.mnu", false, "", "vide.mnu", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.last);
+    std::string& last = std::string(c.kind) == "9997" ? f.Settings.LastList : f.Settings.LastMenu;
+    last = c.last;
+    f.Page->setText("");
+    bool opened = false;
+    if (std::string(c.kind) == "9997")
+      AnswerDesigner<TListDesign>(c.confirm ? "Ok" : "Cancel", opened);
+    else
+      AnswerDesigner<TMenuDesign>(c.confirm ? "Ok" : "Cancel", opened);
+    f.Commands->Execute(21, c.kind);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(EditorText(), c.inserted);
+    EXPECT_EQ(last, c.remembered);
+    if (c.file != nullptr) EXPECT_TRUE(FileExists(scripts + c.file)) << scripts + c.file;
+  }
+  EXPECT_FALSE(FileExists(scripts + "autre.lst"));
+  EXPECT_FALSE(FileExists(scripts + "vide.mnu"));
+}
+
+// The ribbon's list command in the source view: selected lines become a new
+// list that replaces them (its name asked for); without a selection the last
+// list's designer opens.
+TEST_F(Dispatcher, TheRibbonListCommandMakesOrEditsAList) {
+  TMainForm& f = Start(SampleArgument());
+  f.TabEdition->setCurrentIndex(1);
+  f.Ribbon->SelectTab(TRibbon::TabInsert);
+  auto* list = f.Ribbon->ActivePage()->findChild<QToolButton*>("liste");
+  ASSERT_NE(list, nullptr);
+  const std::string scripts = IncludeTrailingPathDelimiter(ExtractFilePath(sampleFile)) + "SCRIPT/";
+
+  f.Page->setText("Un\r\nDeux");
+  f.Page->selectAll();
+  OnModal<QDialog>([](QDialog& input) {
+    input.findChild<QLineEdit*>("Texte")->setText("courses");
+    input.findChild<QPushButton*>("Ok")->click();
+  });
+  list->click();
+  EXPECT_EQ(EditorText(), "<<REF(courses.lst)>>");
+  ASSERT_TRUE(FileExists(scripts + "courses.lst"));
+  EXPECT_EQ(ReadListCaptions(scripts + "courses.lst"), (std::vector<std::string>{"Un", "Deux"}));
+
+  f.Settings.LastList = "courses.lst";
+  f.Page->setText("");
+  bool opened = false;
+  OnModal<TListDesign>([&opened](TListDesign& designer) {
+    opened = true;
+    // For a look at the designer with its markup editor: VARNEL_SCREENSHOTS=<folder>
+    // (under a real display, such as xvfb-run's).
+    if (const char* folder = std::getenv("VARNEL_SCREENSHOTS")) PhotographMarkupEditor(designer, folder);
+    designer.findChild<QPushButton*>("Ok")->click();
+  });
+  list->click();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(EditorText(), "<<REF(courses.lst)>>");
 }
 
 // Commands whose dialog is not built yet answer the author instead of doing

@@ -157,6 +157,94 @@ TEST(ListDesign, PendingEditsAreAskedForAndBadFilesRefused) {
   EXPECT_EQ(ListEntries(dir / "neuve.lst")[0].Caption, "Oubli\xE9");
 }
 
+// The caption box's two buttons: the markup editor changes the selected
+// entry on "Ok" only; the translate button shows in another language than
+// the first while the caption holds no code's end, and a translation
+// replaces the caption unless it is empty.
+TEST(ListDesign, CaptionsAreFormattedInTheMarkupEditorAndTranslated) {
+  TempDir dir;
+  TListDesign form(dir.Path());
+  form.Ask = [](const std::string&) { return true; };
+  ASSERT_TRUE(form.OpenList("liste"));
+  Select(form, "");
+  Type(form, "Caption", "Bonjour");
+  Click(form, "Add");
+  Select(form, "Bonjour");
+
+  std::vector<std::string> edited;
+  bool confirm = false;
+  form.EditMarkup = [&](const std::string& text, std::string& result) {
+    edited.push_back(text);
+    result = confirm ? "<<B(" + text + ")>>" : std::string();
+    return confirm;
+  };
+  Click(form, "FormatCaption");  // cancelled
+  confirm = true;
+  Click(form, "FormatCaption");
+  EXPECT_EQ(edited, (std::vector<std::string>{"Bonjour", "Bonjour"}));
+  EXPECT_EQ(Child<QLineEdit>(form, "Caption")->text(), "<<B(Bonjour)>>");
+  auto* tree = Child<QTreeWidget>(form, "Entries");
+  EXPECT_EQ(Find(tree, "Bonjour"), nullptr);
+  ASSERT_NE(Find(tree, "<<B(Bonjour)>>"), nullptr);
+
+  std::vector<std::string> asked;
+  std::string answer;
+  form.Translate = [&](const std::string& from, const std::string& to, const std::string& text) {
+    asked.push_back(from + ">" + to + ":" + text);
+    return answer;
+  };
+  auto* translate = Child<QPushButton>(form, "Translate");
+  const struct {
+    const char* active;
+    const char* caption;
+    bool shown;
+  } cases[] = {
+      {"", "Bonjour", false},               // the first language
+      {"en", "Bonjour", true},              // another one
+      {"en", "<<B(Bonjour)>>", false},      // a code's end
+      {"en", "<<B(Bonjour) et plus", true}, // a code that does not end here
+  };
+  for (const auto& c : cases) {
+    form.SetLanguages("fr", c.active);
+    Type(form, "Caption", c.caption);
+    EXPECT_EQ(!translate->isHidden(), c.shown) << c.active << " " << c.caption;
+  }
+  form.SetLanguages("fr", "en");
+  Type(form, "Caption", "Bonjour");
+  Click(form, "Translate");  // no translation: the caption stays
+  EXPECT_EQ(Child<QLineEdit>(form, "Caption")->text(), "Bonjour");
+  answer = "Hello";
+  Click(form, "Translate");
+  EXPECT_EQ(Child<QLineEdit>(form, "Caption")->text(), "Hello");
+  EXPECT_EQ(asked, (std::vector<std::string>{"fr>en:Bonjour", "fr>en:Bonjour"}));
+}
+
+// In another language than the first, "Valider" saves under that language's
+// name and leaves the first language's list as it was; switching lists saves
+// under the list's own name.
+TEST(ListDesign, AnotherLanguageIsSavedUnderItsOwnName) {
+  TempDir dir;
+  TListDesign form(dir.Path());
+  form.Ask = [](const std::string&) { return false; };
+  ASSERT_TRUE(form.OpenList("liste"));
+  Select(form, "");
+  Type(form, "Caption", "Bonjour");
+  Click(form, "Add");
+  ASSERT_TRUE(form.OpenList("autre"));  // "liste" is saved as it stands
+  ASSERT_TRUE(form.OpenList("liste"));
+  form.SetLanguages("fr", "en");
+  EXPECT_EQ(form.SavedFile(), dir / "liste.en.lst");
+  Select(form, "Bonjour");
+  Type(form, "Caption", "Hello");
+  Click(form, "Modify");
+  ASSERT_TRUE(form.Confirm());
+  ASSERT_EQ(ListEntries(dir / "liste.en.lst").size(), 1u);
+  EXPECT_EQ(ListEntries(dir / "liste.en.lst")[0].Caption, "Hello");
+  EXPECT_EQ(ListEntries(dir / "liste.lst")[0].Caption, "Bonjour");
+  form.SetLanguages("fr", "");
+  EXPECT_EQ(form.SavedFile(), dir / "liste.lst");
+}
+
 // An open project of three topics, for the topic picker.
 struct PickerProject : TToolboxProject {
   bool IsOpen() override { return true; }

@@ -3,6 +3,7 @@
 // glossary and the keyword index.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,84 @@ TEST(GlossaryLinks, ALargeGlossaryLinksAsItsTermsOneByOne) {
     EXPECT_NE(whole.find(linked), std::string::npos) << linked << "\n" << whole;
   EXPECT_EQ(whole.find("terme=spr"), std::string::npos) << whole;
   EXPECT_EQ(whole.find("terme=definition"), std::string::npos) << whole;
+}
+
+// Cases where what a term links depends on the codes put in for the terms
+// before it, or on the letters around it. Each is also held to the terms
+// taken one after the other in the text they leave.
+TEST(GlossaryLinks, TermsSeeTheCodesOfTheTermsBeforeThem) {
+  const struct {
+    TGlossary glossary;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      // Accented capitals fold to their small letters; the glossary's spelling is written.
+      {{{"\xE9t\xE9", "Saison"}}, "L'\xC9T\xC9 et l'\xE9t\xE9",
+       "L'<<REF(definition.spr:def=Saison,terme=\xE9t\xE9)>> et l'\xE9t\xE9"},
+      // A term glued to letters or digits is not a term; after an apostrophe it is.
+      {{{"fichier", ""}}, "pr\xE9" "fichier fichier2 d'fichier",
+       "pr\xE9" "fichier fichier2 d'<<REF(definition.spr:def=,terme=fichier)>>"},
+      // Overlapping terms: the one first in the glossary takes the words.
+      {{{"mot cl\xE9", "A"}, {"cl\xE9", "B"}}, "le mot cl\xE9 et la cl\xE9",
+       "le <<REF(definition.spr:def=A,terme=mot cl\xE9)>> et la <<REF(definition.spr:def=B,terme=cl\xE9)>>"},
+      {{{"cl\xE9", "B"}, {"mot cl\xE9", "A"}}, "le mot cl\xE9 et la cl\xE9",
+       "le mot <<REF(definition.spr:def=B,terme=cl\xE9)>> et la cl\xE9"},
+      // The ">" of a code put in may stand before a term, its "<" after one:
+      // ".net" glued to "foo" is linked once "foo" is, not before; "foo."
+      // loses the plural its following "s" gave it once "sun" is linked.
+      {{{"foo", ""}, {".net", ""}}, "foo.net",
+       "<<REF(definition.spr:def=,terme=foo)>><<REF(definition.spr:def=,terme=.net)>>"},
+      {{{".net", ""}, {"foo", ""}}, "foo.net", "<<REF(definition.spr:def=,terme=foo)>>.net"},
+      {{{"sun", ""}, {"foo.", ""}}, "foo.sun",
+       "<<REF(definition.spr:def=,terme=foo.)>><<REF(definition.spr:def=,terme=sun)>>"},
+      {{{"foo.", ""}}, "foo.sun", "foo.sun"},
+      // Inside a link's caption or a code's parameters: no link; between
+      // a code's end and another's start: a link.
+      {{{"aide", "X"}}, "<<LNK(sujet:une aide)>> <<B>>aide<</B>>",
+       "<<LNK(sujet:une aide)>> <<B>><<REF(definition.spr:def=X,terme=aide)>><</B>>"},
+      // A ">>" with no "<<" before it closes a code: the term before it is
+      // inside, the one after it is not; a "<<" with no ">>" opens one.
+      {{{"aide", "X"}}, "aide >> aide", "aide >> <<REF(definition.spr:def=X,terme=aide)>>"},
+      {{{"aide", "X"}}, "<< aide", "<< aide"},
+      // A defined term whose first place is inside a code is linked at its next one.
+      {{{"aide", "X"}}, "<<JMP(aide,a)>> (aides)",
+       "<<JMP(aide,a)>> (<<REF(definition.spr:def=X,linkterme=aide,terme=aides)>>)"},
+      // A term given twice: the second definition takes the next place.
+      {{{"chat", "Un"}, {"chat", "Deux"}}, "chat, chat, chat",
+       "<<REF(definition.spr:def=Un,terme=chat)>>, <<REF(definition.spr:def=Deux,terme=chat)>>, chat"},
+      // A term holding "<" or ">" is searched for as well.
+      {{{"a<b", "X"}, {"b", ""}}, "a<b b",
+       "<<REF(definition.spr:def=X,terme=a%60b)>> <<REF(definition.spr:def=,terme=b)>>"},
+      // Terms found in the text end to end, the same term again right after a code of its own.
+      {{{"la", ""}}, "la la,la", "<<REF(definition.spr:def=,terme=la)>> <<REF(definition.spr:def=,terme=la)>>,"
+                                 "<<REF(definition.spr:def=,terme=la)>>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AddDefinitionLinks(c.text, c.glossary, {}, nullptr), c.expected) << c.text;
+    EXPECT_EQ(AddDefinitionLinksTermByTerm(c.text, c.glossary, {}, nullptr), c.expected) << c.text;
+  }
+}
+
+// Texts put together from terms, code marks, blanks and punctuation, with
+// glossaries whose terms overlap, hold each other and end in "s": the one
+// reading of the text links and registers as the terms taken one by one.
+TEST(GlossaryLinks, OneReadingLinksAsTheTermsOneByOne) {
+  const std::vector<std::string> pieces = {"ab", "c", "b", ".c", "b.", "s", " ", ".", "'", "<<", ">>",
+                                           "<",  ">", "\r\n", "\xC9", "x", ",", std::string(1, '\0')};
+  const std::vector<std::string> terms = {"ab", "abc", "b c", "c", "b", "\xE9", "ab s", "b.", "s", ".c", "c'ab"};
+  std::mt19937 random(33);
+  const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  for (int round = 0; round < 5000; ++round) {
+    TGlossary glossary;
+    for (std::size_t n = 1 + pick(5); n > 0; --n)
+      glossary.push_back({terms[pick(terms.size())], pick(3) == 0 ? std::string() : "D" + std::to_string(n)});
+    std::string text;
+    for (std::size_t n = pick(30); n > 0; --n) text += pieces[pick(pieces.size())];
+    TDefLink fast, slow;
+    const std::string expected = AddDefinitionLinksTermByTerm(text, glossary, "P", &slow);
+    ASSERT_EQ(AddDefinitionLinks(text, glossary, "P", &fast), expected) << "text: " << text;
+    for (const auto& entry : glossary) ASSERT_EQ(fast.GetCount(entry.first), slow.GetCount(entry.first)) << text;
+  }
 }
 
 TEST(GlossaryLinks, DefinedTermsAreRegisteredOnce) {
