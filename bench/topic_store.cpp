@@ -15,7 +15,11 @@
 // checked). SQLite's rows are read twice: inflated by zlib's uncompress() (as
 // a program on zlib alone would), and by the same libdeflate call as the
 // store's ("SameInflater"), so that the store's own share shows apart from
-// the inflater's.
+// the inflater's. The 500 KB topic is not the same stream on both sides: the
+// store's file holds it as 28 chunks of 18,000 characters, each a stream of
+// its own (no dictionary carried over, its own blocks and code tables), which
+// deflate about a fifth larger and inflate in about 1.7 times the time of the
+// one stream SQLite holds, with the same inflater.
 //
 // Run pinned to one core for the single-core figures and unpinned for the
 // threaded ones: the store shares a long topic's chunks out to as many
