@@ -19,7 +19,10 @@
 // store's file holds it as 28 chunks of 18,000 characters, each a stream of
 // its own (no dictionary carried over, its own blocks and code tables), which
 // deflate about a fifth larger and inflate in about 1.7 times the time of the
-// one stream SQLite holds, with the same inflater.
+// one stream SQLite holds, with the same inflater. So SQLite also reads it as
+// the store holds it ("SameChunks"): the same 18,000-character chunks, each
+// deflated at level 9 into a row of its own, read in order in one read
+// transaction and inflated by the same call, one after the other.
 //
 // Run pinned to one core for the single-core figures and unpinned for the
 // threaded ones: the store shares a long topic's chunks out to as many
@@ -232,6 +235,7 @@ void FillDb(const std::string& path, bool big) {
   std::filesystem::remove(path);
   Db db(path);
   db.Exec("CREATE TABLE topics(title TEXT PRIMARY KEY, size INTEGER, body BLOB)");
+  db.Exec("CREATE TABLE chunks(title TEXT, part INTEGER, size INTEGER, body BLOB, PRIMARY KEY(title, part))");
   db.Exec("BEGIN");
   Stmt ins(db.db, "INSERT INTO topics(title, size, body) VALUES(?, ?, ?)");
   auto add = [&](const std::string& title, const std::string& text) {
@@ -243,7 +247,22 @@ void FillDb(const std::string& path, bool big) {
     sqlite3_reset(ins.s);
   };
   for (int i = 0; i < kTopics; ++i) add(Title(i), Texts()[static_cast<std::size_t>(i)]);
-  if (big) add("Grande", BigText());
+  if (big) {
+    add("Grande", BigText());
+    Stmt chunk(db.db, "INSERT INTO chunks(title, part, size, body) VALUES(?, ?, ?, ?)");
+    const std::string& text = BigText();
+    const std::size_t length = static_cast<std::size_t>(kChunkLength);
+    for (std::size_t at = 0, part = 0; at < text.size(); at += length, ++part) {
+      const std::string plain = text.substr(at, length);
+      const std::string packed = Compress(plain);
+      sqlite3_bind_text(chunk.s, 1, "Grande", -1, SQLITE_STATIC);
+      sqlite3_bind_int(chunk.s, 2, static_cast<int>(part));
+      sqlite3_bind_int(chunk.s, 3, static_cast<int>(plain.size()));
+      sqlite3_bind_blob(chunk.s, 4, packed.data(), static_cast<int>(packed.size()), SQLITE_TRANSIENT);
+      if (sqlite3_step(chunk.s) != SQLITE_DONE) throw std::runtime_error("insert");
+      sqlite3_reset(chunk.s);
+    }
+  }
   db.Exec("COMMIT");
 }
 
@@ -295,6 +314,54 @@ void SqliteReadBigTopic(benchmark::State& state, bool sameInflater) {
 void BM_SqliteReadBigTopic(benchmark::State& state) { SqliteReadBigTopic(state, false); }
 void BM_SqliteReadBigTopicSameInflater(benchmark::State& state) { SqliteReadBigTopic(state, true); }
 
+// Appends a row's raw deflate data, decoded whole into a room kept between
+// calls (as the store decodes a chunk), to `out`.
+bool InflateAppend(const void* data, int size, std::size_t plain, std::string& out) {
+  static libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  static std::string room;
+  if (room.size() < plain) room.resize(plain);
+  std::size_t used = 0, produced = 0;
+  if (size < 2 || libdeflate_deflate_decompress_ex(d, static_cast<const char*>(data) + 2, static_cast<std::size_t>(size) - 2,
+                                                   room.data(), plain, &used, &produced) != LIBDEFLATE_SUCCESS)
+    return false;
+  out.append(room.data(), produced);
+  return true;
+}
+
+// The big topic as the store holds it: its chunks' rows in order, each
+// inflated by the store's call and appended.
+void BM_SqliteReadBigTopicSameChunks(benchmark::State& state) {
+  const std::string path = Folder() + "grand.db";
+  FillDb(path, true);
+  Db db(path);
+  Stmt sel(db.db, "SELECT size, body FROM chunks WHERE title = ? ORDER BY part");
+  auto read = [&](std::string& text) {
+    text.clear();
+    text.reserve(BigText().size());
+    db.Exec("BEGIN");
+    sqlite3_bind_text(sel.s, 1, "Grande", -1, SQLITE_STATIC);
+    bool sound = true;
+    while (sqlite3_step(sel.s) == SQLITE_ROW)
+      sound = InflateAppend(sqlite3_column_blob(sel.s, 1), sqlite3_column_bytes(sel.s, 1),
+                            static_cast<std::size_t>(sqlite3_column_int(sel.s, 0)), text) &&
+              sound;
+    sqlite3_reset(sel.s);
+    db.Exec("COMMIT");
+    return sound;
+  };
+  // The chunks give the text back whole, once, outside the timing.
+  std::string text;
+  if (!read(text) || text != BigText()) {
+    state.SkipWithError("the chunks do not give the text back");
+    return;
+  }
+  for (auto _ : state) {
+    std::string again;
+    if (!read(again) || again.size() != BigText().size()) state.SkipWithError("wrong size");
+    benchmark::DoNotOptimize(again.data());
+  }
+}
+
 void BM_SqliteTitleLookups(benchmark::State& state) {
   const std::string path = Folder() + "titres.db";
   FillDb(path, false);
@@ -322,6 +389,7 @@ BENCHMARK(BM_SqliteReadTopicsSameInflater)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreReadBigTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadBigTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadBigTopicSameInflater)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteReadBigTopicSameChunks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreTitleLookups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteTitleLookups)->Unit(benchmark::kMillisecond);
 
