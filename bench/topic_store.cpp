@@ -9,7 +9,9 @@
 // inflated into a new string; SQLite runs the whole pass in one read
 // transaction (BEGIN ... COMMIT), as a program reading a whole project would,
 // with one prepared statement. Look-ups: title to record number, title to
-// rowid through the primary key index.
+// rowid through the primary key index (the 10,000 of a pass in one read
+// transaction too: outside one, each statement takes and lets go the file's
+// lock).
 //
 // The store inflates with libdeflate (whole-buffer, the Adler-32 trailer not
 // checked). SQLite's rows are read twice: inflated by zlib's uncompress() (as
@@ -371,11 +373,13 @@ void BM_SqliteTitleLookups(benchmark::State& state) {
   for (int p : RandomTopics()) titles.push_back(Title(p));
   for (auto _ : state) {
     long sum = 0;
+    db.Exec("BEGIN");
     for (const std::string& t : titles) {
       sqlite3_bind_text(sel.s, 1, t.c_str(), -1, SQLITE_STATIC);
       if (sqlite3_step(sel.s) == SQLITE_ROW) sum += sqlite3_column_int64(sel.s, 0);
       sqlite3_reset(sel.s);
     }
+    db.Exec("COMMIT");
     benchmark::DoNotOptimize(sum);
   }
 }
