@@ -8,6 +8,11 @@
 //   stored at level 9 in the compound file) beside `zip -r -9` of the folder;
 // - the archive extracted as a new project beside `unzip` of that zip.
 //
+// The commands are started through the shell (a shell and a process per run,
+// a few milliseconds against runs of seconds); libzip does the same in process
+// beside them: every file of the folder deflated at level 9 into a new
+// archive, and every entry of that archive written out as a file.
+//
 //   ./build/bench/project_archives --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
@@ -19,6 +24,7 @@
 #include <random>
 
 #include "app/composition_root.h"
+#include "bench_libzip.h"
 #include "bench_project.h"
 #include "bench_scratch.h"
 #include "project/containers/project_archive.h"
@@ -114,6 +120,17 @@ void BM_ZipR9(benchmark::State& state) {
 }
 BENCHMARK(BM_ZipR9)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
+void BM_LibzipWrite9(benchmark::State& state) {
+  const TArchivedProject& p = Project(static_cast<int>(state.range(0)));
+  const std::string out = Folder() + "libzip" + std::to_string(state.range(0)) + ".zip";
+  const std::vector<std::string> names = LibzipFilesUnder(p.folder);
+  for (auto _ : state)
+    if (!LibzipWrite(p.folder, names, out, 9)) state.SkipWithError("libzip failed");
+  state.SetBytesProcessed(state.iterations() * FolderSize(p.folder));
+  state.counters["archive_MB"] = static_cast<double>(FileSizeOf(out)) / (1 << 20);
+}
+BENCHMARK(BM_LibzipWrite9)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
 void BM_ExtractArchive(benchmark::State& state) {
   Project(static_cast<int>(state.range(0)));
   const std::string archive = Folder() + "archive" + std::to_string(state.range(0)) + ".avr";
@@ -143,6 +160,20 @@ void BM_Unzip(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * FolderSize(p.folder));
 }
 BENCHMARK(BM_Unzip)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+void BM_LibzipExtract(benchmark::State& state) {
+  const TArchivedProject& p = Project(static_cast<int>(state.range(0)));
+  const std::string zip = Folder() + "libzip" + std::to_string(state.range(0)) + ".zip";
+  if (!FileExists(zip)) {
+    state.SkipWithError("run BM_LibzipWrite9 first");
+    return;
+  }
+  const std::string into = Folder() + "libzip-out" + std::to_string(state.range(0));
+  for (auto _ : state)
+    if (!LibzipExtract(zip, into)) state.SkipWithError("libzip failed");
+  state.SetBytesProcessed(state.iterations() * FolderSize(p.folder));
+}
+BENCHMARK(BM_LibzipExtract)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

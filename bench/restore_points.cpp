@@ -4,7 +4,10 @@
 // - a point of a project with a 100 MB topic store (".HDT", records of text
 //   and zeros as the store writes them) and a 50 MB data file (".dat", a zip
 //   archive), data file included, beside `zip -9` of the same two files; and
-//   its restore into the project beside `unzip -o` of that zip;
+//   its restore into the project beside `unzip -o` of that zip; libzip does
+//   both in process too (the two files deflated at level 9 into a new
+//   archive, then written out again), so that no shell or process start
+//   enters the peer's figure;
 // - pruning 500 points down to 50;
 // - decoding LH5 files of 12.5, 25 and 50 MB of the same records beside lhasa
 //   (`lha -xq`) extracting the same stream from an ".lzh" archive, both writing
@@ -22,6 +25,7 @@
 #include <map>
 #include <random>
 
+#include "bench_libzip.h"
 #include "bench_scratch.h"
 #include "platform/zip/zip_archive.h"
 #include "project/containers/lh5_decoder.h"
@@ -120,6 +124,15 @@ void BM_Zip9(benchmark::State& state) {
 }
 BENCHMARK(BM_Zip9)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
+void BM_LibzipWrite9(benchmark::State& state) {
+  TBigProject& p = Big();
+  const std::string out = Folder() + "libzip.zip";
+  const std::vector<std::string> names = {ExtractFileName(AnsiPath(FsPath(p.base + ".HDT"))), "GRAND.dat"};
+  for (auto _ : state)
+    if (!LibzipWrite(Folder() + "Grand", names, out, 9)) state.SkipWithError("libzip failed");
+}
+BENCHMARK(BM_LibzipWrite9)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
 void BM_RestorePoint(benchmark::State& state) {
   TBigProject& p = Big();
   const std::string point = CreateRestorePoint(p.file, "bench", true);
@@ -142,6 +155,18 @@ void BM_Unzip(benchmark::State& state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("unzip failed");
 }
 BENCHMARK(BM_Unzip)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+void BM_LibzipExtract(benchmark::State& state) {
+  Big();
+  const std::string zip = Folder() + "libzip.zip";
+  if (!FileExists(zip)) {
+    state.SkipWithError("run BM_LibzipWrite9 first");
+    return;
+  }
+  for (auto _ : state)
+    if (!LibzipExtract(zip, Folder() + "libzip-out")) state.SkipWithError("libzip failed");
+}
+BENCHMARK(BM_LibzipExtract)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
 void BM_Prune500(benchmark::State& state) {
   const std::string project = Folder() + "Elague/";

@@ -9,13 +9,22 @@
 // inflated into a new string; SQLite runs the whole pass in one read
 // transaction (BEGIN ... COMMIT), as a program reading a whole project would,
 // with one prepared statement. Look-ups: title to record number, title to
-// rowid through the primary key index.
+// rowid through the primary key index (the 10,000 of a pass in one read
+// transaction too: outside one, each statement takes and lets go the file's
+// lock).
 //
 // The store inflates with libdeflate (whole-buffer, the Adler-32 trailer not
 // checked). SQLite's rows are read twice: inflated by zlib's uncompress() (as
 // a program on zlib alone would), and by the same libdeflate call as the
 // store's ("SameInflater"), so that the store's own share shows apart from
-// the inflater's.
+// the inflater's. The 500 KB topic is not the same stream on both sides: the
+// store's file holds it as 28 chunks of 18,000 characters, each a stream of
+// its own (no dictionary carried over, its own blocks and code tables), which
+// deflate about a fifth larger and inflate in about 1.7 times the time of the
+// one stream SQLite holds, with the same inflater. So SQLite also reads it as
+// the store holds it ("SameChunks"): the same 18,000-character chunks, each
+// deflated at level 9 into a row of its own, read in order in one read
+// transaction and inflated by the same call, one after the other.
 //
 // Run pinned to one core for the single-core figures and unpinned for the
 // threaded ones: the store shares a long topic's chunks out to as many
@@ -228,6 +237,7 @@ void FillDb(const std::string& path, bool big) {
   std::filesystem::remove(path);
   Db db(path);
   db.Exec("CREATE TABLE topics(title TEXT PRIMARY KEY, size INTEGER, body BLOB)");
+  db.Exec("CREATE TABLE chunks(title TEXT, part INTEGER, size INTEGER, body BLOB, PRIMARY KEY(title, part))");
   db.Exec("BEGIN");
   Stmt ins(db.db, "INSERT INTO topics(title, size, body) VALUES(?, ?, ?)");
   auto add = [&](const std::string& title, const std::string& text) {
@@ -239,7 +249,22 @@ void FillDb(const std::string& path, bool big) {
     sqlite3_reset(ins.s);
   };
   for (int i = 0; i < kTopics; ++i) add(Title(i), Texts()[static_cast<std::size_t>(i)]);
-  if (big) add("Grande", BigText());
+  if (big) {
+    add("Grande", BigText());
+    Stmt chunk(db.db, "INSERT INTO chunks(title, part, size, body) VALUES(?, ?, ?, ?)");
+    const std::string& text = BigText();
+    const std::size_t length = static_cast<std::size_t>(kChunkLength);
+    for (std::size_t at = 0, part = 0; at < text.size(); at += length, ++part) {
+      const std::string plain = text.substr(at, length);
+      const std::string packed = Compress(plain);
+      sqlite3_bind_text(chunk.s, 1, "Grande", -1, SQLITE_STATIC);
+      sqlite3_bind_int(chunk.s, 2, static_cast<int>(part));
+      sqlite3_bind_int(chunk.s, 3, static_cast<int>(plain.size()));
+      sqlite3_bind_blob(chunk.s, 4, packed.data(), static_cast<int>(packed.size()), SQLITE_TRANSIENT);
+      if (sqlite3_step(chunk.s) != SQLITE_DONE) throw std::runtime_error("insert");
+      sqlite3_reset(chunk.s);
+    }
+  }
   db.Exec("COMMIT");
 }
 
@@ -291,6 +316,54 @@ void SqliteReadBigTopic(benchmark::State& state, bool sameInflater) {
 void BM_SqliteReadBigTopic(benchmark::State& state) { SqliteReadBigTopic(state, false); }
 void BM_SqliteReadBigTopicSameInflater(benchmark::State& state) { SqliteReadBigTopic(state, true); }
 
+// Appends a row's raw deflate data, decoded whole into a room kept between
+// calls (as the store decodes a chunk), to `out`.
+bool InflateAppend(const void* data, int size, std::size_t plain, std::string& out) {
+  static libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  static std::string room;
+  if (room.size() < plain) room.resize(plain);
+  std::size_t used = 0, produced = 0;
+  if (size < 2 || libdeflate_deflate_decompress_ex(d, static_cast<const char*>(data) + 2, static_cast<std::size_t>(size) - 2,
+                                                   room.data(), plain, &used, &produced) != LIBDEFLATE_SUCCESS)
+    return false;
+  out.append(room.data(), produced);
+  return true;
+}
+
+// The big topic as the store holds it: its chunks' rows in order, each
+// inflated by the store's call and appended.
+void BM_SqliteReadBigTopicSameChunks(benchmark::State& state) {
+  const std::string path = Folder() + "grand.db";
+  FillDb(path, true);
+  Db db(path);
+  Stmt sel(db.db, "SELECT size, body FROM chunks WHERE title = ? ORDER BY part");
+  auto read = [&](std::string& text) {
+    text.clear();
+    text.reserve(BigText().size());
+    db.Exec("BEGIN");
+    sqlite3_bind_text(sel.s, 1, "Grande", -1, SQLITE_STATIC);
+    bool sound = true;
+    while (sqlite3_step(sel.s) == SQLITE_ROW)
+      sound = InflateAppend(sqlite3_column_blob(sel.s, 1), sqlite3_column_bytes(sel.s, 1),
+                            static_cast<std::size_t>(sqlite3_column_int(sel.s, 0)), text) &&
+              sound;
+    sqlite3_reset(sel.s);
+    db.Exec("COMMIT");
+    return sound;
+  };
+  // The chunks give the text back whole, once, outside the timing.
+  std::string text;
+  if (!read(text) || text != BigText()) {
+    state.SkipWithError("the chunks do not give the text back");
+    return;
+  }
+  for (auto _ : state) {
+    std::string again;
+    if (!read(again) || again.size() != BigText().size()) state.SkipWithError("wrong size");
+    benchmark::DoNotOptimize(again.data());
+  }
+}
+
 void BM_SqliteTitleLookups(benchmark::State& state) {
   const std::string path = Folder() + "titres.db";
   FillDb(path, false);
@@ -300,11 +373,13 @@ void BM_SqliteTitleLookups(benchmark::State& state) {
   for (int p : RandomTopics()) titles.push_back(Title(p));
   for (auto _ : state) {
     long sum = 0;
+    db.Exec("BEGIN");
     for (const std::string& t : titles) {
       sqlite3_bind_text(sel.s, 1, t.c_str(), -1, SQLITE_STATIC);
       if (sqlite3_step(sel.s) == SQLITE_ROW) sum += sqlite3_column_int64(sel.s, 0);
       sqlite3_reset(sel.s);
     }
+    db.Exec("COMMIT");
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -318,6 +393,7 @@ BENCHMARK(BM_SqliteReadTopicsSameInflater)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreReadBigTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadBigTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadBigTopicSameInflater)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteReadBigTopicSameChunks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreTitleLookups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteTitleLookups)->Unit(benchmark::kMillisecond);
 

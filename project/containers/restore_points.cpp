@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/vcl/atomic_file.h"
+#include "platform/vcl/sysutils.h"
 
 #include "platform/storage/compound_file.h"
 #include "platform/zip/zip_archive.h"
@@ -38,6 +39,11 @@ TRestorePointLinks*& Installed() {
 constexpr std::size_t kMaxStoredName = 20;
 constexpr std::size_t kMaxElementChars = 31;
 constexpr const char* kPointFolder = "RESTAURATION.VRN/";
+
+// How many files are compressed or inflated side by side: the processors the
+// process may use (its affinity, not the machine's count), at least two so
+// that reading one file overlaps packing another, at most eight.
+std::size_t SideBySide() { return std::clamp<std::size_t>(UsableProcessorCount(), 2, 8); }
 
 std::string Lower(std::string_view s) { return AnsiLowerCase(s); }
 
@@ -230,7 +236,7 @@ std::string Deflate9(const std::string& in) {
       }
     }
   };
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+  const unsigned workers = static_cast<unsigned>(SideBySide());
   std::vector<std::thread> threads;
   for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
   work();
@@ -503,7 +509,7 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
     std::vector<std::pair<std::string, std::future<TPacked>>> jobs;
     std::vector<std::string> steps;
     const bool told = extras != nullptr && extras->Progress;
-    const std::size_t window = 2 * std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+    const std::size_t window = 2 * SideBySide();
     std::size_t written = 0;
     auto writeNext = [&](std::size_t total) {
       auto& [stream, job] = jobs[written];
@@ -562,7 +568,7 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
     sound = reader.IsOpen();
     std::vector<std::future<bool>> reads;
     // A few streams checked side by side at a time, as they were written.
-    const std::size_t readWindow = 2 * std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+    const std::size_t readWindow = 2 * SideBySide();
     std::size_t checked = 0;
     for (const TCheck& c : checks) {
       while (reads.size() - checked >= readWindow) sound = reads[checked++].get() && sound;
@@ -746,7 +752,7 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
   std::vector<std::string> inflatedTargets;
   // A few files inflated side by side at a time (a thread and a stream's
   // bytes each), settled in the order they were started.
-  const std::size_t window = 2 * std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+  const std::size_t window = 2 * SideBySide();
   std::size_t settled = 0;
   bool damaged = false, unwritable = false;
   auto settleNext = [&] {

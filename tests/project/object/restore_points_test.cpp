@@ -3,12 +3,14 @@
 // refused whole when they are damaged or hostile.
 #include "project/containers/restore_points.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
 #include <filesystem>
 
 #include "platform/external_check.h"
+#include "platform/vcl/sysutils.h"
 #include "project/containers/file_replacement.h"
 #include "project/containers/kask_storage.h"
 #include "project/store/project_file.h"
@@ -50,6 +52,32 @@ class RestorePoints : public ProjectFixture {
     WriteBytes(base + ".KEY", "[Accueil]\r\nKEY0=bienvenue\r\n");
     WriteBytes(base + ".BRO", "[DEF]\r\nterme=sens\r\n");
     return file;
+  }
+
+  // Every file of a project made by MakeFullProject, restored into `target`,
+  // is byte for byte the source's (the configuration, rewritten, apart).
+  void ExpectRestoredFiles(const std::string& source, const std::string& target) {
+    const std::string from = ExtractFilePath(source);
+    const std::string to = ExtractFilePath(target);
+    const std::string targetBase = ChangeFileExt(target, "");
+    const struct {
+      std::string restored, original;
+    } cases[] = {
+        {targetBase + ".HDT", ChangeFileExt(source, ".HDT")},
+        {target, source},
+        {targetBase + ".INI", ChangeFileExt(source, ".INI")},
+        {targetBase + ".KEY", ChangeFileExt(source, ".KEY")},
+        {targetBase + ".BRO", ChangeFileExt(source, ".BRO")},
+        {to + "principal.css", from + "principal.css"},
+        {to + "SCRIPT/menutheme-bleu-clair.css", from + "SCRIPT/menutheme-bleu-clair.css"},
+        {to + "DATABASE.VRN/clients.csv", from + "DATABASE.VRN/clients.csv"},
+        {to + "DATABASE.VRN/2024/ventes.csv", from + "DATABASE.VRN/2024/ventes.csv"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.restored);
+      ASSERT_TRUE(FileExists(c.restored));
+      EXPECT_TRUE(ReadBytes(AnsiPath(FsPath(c.restored))) == ReadBytes(AnsiPath(FsPath(c.original))));
+    }
   }
 };
 
@@ -121,38 +149,45 @@ TEST_F(RestorePoints, PointHoldsEveryFileAsOlefileReadsIt) {
 // sheets by file name.
 TEST_F(RestorePoints, RestoredUnderAnotherNameGivesTheFilesByteForByte) {
   const std::string source = MakeFullProject("Manuel");
-  const std::string from = ExtractFilePath(source);
   const std::string point = MakeRestorePoint(source, "avant");
   ASSERT_FALSE(point.empty());
   const std::string target = MakeProject("Copie", {{"Autre", "Autre texte"}});
-  const std::string to = ExtractFilePath(target);
   const std::string targetBase = ChangeFileExt(target, "");
 
   RestoreProject(target, point);
-  const struct {
-    std::string restored, original;
-  } cases[] = {
-      {targetBase + ".HDT", ChangeFileExt(source, ".HDT")},
-      {target, source},
-      {targetBase + ".INI", ChangeFileExt(source, ".INI")},
-      {targetBase + ".KEY", ChangeFileExt(source, ".KEY")},
-      {targetBase + ".BRO", ChangeFileExt(source, ".BRO")},
-      {to + "principal.css", from + "principal.css"},
-      {to + "SCRIPT/menutheme-bleu-clair.css", from + "SCRIPT/menutheme-bleu-clair.css"},
-      {to + "DATABASE.VRN/clients.csv", from + "DATABASE.VRN/clients.csv"},
-      {to + "DATABASE.VRN/2024/ventes.csv", from + "DATABASE.VRN/2024/ventes.csv"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.restored);
-    ASSERT_TRUE(FileExists(c.restored));
-    EXPECT_TRUE(ReadBytes(AnsiPath(FsPath(c.restored))) == ReadBytes(AnsiPath(FsPath(c.original))));
-  }
+  ExpectRestoredFiles(source, target);
   const std::string cfg = ReadBytes(targetBase + ".cfg");
   EXPECT_NE(cfg.find("[CSS.media]\r\nprincipal.css=screen\r\n"), std::string::npos) << cfg;
   // The restored project opens with the source's topics.
   Open(target);
   EXPECT_EQ(StoreView().IndexRubrique.ItemCount(), 3);
   EXPECT_EQ(StoreView().IndexRubrique.Items(2)->Text(), "Accueil");
+}
+
+// With one processor to use, the files are packed and inflated two at a time,
+// so a project of more files than that goes round the windows again and
+// again: the point still holds every file and restores it byte for byte.
+TEST_F(RestorePoints, OneUsableProcessorStillGivesEveryFileBack) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  struct TAffinityBack {
+    cpu_set_t mask;
+    ~TAffinityBack() { sched_setaffinity(0, sizeof mask, &mask); }
+  } back{all};
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  ASSERT_EQ(UsableProcessorCount(), 1u);
+
+  const std::string source = MakeFullProject("Manuel");
+  const std::string point = MakeRestorePoint(source, "un seul");
+  ASSERT_FALSE(point.empty());
+  const std::string target = MakeProject("Copie", {{"Autre", "Autre texte"}});
+  RestoreProject(target, point);
+  ExpectRestoredFiles(source, target);
 }
 
 // A project file named with more than 20 characters goes into the point under
