@@ -52,6 +52,8 @@
 #include "services/files/system_routines.h"
 #include "services/toolbox/output_styles.h"
 #include "topic/markup/image_topic.h"
+#include "topic/display/topic_layout.h"
+#include "mainwindow/topic_preview_pane.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/translation.h"
@@ -243,6 +245,7 @@ void TMainForm::FormCreate() {
   //     project is shown; library columns.
   OwnTopic = std::make_unique<TImageTopic>();
   MainTopic = OwnTopic.get();
+  apercu->SetTopic(MainTopic);
   Commands = std::make_unique<TVrn_Macro>(this);
   Flatpage->setEnabled(false);
   ConnectShowingProject();
@@ -327,6 +330,8 @@ void TMainForm::FormCreate() {
   QObject::connect(sbtViewHelp, &QToolButton::clicked, this, [this] { sbtViewHelpClick(); });
   QObject::connect(NextHtmlVue, &QToolButton::clicked, this, [this] { NextHtmlVueClick(); });
   QObject::connect(ListUrl, &QComboBox::textActivated, this, [this] { ListUrlChange(); });
+  QObject::connect(moteur, &QComboBox::currentIndexChanged, this, [this] { moteurChange(); });
+  Splitter1->OnDragEnd = [this] { SplitVerticalMouseUp(); };
   ConnectServices();
 }
 
@@ -368,6 +373,14 @@ void TMainForm::ApplySettings() {
   QObject::connect(sepaVue, &QToolButton::clicked, this, [this] { sepaVueClick(); });
   QObject::connect(sepa_Middle, &QToolButton::clicked, this, [this] { sepa_MiddleClick(); });
   pNotes->setFixedHeight(Settings.NotesHeight);
+  if (MainTopic != nullptr) {
+    TPaintState& paint = MainTopic->PaintState();
+    paint.GridStepX = Settings.GridX;
+    paint.GridStepY = Settings.GridY;
+    paint.GridColor = Settings.GridColor;
+    // Starting on the preview: components are drawn as they come out.
+    if (Settings.SpecialView == 1) SetPreviewLook(true);
+  }
   Flatpage->setCurrentIndex(Settings.SpecialView == 1 ? 1 : 0);
   ApplyTooltips(cmdInfoBulles->isChecked());
 }

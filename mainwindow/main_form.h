@@ -52,6 +52,7 @@ class QsciScintilla;
 class TRibbon;
 class TRibbonCommands;
 class TPdfPreviewPane;
+class TTopicPreviewPane;
 class TSplitter;
 class TUniversalBrowser;
 class TkaskF1;
@@ -198,7 +199,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QFrame* Panel30 = nullptr;
   QFrame* pn_aide_traduction = nullptr;
   QPlainTextEdit* memoTrad = nullptr;
-  QFrame* apercu = nullptr;  // the preview drawn from MainTopic
+  TTopicPreviewPane* apercu = nullptr;  // the preview drawn from MainTopic
   QFrame* Panel8 = nullptr;
   QToolButton* BackHtmlVue = nullptr;
   QToolButton* NextHtmlVue = nullptr;     // "Suivant"
@@ -505,6 +506,23 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   int CurrentView = 0;
   int PreviousView = 0;
   bool ViewSwitching = false;
+  // The two flags of the preview look of MainTopic: components drawn as
+  // they come out, no design marks and no grid (the "A" tab).
+  void SetPreviewLook(bool on);
+  // The "A" tab shows MainTopic again: the topic on show loaded from the
+  // store, or the source editor's text.
+  void LoadPreviewTopic(const std::string& title);
+  void LoadPreviewFromEditor();
+  // Hides the title strip over the topic views (publications, previews).
+  void HideTopicTitleStrip();
+  // The status panel takes the status bar's height.
+  void FitTopicPanel();
+  // The browser of the "Html" tab set up again with the chosen engine; the
+  // engine box shows the engine the browser uses.
+  void ShowPreviewEngine();
+  // The engine box changed: the browser switches engines, and the engine
+  // it now uses is the one kept in the settings.
+  void moteurChange();
   // The global view's tab changed.
   void ClasseurChange();
   // Hides the global view on the left, keeping its width in the button's
@@ -512,6 +530,10 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void sepaVueClick();
   // Both views get the same width.
   void sepa_MiddleClick();
+  // The drag of the splitter between the views ended: the library grid,
+  // when shown, is laid out to its new width.
+  void SplitVerticalMouseUp();
+  void LayoutLibraryGrid();
   // The window's size changed: the ribbon's height, the splitter's reach.
   void FormResize();
   // The "Html" view: the rendered page or its source; the browser's history;

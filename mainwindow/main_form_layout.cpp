@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/main_form.h"
+#include "mainwindow/topic_preview_pane.h"
 #include "mainwindow/splitter.h"
 #include "platform/scintilla/qscintilla.h"
 
@@ -388,8 +389,7 @@ void TMainForm::BuildLayout() {
   panel6Layout->addWidget(pn_source_bar);
 
   // page "apercu"
-  apercu = Panel(nullptr, "apercu");
-  apercu->setAutoFillBackground(true);
+  apercu = Make<TTopicPreviewPane>(nullptr, "apercu");
   Flatpage->addTab(apercu, "A");
 
   // page "html"

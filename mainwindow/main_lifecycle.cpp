@@ -28,6 +28,7 @@
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/topic_preview_pane.h"
 #include "services/ini/app_ini.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/main_store_view.h"
@@ -154,7 +155,7 @@ void TMainForm::OpenProjectAtFirstActivation() {
       }
     }
     // After opening the remembered project (or not): the window's state.
-    PanelRubriques->setFixedHeight(BarreEtat->sizeHint().height());
+    FitTopicPanel();
     UpdateTopicCommands();
     UpdateTreeCommands();
     UpdateFindCommands();
@@ -215,7 +216,7 @@ void TMainForm::MainIdle() {
     treeClickAttached_ = attached;
   }
   LastIdleTick = now;
-  if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) RoundedTopic->hide();
+  if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) HideTopicTitleStrip();
   if (Ribbon) {
     if (!(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) Ribbon->ShowKeyTips(false);
     if (Ribbon->Tabs() != nullptr) Ribbon->Tabs()->update();
@@ -358,6 +359,7 @@ void TMainForm::FormDestroy() {
   dialogFont_ = nullptr;
   if (DialogFont != nullptr && DialogFont != dialogFont_) DialogFont = nullptr;
   if (MainTopic == OwnTopic.get()) MainTopic = nullptr;
+  apercu->SetTopic(nullptr);
   OwnTopic.reset();
   Commands.reset();
   delete ProjectCompileIni;

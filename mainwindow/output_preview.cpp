@@ -187,7 +187,7 @@ bool TMainForm::ShowHtmlPreview(bool show) {
     Flatpage->setCurrentIndex(kEditTab);
   } else if (!exists && show) {
     if (Flatpage->currentIndex() != kPreviewTab) Flatpage->setCurrentIndex(kPreviewTab);
-    RoundedTopic->hide();
+    HideTopicTitleStrip();
     publish();
     exists = !file.empty() && FileExists(file);
     if (exists) {

@@ -571,7 +571,7 @@ void TMainForm::RefreshCurrentTopic() {
   ResetCompileState();
   if (MainTopic != nullptr) {
     // The preview page shows components as they come out, with no design marks.
-    MainTopic->NoDesignMarks = Flatpage->currentIndex() == 1;
+    SetPreviewLook(Flatpage->currentIndex() == 1);
     MainTopic->ObjectsShown = true;
     MainTopic->PicturesShown = true;
   }
@@ -599,6 +599,8 @@ void TMainForm::RefreshCurrentTopic() {
     MainTopic->CollectBookmarks(title);
     for (int i = 0; i < MainTopic->Bookmarks.Count(); ++i) cbINtraJump->addItem(AnsiToQString(MainTopic->Bookmarks[i]));
   }
+  // The "A" tab draws the topic selected in the tree.
+  if (Flatpage->currentIndex() == 1) LoadPreviewTopic(title);
   pnsignet->setVisible(cbINtraJump->count() > 0 && TabEdition->currentIndex() == 1);
   UpdateMainCaption();
   UpdateFindCommands();

@@ -79,4 +79,8 @@ void TSplitter::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
-void TSplitter::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+void TSplitter::mouseReleaseEvent(QMouseEvent*) {
+  if (!dragging_) return;
+  dragging_ = false;
+  if (OnDragEnd) OnDragEnd();
+}

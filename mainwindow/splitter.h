@@ -3,6 +3,7 @@
 // of them when dragged, and draws a grip picture in its middle.
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 class TSplitter : public QWidget {
  public:
@@ -22,6 +23,8 @@ class TSplitter : public QWidget {
   QPixmap Grip;
   // Largest size the target may take (0: no limit).
   int MaxSize = 0;
+  // Called when a drag ends (the button released after a press on the bar).
+  std::function<void()> OnDragEnd;
 
   // The grip pictures of the main window: three small hollows in a row (for
   // a horizontal splitter) or in a column (for a vertical one).

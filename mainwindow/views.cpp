@@ -1,12 +1,16 @@
 // The main window's views: the topic views' tabs (entered and left), the
 // global view's tabs, the splitter and buttons between the two sides, the
 // window's resize, and the "Html" view's page list and browser history.
+#include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFrame>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -20,6 +24,12 @@
 #include "mainwindow/message_box_form.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/splitter.h"
+#include "mainwindow/topic_preview_pane.h"
+#include "project/store/outline.h"
+#include "services/ini/app_ini.h"
+#include "services/ini/ini_file.h"
+#include "topic/display/topic_layout.h"
+#include "topic/markup/image_topic.h"
 #include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "publish/help/output_opening.h"
@@ -39,6 +49,8 @@ constexpr int kPdfTab = 3;
 constexpr int kSharedNavPage = 1;  // "Partage" of the navigation tabs
 constexpr int kNavigatorPage = 0;  // "Navigateur" of the global view
 constexpr int kLibraryPage = 1;    // "Bibliothèques"
+// The width of a cell of the library grid.
+constexpr int kLibraryCellWidth = 118;
 // The splitter leaves this much of the window to the topic view.
 constexpr int kSplitterMargin = 18;
 }  // namespace
@@ -48,6 +60,10 @@ constexpr int kSplitterMargin = 18;
 void TMainForm::FlatpageChange() {
   const int next = Flatpage->currentIndex();
   if (Project) Project->SetEditorActive(next == kEditTab && TabEdition->currentIndex() == 0);
+  if (next != kEditTab) {
+    if (!PreviewBrowser) SetupPreviewBrowser();
+    ShowPreviewEngine();
+  }
   if (next == kHtmlTab && FlatNav->currentIndex() == kSharedNavPage) {
     // Shared contents have no page of their own: the view shown so far stays.
     const QSignalBlocker quiet(Flatpage);
@@ -59,7 +75,7 @@ void TMainForm::FlatpageChange() {
   FreePdfViewer();
   PreviousView = CurrentView;
   ViewSwitching = true;
-  if (next == kEditTab || next == kPreviewTab) RoundedTopic->hide();
+  HideTopicTitleStrip();
   if (next == kEditTab && Project && changed) Project->TrimWorkingSet();
   // A call for the tab already shown (a project opened, the options changed)
   // enters it again without leaving it.
@@ -82,7 +98,21 @@ void TMainForm::FlatpageChange() {
 
 void TMainForm::MultiVueChanging(int next) {
   SaveFootnotes();
+  if (CurrentView == kPreviewTab && Project && ProjectIsOpen && FlatNav->currentIndex() != kSharedNavPage) {
+    // The preview draws the tree's topic without the project showing it (a
+    // window started on the preview has shown none): the view entered next
+    // edits or publishes the topic the tree shows, not an empty editor.
+    const int line = SelectedEntry();
+    if (line >= 2 && line <= Outline().ItemCount() && Outline().Items(line)->Text() != Project->CurrentTopic)
+      Project->ShowTopicAt(line);
+  }
   const bool topic = Project && !Project->CurrentTopic.empty();
+  if (CurrentView == kHtmlTab) {
+    // What the author sees of the topic elsewhere is the text of the editor.
+    LoadPreviewFromEditor();
+    // The browser is made again: the page shown goes with the old one.
+    SetupPreviewBrowser();
+  }
   if (CurrentView == kEditTab || (CurrentView == kHtmlTab && topic)) {
     // What was typed is stored before another view shows the topic.
     int line = 0, index = 0;
@@ -94,11 +124,57 @@ void TMainForm::MultiVueChanging(int next) {
   }
 }
 
+// ==================================================================== the "A" view
+
+void TMainForm::SetPreviewLook(bool on) {
+  if (MainTopic == nullptr) return;
+  MainTopic->NoDesignMarks = on;
+  MainTopic->PaintState().FinalRendering = on;
+}
+
+void TMainForm::LoadPreviewTopic(const std::string& title) {
+  if (MainTopic == nullptr) return;
+  // The topic as stored, with the project's global header and footer.
+  if (title.empty() || !MainTopic->LoadTopic(title)) MainTopic->Reset();
+  if (apercu != nullptr) apercu->TopicChanged();
+}
+
+void TMainForm::LoadPreviewFromEditor() {
+  if (MainTopic == nullptr) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  MainTopic->SetText(QStringToAnsi(Page->text()));
+  if (apercu != nullptr) apercu->TopicChanged();
+  QApplication::restoreOverrideCursor();
+}
+
+// ==================================================================== strips and panels
+
+void TMainForm::HideTopicTitleStrip() { RoundedTopic->hide(); }
+
+void TMainForm::FitTopicPanel() { PanelRubriques->setFixedHeight(BarreEtat->sizeHint().height()); }
+
+// ==================================================================== the preview's engine
+
+void TMainForm::ShowPreviewEngine() {
+  if (!PreviewBrowser) return;
+  const QSignalBlocker quiet(moteur);
+  moteur->setCurrentIndex(PreviewBrowser->UsesIE() ? 0 : 1);
+}
+
+void TMainForm::moteurChange() {
+  if (!PreviewBrowser) return;
+  PreviewBrowser->SwitchEngine();
+  if (TIniFile32* ini = GetAppIni()) ini->WriteString("CONFIG", "HTML-ENGINE", PreviewBrowser->UsesIE() ? "IE" : "FIREFOX");
+  ShowPreviewEngine();
+}
+
 // ==================================================================== the global view
 
 void TMainForm::ClasseurChange() {
   // Stand-in: the object libraries are not built, so no library is opened or
-  // closed; the notebook follows its tab by itself.
+  // closed, and no help page of theirs is on the help stack (the library
+  // panel pushes it when it is filled); there is no floating formatting
+  // toolbar to hide. The notebook follows its tab.
   book->setCurrentIndex(classeur->currentIndex());
 }
 
@@ -120,6 +196,21 @@ void TMainForm::sepa_MiddleClick() {
   sepaVue->setText(QString::fromUtf8("\u2039"));
 }
 
+void TMainForm::SplitVerticalMouseUp() {
+  if (classeur->currentIndex() != kLibraryPage) return;
+  // The panels take their new widths now, not at the next pass of the loop.
+  if (pn_Edition->layout() != nullptr) pn_Edition->layout()->activate();
+  LayoutLibraryGrid();
+}
+
+void TMainForm::LayoutLibraryGrid() {
+  // Stand-in: the object libraries are not built, so there are no entries to
+  // lay out in rows; the grid's columns follow its width (118 pixels a
+  // column, at least one).
+  grid_bibli->setColumnCount(std::max(1, grid_bibli->width() / kLibraryCellWidth));
+  grid_bibli->viewport()->update();
+}
+
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
@@ -129,6 +220,10 @@ void TMainForm::FormResize() {
   if (Splitter1 != nullptr) Splitter1->MaxSize = std::max(1, width() - kSplitterMargin);
   if (!Ribbon || !Project) return;
   Ribbon->SetHeight(Project->RibbonFixed ? Ribbon->FullHeight : Ribbon->TabRowHeight());
+  if (Ribbon->PageScrollRange() < Ribbon->PageWidth()) {
+    Ribbon->ScrollBarHeight = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (Ribbon->Height() == Ribbon->FullHeight) Ribbon->SetHeight(Ribbon->FullHeight + Ribbon->ScrollBarHeight);
+  }
   pnribbon->setFixedHeight(Ribbon->Height());
 }
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 
 
 #include "platform/scintilla/qscintilla.h"
@@ -90,6 +91,13 @@ void TRibbon::SetHeight(int height) {
 }
 
 void TRibbon::SetHoverActivation(bool on) { hover_ = on; }
+
+int TRibbon::PageScrollRange() const {
+  if (!page_) return 0;
+  return std::max(page_->minimumWidth(), page_->minimumSizeHint().width());
+}
+
+int TRibbon::PageWidth() const { return page_ ? page_->width() : 0; }
 
 void TRibbon::AddTab(const QString& caption, const QString& keyLetter) {
   tabs_->addTab(caption);

@@ -45,6 +45,13 @@ class TRibbon : public QObject {
   // The current height of the ribbon form.
   int Height() const { return height_; }
   void SetHeight(int height);
+  // The width the shown page's content needs (its horizontal scroll range),
+  // and the page's own width; 0 without a page.
+  int PageScrollRange() const;
+  int PageWidth() const;
+  // The system's horizontal scroll-bar height, remembered by the main
+  // window's resize for a page narrower than its own width (0 until then).
+  int ScrollBarHeight = 0;
   // Shows the full height (the pointer entered the tab row, or Alt is down).
   void Expand() { SetHeight(FullHeight); }
 

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -703,6 +704,71 @@ TEST_F(MainFormFixture, ViewingAWinHelpOutputSaysNoViewerIsConfigured) {
   form.sbtViewHelpClick();
   EXPECT_EQ(VrMessageBox().info->text(), QString::fromUtf8("Aucun visualiseur WinHelp n'est configuré."));
   VrMessageBox().HideBox();
+}
+
+}  // namespace
+
+namespace {
+
+// The splitter dragged while the libraries are shown lays their grid out to
+// its new width, a column per 118 pixels; on another tab the grid is left.
+TEST_F(MainFormFixture, SplitterDragLaysTheShownLibraryGridOut) {
+  TMainForm& form = MakeForm();
+  NoNewProjectOffer();
+  form.setGeometry(0, 0, 1200, 700);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const auto drag = [&form](int dx) {
+    const QPoint grip = form.Splitter1->rect().center();
+    QTest::mousePress(form.Splitter1, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(dx, 0)), form.Splitter1->mapToGlobal(QPointF(grip + QPoint(dx, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Splitter1, &move);
+    QTest::mouseRelease(form.Splitter1, Qt::LeftButton, Qt::NoModifier, grip + QPoint(dx, 0));
+  };
+  form.classeur->setCurrentIndex(0);
+  const int columns = form.grid_bibli->columnCount();
+  drag(300);
+  EXPECT_EQ(form.grid_bibli->columnCount(), columns) << "not shown: left alone";
+
+  form.classeur->setCurrentIndex(1);
+  for (int dx : {-250, 240}) {
+    drag(dx);
+    ASSERT_GT(form.grid_bibli->width(), 118);
+    EXPECT_EQ(form.grid_bibli->columnCount(), form.grid_bibli->width() / 118) << dx;
+  }
+}
+
+// The ribbon's height after a resize: pinned, the full height, with the
+// system's scroll-bar height added while the page's scroll range is smaller
+// than the page; not pinned, the tab row alone.
+TEST_F(MainFormFixture, ResizeGivesTheRibbonItsHeightWithTheScrollBarRule) {
+  TMainForm& form = MakeForm();
+  NoNewProjectOffer();
+  form.setGeometry(0, 0, 1200, 700);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  TRibbon& ribbon = *form.Ribbon;
+  ASSERT_NE(ribbon.ActivePage(), nullptr);
+  const int bar = form.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  struct Case {
+    bool pinned;
+    int pageRange;  // 0: the page's own
+    int height;     // -1: the full height, -2: the full height and the bar, -3: the tab row
+  };
+  const Case cases[] = {{true, 0, -2}, {true, 5000, -1}, {false, 0, -3}, {false, 5000, -3}};
+  for (const Case& c : cases) {
+    form.Project->RibbonFixed = c.pinned;
+    ribbon.ActivePage()->setMinimumWidth(c.pageRange);
+    ribbon.ScrollBarHeight = 0;
+    form.FormResize();
+    const int expected = c.height == -1 ? ribbon.FullHeight
+                         : c.height == -2 ? ribbon.FullHeight + bar
+                                          : ribbon.TabRowHeight();
+    EXPECT_EQ(ribbon.Height(), expected) << c.pinned << " " << c.pageRange;
+    EXPECT_EQ(form.pnribbon->height(), expected) << c.pinned << " " << c.pageRange;
+    EXPECT_EQ(ribbon.ScrollBarHeight, c.pageRange == 0 ? bar : 0) << c.pinned << " " << c.pageRange;
+  }
 }
 
 }  // namespace

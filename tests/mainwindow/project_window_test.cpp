@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -134,11 +135,12 @@ TEST_F(ProjectWindow, GotoFirstErrorOpensTheHtmlSourceAtTheErrorAfterItsWait) {
 
   bool answered = false;
   QTimer::singleShot(10, [&answered] { answered = true; });
-  while (clock.elapsed() < 1000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The caret's move is waited for, not a length of time: a loaded machine
+  // may run the delayed move late, never early.
+  QTest::qWaitFor([&] {
     f.sourcehtml->getCursorPosition(&line, &column);
-    if (line == 2) break;
-  }
+    return line == 2;
+  }, 60000);
   EXPECT_GE(clock.elapsed(), TMainForm::kHtmlSourceCaretDelayMs * 9 / 10) << "a coarse timer may be 5% early";
   EXPECT_TRUE(answered) << "events run during the wait";
   EXPECT_EQ(line, 2);

@@ -3,6 +3,7 @@
 // the published page beside the tidy command's.
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,7 +16,10 @@
 #include <filesystem>
 
 #include "editor/net/universal_browser.h"
+#include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
+#include "mainwindow/topic_preview_pane.h"
+#include "topic/markup/image_topic.h"
 #include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
@@ -208,6 +212,135 @@ TEST_F(TopicViews, AReentrantPreviewDoesNothingAndAPageStillMissingIsAnnounced) 
   form->Flatpage->setCurrentIndex(2);
   EXPECT_EQ(form->Flatpage->currentIndex(), 0);
   EXPECT_EQ(Notice(), Utf8ToAnsi("La page de la rubrique n'a pas pu être publiée."));
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of a widget that are not white.
+int InkedPixels(QWidget* widget) {
+  const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) ++inked;
+  return inked;
+}
+
+// The "A" view draws the topic on show as it is stored.
+TEST_F(TopicViews, ThePreviewViewDrawsTheTopicOnShow) {
+  form->resize(1000, 700);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const std::string codes = Utf8ToAnsi("Codes de mise en forme");
+  const std::string links = "Liens entre rubriques";
+  Click(codes);
+  EXPECT_EQ(InkedPixels(form->apercu->viewport()), 0) << "nothing drawn before the view is entered";
+  form->Flatpage->setCurrentIndex(1);
+  ASSERT_EQ(form->bookpage->currentIndex(), 1);
+  EXPECT_EQ(MainTopic->TopicName, codes);
+  EXPECT_TRUE(MainTopic->NoDesignMarks);
+  EXPECT_GT(form->apercu->ContentHeight(), 0);
+  const int drawn = InkedPixels(form->apercu->viewport());
+  EXPECT_GT(drawn, 200);
+
+  // A click in the tree goes back to the editor with that topic; the
+  // preview entered again draws it.
+  Click(links);
+  EXPECT_EQ(form->Flatpage->currentIndex(), 0);
+  EXPECT_EQ(VrProject()->CurrentTopic, links);
+  EXPECT_FALSE(MainTopic->NoDesignMarks);
+  form->Flatpage->setCurrentIndex(1);
+  EXPECT_EQ(MainTopic->TopicName, links);
+  const int linksDrawn = InkedPixels(form->apercu->viewport());
+  EXPECT_GT(linksDrawn, 0);
+  EXPECT_NE(linksDrawn, drawn);
+  EXPECT_FALSE(form->RoundedTopic->isVisible());
+}
+
+// Leaving the "Html" view takes the editor's text into the preview topic and
+// makes the browser again; the preview entered from there draws the text.
+TEST_F(TopicViews, LeavingTheHtmlViewTakesTheEditorsTextAndMakesTheBrowserAgain) {
+  const std::string codes = Utf8ToAnsi("Codes de mise en forme");
+  Click(codes);
+  form->Flatpage->setCurrentIndex(2);
+  ASSERT_EQ(form->Flatpage->currentIndex(), 2);
+  ASSERT_TRUE(form->PreviewBrowser);
+  EXPECT_NE(form->PreviewBrowser->GetLocationUrl().find(".htm"), std::string::npos);
+  form->Page->setText(QStringLiteral("MARQUE DU SOURCE <<FNT(B):gras>>"));
+
+  form->Flatpage->setCurrentIndex(0);
+  EXPECT_EQ(MainTopic->Text(), "MARQUE DU SOURCE <<FNT(B):gras>>");
+  EXPECT_NE(MainTopic->GetPlainText().find("MARQUE DU SOURCE"), std::string::npos) << MainTopic->GetPlainText();
+  EXPECT_GE(MainTopic->GetItemCount(), 2);
+  EXPECT_EQ(form->PreviewBrowser->GetLocationUrl(), "") << "a new browser shows nothing";
+  EXPECT_EQ(ReadTopicText(codes), "MARQUE DU SOURCE <<FNT(B):gras>>");
+
+  form->Flatpage->setCurrentIndex(2);
+  form->Flatpage->setCurrentIndex(1);
+  EXPECT_EQ(form->PreviousView, 2);
+  EXPECT_NE(MainTopic->GetPlainText().find("MARQUE DU SOURCE"), std::string::npos) << MainTopic->GetPlainText();
+}
+
+}  // namespace
+
+namespace {
+
+class PreviewAtStart : public TopicViews {
+ protected:
+  void SetUp() override {
+    TIniFile32 ini(workFolder + "varnel.ini");
+    ini.WriteInteger("CONFIG", "Vue particuli\xE8re", 1);
+    TopicViews::SetUp();
+  }
+};
+
+// Started on the preview as the settings ask: its tab is not in the tab row
+// (the window hides it on creation), the tree's topic is drawn, and leaving
+// the preview edits that topic.
+TEST_F(PreviewAtStart, TheWindowStartsOnThePreviewWithItsTabHidden) {
+  EXPECT_EQ(form->Flatpage->currentIndex(), 1);
+  EXPECT_EQ(form->bookpage->currentIndex(), 1);
+  EXPECT_FALSE(form->Flatpage->isTabVisible(1));
+  EXPECT_TRUE(form->Flatpage->tabText(1).isEmpty());
+  for (int tab : {0, 2, 3}) EXPECT_TRUE(form->Flatpage->isTabVisible(tab)) << tab;
+  ASSERT_FALSE(CurrentTopicTitle.empty());
+  EXPECT_EQ(MainTopic->TopicName, CurrentTopicTitle);
+  EXPECT_GT(MainTopic->GetItemCount(), 0);
+  EXPECT_TRUE(MainTopic->NoDesignMarks);
+
+  // Left for the editor: the topic drawn is the one edited, not an empty
+  // editor that stores nothing.
+  form->Flatpage->setCurrentIndex(0);
+  EXPECT_EQ(VrProject()->CurrentTopic, CurrentTopicTitle);
+  EXPECT_EQ(EditorText(), ReadTopicText(CurrentTopicTitle));
+  EXPECT_FALSE(EditorText().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The engine box shows the engine the preview browser uses; choosing the
+// other engine keeps, in the settings, the engine the browser ends up with
+// (the only one here), not the item chosen.
+TEST_F(TopicViews, TheEngineBoxShowsAndKeepsTheEngineTheBrowserUses) {
+  ASSERT_TRUE(form->PreviewBrowser);
+  TIniFile32& ini = *GetAppIni();
+  ini.WriteString("CONFIG", "HTML-ENGINE", "autre");
+  form->moteur->blockSignals(true);
+  form->moteur->setCurrentIndex(1);
+  form->moteur->blockSignals(false);
+  Click("Liens entre rubriques");
+  form->Flatpage->setCurrentIndex(1);
+  EXPECT_EQ(form->moteur->currentText(), "IE");
+  EXPECT_EQ(ini.ReadString("CONFIG", "HTML-ENGINE", ""), "autre") << "showing the engine changes nothing";
+
+  form->moteur->setCurrentIndex(1);
+  EXPECT_EQ(ini.ReadString("CONFIG", "HTML-ENGINE", ""), "IE");
+  EXPECT_EQ(form->moteur->currentText(), "IE");
+  EXPECT_TRUE(form->PreviewBrowser->UsesIE());
 }
 
 }  // namespace
