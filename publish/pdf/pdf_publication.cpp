@@ -209,6 +209,7 @@ TPdfOutcome PublishPdfRun(const TpdfParam& param, TPdfSource& source, TPdfProgre
     writer.SmallImageQuality = param.SmallImageQuality;
     writer.LargeImageQuality = param.LargeImageQuality;
     writer.Background = param.PageFrame;
+    writer.PictureFolder = scratchFolder;
     writer.PageWidth = param.PageWidth;
     writer.PageHeight = param.PageHeight;
     writer.ResetCanvas();

@@ -140,6 +140,7 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
 
   s_ = 0;
   d_ = 0;
+  spans_.clear();
   visible_ = true;
   tableRow_ = -1;
   tableIndex_ = -1;
@@ -285,6 +286,13 @@ void TPdfTopicRenderer::DrawItem(int index) {
   TVrnObjet& item = *m_.GetItem(index);
   const int kind = item.Kind;
   if (!item.Shown) return;
+  // A table draws its own cells, and a row's box is its cells'.
+  if (!item.Class.empty() && visible_ && kind != mk::TableStart && kind != mk::RowStart &&
+      kind != mk::ParagraphEnd && kind != mk::ParagraphFormat) {
+    BreakIfNeeded(item);
+    if (kind == mk::EmptyFontLine) DrawSpanBoxes(index, index, 0);
+    else DrawClassBox(item);
+  }
   switch (kind) {
     case mk::FNT:
     case mk::Text: {
@@ -424,6 +432,82 @@ void TPdfTopicRenderer::DrawItem(int index) {
   }
 }
 
+namespace {
+
+// The writer's view of an item's box: its class, and the borders and
+// paddings that the topic model read from the class (sides left, top,
+// bottom, right there; top, left, bottom, right here).
+TPdfBoxItem BoxOf(const TVrnObjet& item, const std::string& cls, int referenceWidth) {
+  TPdfBoxItem box;
+  box.Kind = item.Kind;
+  box.CssClass = cls;
+  box.ReferenceWidth = item.LayoutValues[0] > 0 ? item.LayoutValues[0] : referenceWidth;
+  constexpr int kSide[4] = {1, 0, 2, 3};
+  for (int i = 0; i < 4; ++i) {
+    box.BorderWidth[i] = item.BorderWidths[static_cast<std::size_t>(kSide[i])];
+    box.BorderColor[i] = item.BorderColors[static_cast<std::size_t>(kSide[i])];
+  }
+  box.PaddingLeft = item.Paddings[0];
+  box.PaddingTop = item.Paddings[1];
+  return box;
+}
+
+}  // namespace
+
+void TPdfTopicRenderer::DrawClassBox(const TVrnObjet& item) {
+  const int bodyWidth = w_.PageWidth - w_.LeftMargin - w_.RightMargin;
+  TPdfBoxItem box = BoxOf(item, item.Class, bodyWidth);
+  int x = item.X, y = item.Y, width = item.Width, height = item.Height;
+  if (IsPicture(item.Kind)) {
+    // A picture's size already holds its margins, borders and paddings; it
+    // sits a little below its line's top.
+    x = std::max(item.X, w_.LeftMargin) + item.Margins[0];
+    y += kPictureDrop + item.Margins[1];
+    width -= item.Margins[0] + item.Margins[3];
+    height -= item.Margins[1] + item.Margins[2];
+  } else if (item.Kind == mk::FNT || item.Kind == mk::Text || item.Kind == mk::JMP || item.Kind == mk::MCR) {
+    // A run is laid out where its box starts, its size its text's: the
+    // paddings and borders go around the glyphs, which stand one descent
+    // above the run's top.
+    width += item.Paddings[0] + item.Paddings[3] + item.BorderWidths[0] + item.BorderWidths[3];
+    y -= item.Descent + item.Paddings[1] + item.BorderWidths[1];
+    height += item.Paddings[1] + item.Paddings[2] + item.BorderWidths[1] + item.BorderWidths[2];
+  }
+  box.Width = width;
+  w_.DrawCssBox(x, y - s_, box, bodyWidth - 2, height, width);
+}
+
+void TPdfTopicRenderer::DrawSpanBoxes(int span, int from, int depth) {
+  const int bodyWidth = w_.PageWidth - w_.LeftMargin - w_.RightMargin;
+  // The span start's own box: the layout reads it for font codes with text only.
+  TVrnObjet start = *m_.GetItem(span);
+  m_.ApplyItemBox(start, bodyWidth);
+  const int count = m_.GetItemCount();
+  for (int i = from; i < count; ++i) {
+    const TVrnObjet& item = *m_.GetItem(i);
+    if (i == span) {
+      depth = 1;
+      continue;
+    }
+    if (item.Kind == mk::EmptyFontLine) {
+      ++depth;
+      continue;
+    }
+    if (item.Kind == mk::FontEnd && --depth <= 0) return;
+    if (item.Kind == mk::FontEnd || item.Kind == mk::BMP) continue;
+    if (item.Y + item.Height - s_ > w_.GetBodyHeight()) {
+      spans_.push_back({span, i, depth});
+      return;
+    }
+    if (item.Width <= 0 || item.Height <= 0 || item_layout::IsHidden(item)) continue;
+    // Each run of the span gets the span's box around its glyphs.
+    TPdfBoxItem box = BoxOf(start, start.Class, bodyWidth);
+    box.Kind = item.Kind;
+    box.Width = item.Width;
+    w_.DrawCssBox(item.X, item.Y - item.Descent - s_, box, bodyWidth - 2, item.Height, item.Width);
+  }
+}
+
 void TPdfTopicRenderer::BreakIfNeeded(const TVrnObjet& item) {
   if (item.Kind == mk::Division) return;
   const std::string v = item.Class.empty() ? std::string() : LowerCase(PdfCssPropertyValue(item.Class, "page-break-before"));
@@ -463,6 +547,10 @@ void TPdfTopicRenderer::BreakPage(int shortening) {
   w_.TopicTop = s_ + w_.GetBodyHeight();
   s_ = s_ + w_.GetBodyHeight() - d_;
   d_ = 0;
+  // The spans that ran below the last page go on here.
+  std::vector<SpanContinuation> pending;
+  pending.swap(spans_);
+  for (const SpanContinuation& c : pending) DrawSpanBoxes(c.Span, c.From, c.Depth);
   if (tableRow_ >= 0) {
     if (TTableau* table = m_.GetTable(tableIndex_); table != nullptr) {
       TTableau::TPdfPage page{s_ - w_.TopMargin, w_.TopMargin + w_.GetBodyHeight(), w_.PageHeight};

@@ -50,6 +50,12 @@ class TPdfTopicRenderer {
   void BreakPage(int shortening);
   void BreakIfNeeded(const TVrnObjet& item);
   void DrawPageFrame();
+  // The box a class puts around an item (background, borders, decoration).
+  void DrawClassBox(const TVrnObjet& item);
+  // The boxes of a span's class around each item of the span that lies on the
+  // page, from item `from` on at nesting depth `depth`; what runs below the
+  // page waits for the next one.
+  void DrawSpanBoxes(int span, int from, int depth);
   bool AddTopicLink(const TVrnObjet& item);
   std::string ItemPictureFile(const TVrnObjet& item) const;
   void TextItem(const TVrnObjet& item, const std::string& text, TColor color);
@@ -78,6 +84,12 @@ class TPdfTopicRenderer {
   int currentItem_ = 0;
   std::vector<TColor> divisionColors_;
   TColor divisionColor_ = clNone;
+  // Spans whose boxes continue on the next page: the span's item, the item
+  // to go on from and the depth there.
+  struct SpanContinuation {
+    int Span, From, Depth;
+  };
+  std::vector<SpanContinuation> spans_;
   std::vector<PictureFit> fits_;  // by item index, as fitted before the layout
   // The same fits by the picture code's arguments: the layout renumbers the
   // items, so the index of a picture when it is drawn may differ.

@@ -137,6 +137,9 @@ class TPdf {
   TColor TextColor = clBlack, PageColor = clWhite, LinkColor = RGB(0, 0, 255);
   int LineWidth = 1;
   std::string Background;  // the page-frame script of the publication
+  // Where the bitmaps of style-sheet backgrounds are made; empty: the
+  // project's picture folder. A publication gives its private folder.
+  std::string PictureFolder;
   char TitleSeparator = 0;  // outline titles end before it; 0 none
   // The operators of the current page; the deferred buffer holds drawing
   // operators for the next page.

@@ -12,6 +12,7 @@
 #include "common/test_support.h"
 #include "pdf_test_support.h"
 #include "project/object/compile_log.h"
+#include "project/store/topic_store.h"
 #include "publish/pdf/pdf_commands.h"
 #include "publish/pdf/pdf_context.h"
 #include "publish/pdf/pdf_outline.h"
@@ -19,6 +20,7 @@
 #include "publish/pdf/pdf_writer.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "styles/model/html_css.h"
 
 namespace {
 
@@ -492,6 +494,107 @@ TEST_F(PdfPublication, TallPicturesAreReducedToTheBodyWithoutAnEmptyFirstPage) {
     line >> page >> num >> type >> w >> h;
     EXPECT_EQ(w + " " + h, c.size);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a colour lies on a drawn page: how many pixels, and the rectangle around them.
+struct TColourArea {
+  int Count = 0;
+  QRect Box;
+};
+
+TColourArea AreaOf(const QImage& page, QRgb colour, QRect within = QRect()) {
+  TColourArea area;
+  if (within.isNull()) within = page.rect();
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x) {
+      const QRgb p = page.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(colour)) < 40 && std::abs(qGreen(p) - qGreen(colour)) < 40 &&
+          std::abs(qBlue(p) - qBlue(colour)) < 40) {
+        ++area.Count;
+        area.Box |= QRect(x, y, 1, 1);
+      }
+    }
+  return area;
+}
+
+// The run's style sheet holds the test's rules, and nothing after it.
+class PdfClassBoxes : public PdfPublication {
+ protected:
+  void SetUp() override {
+    PdfPublication::SetUp();
+    GlobalStyleSheet().Clear();
+    source_.topics = {{"Projet", 1}, {"Boites", 2}};
+  }
+  void TearDown() override {
+    GlobalStyleSheet().Clear();
+    PdfPublication::TearDown();
+  }
+  QImage FirstPage(const std::string& markup) {
+    source_.texts = {{"Boites", markup}};
+    const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+    EXPECT_TRUE(outcome.Ok) << outcome.Error;
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+    const std::string png = dir_ / "page.png";
+    DeleteFile(png);
+    if (!RenderPdfPage(param_.FileName, 1, png)) return {};
+    QImage page(QString::fromStdString(png));
+    DeleteFile(png);
+    return page.convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST_F(PdfClassBoxes, BackgroundsBordersAndPicturesOfClassesAreDrawnAroundTheirText) {
+  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  // A picture whose top-left colour (magenta) lets the box colour show.
+  QImage motif(6, 6, QImage::Format_RGB32);
+  motif.fill(qRgb(0, 160, 0));
+  motif.setPixel(0, 0, qRgb(255, 0, 255));
+  ASSERT_TRUE(motif.save(QString::fromStdString(dir_ / "motif.png"), "PNG"));
+  GlobalStyleSheet().AddText(
+      ".boite {background-color: #FFFF00; border-style: solid; border-top-width: 3px; border-left-width: 3px; "
+      "border-bottom-width: 3px; border-right-width: 3px; border-color: #FF0000; padding: 4px}\r\n"
+      ".marque {background-color: #00FFFF}\r\n"
+      ".nom {background-color: lime}\r\n"
+      ".pointille {border-style: dotted; border-bottom-width: 2px; border-bottom-color: #0000FF}\r\n"
+      ".motif {background-image: url('" + dir_ / "motif.png" + "'); background-repeat: repeat-x}\r\n");
+  const QRgb yellow = qRgb(255, 255, 0), red = qRgb(255, 0, 0), cyan = qRgb(0, 255, 255), lime = qRgb(0, 255, 0),
+             blue = qRgb(0, 0, 255), green = qRgb(0, 160, 0), dark = qRgb(0, 0, 0);
+  const struct {
+    std::string markup;
+    QRgb fill;    // the box's inside
+    QRgb border;  // around it; the fill again when the class draws no border
+  } cases[] = {
+      // A font run of a class: background, then a border around it.
+      {"Avant\r\n<<FNT(boite.-,-,-,-:Texte dans la boite)>>\r\nApres", yellow, red},
+      // A span: each run inside it gets the span's box.
+      {"Un mot <<FNT(marque.-,-,-,-:)>>en couleur<<FNT(END)>> puis la suite", cyan, cyan},
+      // A colour named the CSS way.
+      {"<<FNT(nom.-,-,-,-:Vert nomme)>>", lime, lime},
+      // A dotted border of one side only, no background.
+      {"<<FNT(pointille.-,-,-,-:Souligne de points)>>", blue, blue},
+      // A background picture repeated along the box.
+      {"<<FNT(motif.-,-,-,-:Sur un motif)>>", green, green},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    const QImage page = FirstPage(c.markup);
+    ASSERT_FALSE(page.isNull());
+    const TColourArea fill = AreaOf(page, c.fill);
+    ASSERT_GT(fill.Count, 0);
+    const TColourArea border = AreaOf(page, c.border);
+    EXPECT_TRUE(border.Box.contains(fill.Box)) << "fill " << fill.Box.x() << "," << fill.Box.y() << " border "
+                                               << border.Box.x() << "," << border.Box.y();
+    // The text is drawn over the box, inside the border.
+    EXPECT_GT(AreaOf(page, dark, border.Box.adjusted(-2, -2, 2, 2)).Count, 0);
+  }
+  // The bitmap of the background picture was made in the run's own folder.
+  TStringList left;
+  ListFilesInFolder(dir_.Path(), "*", &left);
+  for (int i = 0; i < left.Count(); ++i) EXPECT_FALSE(ExtractFileName(left[i]).starts_with("pdf-css-")) << left[i];
 }
 
 }  // namespace
