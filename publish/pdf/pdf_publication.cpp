@@ -275,6 +275,7 @@ TPdfOutcome PublishPdfRun(const TpdfParam& param, TPdfSource& source, TPdfProgre
     if (!cancelled() && glossaryWanted) {
       writer.GlossaryWanted = true;
       render(param.GlossaryPage, -3);
+      writer.GlossaryWanted = writer.GlossaryPage >= 0;
     }
     writer.IndexPresent = false;
     if (!cancelled() && !param.IndexPage.empty()) {

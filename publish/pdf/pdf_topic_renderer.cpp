@@ -112,6 +112,9 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
   topic_ = number < 1 && number != -7 ? std::string() : name;
   std::string markup, pageName;
   if (!ReadMarkup(name, number, markup, pageName)) return false;
+  // A generated page whose script writes nothing (a glossary without terms
+  // or popup topics) would be a blank page with a bookmark: it is left out.
+  if (number < 0 && number != -7 && Trim(markup).empty()) return true;
   TLog* log = source_.Log();
   if (log != nullptr) log->BeginTopic(pageName);
 

@@ -598,3 +598,39 @@ TEST_F(PdfClassBoxes, BackgroundsBordersAndPicturesOfClassesAreDrawnAroundTheirT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PdfPublication, AGeneratedPageWhoseScriptWritesNothingIsLeftOut) {
+  WriteFileAtomic(dir_ / "vide.spr", "begin\r\nend.\r\n");
+  WriteFileAtomic(dir_ / "termes.spr", "begin\r\n  Write('Terme : son sens');\r\nend.\r\n");
+  source_.topics = {{"Projet", 1}, {"Seul", 2}};
+  source_.texts = {{"Seul", "Un texte seul"}};
+  const struct {
+    const char* glossary;
+    const char* index;
+    int pages;
+    bool glossaryEntry, indexEntry;  // in the outline
+  } cases[] = {
+      // No term and no popup topic: no blank glossary page, no bookmark to it.
+      {"vide.spr:Glossaire", "", 1, false, false},
+      {"termes.spr:Glossaire", "", 2, true, false},
+      {"", "vide.spr:Index", 1, false, false},
+      {"termes.spr:Glossaire", "termes.spr:Index", 3, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.glossary) + " " + c.index);
+    param_.GlossaryPage = c.glossary;
+    param_.IndexPage = c.index;
+    const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+    ASSERT_TRUE(outcome.Ok) << outcome.Error;
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+    EXPECT_EQ(std::stoi(PdfInfo(param_.FileName)["Pages"]), c.pages);
+    const std::string outline = QpdfOutline(param_.FileName);
+    EXPECT_EQ(outline.find("Glossaire@") != std::string::npos, c.glossaryEntry) << outline;
+    EXPECT_EQ(outline.find("Index@") != std::string::npos, c.indexEntry) << outline;
+    EXPECT_NE(outline.find("Seul@"), std::string::npos) << outline;
+  }
+}
+
+}  // namespace
