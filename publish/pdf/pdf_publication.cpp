@@ -223,6 +223,7 @@ TPdfOutcome PublishPdfRun(const TpdfParam& param, TPdfSource& source, TPdfProgre
     writer.Version = "1.2";
     writer.Producer = "Varnel v" + source.ProgramVersion();
     writer.Creator = writer.Producer;
+    writer.CreationDate = source.CreationDate();
     writer.TopMargin = param.TopMargin;
     writer.BottomMargin = param.BottomMargin;
     writer.LeftMargin = param.LeftMargin;

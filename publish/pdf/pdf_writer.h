@@ -115,6 +115,9 @@ class TPdf {
   std::string FileName;
   std::string Version = "1.3";
   std::string Creator, Producer, Title, Subject, Author, Keywords;
+  // The information's "/CreationDate" ("D:yyyymmddhhnnss"); empty: the
+  // clock's at the header. A fixed date gives the same bytes run after run.
+  std::string CreationDate;
   int PageWidth = 612;
   int PageHeight = 792;
   int TopMargin = 10, BottomMargin = 10, LeftMargin = 10, RightMargin = 10;

@@ -179,6 +179,8 @@ class FakePdfSource : public TPdfSource {
   bool HasGlossaryKeyword(const std::string&) override { return false; }
   TLog* Log() override { return &log; }
   std::string ProgramVersion() override { return "9.1.2.3"; }
+  std::string date;
+  std::string CreationDate() override { return date; }
 
   bool Logged(const std::string& part) const {
     for (const auto& s : log.Sections)
@@ -631,6 +633,20 @@ TEST_F(PdfPublication, AGeneratedPageWhoseScriptWritesNothingIsLeftOut) {
     EXPECT_EQ(outline.find("Index@") != std::string::npos, c.indexEntry) << outline;
     EXPECT_NE(outline.find("Seul@"), std::string::npos) << outline;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdfPublication, AFixedClockGivesTheSameBytesRunAfterRun) {
+  source_.date = "D:20260314091530";
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  const std::string first = ReadFileBytes(param_.FileName);
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  EXPECT_TRUE(ReadFileBytes(param_.FileName) == first);
+  EXPECT_NE(first.find("/CreationDate(D:20260314091530)"), std::string::npos);
+  EXPECT_NE(PdfInfo(param_.FileName)["CreationDate"].find("2026"), std::string::npos);
 }
 
 }  // namespace
