@@ -18,6 +18,7 @@
 #include "services/files/paths.h"
 #include "services/messages/message_table.h"
 #include "services/toolbox/image_routines.h"
+#include "services/toolbox/object_properties.h"
 #include "services/toolbox/program_version.h"
 #include "services/toolbox/script_paths.h"
 #include "services/toolbox/topic_data.h"
@@ -97,6 +98,21 @@ TLog* TPdfSource::Log() {
 }
 
 std::string TPdfSource::ProgramVersion() { return ProgramFileVersion(); }
+
+std::string TPdfSource::TopicProperty(const std::string& title, const std::string& name) {
+  return OpenProject() == nullptr ? std::string() : ReadObjectProperty(title, name);
+}
+
+std::string TPdfSource::TopicStyleSheet(const std::string& title) {
+  TkaskVrProject* p = OpenProject();
+  return p == nullptr ? std::string() : p->GetTopicCss(title, "screen");
+}
+
+void TPdfSource::LoadStyleSheets(const std::string& topicCss) {
+  LoadProjectStylesheets();
+  // Merged: a rule of the topic wins over the project's rule of that class.
+  if (!topicCss.empty()) GlobalStyleSheet().MergeText(topicCss);
+}
 
 // ---------------------------------------------------------------- the driver
 

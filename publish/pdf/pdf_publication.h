@@ -71,6 +71,13 @@ class TPdfSource {
   virtual TLog* Log();
   // "Programme-v.r" for the producer line.
   virtual std::string ProgramVersion();
+  // A property of a topic ("_PDF_BACKGROUND_"); empty when unset.
+  virtual std::string TopicProperty(const std::string& title, const std::string& name);
+  // The topic's own style sheet for the screen; empty when it has none.
+  virtual std::string TopicStyleSheet(const std::string& title);
+  // The run's style sheet made again from the project's sheets, then the
+  // given text (a topic's own sheet, or nothing) merged into it.
+  virtual void LoadStyleSheets(const std::string& topicCss);
   // The date of the document's information; empty: the clock's.
   virtual std::string CreationDate() { return {}; }
   // Around the run: the output folder prepared; the publication's end.

@@ -58,6 +58,13 @@ TPdfTopicRenderer::TPdfTopicRenderer(TPdf& writer, TImageTopic& model, TPdfSourc
       objects_(std::make_unique<TPdfObjectPictures>(IncludeTrailingPathDelimiter(scratch_))) {}
 
 TPdfTopicRenderer::~TPdfTopicRenderer() {
+  // The project's sheets alone again after a topic's own.
+  if (topicSheet_) {
+    try {
+      source_.LoadStyleSheets({});
+    } catch (...) {
+    }
+  }
   objects_->DeleteFiles();
   for (const std::string& f : made_) DeleteFile(f);
 }
@@ -118,10 +125,22 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
   TLog* log = source_.Log();
   if (log != nullptr) log->BeginTopic(pageName);
 
-  // Frame script.
+  // Frame script: the publication's, or the topic's own, which plain pages keep too.
   frameScript_.clear();
   frameParameters_.clear();
   if (!param_.PlainPages && !w_.Background.empty()) source_.FindScript(w_.Background, frameScript_, frameParameters_);
+  if (!topic_.empty() && number != -7) {
+    if (const std::string own = Trim(source_.TopicProperty(topic_, "_PDF_BACKGROUND_")); !own.empty()) {
+      frameScript_.clear();
+      frameParameters_.clear();
+      source_.FindScript(own, frameScript_, frameParameters_);
+      if (!FileExists(frameScript_)) frameScript_.clear();
+    }
+    // The topic's own style sheet joins the project's for its length.
+    const std::string css = source_.TopicStyleSheet(topic_);
+    if (!css.empty() || topicSheet_) source_.LoadStyleSheets(css);
+    topicSheet_ = !css.empty();
+  }
 
   w_.TopicTop = 0;
   m_.PdfOutput = true;

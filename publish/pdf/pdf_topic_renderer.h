@@ -95,4 +95,6 @@ class TPdfTopicRenderer {
   // items, so the index of a picture when it is drawn may differ.
   std::map<std::string, PictureFit> fitsByCode_;
   std::vector<std::string> made_;  // files made in the scratch folder
+  // The run's style sheet holds a topic's own sheet, to be taken out again.
+  bool topicSheet_ = false;
 };

@@ -181,6 +181,22 @@ class FakePdfSource : public TPdfSource {
   std::string ProgramVersion() override { return "9.1.2.3"; }
   std::string date;
   std::string CreationDate() override { return date; }
+  // Topic properties by "title/name", the topics' own sheets, the project's sheet.
+  std::map<std::string, std::string> properties, topicCss;
+  std::string projectCss;
+  std::string TopicProperty(const std::string& title, const std::string& name) override {
+    const auto it = properties.find(title + "/" + name);
+    return it == properties.end() ? std::string() : it->second;
+  }
+  std::string TopicStyleSheet(const std::string& title) override {
+    const auto it = topicCss.find(title);
+    return it == topicCss.end() ? std::string() : it->second;
+  }
+  void LoadStyleSheets(const std::string& css) override {
+    GlobalStyleSheet().Clear();
+    GlobalStyleSheet().AddText(projectCss);
+    GlobalStyleSheet().MergeText(css);
+  }
 
   bool Logged(const std::string& part) const {
     for (const auto& s : log.Sections)
@@ -647,6 +663,40 @@ TEST_F(PdfPublication, AFixedClockGivesTheSameBytesRunAfterRun) {
   EXPECT_TRUE(ReadFileBytes(param_.FileName) == first);
   EXPECT_NE(first.find("/CreationDate(D:20260314091530)"), std::string::npos);
   EXPECT_NE(PdfInfo(param_.FileName)["CreationDate"].find("2026"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdfClassBoxes, ATopicsOwnSheetAndPageFrameServeThatTopicOnly) {
+  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  param_.PlainPages = true;
+  source_.projectCss = ".boite {color: #000000}";
+  source_.LoadStyleSheets({});
+  source_.topics = {{"Projet", 1}, {"Propre", 2}, {"Autre", 2}};
+  source_.texts = {{"Propre", "<<FNT(boite.-,-,-,-:Une boite a soi)>>"}, {"Autre", "<<FNT(boite.-,-,-,-:Sans sa boite)>>"}};
+  source_.topicCss = {{"Propre", ".boite {background-color: #FFFF00}"}};
+  // The topic's frame script draws even on plain pages.
+  WriteFileAtomic(dir_ / "cadre.spr", "begin\r\n  PdfFillRect(0, 0, 40, 40, '#0000FF', '#0000FF');\r\nend.\r\n");
+  source_.properties = {{"Propre/_PDF_BACKGROUND_", "cadre.spr"}};
+  const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+  ASSERT_TRUE(outcome.Ok) << outcome.Error;
+  ASSERT_EQ(std::stoi(PdfInfo(param_.FileName)["Pages"]), 2);
+  const struct {
+    int page;
+    bool yellow, blue;
+  } cases[] = {{1, true, true}, {2, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string png = dir_ / "page.png";
+    ASSERT_TRUE(RenderPdfPage(param_.FileName, c.page, png));
+    const QImage page = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(AreaOf(page, qRgb(255, 255, 0)).Count > 0, c.yellow);
+    EXPECT_EQ(AreaOf(page, qRgb(0, 0, 255)).Count > 0, c.blue);
+  }
+  // After the run the style sheet is the project's again.
+  EXPECT_EQ(Trim(GlobalStyleSheet().GetPropertyValue("boite", "background-color")), "");
 }
 
 }  // namespace
