@@ -308,9 +308,9 @@ void TPdfTopicRenderer::DrawItem(int index) {
   TVrnObjet& item = *m_.GetItem(index);
   const int kind = item.Kind;
   if (!item.Shown) return;
-  // A table draws its own cells, and a row's box is its cells'.
-  if (!item.Class.empty() && visible_ && kind != mk::TableStart && kind != mk::RowStart &&
-      kind != mk::ParagraphEnd && kind != mk::ParagraphFormat) {
+  // A table draws its own cells and rows, their classes' colours with them.
+  const bool tablePart = kind >= mk::TableStart && kind <= mk::RowEnd;
+  if (!item.Class.empty() && visible_ && !tablePart && kind != mk::ParagraphEnd && kind != mk::ParagraphFormat) {
     BreakIfNeeded(item);
     if (kind == mk::EmptyFontLine) DrawSpanBoxes(index, index, 0);
     else DrawClassBox(item);
