@@ -99,6 +99,11 @@ TLog* TPdfSource::Log() {
 
 std::string TPdfSource::ProgramVersion() { return ProgramFileVersion(); }
 
+void TPdfSource::TopicWindowColours(const std::string& title, TColor& fixedZone, TColor& body) {
+  fixedZone = body = clNone;
+  if (OpenProject() != nullptr) GetTopicWindowInfo(title, fixedZone, body);
+}
+
 std::string TPdfSource::TopicProperty(const std::string& title, const std::string& name) {
   return OpenProject() == nullptr ? std::string() : ReadObjectProperty(title, name);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/graphics.h"
+
 class TLog;
 class TPdf;
 class TPdfOutlineTree;
@@ -71,6 +73,9 @@ class TPdfSource {
   virtual TLog* Log();
   // "Programme-v.r" for the producer line.
   virtual std::string ProgramVersion();
+  // The colours of the topic's window: its non-scrolling zone and its body;
+  // clNone without a project.
+  virtual void TopicWindowColours(const std::string& title, TColor& fixedZone, TColor& body);
   // A property of a topic ("_PDF_BACKGROUND_"); empty when unset.
   virtual std::string TopicProperty(const std::string& title, const std::string& name);
   // The topic's own style sheet for the screen; empty when it has none.

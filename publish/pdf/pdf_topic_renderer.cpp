@@ -175,7 +175,7 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
   if (number == -1) w_.ContentsPage = w_.PageCount() - 1;
   w_.BeginText();
   pageUsed_ = false;
-  FirstPage(pageName);
+  FirstPage(fixed);
 
   for (currentItem_ = 0; currentItem_ < m_.GetItemCount(); ++currentItem_) {
     if (w_.Cancelled || (progress_ != nullptr && progress_->Cancelled())) break;
@@ -272,15 +272,20 @@ std::string TPdfTopicRenderer::ItemPictureFile(const TVrnObjet& item) const {
   return source_.ResolvePicture(name);
 }
 
-void TPdfTopicRenderer::FirstPage(const std::string& pageName) {
-  (void)pageName;
-  bodyColor_ = clWhite;
+void TPdfTopicRenderer::FirstPage(int fixedZoneHeight) {
+  TColor fixedColour = clNone, windowColour = clNone;
+  if (!topic_.empty()) source_.TopicWindowColours(topic_, fixedColour, windowColour);
+  bodyColor_ = windowColour == clNone ? clWhite : windowColour;
   TColor css = clNone;
   if (m_.Context().CssColorToColor(PdfCssPropertyValue("body", "background-color"), css)) bodyColor_ = css;
   w_.PageColor = bodyColor_;
   if (frameScript_.empty() && !param_.PlainPages && bodyColor_ != clWhite && bodyColor_ != clNone)
-    w_.FillRect(w_.LeftMargin + 2, 0, bodyColor_, bodyColor_, w_.GetBodyHeight(),
+    w_.FillRect(w_.LeftMargin + 2, fixedZoneHeight, bodyColor_, bodyColor_, w_.GetBodyHeight() - fixedZoneHeight,
                 w_.PageWidth - w_.RightMargin - w_.LeftMargin - 4);
+  if (frameScript_.empty() && !param_.PlainPages && fixedZoneHeight > 1 && fixedColour != clWhite &&
+      fixedColour != clNone)
+    w_.FillRect(w_.LeftMargin + 2, 0, fixedColour, fixedColour, fixedZoneHeight,
+                w_.PageWidth - w_.LeftMargin - w_.RightMargin - 2);
 }
 
 // In PDF mode the layout sets a text item's top so that its bottom less its

@@ -45,7 +45,9 @@ class TPdfTopicRenderer {
   };
   bool ReadMarkup(const std::string& name, int number, std::string& markup, std::string& pageName);
   void FitPictures();
-  void FirstPage(const std::string& pageName);
+  // The first page's colours: the window's body (or the style sheet's), and
+  // the window's non-scrolling zone over its height.
+  void FirstPage(int fixedZoneHeight);
   void DrawItem(int index);
   void BreakPage(int shortening);
   void BreakIfNeeded(const TVrnObjet& item);

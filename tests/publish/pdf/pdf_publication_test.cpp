@@ -181,6 +181,11 @@ class FakePdfSource : public TPdfSource {
   std::string ProgramVersion() override { return "9.1.2.3"; }
   std::string date;
   std::string CreationDate() override { return date; }
+  TColor fixedColour = clNone, bodyColour = clNone;
+  void TopicWindowColours(const std::string&, TColor& fixedZone, TColor& body) override {
+    fixedZone = fixedColour;
+    body = bodyColour;
+  }
   // Topic properties by "title/name", the topics' own sheets, the project's sheet.
   std::map<std::string, std::string> properties, topicCss;
   std::string projectCss;
@@ -697,6 +702,42 @@ TEST_F(PdfClassBoxes, ATopicsOwnSheetAndPageFrameServeThatTopicOnly) {
   }
   // After the run the style sheet is the project's again.
   EXPECT_EQ(Trim(GlobalStyleSheet().GetPropertyValue("boite", "background-color")), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdfClassBoxes, TheTopicsWindowColoursItsBodyAndItsNonScrollingZone) {
+  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  // Colours that no grey of the text's edges comes near.
+  const QRgb amber = qRgb(255, 200, 0), blue = qRgb(0, 120, 255);
+  const struct {
+    std::string markup;
+    TColor body, fixed;
+    bool plain;
+    bool bodyShown, zoneShown;
+  } cases[] = {
+      {"Un texte", RGB(255, 200, 0), clWhite, false, true, false},
+      {"<<DEBUT ZONE FIXE>>Titre fixe\r\n<<FIN ZONE FIXE>>Le corps", clWhite, RGB(0, 120, 255), false, false, true},
+      {"<<DEBUT ZONE FIXE>>Titre fixe\r\n<<FIN ZONE FIXE>>Le corps", RGB(255, 200, 0), RGB(0, 120, 255), false,
+       true, true},
+      // Plain pages carry no colour.
+      {"Un texte", RGB(255, 200, 0), RGB(0, 120, 255), true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    source_.bodyColour = c.body;
+    source_.fixedColour = c.fixed;
+    param_.PlainPages = c.plain;
+    const QImage page = FirstPage(c.markup);
+    ASSERT_FALSE(page.isNull());
+    const TColourArea body = AreaOf(page, amber), fixed = AreaOf(page, blue);
+    EXPECT_EQ(body.Count > 0, c.bodyShown);
+    EXPECT_EQ(fixed.Count > 0, c.zoneShown);
+    // The zone lies above the body.
+    if (c.bodyShown && c.zoneShown) EXPECT_LE(fixed.Box.bottom(), body.Box.top() + 1);
+  }
 }
 
 }  // namespace
