@@ -470,9 +470,13 @@ void PublishPdfLanguage(const TOutputTypeSettings& o, TkaskVrProject& project, c
   param.ImageFitMode = o.PdfImageFit;
   const std::string contents =
       project.TranslateText(contentsTitle.empty() ? MsgTableOfContents() : contentsTitle);
-  param.ContentsPage = PdfPageScript(o.PdfContents, contents);
-  param.IndexPage = PdfPageScript(o.PdfIndex, "Index");
-  param.GlossaryPage = PdfPageScript(o.PdfGlossary, "Glossaire");
+  // A one-topic preview is the topic alone: it opens on the topic, not on a
+  // contents page made for it.
+  if (topicIndex <= 0) {
+    param.ContentsPage = PdfPageScript(o.PdfContents, contents);
+    param.IndexPage = PdfPageScript(o.PdfIndex, "Index");
+    param.GlossaryPage = PdfPageScript(o.PdfGlossary, "Glossaire");
+  }
   param.PageFrame = o.PdfBackgroundChoice == 2 ? o.PdfBackgroundScript : std::string();
   param.FooterNameAndNumber = o.PdfNameNumber;
   param.ImageZoom = o.PdfZoom;

@@ -1,8 +1,6 @@
 // TPdf.DrawCssBox: the background, background picture, borders and text
 // decoration that the style sheet gives a laid-out item.
 #include <QImage>
-#include <cctype>
-#include <cstdlib>
 
 #include "platform/vcl/sysutils.h"
 #include "publish/pdf/pdf_context.h"
@@ -10,105 +8,33 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/files/system_routines.h"
+#include "services/text/string_routines.h"
+#include "services/toolbox/css_routines.h"
+#include "styles/model/html_css.h"
 
-// The style-sheet values below (colours, item lengths, background positions)
-// are read with small parsers of their own.
 namespace {
 
 std::string Css(const std::string& cls, const char* property) {
   return Trim(PdfCssPropertyValue(cls, property));
 }
 
-int HexValue(std::string_view hex) {
-  int v = 0;
-  for (char ch : hex) {
-    const int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
-                  : (ch >= 'a' && ch <= 'f')                    ? ch - 'a' + 10
-                  : (ch >= 'A' && ch <= 'F')                    ? ch - 'A' + 10
-                                                                : -1;
-    if (d < 0) return -1;
-    v = v * 16 + d;
-  }
-  return v;
+// A colour of the class through the system's colour reader: none for an
+// absent value, "none" and "transparent".
+TColor CssColour(const std::string& cls, const char* property) { return CssColorToColor(Css(cls, property)); }
+
+// A length of the class through the style sheet's length reader; the current
+// value when the class sets none ("auto" sets none either).
+int CssLength(const std::string& value, int reference, int current) {
+  if (value.empty() || SameText(value, "auto")) return current;
+  return THtmlCss::CssSizeToPixels(reference, value);
 }
 
-// "#rrggbb", "#rgb", "$bbggrr", "rgb(r, g, b)" or a basic colour name; false
-// for none, "transparent" and anything unreadable.
-bool CssColor(const std::string& text, TColor& color) {
-  const std::string t = LowerCase(Trim(text));
-  if (t.empty() || t == "none" || t == "transparent") return false;
-  if (t[0] == '#') {
-    std::string h = t.substr(1);
-    if (h.size() == 3) h = {h[0], h[0], h[1], h[1], h[2], h[2]};
-    if (h.size() != 6) return false;
-    const int r = HexValue(h.substr(0, 2)), g = HexValue(h.substr(2, 2)), b = HexValue(h.substr(4, 2));
-    if (r < 0 || g < 0 || b < 0) return false;
-    color = RGB(r, g, b);
-    return true;
-  }
-  if (t[0] == '$') {
-    const int v = HexValue(t.substr(1));
-    if (v < 0 || t.size() > 7) return false;
-    color = v;
-    return true;
-  }
-  if (t.rfind("rgb(", 0) == 0) {
-    int c[3] = {0, 0, 0};
-    const char* p = t.c_str() + 4;
-    for (int& v : c) {
-      char* end = nullptr;
-      v = static_cast<int>(std::strtol(p, &end, 10));
-      if (end == p) return false;
-      v = v < 0 ? 0 : v > 255 ? 255 : v;
-      p = end;
-      while (*p == ' ' || *p == ',') ++p;
-    }
-    color = RGB(c[0], c[1], c[2]);
-    return true;
-  }
-  static const std::pair<const char*, TColor> kNames[] = {
-      {"black", clBlack}, {"white", clWhite},     {"red", clRed},       {"lime", clLime},   {"green", clGreen},
-      {"blue", clBlue},   {"yellow", clYellow},   {"aqua", clAqua},     {"cyan", clAqua},   {"fuchsia", clFuchsia},
-      {"magenta", clFuchsia}, {"silver", clSilver}, {"gray", clGray}, {"grey", clGray},   {"maroon", clMaroon},
-      {"olive", clOlive}, {"navy", clNavy},       {"purple", clPurple}, {"teal", clTeal},   {"orange", RGB(255, 165, 0)},
-  };
-  for (const auto& [name, value] : kNames)
-    if (t == name) {
-      color = value;
-      return true;
-    }
-  return false;
-}
-
-// A length in points: "px" and "pt" as points, "%" of the reference width,
-// "em" of 12 points, "cm", "mm" and "in"; the current value when absent,
-// "auto" or unreadable.
-int CssLength(const std::string& text, int reference, int current) {
-  const std::string t = LowerCase(Trim(text));
-  if (t.empty() || t == "auto") return current;
-  char* end = nullptr;
-  const double v = CStrToD(t.c_str(), &end);
-  if (end == t.c_str()) return current;
-  const std::string unit = Trim(std::string_view(end));
-  double points = v;
-  if (unit == "%") points = reference * v / 100.0;
-  else if (unit == "em") points = v * 12.0;
-  else if (unit == "cm") points = v * 72.0 / 2.54;
-  else if (unit == "mm") points = v * 72.0 / 25.4;
-  else if (unit == "in") points = v * 72.0;
-  return PdfRound(points);
-}
-
-// The text inside "url(" and ")", without quotes; empty otherwise.
+// The picture named inside "url(" and ")", without the quotes CSS allows
+// around it; empty otherwise.
 std::string CssUrl(const std::string& value) {
-  const std::string lower = LowerCase(value);
-  const std::size_t p = lower.find("url(");
-  if (p == std::string::npos) return {};
-  const std::size_t e = value.find(')', p + 4);
-  if (e == std::string::npos) return {};
-  std::string url = Trim(value.substr(p + 4, e - p - 4));
+  std::string url = Trim(TextBetween(value, "url(", ")"));
   if (url.size() >= 2 && (url.front() == '"' || url.front() == '\'') && url.back() == url.front())
-    url = url.substr(1, url.size() - 2);
+    url = Trim(url.substr(1, url.size() - 2));
   return url;
 }
 
@@ -178,7 +104,7 @@ void TPdf::DrawCssBackgroundImage(int x, int y, TPdfBoxItem& item, int h, int w,
   if (path.empty()) {
     const std::string name =
         "pdf-css-" + cls + (sameClass == 0 ? std::string() : "-" + std::to_string(sameClass + 1)) + ".bmp";
-    path = PdfProjectImagePath(name);
+    path = PictureFolder.empty() ? PdfProjectImagePath(name) : IncludeTrailingPathDelimiter(PictureFolder) + name;
     const std::string folder = ExtractFilePath(path);
     if (!folder.empty()) ForceFolder(folder);
     if (!SaveImageFile(path, bitmap, "BMP")) return;
@@ -195,8 +121,7 @@ void TPdf::DrawCssBox(int x, int y, TPdfBoxItem& item, int widthLimit, int heigh
   const std::string& cls = item.CssClass;
   const std::string border = LowerCase(Css(cls, "border-style"));
   const int borderStyle = border == "solid" ? 1 : border == "dotted" ? 2 : border == "dashed" ? 3 : 0;
-  TColor background = clNone;
-  if (!CssColor(Css(cls, "Background-Color"), background)) background = clNone;
+  const TColor background = CssColour(cls, "Background-Color");
   int w = CssLength(Css(cls, "Width"), item.ReferenceWidth, width);
   int h = CssLength(Css(cls, "Height"), item.ReferenceWidth, height);
   item.PaddingLeft = CssLength(Css(cls, "padding-left"), item.ReferenceWidth, item.PaddingLeft);
@@ -220,7 +145,9 @@ void TPdf::DrawCssBox(int x, int y, TPdfBoxItem& item, int widthLimit, int heigh
       SetStrokeColor(item.BorderColor[i]);
       const int* s = sides[i];
       if (borderStyle == 1) LineAbs(s[0], s[1], s[3], s[2]);
-      else if (borderStyle == 2) DashLineAbs(s[0], s[1], 2, 0, s[3], s[2]);
+      // Dots as long as the line is wide, as far apart: dashes of no length
+      // with square ends, as "[0 2]" writes them, show nothing in a reader.
+      else if (borderStyle == 2) DashLineAbs(s[0], s[1], item.BorderWidth[i], item.BorderWidth[i], s[3], s[2]);
       else DashLineAbs(s[0], s[1], 4, 2, s[3], s[2]);
     }
   }
@@ -228,8 +155,8 @@ void TPdf::DrawCssBox(int x, int y, TPdfBoxItem& item, int widthLimit, int heigh
   if (item.Kind == 4 || item.Kind == 143) {
     const bool bold = LowerCase(Css(cls, "font-weight")).find("bold") != std::string::npos;
     const std::string decoration = LowerCase(Css(cls, "text-decoration"));
-    TColor color = TextColor;
-    if (!CssColor(Css(cls, "Color"), color)) color = TextColor;
+    TColor color = CssColour(cls, "Color");
+    if (color == clNone) color = TextColor;
     if (decoration.find("overline") != std::string::npos) {
       SetLineWidth(1);
       SetStrokeColor(color);

@@ -18,6 +18,7 @@
 #include "services/files/paths.h"
 #include "services/messages/message_table.h"
 #include "services/toolbox/image_routines.h"
+#include "services/toolbox/object_properties.h"
 #include "services/toolbox/program_version.h"
 #include "services/toolbox/script_paths.h"
 #include "services/toolbox/topic_data.h"
@@ -97,6 +98,26 @@ TLog* TPdfSource::Log() {
 }
 
 std::string TPdfSource::ProgramVersion() { return ProgramFileVersion(); }
+
+void TPdfSource::TopicWindowColours(const std::string& title, TColor& fixedZone, TColor& body) {
+  fixedZone = body = clNone;
+  if (OpenProject() != nullptr) GetTopicWindowInfo(title, fixedZone, body);
+}
+
+std::string TPdfSource::TopicProperty(const std::string& title, const std::string& name) {
+  return OpenProject() == nullptr ? std::string() : ReadObjectProperty(title, name);
+}
+
+std::string TPdfSource::TopicStyleSheet(const std::string& title) {
+  TkaskVrProject* p = OpenProject();
+  return p == nullptr ? std::string() : p->GetTopicCss(title, "screen");
+}
+
+void TPdfSource::LoadStyleSheets(const std::string& topicCss) {
+  LoadProjectStylesheets();
+  // Merged: a rule of the topic wins over the project's rule of that class.
+  if (!topicCss.empty()) GlobalStyleSheet().MergeText(topicCss);
+}
 
 // ---------------------------------------------------------------- the driver
 
@@ -209,6 +230,7 @@ TPdfOutcome PublishPdfRun(const TpdfParam& param, TPdfSource& source, TPdfProgre
     writer.SmallImageQuality = param.SmallImageQuality;
     writer.LargeImageQuality = param.LargeImageQuality;
     writer.Background = param.PageFrame;
+    writer.PictureFolder = scratchFolder;
     writer.PageWidth = param.PageWidth;
     writer.PageHeight = param.PageHeight;
     writer.ResetCanvas();
@@ -222,6 +244,7 @@ TPdfOutcome PublishPdfRun(const TpdfParam& param, TPdfSource& source, TPdfProgre
     writer.Version = "1.2";
     writer.Producer = "Varnel v" + source.ProgramVersion();
     writer.Creator = writer.Producer;
+    writer.CreationDate = source.CreationDate();
     writer.TopMargin = param.TopMargin;
     writer.BottomMargin = param.BottomMargin;
     writer.LeftMargin = param.LeftMargin;
@@ -274,6 +297,7 @@ TPdfOutcome PublishPdfRun(const TpdfParam& param, TPdfSource& source, TPdfProgre
     if (!cancelled() && glossaryWanted) {
       writer.GlossaryWanted = true;
       render(param.GlossaryPage, -3);
+      writer.GlossaryWanted = writer.GlossaryPage >= 0;
     }
     writer.IndexPresent = false;
     if (!cancelled() && !param.IndexPage.empty()) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/graphics.h"
+
 class TLog;
 class TPdf;
 class TPdfOutlineTree;
@@ -71,6 +73,16 @@ class TPdfSource {
   virtual TLog* Log();
   // "Programme-v.r" for the producer line.
   virtual std::string ProgramVersion();
+  // The colours of the topic's window: its non-scrolling zone and its body;
+  // clNone without a project.
+  virtual void TopicWindowColours(const std::string& title, TColor& fixedZone, TColor& body);
+  // A property of a topic ("_PDF_BACKGROUND_"); empty when unset.
+  virtual std::string TopicProperty(const std::string& title, const std::string& name);
+  // The topic's own style sheet for the screen; empty when it has none.
+  virtual std::string TopicStyleSheet(const std::string& title);
+  // The run's style sheet made again from the project's sheets, then the
+  // given text (a topic's own sheet, or nothing) merged into it.
+  virtual void LoadStyleSheets(const std::string& topicCss);
   // The date of the document's information; empty: the clock's.
   virtual std::string CreationDate() { return {}; }
   // Around the run: the output folder prepared; the publication's end.

@@ -58,6 +58,13 @@ TPdfTopicRenderer::TPdfTopicRenderer(TPdf& writer, TImageTopic& model, TPdfSourc
       objects_(std::make_unique<TPdfObjectPictures>(IncludeTrailingPathDelimiter(scratch_))) {}
 
 TPdfTopicRenderer::~TPdfTopicRenderer() {
+  // The project's sheets alone again after a topic's own.
+  if (topicSheet_) {
+    try {
+      source_.LoadStyleSheets({});
+    } catch (...) {
+    }
+  }
   objects_->DeleteFiles();
   for (const std::string& f : made_) DeleteFile(f);
 }
@@ -112,13 +119,28 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
   topic_ = number < 1 && number != -7 ? std::string() : name;
   std::string markup, pageName;
   if (!ReadMarkup(name, number, markup, pageName)) return false;
+  // A generated page whose script writes nothing (a glossary without terms
+  // or popup topics) would be a blank page with a bookmark: it is left out.
+  if (number < 0 && number != -7 && Trim(markup).empty()) return true;
   TLog* log = source_.Log();
   if (log != nullptr) log->BeginTopic(pageName);
 
-  // Frame script.
+  // Frame script: the publication's, or the topic's own, which plain pages keep too.
   frameScript_.clear();
   frameParameters_.clear();
   if (!param_.PlainPages && !w_.Background.empty()) source_.FindScript(w_.Background, frameScript_, frameParameters_);
+  if (!topic_.empty() && number != -7) {
+    if (const std::string own = Trim(source_.TopicProperty(topic_, "_PDF_BACKGROUND_")); !own.empty()) {
+      frameScript_.clear();
+      frameParameters_.clear();
+      source_.FindScript(own, frameScript_, frameParameters_);
+      if (!FileExists(frameScript_)) frameScript_.clear();
+    }
+    // The topic's own style sheet joins the project's for its length.
+    const std::string css = source_.TopicStyleSheet(topic_);
+    if (!css.empty() || topicSheet_) source_.LoadStyleSheets(css);
+    topicSheet_ = !css.empty();
+  }
 
   w_.TopicTop = 0;
   m_.PdfOutput = true;
@@ -140,6 +162,7 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
 
   s_ = 0;
   d_ = 0;
+  spans_.clear();
   visible_ = true;
   tableRow_ = -1;
   tableIndex_ = -1;
@@ -152,7 +175,7 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
   if (number == -1) w_.ContentsPage = w_.PageCount() - 1;
   w_.BeginText();
   pageUsed_ = false;
-  FirstPage(pageName);
+  FirstPage(fixed);
 
   for (currentItem_ = 0; currentItem_ < m_.GetItemCount(); ++currentItem_) {
     if (w_.Cancelled || (progress_ != nullptr && progress_->Cancelled())) break;
@@ -249,15 +272,20 @@ std::string TPdfTopicRenderer::ItemPictureFile(const TVrnObjet& item) const {
   return source_.ResolvePicture(name);
 }
 
-void TPdfTopicRenderer::FirstPage(const std::string& pageName) {
-  (void)pageName;
-  bodyColor_ = clWhite;
+void TPdfTopicRenderer::FirstPage(int fixedZoneHeight) {
+  TColor fixedColour = clNone, windowColour = clNone;
+  if (!topic_.empty()) source_.TopicWindowColours(topic_, fixedColour, windowColour);
+  bodyColor_ = windowColour == clNone ? clWhite : windowColour;
   TColor css = clNone;
   if (m_.Context().CssColorToColor(PdfCssPropertyValue("body", "background-color"), css)) bodyColor_ = css;
   w_.PageColor = bodyColor_;
   if (frameScript_.empty() && !param_.PlainPages && bodyColor_ != clWhite && bodyColor_ != clNone)
-    w_.FillRect(w_.LeftMargin + 2, 0, bodyColor_, bodyColor_, w_.GetBodyHeight(),
+    w_.FillRect(w_.LeftMargin + 2, fixedZoneHeight, bodyColor_, bodyColor_, w_.GetBodyHeight() - fixedZoneHeight,
                 w_.PageWidth - w_.RightMargin - w_.LeftMargin - 4);
+  if (frameScript_.empty() && !param_.PlainPages && fixedZoneHeight > 1 && fixedColour != clWhite &&
+      fixedColour != clNone)
+    w_.FillRect(w_.LeftMargin + 2, 0, fixedColour, fixedColour, fixedZoneHeight,
+                w_.PageWidth - w_.LeftMargin - w_.RightMargin - 2);
 }
 
 // In PDF mode the layout sets a text item's top so that its bottom less its
@@ -285,6 +313,13 @@ void TPdfTopicRenderer::DrawItem(int index) {
   TVrnObjet& item = *m_.GetItem(index);
   const int kind = item.Kind;
   if (!item.Shown) return;
+  // A table draws its own cells and rows, their classes' colours with them.
+  const bool tablePart = kind >= mk::TableStart && kind <= mk::RowEnd;
+  if (!item.Class.empty() && visible_ && !tablePart && kind != mk::ParagraphEnd && kind != mk::ParagraphFormat) {
+    BreakIfNeeded(item);
+    if (kind == mk::EmptyFontLine) DrawSpanBoxes(index, index, 0);
+    else DrawClassBox(item);
+  }
   switch (kind) {
     case mk::FNT:
     case mk::Text: {
@@ -424,6 +459,82 @@ void TPdfTopicRenderer::DrawItem(int index) {
   }
 }
 
+namespace {
+
+// The writer's view of an item's box: its class, and the borders and
+// paddings that the topic model read from the class (sides left, top,
+// bottom, right there; top, left, bottom, right here).
+TPdfBoxItem BoxOf(const TVrnObjet& item, const std::string& cls, int referenceWidth) {
+  TPdfBoxItem box;
+  box.Kind = item.Kind;
+  box.CssClass = cls;
+  box.ReferenceWidth = item.LayoutValues[0] > 0 ? item.LayoutValues[0] : referenceWidth;
+  constexpr int kSide[4] = {1, 0, 2, 3};
+  for (int i = 0; i < 4; ++i) {
+    box.BorderWidth[i] = item.BorderWidths[static_cast<std::size_t>(kSide[i])];
+    box.BorderColor[i] = item.BorderColors[static_cast<std::size_t>(kSide[i])];
+  }
+  box.PaddingLeft = item.Paddings[0];
+  box.PaddingTop = item.Paddings[1];
+  return box;
+}
+
+}  // namespace
+
+void TPdfTopicRenderer::DrawClassBox(const TVrnObjet& item) {
+  const int bodyWidth = w_.PageWidth - w_.LeftMargin - w_.RightMargin;
+  TPdfBoxItem box = BoxOf(item, item.Class, bodyWidth);
+  int x = item.X, y = item.Y, width = item.Width, height = item.Height;
+  if (IsPicture(item.Kind)) {
+    // A picture's size already holds its margins, borders and paddings; it
+    // sits a little below its line's top.
+    x = std::max(item.X, w_.LeftMargin) + item.Margins[0];
+    y += kPictureDrop + item.Margins[1];
+    width -= item.Margins[0] + item.Margins[3];
+    height -= item.Margins[1] + item.Margins[2];
+  } else if (item.Kind == mk::FNT || item.Kind == mk::Text || item.Kind == mk::JMP || item.Kind == mk::MCR) {
+    // A run is laid out where its box starts, its size its text's: the
+    // paddings and borders go around the glyphs, which stand one descent
+    // above the run's top.
+    width += item.Paddings[0] + item.Paddings[3] + item.BorderWidths[0] + item.BorderWidths[3];
+    y -= item.Descent + item.Paddings[1] + item.BorderWidths[1];
+    height += item.Paddings[1] + item.Paddings[2] + item.BorderWidths[1] + item.BorderWidths[2];
+  }
+  box.Width = width;
+  w_.DrawCssBox(x, y - s_, box, bodyWidth - 2, height, width);
+}
+
+void TPdfTopicRenderer::DrawSpanBoxes(int span, int from, int depth) {
+  const int bodyWidth = w_.PageWidth - w_.LeftMargin - w_.RightMargin;
+  // The span start's own box: the layout reads it for font codes with text only.
+  TVrnObjet start = *m_.GetItem(span);
+  m_.ApplyItemBox(start, bodyWidth);
+  const int count = m_.GetItemCount();
+  for (int i = from; i < count; ++i) {
+    const TVrnObjet& item = *m_.GetItem(i);
+    if (i == span) {
+      depth = 1;
+      continue;
+    }
+    if (item.Kind == mk::EmptyFontLine) {
+      ++depth;
+      continue;
+    }
+    if (item.Kind == mk::FontEnd && --depth <= 0) return;
+    if (item.Kind == mk::FontEnd || item.Kind == mk::BMP) continue;
+    if (item.Y + item.Height - s_ > w_.GetBodyHeight()) {
+      spans_.push_back({span, i, depth});
+      return;
+    }
+    if (item.Width <= 0 || item.Height <= 0 || item_layout::IsHidden(item)) continue;
+    // Each run of the span gets the span's box around its glyphs.
+    TPdfBoxItem box = BoxOf(start, start.Class, bodyWidth);
+    box.Kind = item.Kind;
+    box.Width = item.Width;
+    w_.DrawCssBox(item.X, item.Y - item.Descent - s_, box, bodyWidth - 2, item.Height, item.Width);
+  }
+}
+
 void TPdfTopicRenderer::BreakIfNeeded(const TVrnObjet& item) {
   if (item.Kind == mk::Division) return;
   const std::string v = item.Class.empty() ? std::string() : LowerCase(PdfCssPropertyValue(item.Class, "page-break-before"));
@@ -463,6 +574,10 @@ void TPdfTopicRenderer::BreakPage(int shortening) {
   w_.TopicTop = s_ + w_.GetBodyHeight();
   s_ = s_ + w_.GetBodyHeight() - d_;
   d_ = 0;
+  // The spans that ran below the last page go on here.
+  std::vector<SpanContinuation> pending;
+  pending.swap(spans_);
+  for (const SpanContinuation& c : pending) DrawSpanBoxes(c.Span, c.From, c.Depth);
   if (tableRow_ >= 0) {
     if (TTableau* table = m_.GetTable(tableIndex_); table != nullptr) {
       TTableau::TPdfPage page{s_ - w_.TopMargin, w_.TopMargin + w_.GetBodyHeight(), w_.PageHeight};

@@ -45,11 +45,19 @@ class TPdfTopicRenderer {
   };
   bool ReadMarkup(const std::string& name, int number, std::string& markup, std::string& pageName);
   void FitPictures();
-  void FirstPage(const std::string& pageName);
+  // The first page's colours: the window's body (or the style sheet's), and
+  // the window's non-scrolling zone over its height.
+  void FirstPage(int fixedZoneHeight);
   void DrawItem(int index);
   void BreakPage(int shortening);
   void BreakIfNeeded(const TVrnObjet& item);
   void DrawPageFrame();
+  // The box a class puts around an item (background, borders, decoration).
+  void DrawClassBox(const TVrnObjet& item);
+  // The boxes of a span's class around each item of the span that lies on the
+  // page, from item `from` on at nesting depth `depth`; what runs below the
+  // page waits for the next one.
+  void DrawSpanBoxes(int span, int from, int depth);
   bool AddTopicLink(const TVrnObjet& item);
   std::string ItemPictureFile(const TVrnObjet& item) const;
   void TextItem(const TVrnObjet& item, const std::string& text, TColor color);
@@ -78,9 +86,17 @@ class TPdfTopicRenderer {
   int currentItem_ = 0;
   std::vector<TColor> divisionColors_;
   TColor divisionColor_ = clNone;
+  // Spans whose boxes continue on the next page: the span's item, the item
+  // to go on from and the depth there.
+  struct SpanContinuation {
+    int Span, From, Depth;
+  };
+  std::vector<SpanContinuation> spans_;
   std::vector<PictureFit> fits_;  // by item index, as fitted before the layout
   // The same fits by the picture code's arguments: the layout renumbers the
   // items, so the index of a picture when it is drawn may differ.
   std::map<std::string, PictureFit> fitsByCode_;
   std::vector<std::string> made_;  // files made in the scratch folder
+  // The run's style sheet holds a topic's own sheet, to be taken out again.
+  bool topicSheet_ = false;
 };

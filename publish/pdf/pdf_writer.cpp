@@ -147,7 +147,7 @@ void TPdf::WriteHeader() {
   Out("%PDF-" + Version + CR);
   NewObject();
   std::string info = ObjOpen() + CR;
-  info += "/CreationDate(" + GetCreationDate() + ")" + CR;
+  info += "/CreationDate(" + (CreationDate.empty() ? GetCreationDate() : CreationDate) + ")" + CR;
   const std::pair<const char*, const std::string*> values[] = {
       {"/Title(", &Title},       {"/Subject(", &Subject}, {"/Author(", &Author},
       {"/Keywords(", &Keywords}, {"/Creator(", &Creator}, {"/Producer(", &Producer},

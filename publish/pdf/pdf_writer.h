@@ -115,6 +115,9 @@ class TPdf {
   std::string FileName;
   std::string Version = "1.3";
   std::string Creator, Producer, Title, Subject, Author, Keywords;
+  // The information's "/CreationDate" ("D:yyyymmddhhnnss"); empty: the
+  // clock's at the header. A fixed date gives the same bytes run after run.
+  std::string CreationDate;
   int PageWidth = 612;
   int PageHeight = 792;
   int TopMargin = 10, BottomMargin = 10, LeftMargin = 10, RightMargin = 10;
@@ -137,6 +140,9 @@ class TPdf {
   TColor TextColor = clBlack, PageColor = clWhite, LinkColor = RGB(0, 0, 255);
   int LineWidth = 1;
   std::string Background;  // the page-frame script of the publication
+  // Where the bitmaps of style-sheet backgrounds are made; empty: the
+  // project's picture folder. A publication gives its private folder.
+  std::string PictureFolder;
   char TitleSeparator = 0;  // outline titles end before it; 0 none
   // The operators of the current page; the deferred buffer holds drawing
   // operators for the next page.

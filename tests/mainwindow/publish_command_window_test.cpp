@@ -3,6 +3,7 @@
 // headless, and each output read back.
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QUrl>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -239,7 +240,16 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
     // The view asks for its pages when it is painted and renders them on a
     // thread of its own: a first picture starts them.
     form->window()->grab();
-    QTest::qWait(2000);
+    // Until the page shows some ink (at most a minute; a loaded machine may be slow).
+    auto inked = [this] {
+      const QImage shown = form->PdfViewer->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      // The page's upper part, away from the scroll bar's arrows.
+      for (int y = shown.height() / 20; y < shown.height() / 2; y += 2)
+        for (int x = shown.width() / 20; x < shown.width() * 3 / 4; x += 2)
+          if (qGray(shown.pixel(x, y)) < 100) return true;
+      return false;
+    };
+    for (int wait = 0; wait < 120 && !inked(); ++wait) QTest::qWait(500);
     form->window()->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/pdf_tab.png"));
     WriteFileAtomic(std::string(shots) + "/pdf_tab.pdf", ReadFileBytes(pdf));
   }

@@ -229,6 +229,34 @@ TEST_F(PublishCommand, PdfIsWrittenThenShown) {
   EXPECT_EQ(ReadBytes(pdf), before);
 }
 
+TEST_F(PublishCommand, APreviewHoldsTheTopicAloneWithoutThePagesThePublicationAdds) {
+  if (RunCapture("command -v pdftotext").exitCode != 0 || RunCapture("command -v qpdf").exitCode != 0)
+    GTEST_SKIP() << "pdftotext or qpdf absent";
+  ini().WriteBool(section, "Pdf_Run", false);
+  // The contents, index and glossary scripts as they come.
+  view.dialog = [](TOutputTypeSettings& s) {
+    s.Page = otPdf;
+    return true;
+  };
+  auto pages = [](const std::string& pdf) {
+    return std::atoi(RunCapture("qpdf --show-npages " + ShellQuote(pdf)).output.c_str());
+  };
+  auto text = [](const std::string& pdf) { return RunCapture("pdftotext " + ShellQuote(pdf) + " -").output; };
+  PublishProject(1, -1, 0);
+  const std::string whole = folder + "PDF/" + project->GetPublicationName() + ".pdf";
+  ASSERT_TRUE(FileExists(whole));
+  // The publication has its generated pages besides the two topics...
+  EXPECT_GT(pages(whole), 2) << text(whole);
+  // ...the preview the topic on show only: it opens on the topic.
+  PublishProject(1, 4, 2);
+  const std::string preview = folder + "PDF/" + project->GetPublicationName() + "-apercu.pdf";
+  ASSERT_TRUE(FileExists(preview));
+  EXPECT_EQ(pages(preview), 1) << text(preview);
+  const std::string shown = text(preview);
+  EXPECT_NE(shown.find("Texte du"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Index"), std::string::npos) << shown;
+}
+
 // A progress window whose "Annuler" is pressed as the first topic begins.
 struct CancelAtOnce : TPdfProgress {
   bool cancelled = false;

@@ -101,7 +101,8 @@ TEST_F(PdfCssBox, BordersFollowTheirStyle) {
   EXPECT_EQ(Drawing(), "2 w\r1 0 0 RG \r20 682 m\r80 682 l S\r1 w\r0 0 1 RG \r20 672 m\r80 672 l S\r");
   Rule("cadre", "border-style", "dotted");
   pdf_.DrawCssBox(20, 100, item, 500, 10, 60);
-  EXPECT_EQ(Drawing(), "2 w\r1 0 0 RG \r q [0 2] 0 d\r20 682 m\r80 682 l \rS Q\r1 w\r0 0 1 RG \r q [0 2] 0 d\r20 672 m\r80 672 l \rS Q\r");
+  // Dots as long as the border is wide, as far apart (a dash of no length shows nothing).
+  EXPECT_EQ(Drawing(), "2 w\r1 0 0 RG \r q [2 2] 0 d\r20 682 m\r80 682 l \rS Q\r1 w\r0 0 1 RG \r q [1 1] 0 d\r20 672 m\r80 672 l \rS Q\r");
   Rule("cadre", "border-style", "dashed");
   pdf_.DrawCssBox(20, 100, item, 500, 10, 60);
   EXPECT_EQ(Drawing().rfind("2 w\r1 0 0 RG \r q [2 4] 0 d\r20 682 m\r", 0), 0u);

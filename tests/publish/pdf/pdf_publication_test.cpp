@@ -12,6 +12,7 @@
 #include "common/test_support.h"
 #include "pdf_test_support.h"
 #include "project/object/compile_log.h"
+#include "project/store/topic_store.h"
 #include "publish/pdf/pdf_commands.h"
 #include "publish/pdf/pdf_context.h"
 #include "publish/pdf/pdf_outline.h"
@@ -19,6 +20,7 @@
 #include "publish/pdf/pdf_writer.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
+#include "styles/model/html_css.h"
 
 namespace {
 
@@ -177,6 +179,29 @@ class FakePdfSource : public TPdfSource {
   bool HasGlossaryKeyword(const std::string&) override { return false; }
   TLog* Log() override { return &log; }
   std::string ProgramVersion() override { return "9.1.2.3"; }
+  std::string date;
+  std::string CreationDate() override { return date; }
+  TColor fixedColour = clNone, bodyColour = clNone;
+  void TopicWindowColours(const std::string&, TColor& fixedZone, TColor& body) override {
+    fixedZone = fixedColour;
+    body = bodyColour;
+  }
+  // Topic properties by "title/name", the topics' own sheets, the project's sheet.
+  std::map<std::string, std::string> properties, topicCss;
+  std::string projectCss;
+  std::string TopicProperty(const std::string& title, const std::string& name) override {
+    const auto it = properties.find(title + "/" + name);
+    return it == properties.end() ? std::string() : it->second;
+  }
+  std::string TopicStyleSheet(const std::string& title) override {
+    const auto it = topicCss.find(title);
+    return it == topicCss.end() ? std::string() : it->second;
+  }
+  void LoadStyleSheets(const std::string& css) override {
+    GlobalStyleSheet().Clear();
+    GlobalStyleSheet().AddText(projectCss);
+    GlobalStyleSheet().MergeText(css);
+  }
 
   bool Logged(const std::string& part) const {
     for (const auto& s : log.Sections)
@@ -491,6 +516,227 @@ TEST_F(PdfPublication, TallPicturesAreReducedToTheBodyWithoutAnEmptyFirstPage) {
     std::string page, num, type, w, h;
     line >> page >> num >> type >> w >> h;
     EXPECT_EQ(w + " " + h, c.size);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a colour lies on a drawn page: how many pixels, and the rectangle around them.
+struct TColourArea {
+  int Count = 0;
+  QRect Box;
+};
+
+TColourArea AreaOf(const QImage& page, QRgb colour, QRect within = QRect()) {
+  TColourArea area;
+  if (within.isNull()) within = page.rect();
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x) {
+      const QRgb p = page.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(colour)) < 40 && std::abs(qGreen(p) - qGreen(colour)) < 40 &&
+          std::abs(qBlue(p) - qBlue(colour)) < 40) {
+        ++area.Count;
+        area.Box |= QRect(x, y, 1, 1);
+      }
+    }
+  return area;
+}
+
+// The run's style sheet holds the test's rules, and nothing after it.
+class PdfClassBoxes : public PdfPublication {
+ protected:
+  void SetUp() override {
+    PdfPublication::SetUp();
+    GlobalStyleSheet().Clear();
+    source_.topics = {{"Projet", 1}, {"Boites", 2}};
+  }
+  void TearDown() override {
+    GlobalStyleSheet().Clear();
+    PdfPublication::TearDown();
+  }
+  QImage FirstPage(const std::string& markup) {
+    source_.texts = {{"Boites", markup}};
+    const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+    EXPECT_TRUE(outcome.Ok) << outcome.Error;
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+    const std::string png = dir_ / "page.png";
+    DeleteFile(png);
+    if (!RenderPdfPage(param_.FileName, 1, png)) return {};
+    QImage page(QString::fromStdString(png));
+    DeleteFile(png);
+    return page.convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST_F(PdfClassBoxes, BackgroundsBordersAndPicturesOfClassesAreDrawnAroundTheirText) {
+  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  // A picture whose top-left colour (magenta) lets the box colour show.
+  QImage motif(6, 6, QImage::Format_RGB32);
+  motif.fill(qRgb(0, 160, 0));
+  motif.setPixel(0, 0, qRgb(255, 0, 255));
+  ASSERT_TRUE(motif.save(QString::fromStdString(dir_ / "motif.png"), "PNG"));
+  GlobalStyleSheet().AddText(
+      ".boite {background-color: #FFFF00; border-style: solid; border-top-width: 3px; border-left-width: 3px; "
+      "border-bottom-width: 3px; border-right-width: 3px; border-color: #FF0000; padding: 4px}\r\n"
+      ".marque {background-color: #00FFFF}\r\n"
+      ".nom {background-color: lime}\r\n"
+      ".pointille {border-style: dotted; border-bottom-width: 2px; border-bottom-color: #0000FF}\r\n"
+      ".motif {background-image: url('" + dir_ / "motif.png" + "'); background-repeat: repeat-x}\r\n");
+  const QRgb yellow = qRgb(255, 255, 0), red = qRgb(255, 0, 0), cyan = qRgb(0, 255, 255), lime = qRgb(0, 255, 0),
+             blue = qRgb(0, 0, 255), green = qRgb(0, 160, 0), dark = qRgb(0, 0, 0);
+  const struct {
+    std::string markup;
+    QRgb fill;    // the box's inside
+    QRgb border;  // around it; the fill again when the class draws no border
+  } cases[] = {
+      // A font run of a class: background, then a border around it.
+      {"Avant\r\n<<FNT(boite.-,-,-,-:Texte dans la boite)>>\r\nApres", yellow, red},
+      // A span: each run inside it gets the span's box.
+      {"Un mot <<FNT(marque.-,-,-,-:)>>en couleur<<FNT(END)>> puis la suite", cyan, cyan},
+      // A colour named the CSS way.
+      {"<<FNT(nom.-,-,-,-:Vert nomme)>>", lime, lime},
+      // A dotted border of one side only, no background.
+      {"<<FNT(pointille.-,-,-,-:Souligne de points)>>", blue, blue},
+      // A background picture repeated along the box.
+      {"<<FNT(motif.-,-,-,-:Sur un motif)>>", green, green},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    const QImage page = FirstPage(c.markup);
+    ASSERT_FALSE(page.isNull());
+    const TColourArea fill = AreaOf(page, c.fill);
+    ASSERT_GT(fill.Count, 0);
+    const TColourArea border = AreaOf(page, c.border);
+    EXPECT_TRUE(border.Box.contains(fill.Box)) << "fill " << fill.Box.x() << "," << fill.Box.y() << " border "
+                                               << border.Box.x() << "," << border.Box.y();
+    // The text is drawn over the box, inside the border.
+    EXPECT_GT(AreaOf(page, dark, border.Box.adjusted(-2, -2, 2, 2)).Count, 0);
+  }
+  // The bitmap of the background picture was made in the run's own folder.
+  TStringList left;
+  ListFilesInFolder(dir_.Path(), "*", &left);
+  for (int i = 0; i < left.Count(); ++i) EXPECT_FALSE(ExtractFileName(left[i]).starts_with("pdf-css-")) << left[i];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdfPublication, AGeneratedPageWhoseScriptWritesNothingIsLeftOut) {
+  WriteFileAtomic(dir_ / "vide.spr", "begin\r\nend.\r\n");
+  WriteFileAtomic(dir_ / "termes.spr", "begin\r\n  Write('Terme : son sens');\r\nend.\r\n");
+  source_.topics = {{"Projet", 1}, {"Seul", 2}};
+  source_.texts = {{"Seul", "Un texte seul"}};
+  const struct {
+    const char* glossary;
+    const char* index;
+    int pages;
+    bool glossaryEntry, indexEntry;  // in the outline
+  } cases[] = {
+      // No term and no popup topic: no blank glossary page, no bookmark to it.
+      {"vide.spr:Glossaire", "", 1, false, false},
+      {"termes.spr:Glossaire", "", 2, true, false},
+      {"", "vide.spr:Index", 1, false, false},
+      {"termes.spr:Glossaire", "termes.spr:Index", 3, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.glossary) + " " + c.index);
+    param_.GlossaryPage = c.glossary;
+    param_.IndexPage = c.index;
+    const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+    ASSERT_TRUE(outcome.Ok) << outcome.Error;
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+    EXPECT_EQ(std::stoi(PdfInfo(param_.FileName)["Pages"]), c.pages);
+    const std::string outline = QpdfOutline(param_.FileName);
+    EXPECT_EQ(outline.find("Glossaire@") != std::string::npos, c.glossaryEntry) << outline;
+    EXPECT_EQ(outline.find("Index@") != std::string::npos, c.indexEntry) << outline;
+    EXPECT_NE(outline.find("Seul@"), std::string::npos) << outline;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdfPublication, AFixedClockGivesTheSameBytesRunAfterRun) {
+  source_.date = "D:20260314091530";
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  const std::string first = ReadFileBytes(param_.FileName);
+  ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
+  EXPECT_TRUE(ReadFileBytes(param_.FileName) == first);
+  EXPECT_NE(first.find("/CreationDate(D:20260314091530)"), std::string::npos);
+  EXPECT_NE(PdfInfo(param_.FileName)["CreationDate"].find("2026"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdfClassBoxes, ATopicsOwnSheetAndPageFrameServeThatTopicOnly) {
+  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  param_.PlainPages = true;
+  source_.projectCss = ".boite {color: #000000}";
+  source_.LoadStyleSheets({});
+  source_.topics = {{"Projet", 1}, {"Propre", 2}, {"Autre", 2}};
+  source_.texts = {{"Propre", "<<FNT(boite.-,-,-,-:Une boite a soi)>>"}, {"Autre", "<<FNT(boite.-,-,-,-:Sans sa boite)>>"}};
+  source_.topicCss = {{"Propre", ".boite {background-color: #FFFF00}"}};
+  // The topic's frame script draws even on plain pages.
+  WriteFileAtomic(dir_ / "cadre.spr", "begin\r\n  PdfFillRect(0, 0, 40, 40, '#0000FF', '#0000FF');\r\nend.\r\n");
+  source_.properties = {{"Propre/_PDF_BACKGROUND_", "cadre.spr"}};
+  const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+  ASSERT_TRUE(outcome.Ok) << outcome.Error;
+  ASSERT_EQ(std::stoi(PdfInfo(param_.FileName)["Pages"]), 2);
+  const struct {
+    int page;
+    bool yellow, blue;
+  } cases[] = {{1, true, true}, {2, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string png = dir_ / "page.png";
+    ASSERT_TRUE(RenderPdfPage(param_.FileName, c.page, png));
+    const QImage page = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(AreaOf(page, qRgb(255, 255, 0)).Count > 0, c.yellow);
+    EXPECT_EQ(AreaOf(page, qRgb(0, 0, 255)).Count > 0, c.blue);
+  }
+  // After the run the style sheet is the project's again.
+  EXPECT_EQ(Trim(GlobalStyleSheet().GetPropertyValue("boite", "background-color")), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdfClassBoxes, TheTopicsWindowColoursItsBodyAndItsNonScrollingZone) {
+  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  // Colours that no grey of the text's edges comes near.
+  const QRgb amber = qRgb(255, 200, 0), blue = qRgb(0, 120, 255);
+  const struct {
+    std::string markup;
+    TColor body, fixed;
+    bool plain;
+    bool bodyShown, zoneShown;
+  } cases[] = {
+      {"Un texte", RGB(255, 200, 0), clWhite, false, true, false},
+      {"<<DEBUT ZONE FIXE>>Titre fixe\r\n<<FIN ZONE FIXE>>Le corps", clWhite, RGB(0, 120, 255), false, false, true},
+      {"<<DEBUT ZONE FIXE>>Titre fixe\r\n<<FIN ZONE FIXE>>Le corps", RGB(255, 200, 0), RGB(0, 120, 255), false,
+       true, true},
+      // Plain pages carry no colour.
+      {"Un texte", RGB(255, 200, 0), RGB(0, 120, 255), true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    source_.bodyColour = c.body;
+    source_.fixedColour = c.fixed;
+    param_.PlainPages = c.plain;
+    const QImage page = FirstPage(c.markup);
+    ASSERT_FALSE(page.isNull());
+    const TColourArea body = AreaOf(page, amber), fixed = AreaOf(page, blue);
+    EXPECT_EQ(body.Count > 0, c.bodyShown);
+    EXPECT_EQ(fixed.Count > 0, c.zoneShown);
+    // The zone lies above the body.
+    if (c.bodyShown && c.zoneShown) EXPECT_LE(fixed.Box.bottom(), body.Box.top() + 1);
   }
 }
 

@@ -23,6 +23,15 @@ std::map<std::string, std::string> PdfInfo(const std::string& pdf) {
 
 std::string PdfText(const std::string& pdf) { return RunCapture("pdftotext -layout " + ShellQuote(pdf) + " -").output; }
 
+bool RenderPdfPage(const std::string& pdf, int page, const std::string& png) {
+  if (png.size() < 4 || png.compare(png.size() - 4, 4, ".png") != 0) return false;
+  const std::string n = std::to_string(page);
+  // pdftoppm adds ".png" to the root it is given.
+  return RunCapture("pdftoppm -r 72 -png -singlefile -f " + n + " -l " + n + " " + ShellQuote(pdf) + " " +
+                    ShellQuote(png.substr(0, png.size() - 4)))
+             .exitCode == 0;
+}
+
 std::vector<std::string> PdfImagesList(const std::string& pdf) {
   std::vector<std::string> lines;
   std::istringstream in(RunCapture("pdfimages -list " + ShellQuote(pdf)).output);

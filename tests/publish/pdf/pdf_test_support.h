@@ -39,5 +39,8 @@ std::vector<std::string> PdfUrls(const std::string& pdf);
 // "p<page>>" then "uri:<address>", "page:<target page>", "file:<file>" or
 // "other", in page order.
 std::vector<std::string> QpdfLinks(const std::string& pdf);
+// Page `page` (from 1) drawn by "pdftoppm" at 72 dots per inch, one pixel a
+// point, as a PNG file `png`; false when it could not be drawn.
+bool RenderPdfPage(const std::string& pdf, int page, const std::string& png);
 // "pdffonts": each font's name and whether it is embedded.
 std::vector<std::pair<std::string, bool>> PdfFontsEmbedded(const std::string& pdf);
