@@ -9,11 +9,13 @@
 
 #include "app/composition_root.h"
 #include "mainwindow/program_entry.h"
+#include "platform/vcl/memory_policy.h"
 #include "script/library/script_library.h"
 #include "services/messages/translation.h"
 #include "services/text/qtext.h"
 
 int main(int argc, char** argv) {
+  KeepFreedMemoryForReuse();
   // The arguments as given: the application object takes its own options out
   // of argv, and a restart passes every one on.
   const std::vector<std::string> arguments(argv, argv + argc);

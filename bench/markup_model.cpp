@@ -14,7 +14,9 @@
 //   ./build/bench/markup_model --benchmark_counters_tabular=true
 //
 // Item sizes are measured with the fixed-advance measurer, so that the figures
-// do not depend on the fonts installed.
+// do not depend on the fonts installed. Both sides run under the allocator
+// settings the program starts with (KeepFreedMemoryForReuse): freed memory is
+// kept for the next text rather than returned to the system after each one.
 #include <benchmark/benchmark.h>
 #include <cmark.h>
 
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/memory_policy.h"
 #include "topic/markup/image_topic.h"
 #include "topic/markup/topic_context.h"
 
@@ -254,4 +257,11 @@ BENCHMARK(BM_FragmentsAtTheStart)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)-
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  KeepFreedMemoryForReuse();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

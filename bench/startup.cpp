@@ -31,6 +31,7 @@
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/program_entry.h"
+#include "platform/vcl/memory_policy.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/messages/translation.h"
@@ -48,6 +49,7 @@ double EpochMilliseconds() { return std::chrono::duration<double, std::milli>(Cl
 
 int RunOnce(int argc, char** argv) {
   const auto mainStart = Clock::now();
+  KeepFreedMemoryForReuse();
   TSingleInstance guard(RuntimeFolder(), SingleInstanceName(RunningProgramFile()));
   if (!guard.Acquired()) return 2;
   PrepareApplication();

@@ -35,7 +35,7 @@ add_library(varnel_deps_base INTERFACE)
 target_include_directories(varnel_deps_base INTERFACE ${DTL_INCLUDE_DIR})
 target_link_libraries(varnel_deps_base INTERFACE
   Qt6::Core Qt6::Gui
-  PkgConfig::GSF PkgConfig::LIBZIP PkgConfig::TIDY PkgConfig::HUNSPELL PkgConfig::CURL
+  PkgConfig::GSF PkgConfig::LIBZIP PkgConfig::TIDY PkgConfig::HUNSPELL
   PkgConfig::PUGIXML PkgConfig::WMF PkgConfig::GIF
   PkgConfig::IMAGEQUANT PkgConfig::LIBDEFLATE
   ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenSSL::Crypto)
@@ -51,6 +51,16 @@ if(IS_SYMLINK ${VIPS_LIBRARY})
   get_filename_component(VIPS_LOADED_NAME ${VIPS_LOADED_NAME} NAME)
 endif()
 target_compile_definitions(varnel_deps_base INTERFACE VARNEL_VIPS_LIBRARY="${VIPS_LOADED_NAME}")
+# libcurl likewise (platform/net/http_client.cpp, which alone is told its
+# name), with its TLS and directory libraries.
+find_library(CURL_LIBRARY NAMES curl HINTS ${CURL_LIBRARY_DIRS} REQUIRED)
+set(CURL_LOADED_NAME ${CURL_LIBRARY})
+if(IS_SYMLINK ${CURL_LIBRARY})
+  file(READ_SYMLINK ${CURL_LIBRARY} CURL_LOADED_NAME)
+  get_filename_component(CURL_LOADED_NAME ${CURL_LOADED_NAME} NAME)
+endif()
+# The soname (libcurl.so.4), which outlives the library's updates.
+string(REGEX REPLACE "^(lib[^.]+\\.so\\.[0-9]+).*$" "\\1" CURL_LOADED_NAME ${CURL_LOADED_NAME})
 target_link_libraries(varnel_deps_base INTERFACE ${CMAKE_DL_LIBS})
 
 add_library(varnel_deps_engine INTERFACE)

@@ -1,14 +1,53 @@
 #include "platform/net/http_client.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <mutex>
 
 namespace {
 
-void InitCurlOnce() {
+// libcurl is loaded with the first request, not with the program: with its
+// TLS, Kerberos, LDAP, SSH and name libraries it brings some seventeen shared
+// libraries that the loader would otherwise bind at every start, for a
+// request that a run makes once a week at most. Only these entry points are
+// used; the types come from its headers.
+struct TCurl {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_setopt) setopt = nullptr;
+  decltype(&curl_easy_perform) perform = nullptr;
+  decltype(&curl_easy_cleanup) cleanup = nullptr;
+  decltype(&curl_slist_append) slistAppend = nullptr;
+  decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+  bool loaded = false;
+};
+
+template <typename F>
+bool Find(void* library, const char* name, F& entry) {
+  entry = reinterpret_cast<F>(dlsym(library, name));
+  return entry != nullptr;
+}
+
+TCurl LoadCurl() {
+  TCurl c;
+  void* library = dlopen(VARNEL_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return c;
+  c.loaded = Find(library, "curl_global_init", c.globalInit) && Find(library, "curl_easy_init", c.easyInit) &&
+             Find(library, "curl_easy_setopt", c.setopt) && Find(library, "curl_easy_perform", c.perform) &&
+             Find(library, "curl_easy_cleanup", c.cleanup) && Find(library, "curl_slist_append", c.slistAppend) &&
+             Find(library, "curl_slist_free_all", c.slistFreeAll);
+  // The library stays loaded for the run: its global state lives in it.
+  if (c.loaded) c.globalInit(CURL_GLOBAL_DEFAULT);
+  return c;
+}
+
+// The library, loaded and started once; nullptr when it cannot be loaded.
+const TCurl* Curl() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  static TCurl curl;
+  std::call_once(once, [] { curl = LoadCurl(); });
+  return curl.loaded ? &curl : nullptr;
 }
 
 struct Sink {
@@ -34,28 +73,29 @@ std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
 
 bool HttpGetPrefix(const std::string& url, std::size_t maxBytes, std::string& body, long timeoutSeconds) {
   body.clear();
-  InitCurlOnce();
-  CURL* curl = curl_easy_init();
+  const TCurl* lib = Curl();
+  if (lib == nullptr) return false;
+  CURL* curl = lib->easyInit();
   if (curl == nullptr) return false;
   Sink sink{&body, maxBytes};
   curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, "Cache-Control: no-cache");
-  headers = curl_slist_append(headers, "Pragma: no-cache");
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_PROXY, "");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  const CURLcode code = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  headers = lib->slistAppend(headers, "Cache-Control: no-cache");
+  headers = lib->slistAppend(headers, "Pragma: no-cache");
+  lib->setopt(curl, CURLOPT_URL, url.c_str());
+  lib->setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  lib->setopt(curl, CURLOPT_PROXY, "");
+  lib->setopt(curl, CURLOPT_HTTPHEADER, headers);
+  lib->setopt(curl, CURLOPT_FAILONERROR, 1L);
+  lib->setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+  lib->setopt(curl, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
+  lib->setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
+  lib->setopt(curl, CURLOPT_WRITEDATA, &sink);
+  const CURLcode code = lib->perform(curl);
+  lib->slistFreeAll(headers);
+  lib->cleanup(curl);
   return code == CURLE_OK || (code == CURLE_WRITE_ERROR && sink.full);
 }

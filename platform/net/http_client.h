@@ -1,5 +1,5 @@
 #pragma once
-// The HTTP client of the system, over libcurl.
+// The HTTP client of the system, over libcurl (loaded with the first request).
 #include <cstddef>
 #include <string>
 

@@ -153,7 +153,7 @@ TEST(ProgramStartTest, DashPMakesTheProgramFolderTheWorkFolder) {
   }
 }
 
-// The web engine and libvips are loaded when first used: the loader binds
+// The web engine, libvips and libcurl are loaded when first used: the loader binds
 // none of their libraries when the program starts, and the browser module
 // lies beside the program.
 TEST(ProgramStartTest, StartBindsNoLibraryLoadedOnFirstUse) {
@@ -162,7 +162,7 @@ TEST(ProgramStartTest, StartBindsNoLibraryLoadedOnFirstUse) {
   ASSERT_TRUE(ldd.waitForFinished(30000));
   const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
   ASSERT_TRUE(libraries.contains("libQt6Widgets.so")) << libraries.toStdString();
-  for (const char* late : {"libQt6WebEngine", "libQt6WebChannel", "libQt6Qml", "libQt6Quick", "libvips"})
+  for (const char* late : {"libQt6WebEngine", "libQt6WebChannel", "libQt6Qml", "libQt6Quick", "libvips", "libcurl"})
     EXPECT_FALSE(libraries.contains(late)) << late;
 
   const std::string module = ExtractFilePath(VARNEL_PROGRAM) + "libvarnel_browser.so";
