@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include "editor/dialogs/topic_choosers.h"
+#include "mainwindow/code_at_caret.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
@@ -31,6 +32,7 @@
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
 #include "services/text/qtext.h"
+#include "topic/markup/topic_context.h"
 
 namespace {
 constexpr const char* kTopicMime = "application/x-varnel-topic";
@@ -114,9 +116,19 @@ void TMainForm::ConnectTopicTree() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   QWidget* viewport = IndexRubrique != nullptr ? IndexRubrique->viewport() : nullptr;
+  if (watched == pnTitre && pnTitre != nullptr && event->type() == QEvent::Resize) {
+    pnTitreResize();
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (watched == etitre && etitre != nullptr && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    etitreEnter();
+    return QMainWindow::eventFilter(watched, event);
+  }
   if (Page != nullptr && watched == Page->viewport()) {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-      QTimer::singleShot(0, this, [this] { UpdateLinkDrawingMode(); });
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      const bool control = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
+      QTimer::singleShot(0, this, [this, control] { UpdateLinkDrawingMode(control); });
+    }
     return QMainWindow::eventFilter(watched, event);
   }
   if (watched == viewport && viewport != nullptr) {
@@ -382,10 +394,40 @@ void TMainForm::RefreshMarks() {
   }
 }
 
-void TMainForm::UpdateLinkDrawingMode() {
+// Stand-in: the code under the caret is classified and selected; the link and
+// macro-link codes open no properties dialog yet and count as other codes,
+// and no object menu, note menu or formatting toolbar follows the click.
+int TMainForm::CodeKindAtCaret() {
+  if (!IsProjectOpen() || Page->length() == 0) return caret_kind::BeforeClosing;
+  // Positions in characters of the text (Scintilla's are bytes of UTF-8).
+  auto characters = [this](long bytes) {
+    return static_cast<std::size_t>(Page->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, bytes));
+  };
+  auto bytes = [this](std::size_t chars) {
+    return Page->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0UL, static_cast<long>(chars));
+  };
+  const long from = Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+  const long to = Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+  const std::size_t caret = characters(from), end = characters(to);
+  const TCodeAtCaret code = ClassifyCodeAtCaret(QStringToAnsi(Page->text()), caret, end, [](std::string_view name) {
+    return !DefaultTopicContext().GetAliasMarkup(name).empty();
+  });
+  if (code.Start != caret || code.Start + code.Length != end)
+    Page->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(bytes(code.Start)),
+                        bytes(code.Start + code.Length));
+  return code.Kind;
+}
+
+void TMainForm::UpdateLinkDrawingMode(bool controlHeld) {
+  const bool editable = TopicProtected == 0 && TopicIndexBad == 0 && !Page->isReadOnly();
+  if (editable) CurrentObjectCode = controlHeld ? caret_kind::PlainText : CodeKindAtCaret();
   const std::string selection = Page->hasSelectedText() ? QStringToAnsi(Page->selectedText()) : std::string();
-  const bool on = TopicProtected == 0 && TopicIndexBad == 0 && !Page->isReadOnly() && !Trim(selection).empty() &&
-                  selection.find("<<") == std::string::npos && selection.find(">>") == std::string::npos;
+  // Plain text holds no code: a selection that takes in whole codes is no
+  // link caption.
+  const bool plain = CurrentObjectCode == caret_kind::PlainText && selection.find("<<") == std::string::npos &&
+                     selection.find(">>") == std::string::npos;
+  const bool on = editable && !Trim(selection).empty() &&
+                  (plain || CurrentObjectCode == mk::FNT || CurrentObjectCode == mk::BMP);
   if (!on) {
     SetLinkMode(false);
     return;

@@ -255,3 +255,24 @@ TEST_F(TopicTree, ProtectionMakesTheEditorReadOnlyAndKeepsTheDate) {
   EXPECT_FALSE(IsTopicProtected(title));
   EXPECT_EQ(GetTopicDate(title, false), modified);
 }
+
+TEST_F(TopicTree, TitlesTypedWithBlanksKeepThem) {
+  TMainForm& f = Start(SampleArgument());
+  auto dialog = std::make_shared<TFakeDialog>();
+  f.RunTopicDialog = [dialog](const TTopicDialogInput& in, TTopicDialogResult& out) { return (*dialog)(in, out); };
+  Click("Bienvenue");
+  // Through "+", and as lines of the editor that become sub-topics; the blanks
+  // at the ends are the author's slips and go.
+  dialog->titles = {"Deux mots", "  Au bord  "};
+  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  Click("Bienvenue");
+  f.Page->setText(QStringLiteral("Trois  mots ici\r\n"));
+  f.Page->setSelection(0, 0, 0, 15);
+  ASSERT_EQ(f.TopicsFromSelectedLines(), 1);
+  for (const std::string title : {"Deux mots", "Au bord", "Trois  mots ici"}) {
+    const int line = LineOf(title);
+    ASSERT_GT(line, 0) << title;
+    EXPECT_EQ(QStringToAnsi(f.TreeItemAt(line)->text(0)), title);
+    EXPECT_EQ(GetTopicRecord(title) >= 0, true) << title;
+  }
+}
