@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -571,4 +573,24 @@ TEST_F(TopicBar, LinkDrawingTakesPlainTextFontRunsAndPictures) {
   QTest::mouseClick(f.Page->viewport(), Qt::LeftButton, Qt::NoModifier, point);
   EXPECT_TRUE(QTest::qWaitFor([&f] { return f.LinkDrawingMode; }));
   EXPECT_EQ(f.Page->selectedText(), QStringLiteral("<<FNT(ici,-,-,-,G)>>"));
+}
+
+TEST_F(TopicBar, TheMarkOfTheTopicOnShowIsDrawnInTheMarkColour) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  const QColor marked = f.palette().color(QPalette::Highlight);
+  // Pixels of the mark colour in the button as drawn.
+  auto markPixels = [&f, &marked] {
+    const QImage image = f.btM[0]->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).rgb() == marked.rgb();
+    return n;
+  };
+  f.btM1DragDrop(0, LineOf("Liens entre rubriques"));
+  EXPECT_GT(markPixels(), 0) << "a filled mark";
+  Click("Liens entre rubriques");
+  EXPECT_GT(markPixels(), 0) << "the mark of the topic on show";
+  Click("Bienvenue");
+  EXPECT_EQ(markPixels(), 0) << "another topic on show";
 }
