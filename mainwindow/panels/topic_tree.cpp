@@ -138,6 +138,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         dragStart_ = e->position().toPoint();
         QTreeWidgetItem* item = IndexRubrique->itemAt(dragStart_);
         const int line = TreeLineOf(item);
+        // The project's own line leads to the project's options.
+        if (e->button() == Qt::LeftButton && line == 1 && IsProjectOpen()) {
+          lastTreeClick_ = 0;
+          QTimer::singleShot(0, this, [this] { cmdConfigPrjClick(); });
+          return true;
+        }
         const std::uint64_t now = GetTickCount();
         // A second click on the selected line, soon after the first, renames it.
         if (e->button() == Qt::LeftButton && line >= 2 && line == SelectedEntry() && line == lastClickedLine_ &&

@@ -2,6 +2,8 @@
 // through the properties dialog, renaming in the title field and in place,
 // moving by drag and drop with the three placements, and the marks.
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -12,6 +14,7 @@
 
 #include "mainwindow/main_state.h"
 #include "mainwindow/markup_lexer.h"
+#include "mainwindow/message_box_form.h"
 #include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
@@ -275,4 +278,22 @@ TEST_F(TopicTree, TitlesTypedWithBlanksKeepThem) {
     EXPECT_EQ(QStringToAnsi(f.TreeItemAt(line)->text(0)), title);
     EXPECT_EQ(GetTopicRecord(title) >= 0, true) << title;
   }
+}
+
+TEST_F(TopicTree, APressOnTheProjectLineOpensTheProjectOptions) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  Click("Bienvenue");
+  auto press = [&f](int line) {
+    VrMessageBox().info->clear();
+    const QRect row = f.IndexRubrique->visualItemRect(f.TreeItemAt(line));
+    QTest::mousePress(f.IndexRubrique->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseRelease(f.IndexRubrique->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QApplication::processEvents();
+    // The options dialog is not built yet: the author is told so.
+    return QStringToAnsi(VrMessageBox().info->text()) == MsgCommandUnavailable();
+  };
+  EXPECT_TRUE(press(1));
+  EXPECT_EQ(CurrentTopicTitle, "Bienvenue") << "the project line is no topic to show";
+  EXPECT_FALSE(press(LineOf("Premiers pas")));
 }
