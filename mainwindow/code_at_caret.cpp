@@ -29,19 +29,18 @@ std::size_t CountPairs(std::string_view text, std::string_view pair) {
   return n;
 }
 
-// The end of the block that the code at `start` opens, matching nested
-// openings; `fallback` when the block is never closed.
-std::size_t BlockEnd(std::string_view text, std::size_t start, std::string_view opening, std::string_view closing,
-                     std::size_t fallback) {
-  int depth = 0;
-  for (std::size_t i = start; i < text.size(); ++i) {
+// The end of the block whose opening code ends at `from`, matching nested
+// openings; `from` itself when the block is never closed.
+std::size_t BlockEnd(std::string_view text, std::size_t from, std::string_view opening, std::string_view closing) {
+  int depth = 1;
+  for (std::size_t i = from; i < text.size(); ++i) {
     if (At(text, i, opening)) {
       ++depth;
     } else if (At(text, i, closing)) {
       if (--depth == 0) return i + closing.size();
     }
   }
-  return fallback;
+  return from;
 }
 
 // The kind of the whole code `code` (from "<<" to its ">>" inclusive) that
@@ -57,11 +56,11 @@ int KindOfCode(std::string_view text, std::size_t start, std::size_t& end, const
   while (at < code.size() && static_cast<unsigned char>(code[at]) <= ' ') ++at;
   const std::string_view name = code.substr(at);
   if (name.starts_with("TABLE")) {
-    end = BlockEnd(text, start, "<<TABLE", "<</TABLE>>", end);
+    end = BlockEnd(text, end, "<<TABLE", "<</TABLE>>");
     return caret_kind::Table;
   }
   if (name.starts_with("ALIGNE")) {
-    end = BlockEnd(text, start, "<<ALIGNE", "<<\xB6>>", end);
+    end = BlockEnd(text, end, "<<ALIGNE", "<<\xB6>>");
     return caret_kind::Paragraph;
   }
   // Links and macro links have their own dialogs; until then they count as

@@ -55,6 +55,8 @@ TEST(CodeAtCaret, KindsAndSelectionsTable) {
       {"<<TA|BLE 1>>a<<TABLE 2>>b<</TABLE>>c<</TABLE>>d", 122, "[<<TABLE 1>>a<<TABLE 2>>b<</TABLE>>c<</TABLE>>]d"},
       {"<<ALI|GNE : Centr\xE9 >>t<<ALIGNE : Gauche>>u<<\xB6>>v<<\xB6>> w", 130,
        "[<<ALIGNE : Centr\xE9 >>t<<ALIGNE : Gauche>>u<<\xB6>>v<<\xB6>>] w"},
+      {"x << ALI|GNE : Droite>>t<<\xB6>> y", 130, "x [<< ALIGNE : Droite>>t<<\xB6>>] y"},
+      {"<<TABLE|>>a", 122, "[<<TABLE>>]a"},
       // Paragraph codes; other codes (links among them) answer 2 once selected.
       {"<<RETR|AIT : 1,2,3 >>", 5, "[<<RETRAIT : 1,2,3 >>]"},
       {"t<<\xB6|>>", 5, "t[<<\xB6>>]"},
