@@ -40,6 +40,8 @@ constexpr const char* kTopicMime = "application/x-varnel-topic";
 constexpr std::uint64_t kRenameClickMs = 750;
 // The pointer must move this far from the press before a drag starts.
 constexpr int kDragThreshold = 7;
+// A drag this close to the tree's top is no drop.
+constexpr int kDropTopMargin = 20;
 }  // namespace
 
 void TMainForm::ConnectTopicTree() {
@@ -182,15 +184,26 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         if (!e->mimeData()->hasFormat(kTopicMime)) break;
         InPlaceEdit->hide();
         const QPoint p = e->position().toPoint();
+        // The tree's top edge takes no drop.
+        if (p.y() < kDropTopMargin) {
+          e->ignore();
+          return true;
+        }
         QTreeWidgetItem* item = IndexRubrique->itemAt(p);
         const int line = TreeLineOf(item);
         if (line > 1) e->acceptProposedAction();
         else e->ignore();
-        // Near the edges the tree scrolls by one row.
-        QScrollBar* bar = IndexRubrique->verticalScrollBar();
-        const int row = item != nullptr ? IndexRubrique->visualItemRect(item).height() : 16;
-        if (p.y() < row) bar->setValue(bar->value() - 1);
-        else if (p.y() > viewport->height() - row) bar->setValue(bar->value() + 1);
+        // On the second visible row the tree scrolls up by one row, on the
+        // last but one down, while there are rows beyond.
+        QTreeWidgetItem* top = IndexRubrique->itemAt(QPoint(1, 1));
+        if (item != nullptr && top != nullptr) {
+          const int row = std::max(1, IndexRubrique->visualItemRect(item).height());
+          const int position = (IndexRubrique->visualItemRect(item).top() - IndexRubrique->visualItemRect(top).top()) / row;
+          const int visibleRows = viewport->height() / row;
+          QScrollBar* bar = IndexRubrique->verticalScrollBar();
+          if (position == 1 && line > 3) bar->setValue(bar->value() - 1);
+          else if (position == visibleRows - 2 && line < Outline().ItemCount() - 2) bar->setValue(bar->value() + 1);
+        }
         return true;
       }
       case QEvent::Drop: {

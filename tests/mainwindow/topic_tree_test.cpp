@@ -3,7 +3,10 @@
 // moving by drag and drop with the three placements, and the marks.
 #include <QAction>
 #include <QApplication>
+#include <QDragMoveEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -296,4 +299,53 @@ TEST_F(TopicTree, APressOnTheProjectLineOpensTheProjectOptions) {
   EXPECT_TRUE(press(1));
   EXPECT_EQ(CurrentTopicTitle, "Bienvenue") << "the project line is no topic to show";
   EXPECT_FALSE(press(LineOf("Premiers pas")));
+}
+
+TEST_F(TopicTree, ADragScrollsOnTheRowsNextToTheTreesEdgesAndTheTopEdgeTakesNoDrop) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  QTreeWidget* tree = f.IndexRubrique;
+  const int row = tree->visualItemRect(f.TreeItemAt(1)).height();
+  tree->setFixedHeight(5 * row + 2 * tree->frameWidth());
+  QApplication::processEvents();
+  ASSERT_EQ(tree->viewport()->height() / row, 5);
+  QScrollBar* bar = tree->verticalScrollBar();
+  ASSERT_GE(bar->maximum(), 2) << "the sample's tree must scroll";
+  // A topic dragged into the tree on its middle row (which neither scrolls nor
+  // refuses), then over the middle of a visible row (0 the first) or to a
+  // height: whether a drop is taken there.
+  auto over = [tree, row](int visibleRow, int y) {
+    QMimeData data;
+    data.setData("application/x-varnel-topic", "3");
+    QDragEnterEvent enter(QPoint(40, 2 * row + row / 2), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    const QPoint at(40, y >= 0 ? y : visibleRow * row + row / 2);
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(tree->viewport(), &leave);
+    return move.isAccepted();
+  };
+  struct TCase {
+    const char* where;
+    bool atBottom;   // the tree scrolled to its end first
+    int visibleRow;
+    int y;           // or this height in the tree
+    bool taken;
+    int scroll;      // rows scrolled
+  };
+  const TCase cases[] = {
+      {"top edge", true, 0, 5, false, 0},
+      {"second row, topics above", true, 1, -1, true, -1},
+      {"middle row", true, 2, -1, true, 0},
+      {"second row at the start", false, 1, -1, true, 0},
+      {"last row but one, topics below", false, 3, -1, true, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    bar->setValue(c.atBottom ? bar->maximum() : 0);
+    const int before = bar->value();
+    EXPECT_EQ(over(c.visibleRow, c.y), c.taken);
+    EXPECT_EQ(bar->value() - before, c.scroll);
+  }
 }
