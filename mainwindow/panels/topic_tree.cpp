@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include "editor/dialogs/topic_choosers.h"
+#include "mainwindow/application_events.h"
 #include "mainwindow/code_at_caret.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
@@ -278,9 +279,15 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
   TTopicStoreView& view = StoreView();
   const int source = DragSource, target = DragTarget;
   if (source <= 1 || source > view.tslindex.ItemCount() || target <= 1 || target > Outline().ItemCount()) return 0;
-  // The tree must not react to the selection changes of the move.
+  // The tree must not react to the selection changes of the move, and no idle
+  // work runs in the middle of it.
   const bool attached = treeClickAttached_;
   treeClickAttached_ = false;
+  RemoveIdleHandler();
+  struct TRestore {
+    TMainForm* form;
+    ~TRestore() { SetIdleHandler([f = form] { f->MainIdle(); }); }
+  } restore{this};
   int moved = 0;
   try {
     const std::string title = Outline().Items(source)->Text();

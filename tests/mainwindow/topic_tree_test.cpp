@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/application_events.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/markup_lexer.h"
 #include "mainwindow/message_box_form.h"
 #include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
+#include "project/object/project_links.h"
 #include "project/store/outline.h"
+#include "project/store/store_host.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
 #include "project_window_fixture.h"
@@ -348,4 +351,34 @@ TEST_F(TopicTree, ADragScrollsOnTheRowsNextToTheTreesEdgesAndTheTopEdgeTakesNoDr
     EXPECT_EQ(over(c.visibleRow, c.y), c.taken);
     EXPECT_EQ(bar->value() - before, c.scroll);
   }
+}
+
+TEST_F(TopicTree, NoIdleWorkRunsWhileFirstLevelTopicsAreMadeOrATopicMoves) {
+  TMainForm& f = Start(SampleArgument());
+  ASSERT_TRUE(HasIdleHandler());
+  // "++": none while its dialog is open.
+  bool idleInDialog = true;
+  f.RunTopicDialog = [&idleInDialog](const TTopicDialogInput&, TTopicDialogResult& out) {
+    idleInDialog = HasIdleHandler();
+    out.accepted = true;
+    out.titles = {"Annexe"};
+    return true;
+  };
+  QTest::mouseClick(f.sbtChapitre, Qt::LeftButton);
+  EXPECT_FALSE(idleInDialog);
+  EXPECT_GT(LineOf("Annexe"), 0);
+  EXPECT_TRUE(HasIdleHandler());
+
+  // A move: none when its restore point is made.
+  struct THost : TProjectStoreHost {
+    std::vector<bool> idle;
+    void MakeRestorePoint(const std::string&) override { idle.push_back(HasIdleHandler()); }
+  } host;
+  TInstalled<TTopicStoreHost> installed(&TopicStoreHost, &SetTopicStoreHost, &host);
+  f.Settings.AutoRestorePoints = true;
+  f.DropTopic(LineOf("Annexe"), LineOf("Premiers pas"), QPoint());
+  f.PopupMove->hide();
+  f.Ajouter->trigger();
+  EXPECT_EQ(host.idle, std::vector<bool>{false});
+  EXPECT_TRUE(HasIdleHandler());
 }
