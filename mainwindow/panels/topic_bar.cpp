@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
@@ -80,9 +81,9 @@ void TMainForm::BuildTopicBar() {
   QObject::connect(Changerlescouleurs1, &QAction::triggered, this, [this] { Changerlescouleurs1Click(); });
 
   QObject::connect(Image7, &QToolButton::clicked, this, [this] {
-    // With Ctrl: the properties of several topics.
+    // With Ctrl: the properties of several topics, through the dispatcher.
     if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
-      if (IsProjectOpen()) ShowCommandUnavailable();
+      if (IsProjectOpen()) Commands->Execute(39, std::string());
     } else {
       sbtModifClick();
     }

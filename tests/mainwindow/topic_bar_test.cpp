@@ -594,3 +594,26 @@ TEST_F(TopicBar, TheMarkOfTheTopicOnShowIsDrawnInTheMarkColour) {
   Click("Bienvenue");
   EXPECT_EQ(markPixels(), 0) << "another topic on show";
 }
+
+TEST_F(TopicBar, ThePropertiesPictureWithCtrlAsksForSeveralTopicsProperties) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  Click("Bienvenue");
+  int runs = 0;
+  f.RunTopicDialog = [&runs](const TTopicDialogInput&, TTopicDialogResult& out) {
+    ++runs;
+    out.accepted = false;
+    return false;
+  };
+  // With Ctrl: the dialog of several topics, which says it is not built yet.
+  VrMessageBox().info->clear();
+  QTest::mouseClick(f.Image7, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(QStringToAnsi(VrMessageBox().info->text()), MsgCommandUnavailable());
+  EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+  // Without: the topic's own properties.
+  VrMessageBox().info->clear();
+  QTest::mouseClick(f.Image7, Qt::LeftButton);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(VrMessageBox().info->text().isEmpty());
+}
