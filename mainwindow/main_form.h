@@ -170,6 +170,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QFrame* Panel6 = nullptr;
   QFrame* Panel17 = nullptr;
   QFrame* pnTitre = nullptr;
+  QFrame* p_titre = nullptr;  // the frame around the title field, coloured by its focus
   QLineEdit* etitre = nullptr;
   QToolButton* version = nullptr;
   QFrame* pnsignet = nullptr;
@@ -652,10 +653,15 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void btM1DragDrop(int mark, int line);
   void btM1Click(int mark);
   void RefreshMarks();
-  // After a mouse release in the source editor: a selection of plain text (no
-  // code in it) in an editable topic waits for a link target (a mark, the
-  // tree); any other selection leaves the link-drawing mode.
-  void UpdateLinkDrawingMode();
+  // After a mouse release in the source editor (`controlHeld`: with Ctrl,
+  // which looks at no code): the code under the caret is selected whole; a
+  // selection of plain text (no code in it), of a font run or of a picture in
+  // an editable topic waits for a link target (a mark, the tree); anything
+  // else leaves the link-drawing mode.
+  void UpdateLinkDrawingMode(bool controlHeld = false);
+  // The kind of the code under the source editor's caret (`CurrentObjectCode`
+  // keeps it), the code or its block selected; 2 with no project or no text.
+  int CodeKindAtCaret();
   // The topic's properties (tree popup, Space in the tree, the title bar's
   // picture, the ribbon): refused on a protected topic; true when the dialog
   // changed something.
@@ -678,6 +684,11 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QAction* Changerlescouleurs1 = nullptr;
   QAction* TOC = nullptr;             // tree popup "Placer dans la Table des matières"
   void BuildTopicBar();
+  // The title bar's children: the buttons from the left, then the title's
+  // frame up to 4 pixels from the bar's right edge, the field inside it.
+  void pnTitreResize();
+  // The title's frame shows whether the field has the focus.
+  void etitreEnter();
   void PopStatutPopup();
   // A status item: the topic gets that status, or none when it has it already.
   void stat_4Click(int status);
@@ -692,6 +703,9 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   std::function<std::string(const std::string& current)> RunExcludeDialog;
   void ExcludeTopicClick();
   void TOCClick();
+  // The tree bar's "M": the topic on show saved, then its text as a template
+  // of popups or of standard topics, as the topic is.
+  void sbtModeleClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

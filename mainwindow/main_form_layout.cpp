@@ -276,12 +276,12 @@ void TMainForm::BuildLayout() {
 
   Panel17 = Panel(Panel6, "Panel17");
   auto* barLayout = Row(Panel17, 2, 4);
+  // The title bar places its children itself when it is resized (the topic
+  // bar's own rule), so it has no layout.
   pnTitre = Panel(Panel17, "pnTitre");
-  auto* titleLayout = Row(pnTitre, 0, 2);
-  etitre = Make<QLineEdit>(pnTitre, "etitre");
+  p_titre = Panel(pnTitre, "p_titre");
+  etitre = Make<QLineEdit>(p_titre, "etitre");
   version = Button(pnTitre, "version", "v", QString::fromUtf8("Numéro de version"));
-  titleLayout->addWidget(etitre, 1);
-  titleLayout->addWidget(version);
   pnsignet = Panel(Panel17, "pnsignet");
   cbINtraJump = Make<QComboBox>(pnsignet, "cbINtraJump");
   cbINtraJump->setToolTip(QString::fromUtf8("Signet"));

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "editor/lookups/alias_lookup.h"
+#include "mainwindow/application_events.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
@@ -119,7 +120,17 @@ bool CreateTopicsFromDialog(TMainForm& form, const TTopicDialogResult& r, int pa
 }
 }  // namespace
 
-void TMainForm::cmdAjouterChapitreClick() { AddChapters(); }
+void TMainForm::cmdAjouterChapitreClick() {
+  // No idle work while the dialog runs and the topics are made; the editor
+  // takes the new topics' texts.
+  RemoveIdleHandler();
+  struct TRestore {
+    TMainForm* form;
+    ~TRestore() { SetIdleHandler([f = form] { f->MainIdle(); }); }
+  } restore{this};
+  if (Page != nullptr) Page->setEnabled(true);
+  AddChapters();
+}
 
 void TMainForm::AddChapters() {
   if (!IsProjectOpen()) return;

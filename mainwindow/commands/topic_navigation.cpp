@@ -86,7 +86,9 @@ void TMainForm::ShowSelectedTopic() {
     GoingBack = false;
     LastShownLine = line;
     const QColor normal = palette().color(QPalette::ButtonText);
-    const QColor marked = palette().color(QPalette::HighlightedText);
+    // The colour the marks take when they hold a topic: the selection's, which
+    // reads on the bar (the selection's text colour is white on white there).
+    const QColor marked = palette().color(QPalette::Highlight);
     bool markFound = false;
     for (QToolButton* mark : btM) {
       QPalette p = mark->palette();

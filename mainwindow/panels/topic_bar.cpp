@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
@@ -28,22 +29,39 @@
 #include "services/toolbox/object_properties.h"
 #include "services/toolbox/output_formats.h"
 #include "services/toolbox/topic_data.h"
+#include "styles/templates/dialogs/template_saving.h"
 
+
+namespace {
+// The title field sits this far inside its frame, whose colour shows around it.
+constexpr int kTitleInset = 2;
+// Between the bar's buttons.
+constexpr int kTitleBarSpacing = 2;
+}  // namespace
 
 void TMainForm::BuildTopicBar() {
-  auto* row = qobject_cast<QHBoxLayout*>(pnTitre->layout());
   Image7 = MakeBarButton(pnTitre, "Image7", "\u2699", "Propriétés de la rubrique");
   Image13 = MakeBarButton(pnTitre, "Image13", "\u2691", "Statut de la rubrique");
   historique = MakeBarButton(pnTitre, "historique", "\u21BA",
                            "Historique de la rubrique, permet de revenir sur un ancien contenu");
   eDates = MakeBarButton(pnTitre, "eDates", "\u2637", "Dates de la rubrique");
   etitre->setToolTip(QString::fromUtf8("Titre de la rubrique active - pressez Entrée pour valider une modification"));
-  if (row != nullptr) {
-    row->insertWidget(0, Image7);
-    row->addWidget(Image13);
-    row->addWidget(historique);
-    row->addWidget(eDates);
-  }
+  // A white field without a frame of its own: its frame is `p_titre`.
+  etitre->setFrame(false);
+  QPalette field = etitre->palette();
+  field.setColor(QPalette::Base, Qt::white);
+  etitre->setPalette(field);
+  p_titre->setAutoFillBackground(true);
+  etitre->move(kTitleInset, kTitleInset);
+  int height = etitre->sizeHint().height() + 2 * kTitleInset;
+  for (QToolButton* button : {Image7, Image13, historique, eDates, version})
+    height = std::max(height, button->sizeHint().height());
+  pnTitre->setFixedHeight(height);
+  pnTitre->setMinimumWidth(120);
+  pnTitre->installEventFilter(this);
+  etitre->installEventFilter(this);
+  etitreEnter();
+  pnTitreResize();
 
   PopStatut = new QMenu(this);
   PopStatut->setObjectName("PopStatut");
@@ -63,9 +81,9 @@ void TMainForm::BuildTopicBar() {
   QObject::connect(Changerlescouleurs1, &QAction::triggered, this, [this] { Changerlescouleurs1Click(); });
 
   QObject::connect(Image7, &QToolButton::clicked, this, [this] {
-    // With Ctrl: the properties of several topics.
+    // With Ctrl: the properties of several topics, through the dispatcher.
     if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
-      if (IsProjectOpen()) ShowCommandUnavailable();
+      if (IsProjectOpen()) Commands->Execute(39, std::string());
     } else {
       sbtModifClick();
     }
@@ -78,11 +96,37 @@ void TMainForm::BuildTopicBar() {
   QObject::connect(historique, &QToolButton::clicked, this, [this] { Historiquedelarubrique1Click(); });
   QObject::connect(btExclude, &QToolButton::clicked, this, [this] { ExcludeTopicClick(); });
   QObject::connect(ExcludeTopic, &QAction::triggered, this, [this] { ExcludeTopicClick(); });
-  // Stand-in: saving the topic as a template waits for the template library's
-  // writer; the author is told.
-  QObject::connect(sbtmodele, &QToolButton::clicked, this, [this] {
-    if (IsProjectOpen() && !CurrentTopicTitle.empty()) ShowCommandUnavailable();
-  });
+  QObject::connect(sbtmodele, &QToolButton::clicked, this, [this] { sbtModeleClick(); });
+}
+
+void TMainForm::sbtModeleClick() {
+  if (!IsProjectOpen() || CurrentTopicTitle.empty()) return;
+  // The template holds what the editor shows, typed text included.
+  SaveCurrentTopic();
+  TTopicProperties props;
+  GetCurrentTopicProperties(props);
+  SaveTopicTemplate(this, Page, props.Style == 2 ? ".MRP" : ".MRS");
+}
+
+void TMainForm::pnTitreResize() {
+  int x = 0;
+  for (QToolButton* button : {Image7, Image13, historique, eDates, version}) {
+    if (button->isHidden()) continue;
+    const QSize size = button->sizeHint();
+    button->setGeometry(x, (pnTitre->height() - size.height()) / 2, size.width(), size.height());
+    x += size.width() + kTitleBarSpacing;
+  }
+  p_titre->setGeometry(x, 0, std::max(0, pnTitre->width() - x - 4), pnTitre->height());
+  const int left = etitre->x();
+  etitre->setGeometry(left, etitre->y(), std::max(0, p_titre->width() - 2 * left - 2),
+                      p_titre->height() - 2 * etitre->y());
+}
+
+void TMainForm::etitreEnter() {
+  // The focused colour is the selection's, the flat one a light 3D border.
+  QPalette frame = p_titre->palette();
+  frame.setColor(QPalette::Window, etitre->palette().color(etitre->hasFocus() ? QPalette::Highlight : QPalette::Mid));
+  p_titre->setPalette(frame);
 }
 
 void TMainForm::PopStatutPopup() {

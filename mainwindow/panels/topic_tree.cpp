@@ -20,6 +20,8 @@
 #include <cstdlib>
 
 #include "editor/dialogs/topic_choosers.h"
+#include "mainwindow/application_events.h"
+#include "mainwindow/code_at_caret.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
@@ -31,6 +33,7 @@
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
 #include "services/text/qtext.h"
+#include "topic/markup/topic_context.h"
 
 namespace {
 constexpr const char* kTopicMime = "application/x-varnel-topic";
@@ -38,6 +41,8 @@ constexpr const char* kTopicMime = "application/x-varnel-topic";
 constexpr std::uint64_t kRenameClickMs = 750;
 // The pointer must move this far from the press before a drag starts.
 constexpr int kDragThreshold = 7;
+// A drag this close to the tree's top is no drop.
+constexpr int kDropTopMargin = 20;
 }  // namespace
 
 void TMainForm::ConnectTopicTree() {
@@ -114,9 +119,19 @@ void TMainForm::ConnectTopicTree() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   QWidget* viewport = IndexRubrique != nullptr ? IndexRubrique->viewport() : nullptr;
+  if (watched == pnTitre && pnTitre != nullptr && event->type() == QEvent::Resize) {
+    pnTitreResize();
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (watched == etitre && etitre != nullptr && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    etitreEnter();
+    return QMainWindow::eventFilter(watched, event);
+  }
   if (Page != nullptr && watched == Page->viewport()) {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-      QTimer::singleShot(0, this, [this] { UpdateLinkDrawingMode(); });
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      const bool control = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
+      QTimer::singleShot(0, this, [this, control] { UpdateLinkDrawingMode(control); });
+    }
     return QMainWindow::eventFilter(watched, event);
   }
   if (watched == viewport && viewport != nullptr) {
@@ -126,6 +141,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         dragStart_ = e->position().toPoint();
         QTreeWidgetItem* item = IndexRubrique->itemAt(dragStart_);
         const int line = TreeLineOf(item);
+        // The project's own line leads to the project's options.
+        if (e->button() == Qt::LeftButton && line == 1 && IsProjectOpen()) {
+          lastTreeClick_ = 0;
+          QTimer::singleShot(0, this, [this] { cmdConfigPrjClick(); });
+          return true;
+        }
         const std::uint64_t now = GetTickCount();
         // A second click on the selected line, soon after the first, renames it.
         if (e->button() == Qt::LeftButton && line >= 2 && line == SelectedEntry() && line == lastClickedLine_ &&
@@ -164,15 +185,26 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         if (!e->mimeData()->hasFormat(kTopicMime)) break;
         InPlaceEdit->hide();
         const QPoint p = e->position().toPoint();
+        // The tree's top edge takes no drop.
+        if (p.y() < kDropTopMargin) {
+          e->ignore();
+          return true;
+        }
         QTreeWidgetItem* item = IndexRubrique->itemAt(p);
         const int line = TreeLineOf(item);
         if (line > 1) e->acceptProposedAction();
         else e->ignore();
-        // Near the edges the tree scrolls by one row.
-        QScrollBar* bar = IndexRubrique->verticalScrollBar();
-        const int row = item != nullptr ? IndexRubrique->visualItemRect(item).height() : 16;
-        if (p.y() < row) bar->setValue(bar->value() - 1);
-        else if (p.y() > viewport->height() - row) bar->setValue(bar->value() + 1);
+        // On the second visible row the tree scrolls up by one row, on the
+        // last but one down, while there are rows beyond.
+        QTreeWidgetItem* top = IndexRubrique->itemAt(QPoint(1, 1));
+        if (item != nullptr && top != nullptr) {
+          const int row = std::max(1, IndexRubrique->visualItemRect(item).height());
+          const int position = (IndexRubrique->visualItemRect(item).top() - IndexRubrique->visualItemRect(top).top()) / row;
+          const int visibleRows = viewport->height() / row;
+          QScrollBar* bar = IndexRubrique->verticalScrollBar();
+          if (position == 1 && line > 3) bar->setValue(bar->value() - 1);
+          else if (position == visibleRows - 2 && line < Outline().ItemCount() - 2) bar->setValue(bar->value() + 1);
+        }
         return true;
       }
       case QEvent::Drop: {
@@ -247,9 +279,15 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
   TTopicStoreView& view = StoreView();
   const int source = DragSource, target = DragTarget;
   if (source <= 1 || source > view.tslindex.ItemCount() || target <= 1 || target > Outline().ItemCount()) return 0;
-  // The tree must not react to the selection changes of the move.
+  // The tree must not react to the selection changes of the move, and no idle
+  // work runs in the middle of it.
   const bool attached = treeClickAttached_;
   treeClickAttached_ = false;
+  RemoveIdleHandler();
+  struct TRestore {
+    TMainForm* form;
+    ~TRestore() { SetIdleHandler([f = form] { f->MainIdle(); }); }
+  } restore{this};
   int moved = 0;
   try {
     const std::string title = Outline().Items(source)->Text();
@@ -382,10 +420,40 @@ void TMainForm::RefreshMarks() {
   }
 }
 
-void TMainForm::UpdateLinkDrawingMode() {
+// Stand-in: the code under the caret is classified and selected; the link and
+// macro-link codes open no properties dialog yet and count as other codes,
+// and no object menu, note menu or formatting toolbar follows the click.
+int TMainForm::CodeKindAtCaret() {
+  if (!IsProjectOpen() || Page->length() == 0) return caret_kind::BeforeClosing;
+  // Positions in characters of the text (Scintilla's are bytes of UTF-8).
+  auto characters = [this](long bytes) {
+    return static_cast<std::size_t>(Page->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, bytes));
+  };
+  auto bytes = [this](std::size_t chars) {
+    return Page->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0UL, static_cast<long>(chars));
+  };
+  const long from = Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+  const long to = Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+  const std::size_t caret = characters(from), end = characters(to);
+  const TCodeAtCaret code = ClassifyCodeAtCaret(QStringToAnsi(Page->text()), caret, end, [](std::string_view name) {
+    return !DefaultTopicContext().GetAliasMarkup(name).empty();
+  });
+  if (code.Start != caret || code.Start + code.Length != end)
+    Page->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(bytes(code.Start)),
+                        bytes(code.Start + code.Length));
+  return code.Kind;
+}
+
+void TMainForm::UpdateLinkDrawingMode(bool controlHeld) {
+  const bool editable = TopicProtected == 0 && TopicIndexBad == 0 && !Page->isReadOnly();
+  if (editable) CurrentObjectCode = controlHeld ? caret_kind::PlainText : CodeKindAtCaret();
   const std::string selection = Page->hasSelectedText() ? QStringToAnsi(Page->selectedText()) : std::string();
-  const bool on = TopicProtected == 0 && TopicIndexBad == 0 && !Page->isReadOnly() && !Trim(selection).empty() &&
-                  selection.find("<<") == std::string::npos && selection.find(">>") == std::string::npos;
+  // Plain text holds no code: a selection that takes in whole codes is no
+  // link caption.
+  const bool plain = CurrentObjectCode == caret_kind::PlainText && selection.find("<<") == std::string::npos &&
+                     selection.find(">>") == std::string::npos;
+  const bool on = editable && !Trim(selection).empty() &&
+                  (plain || CurrentObjectCode == mk::FNT || CurrentObjectCode == mk::BMP);
   if (!on) {
     SetLinkMode(false);
     return;

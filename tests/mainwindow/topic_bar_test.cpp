@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -477,4 +479,141 @@ TEST_F(TopicBar, TheRowButtonsFollowAMovedTopic) {
   EXPECT_TRUE(f.btCadena->isVisible());
   EXPECT_EQ(f.btCadena->geometry().top(), row.top());
   EXPECT_EQ(f.btlinktopic->geometry().top(), row.top());
+}
+
+TEST_F(TopicBar, TheTitleFrameShowsTheFocusAndFollowsTheBarsWidth) {
+  TMainForm& f = Start(SampleArgument());
+  f.resize(1000, 700);
+  f.show();
+  QApplication::setActiveWindow(&f);
+  Click("Bienvenue");
+  const QColor focused = f.etitre->palette().color(QPalette::Highlight);
+  const QColor flat = f.etitre->palette().color(QPalette::Mid);
+  ASSERT_NE(focused, flat);
+  auto frameColour = [&f] { return f.p_titre->palette().color(QPalette::Window); };
+  f.IndexRubrique->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.IndexRubrique->hasFocus(); }));
+  EXPECT_EQ(frameColour(), flat);
+  f.etitre->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.etitre->hasFocus(); }));
+  EXPECT_EQ(frameColour(), focused);
+  // Enter renames and the field keeps the focus and its colour.
+  f.etitre->setText(QStringLiteral("Accueil"));
+  QTest::keyClick(f.etitre, Qt::Key_Return);
+  EXPECT_GT(LineOf("Accueil"), 0);
+  EXPECT_EQ(frameColour(), focused);
+  f.Page->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.Page->hasFocus(); }));
+  EXPECT_EQ(frameColour(), flat);
+
+  // Whatever the bar's width, the frame ends 4 pixels before its right edge
+  // and the field fills the frame but for its inset (and 2 more pixels).
+  const int laidOut = f.pnTitre->width();
+  for (const int width : {laidOut, 600, 300, 200}) {
+    SCOPED_TRACE(width);
+    f.pnTitre->resize(width, f.pnTitre->height());
+    const int bar = f.pnTitre->width();
+    ASSERT_EQ(bar, width);
+    EXPECT_EQ(f.p_titre->width(), bar - f.p_titre->x() - 4);
+    EXPECT_EQ(f.etitre->width(), f.p_titre->width() - 2 * f.etitre->x() - 2);
+    EXPECT_GT(f.etitre->width(), 0);
+    // The buttons stand before the title, none under it.
+    for (QWidget* button : {static_cast<QWidget*>(f.Image7), static_cast<QWidget*>(f.version)})
+      EXPECT_LE(button->geometry().right(), f.p_titre->x());
+  }
+}
+
+TEST_F(TopicBar, LinkDrawingTakesPlainTextFontRunsAndPictures) {
+  TMainForm& f = Start(SampleArgument());
+  f.btM1DragDrop(0, LineOf("Liens entre rubriques"));
+  Click("Bienvenue");
+  struct TCase {
+    const char* text;
+    int from, to;           // the selection on the first line
+    bool linking;
+    const char* selected;   // what the click left selected
+  };
+  const TCase cases[] = {
+      {"voir <<FNT(ici,-,-,-,G)>> fin", 12, 12, true, "<<FNT(ici,-,-,-,G)>>"},
+      {"<<BMP(C,logo.png)>> fin", 9, 9, true, "<<BMP(C,logo.png)>>"},
+      {"voir <<JMP(lien,cible)>>", 12, 12, false, "<<JMP(lien,cible)>>"},
+      {"voir <<FIG(a)>>", 12, 12, false, "<<FIG(a)>>"},
+      {"voir ici", 6, 6, false, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    f.Page->setText(QString::fromLatin1(c.text) + QStringLiteral("\r\n"));
+    f.Page->setSelection(0, c.from, 0, c.to);
+    f.UpdateLinkDrawingMode();
+    EXPECT_EQ(f.LinkDrawingMode, c.linking);
+    EXPECT_EQ(QStringToAnsi(f.Page->selectedText()), c.selected);
+    if (!c.linking) continue;
+    // The mark makes the selected code the link's caption.
+    QTest::mouseClick(f.btM[0], Qt::LeftButton);
+    EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+    const std::string line = Line(EditorText(), 0);
+    EXPECT_NE(line.find("<<JMP(" + std::string(c.selected) + ","), std::string::npos) << line;
+    EXPECT_FALSE(f.LinkDrawingMode);
+  }
+
+  // The author's own click: inside a font run it selects the run; with Ctrl
+  // held it looks at no code.
+  f.show();
+  QApplication::setActiveWindow(&f);
+  f.Flatpage->setCurrentIndex(0);
+  f.TabEdition->setCurrentIndex(1);
+  f.Page->setText(QStringLiteral("voir <<FNT(ici,-,-,-,G)>> fin\r\n"));
+  const long at = 12;
+  const QPoint point(static_cast<int>(f.Page->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, at)),
+                     static_cast<int>(f.Page->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, at)) + 4);
+  QTest::mouseClick(f.Page->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+  QApplication::processEvents();
+  EXPECT_FALSE(f.LinkDrawingMode);
+  EXPECT_FALSE(f.Page->hasSelectedText());
+  QTest::mouseClick(f.Page->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  EXPECT_TRUE(QTest::qWaitFor([&f] { return f.LinkDrawingMode; }));
+  EXPECT_EQ(f.Page->selectedText(), QStringLiteral("<<FNT(ici,-,-,-,G)>>"));
+}
+
+TEST_F(TopicBar, TheMarkOfTheTopicOnShowIsDrawnInTheMarkColour) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  const QColor marked = f.palette().color(QPalette::Highlight);
+  // Pixels of the mark colour in the button as drawn.
+  auto markPixels = [&f, &marked] {
+    const QImage image = f.btM[0]->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).rgb() == marked.rgb();
+    return n;
+  };
+  f.btM1DragDrop(0, LineOf("Liens entre rubriques"));
+  EXPECT_GT(markPixels(), 0) << "a filled mark";
+  Click("Liens entre rubriques");
+  EXPECT_GT(markPixels(), 0) << "the mark of the topic on show";
+  Click("Bienvenue");
+  EXPECT_EQ(markPixels(), 0) << "another topic on show";
+}
+
+TEST_F(TopicBar, ThePropertiesPictureWithCtrlAsksForSeveralTopicsProperties) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  Click("Bienvenue");
+  int runs = 0;
+  f.RunTopicDialog = [&runs](const TTopicDialogInput&, TTopicDialogResult& out) {
+    ++runs;
+    out.accepted = false;
+    return false;
+  };
+  // With Ctrl: the dialog of several topics, which says it is not built yet.
+  VrMessageBox().info->clear();
+  QTest::mouseClick(f.Image7, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(QStringToAnsi(VrMessageBox().info->text()), MsgCommandUnavailable());
+  EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+  // Without: the topic's own properties.
+  VrMessageBox().info->clear();
+  QTest::mouseClick(f.Image7, Qt::LeftButton);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(VrMessageBox().info->text().isEmpty());
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -211,3 +212,37 @@ TEST_F(TopicDialogRoute, AToZFindsATopicInTheAlphabeticalChooser) {
 }
 
 }  // namespace
+
+TEST_F(TopicDialogRoute, TheTreeBarSavesTheTopicOnShowAsATemplateOfItsKind) {
+  TMainForm& f = Start(SampleArgument());
+  struct TCase {
+    const char* title;
+    int style;
+    const char* section;  // what the naming dialog is asked for
+    const char* name;
+  };
+  const TCase cases[] = {{"Bienvenue", 1, "Standard", "Accueil type"}, {"Liens entre rubriques", 2, "Popup", "Bulle"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    SetTopicStyle(c.title, c.style);
+    Click(c.title);
+    // Typed and not yet saved: the template still holds it.
+    f.Page->setText(QStringLiteral("Texte tap\u00e9\r\n"));
+    std::string section;
+    OnModal<TDlgSaveModele>([&section, &c](TDlgSaveModele& d) {
+      section = QStringToAnsi(d.Groupe->title());
+      d.Detail->setText(QString::fromLatin1(c.name));
+      d.Ok->click();
+    });
+    QTest::mouseClick(f.sbtmodele, Qt::LeftButton);
+    EXPECT_EQ(section, c.section);
+    EXPECT_EQ(RemoveTopicBlock(SplitTemplateLines(f.Project->GetModelVariable(c.name))),
+              SplitTemplateLines(Utf8ToAnsi("Texte tapé\r\n")));
+    EXPECT_EQ(Trim(ReadTopicText(c.title)), Utf8ToAnsi("Texte tapé"));
+  }
+  // Cancelled: nothing is stored.
+  const std::string before = f.Project->GetModelNames();
+  OnModal<TDlgSaveModele>([](TDlgSaveModele& d) { d.Annuler->click(); });
+  QTest::mouseClick(f.sbtmodele, Qt::LeftButton);
+  EXPECT_EQ(f.Project->GetModelNames(), before);
+}

@@ -2,6 +2,11 @@
 // through the properties dialog, renaming in the title field and in place,
 // moving by drag and drop with the three placements, and the marks.
 #include <QAction>
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -10,11 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/application_events.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/markup_lexer.h"
+#include "mainwindow/message_box_form.h"
 #include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
+#include "project/object/project_links.h"
 #include "project/store/outline.h"
+#include "project/store/store_host.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
 #include "project_window_fixture.h"
@@ -254,4 +263,122 @@ TEST_F(TopicTree, ProtectionMakesTheEditorReadOnlyAndKeepsTheDate) {
   EXPECT_NE(f.PageLexer->paper(0), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_FALSE(IsTopicProtected(title));
   EXPECT_EQ(GetTopicDate(title, false), modified);
+}
+
+TEST_F(TopicTree, TitlesTypedWithBlanksKeepThem) {
+  TMainForm& f = Start(SampleArgument());
+  auto dialog = std::make_shared<TFakeDialog>();
+  f.RunTopicDialog = [dialog](const TTopicDialogInput& in, TTopicDialogResult& out) { return (*dialog)(in, out); };
+  Click("Bienvenue");
+  // Through "+", and as lines of the editor that become sub-topics; the blanks
+  // at the ends are the author's slips and go.
+  dialog->titles = {"Deux mots", "  Au bord  "};
+  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  Click("Bienvenue");
+  f.Page->setText(QStringLiteral("Trois  mots ici\r\n"));
+  f.Page->setSelection(0, 0, 0, 15);
+  ASSERT_EQ(f.TopicsFromSelectedLines(), 1);
+  for (const std::string title : {"Deux mots", "Au bord", "Trois  mots ici"}) {
+    const int line = LineOf(title);
+    ASSERT_GT(line, 0) << title;
+    EXPECT_EQ(QStringToAnsi(f.TreeItemAt(line)->text(0)), title);
+    EXPECT_EQ(GetTopicRecord(title) >= 0, true) << title;
+  }
+}
+
+TEST_F(TopicTree, APressOnTheProjectLineOpensTheProjectOptions) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  Click("Bienvenue");
+  auto press = [&f](int line) {
+    VrMessageBox().info->clear();
+    const QRect row = f.IndexRubrique->visualItemRect(f.TreeItemAt(line));
+    QTest::mousePress(f.IndexRubrique->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseRelease(f.IndexRubrique->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QApplication::processEvents();
+    // The options dialog is not built yet: the author is told so.
+    return QStringToAnsi(VrMessageBox().info->text()) == MsgCommandUnavailable();
+  };
+  EXPECT_TRUE(press(1));
+  EXPECT_EQ(CurrentTopicTitle, "Bienvenue") << "the project line is no topic to show";
+  EXPECT_FALSE(press(LineOf("Premiers pas")));
+}
+
+TEST_F(TopicTree, ADragScrollsOnTheRowsNextToTheTreesEdgesAndTheTopEdgeTakesNoDrop) {
+  TMainForm& f = Start(SampleArgument());
+  f.show();
+  QTreeWidget* tree = f.IndexRubrique;
+  const int row = tree->visualItemRect(f.TreeItemAt(1)).height();
+  tree->setFixedHeight(5 * row + 2 * tree->frameWidth());
+  QApplication::processEvents();
+  ASSERT_EQ(tree->viewport()->height() / row, 5);
+  QScrollBar* bar = tree->verticalScrollBar();
+  ASSERT_GE(bar->maximum(), 2) << "the sample's tree must scroll";
+  // A topic dragged into the tree on its middle row (which neither scrolls nor
+  // refuses), then over the middle of a visible row (0 the first) or to a
+  // height: whether a drop is taken there.
+  auto over = [tree, row](int visibleRow, int y) {
+    QMimeData data;
+    data.setData("application/x-varnel-topic", "3");
+    QDragEnterEvent enter(QPoint(40, 2 * row + row / 2), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    const QPoint at(40, y >= 0 ? y : visibleRow * row + row / 2);
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(tree->viewport(), &leave);
+    return move.isAccepted();
+  };
+  struct TCase {
+    const char* where;
+    bool atBottom;   // the tree scrolled to its end first
+    int visibleRow;
+    int y;           // or this height in the tree
+    bool taken;
+    int scroll;      // rows scrolled
+  };
+  const TCase cases[] = {
+      {"top edge", true, 0, 5, false, 0},
+      {"second row, topics above", true, 1, -1, true, -1},
+      {"middle row", true, 2, -1, true, 0},
+      {"second row at the start", false, 1, -1, true, 0},
+      {"last row but one, topics below", false, 3, -1, true, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    bar->setValue(c.atBottom ? bar->maximum() : 0);
+    const int before = bar->value();
+    EXPECT_EQ(over(c.visibleRow, c.y), c.taken);
+    EXPECT_EQ(bar->value() - before, c.scroll);
+  }
+}
+
+TEST_F(TopicTree, NoIdleWorkRunsWhileFirstLevelTopicsAreMadeOrATopicMoves) {
+  TMainForm& f = Start(SampleArgument());
+  ASSERT_TRUE(HasIdleHandler());
+  // "++": none while its dialog is open.
+  bool idleInDialog = true;
+  f.RunTopicDialog = [&idleInDialog](const TTopicDialogInput&, TTopicDialogResult& out) {
+    idleInDialog = HasIdleHandler();
+    out.accepted = true;
+    out.titles = {"Annexe"};
+    return true;
+  };
+  QTest::mouseClick(f.sbtChapitre, Qt::LeftButton);
+  EXPECT_FALSE(idleInDialog);
+  EXPECT_GT(LineOf("Annexe"), 0);
+  EXPECT_TRUE(HasIdleHandler());
+
+  // A move: none when its restore point is made.
+  struct THost : TProjectStoreHost {
+    std::vector<bool> idle;
+    void MakeRestorePoint(const std::string&) override { idle.push_back(HasIdleHandler()); }
+  } host;
+  TInstalled<TTopicStoreHost> installed(&TopicStoreHost, &SetTopicStoreHost, &host);
+  f.Settings.AutoRestorePoints = true;
+  f.DropTopic(LineOf("Annexe"), LineOf("Premiers pas"), QPoint());
+  f.PopupMove->hide();
+  f.Ajouter->trigger();
+  EXPECT_EQ(host.idle, std::vector<bool>{false});
+  EXPECT_TRUE(HasIdleHandler());
 }
