@@ -109,6 +109,12 @@ void AddTopicFiles(const TStringList& outline, std::vector<std::string>& found, 
 
 }  // namespace
 
+bool ProjectOutlineReadable(const std::string& projectFile) {
+  const std::string file = ExpandFileName(projectFile);
+  TStringList outline;
+  return FileExists(file) && ReadProjectTopicList(outline, file) && outline.Count() > 0;
+}
+
 std::string WriteProjectArchive(const std::string& projectFile, const std::string& archive,
                                 const TArchiveOptions& options, TIniFile32* ini, std::string* error) {
   const std::string file = ExpandFileName(projectFile);
