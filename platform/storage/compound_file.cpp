@@ -70,6 +70,12 @@ void InitGsf() {
   static std::once_flag once;
   std::call_once(once, [] {
     gsf_init();
+    // libgsf registers a type on its first use without a lock: the types
+    // that readers on several threads make are registered here, once.
+    (void)gsf_input_stdio_get_type();
+    (void)gsf_input_memory_get_type();
+    (void)gsf_infile_msole_get_type();
+    (void)gsf_outfile_msole_get_type();
     // libgsf warns on the console about every damaged sector chain it meets;
     // a damaged file is reported to the caller by its result code instead.
     for (const char* domain : {"libgsf:msole", "libgsf"})
