@@ -70,10 +70,17 @@ void InitGsf() {
   static std::once_flag once;
   std::call_once(once, [] {
     gsf_init();
+    // libgsf registers a type on its first use without a lock: the types
+    // that readers on several threads make are registered here, once.
+    (void)gsf_input_stdio_get_type();
+    (void)gsf_input_memory_get_type();
+    (void)gsf_infile_msole_get_type();
+    (void)gsf_outfile_msole_get_type();
     // libgsf warns on the console about every damaged sector chain it meets;
     // a damaged file is reported to the caller by its result code instead.
     for (const char* domain : {"libgsf:msole", "libgsf"})
-      g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
+      g_log_set_handler(domain,
+                        static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
                         [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
   });
 }
@@ -388,4 +395,112 @@ TStgResult TCompoundFile::Close() {
   path_.clear();
   modified_ = false;
   return r;
+}
+
+// ---------------------------------------------------------------- reading in place
+struct TCompoundReader::TState {
+  // The elements of one storage: the folded name of each, and its index.
+  struct TFolder {
+    GPtr<GsfInfile> infile;
+    std::map<std::u16string, int> children;
+  };
+  int lockFd = -1;
+  GPtr<GsfInfile> root;
+  std::map<std::u16string, TFolder> folders;  // key: the storage's folded name, '' for the root
+
+  ~TState() {
+    folders.clear();
+    root.reset();
+    if (lockFd >= 0) ::close(lockFd);  // closing the descriptor drops its lock
+  }
+
+  static TFolder Index(GsfInfile* infile) {
+    TFolder folder;
+    g_object_ref(infile);
+    folder.infile.reset(infile);
+    const int n = gsf_infile_num_children(infile);
+    for (int i = 0; i < n; ++i)
+      if (const char* utf8 = gsf_infile_name_by_index(infile, i)) folder.children[Fold(FromUtf8(utf8))] = i;
+    return folder;
+  }
+
+  // The storage of that name ('' for the root), indexed on first use.
+  TFolder* Folder(std::u16string_view storage) {
+    const std::u16string key = Fold(storage);
+    auto it = folders.find(key);
+    if (it != folders.end()) return &it->second;
+    if (key.empty()) return &folders.emplace(key, Index(root.get())).first->second;
+    TFolder* top = Folder(u"");
+    auto at = top->children.find(key);
+    if (at == top->children.end()) return nullptr;
+    GPtr<GsfInput> child(gsf_infile_child_by_index(top->infile.get(), at->second));
+    if (!child || !GSF_IS_INFILE(child.get()) || gsf_infile_num_children(GSF_INFILE(child.get())) < 0) return nullptr;
+    return &folders.emplace(key, Index(GSF_INFILE(child.get()))).first->second;
+  }
+
+  // The stream of that name in the storage, or none.
+  GPtr<GsfInput> Stream(std::u16string_view storage, std::u16string_view name) {
+    TFolder* folder = Folder(storage);
+    if (folder == nullptr) return nullptr;
+    auto at = folder->children.find(Fold(name));
+    if (at == folder->children.end()) return nullptr;
+    GPtr<GsfInput> child(gsf_infile_child_by_index(folder->infile.get(), at->second));
+    if (!child || (GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0))
+      return nullptr;
+    return child;
+  }
+};
+
+TCompoundReader::TCompoundReader() { InitGsf(); }
+
+TCompoundReader::~TCompoundReader() = default;
+
+bool TCompoundReader::IsOpen() const { return state_ != nullptr; }
+
+void TCompoundReader::Close() { state_.reset(); }
+
+TStgResult TCompoundReader::Open(const std::string& path) {
+  Close();
+  const TStgResult test = TCompoundFile::IsCompoundFile(path);
+  if (test != StgOk) return test;
+  auto state = std::make_unique<TState>();
+  state->lockFd = ::open(FsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (state->lockFd < 0) return StgAccessDenied;
+  if (::flock(state->lockFd, LOCK_SH | LOCK_NB) != 0) return StgShareViolation;
+  GError* err = nullptr;
+  GPtr<GsfInput> input(gsf_input_stdio_new(FsPath(path).c_str(), &err));
+  if (err != nullptr) {
+    g_error_free(err);
+    err = nullptr;
+  }
+  if (!input) return StgReadFault;
+  state->root.reset(gsf_infile_msole_new(input.get(), &err));
+  if (err != nullptr) g_error_free(err);
+  if (!state->root) return StgDocFileCorrupt;
+  state_ = std::move(state);
+  return StgOk;
+}
+
+bool TCompoundReader::HasStream(std::u16string_view storage, std::u16string_view name) {
+  return state_ != nullptr && state_->Stream(storage, name) != nullptr;
+}
+
+TStgResult TCompoundReader::ReadStream(std::u16string_view storage, std::u16string_view name,
+                                       const std::function<bool(const char* data, std::size_t size)>& sink,
+                                       std::size_t slice) {
+  if (state_ == nullptr) return StgReverted;
+  GPtr<GsfInput> stream = state_->Stream(storage, name);
+  if (!stream) return StgFileNotFound;
+  gsf_off_t remaining = gsf_input_size(stream.get());
+  if (remaining < 0) return StgReadFault;
+  slice = std::max<std::size_t>(slice, 1);
+  while (remaining > 0) {
+    const auto n = static_cast<std::size_t>(std::min<gsf_off_t>(remaining, static_cast<gsf_off_t>(slice)));
+    // Without a buffer of ours the bytes are handed out where libgsf holds them.
+    const guint8* data = gsf_input_read(stream.get(), n, nullptr);
+    if (data == nullptr) return StgReadFault;
+    if (!sink(reinterpret_cast<const char*>(data), n)) return StgFalse;
+    remaining -= static_cast<gsf_off_t>(n);
+  }
+  return StgOk;
 }

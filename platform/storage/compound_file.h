@@ -14,6 +14,7 @@
 // An open file is held with an exclusive lock: a second opener, in this
 // process or another, fails with StgShareViolation.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -138,4 +139,38 @@ class TCompoundFile {
   std::unique_ptr<TCompoundStorage> root_;
   bool modified_ = false;
   int lockFd_ = -1;
+};
+
+// A compound file read in place, a slice at a time, for large files whose
+// streams are copied elsewhere (inflated into files): neither the file nor a
+// whole stream is ever held in memory. Opening reads the header and the
+// directory only. The reader holds a shared lock, so it fails (as Open does)
+// while a TCompoundFile holds the file, and several readers may read the same
+// file side by side; one reader belongs to one thread at a time.
+class TCompoundReader {
+ public:
+  TCompoundReader();
+  ~TCompoundReader();
+  TCompoundReader(const TCompoundReader&) = delete;
+  TCompoundReader& operator=(const TCompoundReader&) = delete;
+
+  // StgOk, or the result Open of TCompoundFile gives for the same file.
+  TStgResult Open(const std::string& path);
+  void Close();
+  bool IsOpen() const;
+
+  // Hands the bytes of the stream `name` of the storage `storage` ('' for
+  // the root) to `sink`, in slices of at most `slice` bytes that stay valid
+  // during the call only; names are compared without regard to case.
+  // StgFileNotFound when there is no such stream, StgReadFault when the file
+  // ends before the stream does, StgFalse when the sink answered false.
+  TStgResult ReadStream(std::u16string_view storage, std::u16string_view name,
+                        const std::function<bool(const char* data, std::size_t size)>& sink,
+                        std::size_t slice = std::size_t{1} << 18);
+  // True when the storage ('' for the root) holds a stream of that name.
+  bool HasStream(std::u16string_view storage, std::u16string_view name);
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> state_;
 };

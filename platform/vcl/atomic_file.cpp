@@ -100,6 +100,7 @@ bool TAtomicFile::Commit() {
     if (explicitMode_) ::fchmod(fd_, mode_);
     else if (options_.KeepTargetMode && ::stat(target_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
     if (options_.Sync) ok = ::fsync(fd_) == 0;
+    else if (options_.StartWriting) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   if (::close(fd_) != 0) ok = false;
   fd_ = -1;

@@ -32,6 +32,9 @@ struct TAtomicFileOptions {
   bool KeepTargetMode = true;
   // The bytes reach the disk before the rename.
   bool Sync = true;
+  // Without Sync: the disk starts writing the bytes at the commit, without
+  // waiting, so that a later sync of many files finds little left to write.
+  bool StartWriting = false;
 };
 
 class TAtomicFile {

@@ -1,12 +1,16 @@
 #include "project/containers/file_replacement.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
+#include "platform/vcl/sysutils.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/text/string_routines.h"
@@ -48,14 +52,14 @@ std::string TFileReplacement::Stage(const std::string& target) {
   if (!existing.empty()) return existing;
   const std::string folder = ExtractFilePath(target);
   if (!folder.empty() && !DirectoryExists(folder)) ForceFolder(folder);
+  index_[AnsiLowerCase(target)] = entries_.size();
   entries_.push_back({target, Beside(target, "new")});
   return entries_.back().staged;
 }
 
 std::string TFileReplacement::StagedPath(const std::string& target) const {
-  for (const TEntry& e : entries_)
-    if (AnsiLowerCase(e.target) == AnsiLowerCase(target)) return e.staged;
-  return std::string();
+  const auto it = index_.find(AnsiLowerCase(target));
+  return it == index_.end() ? std::string() : entries_[it->second].staged;
 }
 
 std::string TFileReplacement::Effective(const std::string& target) const {
@@ -64,12 +68,36 @@ std::string TFileReplacement::Effective(const std::string& target) const {
 }
 
 void TFileReplacement::Unstage(const std::string& target) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (AnsiLowerCase(it->target) != AnsiLowerCase(target)) continue;
-    DeleteFile(it->staged);
-    entries_.erase(it);
-    return;
-  }
+  const auto it = index_.find(AnsiLowerCase(target));
+  if (it == index_.end()) return;
+  const std::size_t at = it->second;
+  DeleteFile(entries_[at].staged);
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+  index_.erase(it);
+  for (auto& [key, position] : index_)
+    if (position > at) --position;
+}
+
+bool TFileReplacement::SyncStaged() {
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> all{true};
+  auto sync = [this, &next, &all] {
+    for (std::size_t i; (i = next++) < entries_.size();) {
+      TEntry& e = entries_[i];
+      const int fd = ::open(FsPath(e.staged).c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;  // nothing written there
+      e.synced = ::fsync(fd) == 0;
+      if (!e.synced) all = false;
+      ::close(fd);
+    }
+  };
+  // Several syncs at once: the file system writes their journal together.
+  std::vector<std::thread> helpers;
+  const unsigned threads = entries_.size() < 16 ? 1 : std::min(2 * UsableProcessorCount(), 16u);
+  for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(sync);
+  sync();
+  for (std::thread& t : helpers) t.join();
+  return all;
 }
 
 bool TFileReplacement::Commit(std::string& error) {
@@ -92,7 +120,7 @@ bool TFileReplacement::Commit(std::string& error) {
     if (!FileExists(e.staged)) continue;
     const fs::path staged = FsPath(e.staged);
     const fs::path target = FsPath(e.target);
-    SyncFile(staged);
+    if (!e.synced) SyncFile(staged);
     TDone step{target, fs::path()};
     if (fs::exists(fs::symlink_status(target, ec))) {
       step.old = FsPath(Beside(e.target, "old"));
@@ -115,14 +143,30 @@ bool TFileReplacement::Commit(std::string& error) {
     }
     done.push_back(step);
   }
-  for (const TDone& d : done) {
-    if (!d.old.empty()) fs::remove(d.old, ec);
-  }
+  // The old files go by a few threads at once: freeing a file's blocks
+  // mostly waits on the disk.
+  std::vector<fs::path> olds;
+  for (const TDone& d : done)
+    if (!d.old.empty()) olds.push_back(d.old);
+  std::atomic<std::size_t> next{0};
+  auto remove = [&olds, &next] {
+    for (std::size_t i; (i = next++) < olds.size();) {
+      std::error_code ignored;
+      fs::remove(olds[i], ignored);
+    }
+  };
+  std::vector<std::thread> helpers;
+  const unsigned threads = olds.size() < 64 ? 1 : std::min(UsableProcessorCount(), 8u);
+  for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(remove);
+  remove();
+  for (std::thread& t : helpers) t.join();
   entries_.clear();
+  index_.clear();
   return true;
 }
 
 void TFileReplacement::Discard() {
   for (const TEntry& e : entries_) DeleteFile(e.staged);
   entries_.clear();
+  index_.clear();
 }

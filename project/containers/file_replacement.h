@@ -7,6 +7,7 @@
 // as it was. A target that receives no new file is never touched.
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TFileReplacement {
@@ -30,8 +31,15 @@ class TFileReplacement {
   // Forgets a staged target, removing its temporary file.
   void Unstage(const std::string& target);
 
+  // Makes every staged file written so far reach the disk in one pass, the
+  // files synced by a few threads at once so that their journal is written
+  // together, instead of one after the other at the commit. False when a file
+  // could not be synced; the commit then syncs that file again itself.
+  bool SyncStaged();
+
   // Puts every staged file that exists in its target's place, in staging
-  // order (a staged path where nothing was written is skipped). False when a
+  // order (a staged path where nothing was written is skipped); each reaches
+  // the disk before it replaces its target. False when a
   // rename failed: every target is then as it was before, the new files are
   // removed, and `error` says which file could not be replaced.
   bool Commit(std::string& error);
@@ -46,6 +54,10 @@ class TFileReplacement {
   struct TEntry {
     std::string target;
     std::string staged;
+    bool synced = false;  // reached the disk by SyncStaged
   };
   std::vector<TEntry> entries_;
+  // Position of each entry by its target in lower case: a restore stages
+  // thousands of files.
+  std::unordered_map<std::string, std::size_t> index_;
 };

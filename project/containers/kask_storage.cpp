@@ -216,3 +216,51 @@ bool TkaskStorage::WriteText(const std::string& name, const std::string& text) {
   TMemoryStream source(lines.Text());
   return WriteStream(name, source);
 }
+
+bool TkaskReader::Open(const std::string& fileName) {
+  LastResult = reader_.Open(fileName);
+  return LastResult == StgOk;
+}
+
+namespace {
+// An item name as storage and stream names: "PRJ\a.png" is the stream
+// "a.png" of the storage "PRJ"; a name without a separator names a stream of
+// the root.
+std::pair<std::u16string, std::u16string> ItemPath(const std::string& name) {
+  const std::size_t sep = SeparatorPos(name);
+  if (sep == std::string::npos) return {std::u16string(), Wide(name)};
+  return {Wide(name.substr(0, sep)), Wide(name.substr(sep + 1))};
+}
+}  // namespace
+
+bool TkaskReader::HasItem(const std::string& name) {
+  const auto [storage, stream] = ItemPath(name);
+  return reader_.HasStream(storage, stream);
+}
+
+bool TkaskReader::ReadPacked(const std::string& name, const std::function<bool(const char*, std::size_t)>& sink) {
+  const auto [storage, stream] = ItemPath(name);
+  LastResult = reader_.ReadStream(storage, stream, sink);
+  return LastResult == StgOk;
+}
+
+std::string TkaskReader::ReadText(const std::string& name) {
+  std::string bytes;
+  const bool found = ReadPacked(name, [&bytes](const char* data, std::size_t n) {
+    // A text's stored form is far smaller than the text limit; more is no text.
+    if (static_cast<std::int64_t>(bytes.size() + n) > kTextItemLimit) return false;
+    bytes.append(data, n);
+    return true;
+  });
+  if (!found) {
+    if (LastResult == StgFileNotFound) return "";
+    throw EDecompressionError(StgResultText(LastResult) + " : " + name);
+  }
+  compressor_.OutputLimit = kTextItemLimit;
+  TMemoryStream packed(std::move(bytes));
+  TMemoryStream plain;
+  compressor_.DecompressStream(packed, plain);
+  TStringList lines;
+  lines.SetText(plain.Bytes());
+  return lines.Text();
+}

@@ -12,6 +12,7 @@
 // file on disk is rewritten whole, through a temporary file, by Commit and when
 // the storage is closed or switched to another file.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -99,5 +100,31 @@ class TkaskStorage {
   std::string fileName_;
   TCompoundStorage* subStorage_ = nullptr;  // cached, owned by file_
   std::string subStorageName_;
+  Tzstream compressor_;
+};
+
+// A point or archive read in place (TCompoundReader): items named as
+// TkaskStorage names them, their stored bytes handed out a slice at a time,
+// so that a large archive is never held in memory. One reader per thread;
+// several may read the same file side by side.
+class TkaskReader {
+ public:
+  // Result code of the last call; StgFalse when the file is not a compound file.
+  TStgResult LastResult = StgOk;
+  // False when the file cannot be read as a compound file (LastResult).
+  bool Open(const std::string& fileName);
+  bool IsOpen() const { return reader_.IsOpen(); }
+  bool HasItem(const std::string& name);
+  // Hands the item's stored (zlib) bytes to `sink` in slices valid during the
+  // call; false when it is absent, the file ends early or the sink answered
+  // false (LastResult tells which).
+  bool ReadPacked(const std::string& name, const std::function<bool(const char*, std::size_t)>& sink);
+  // As TkaskStorage::ReadText: the item's lines each followed by CR LF, ''
+  // when absent; EDecompressionError for a damaged item or one that inflates
+  // past kTextItemLimit.
+  std::string ReadText(const std::string& name);
+
+ private:
+  TCompoundReader reader_;
   Tzstream compressor_;
 };

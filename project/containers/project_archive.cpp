@@ -38,9 +38,8 @@ std::string ArchiveProjectFolder(const std::string& chosen, const std::string& n
 std::string ReadArchiveComment(const std::string& archive) {
   try {
     if (!FileExists(archive)) return std::string();
-    TkaskStorage storage;
-    storage.OpenFile(archive);
-    return storage.IsOpen() ? storage.ReadText("commentaires") : std::string();
+    TkaskReader storage;
+    return storage.Open(archive) ? storage.ReadText("commentaires") : std::string();
   } catch (const std::exception&) {
     return std::string();
   }
@@ -56,14 +55,13 @@ TArchiveExtraction ExtractProjectArchive(
 
   std::string archivedIni;
   {
-    TkaskStorage storage;
+    TkaskReader storage;
     try {
-      if (FileExists(archive)) storage.OpenFile(archive);
-      if (storage.IsOpen()) archivedIni = storage.ReadText("PRJ\\ini.txt");
+      if (!FileExists(archive) || !storage.Open(archive)) throw EArchiveExtractError(MsgArchiveUnreadable() + archive);
+      archivedIni = storage.ReadText("PRJ\\ini.txt");
     } catch (const std::exception&) {
       throw EArchiveExtractError(MsgArchiveUnreadable() + archive);
     }
-    if (!storage.IsOpen()) throw EArchiveExtractError(MsgArchiveUnreadable() + archive);
   }
   const bool isNew = ini != nullptr && ini->ReadString(name, "Date de creation", "").empty();
 
@@ -110,6 +108,12 @@ void AddTopicFiles(const TStringList& outline, std::vector<std::string>& found, 
 }
 
 }  // namespace
+
+bool ProjectOutlineReadable(const std::string& projectFile) {
+  const std::string file = ExpandFileName(projectFile);
+  TStringList outline;
+  return FileExists(file) && ReadProjectTopicList(outline, file) && outline.Count() > 0;
+}
 
 std::string WriteProjectArchive(const std::string& projectFile, const std::string& archive,
                                 const TArchiveOptions& options, TIniFile32* ini, std::string* error) {

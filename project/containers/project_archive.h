@@ -70,6 +70,10 @@ struct TArchiveOptions {
   TArchiveProgress Progress;
 };
 
+// True when the outline of the project file can be read, as writing its
+// archive needs.
+bool ProjectOutlineReadable(const std::string& projectFile);
+
 // Writes the archive of the project file at `archive`: the project's own
 // files, tables, style sheets (the archived configuration names them by file
 // name; the live one is left untouched), the data archive, the files the

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
 #include "platform/vcl/atomic_file.h"
+#include "platform/vcl/ordered_jobs.h"
 #include "platform/vcl/sysutils.h"
 
 #include "platform/storage/compound_file.h"
@@ -39,11 +40,6 @@ TRestorePointLinks*& Installed() {
 constexpr std::size_t kMaxStoredName = 20;
 constexpr std::size_t kMaxElementChars = 31;
 constexpr const char* kPointFolder = "RESTAURATION.VRN/";
-
-// How many files are compressed or inflated side by side: the processors the
-// process may use (its affinity, not the machine's count), at least two so
-// that reading one file overlaps packing another, at most eight.
-std::size_t SideBySide() { return std::clamp<std::size_t>(UsableProcessorCount(), 2, 8); }
 
 std::string Lower(std::string_view s) { return AnsiLowerCase(s); }
 
@@ -159,6 +155,11 @@ std::uint32_t Crc(const std::string& bytes) {
   return static_cast<std::uint32_t>(crc);
 }
 
+// The threads that compress or inflate the files of a point side by side:
+// no more than the processors the process may run on, nor than are useful
+// for work that mostly waits on the disk.
+unsigned PointWorkers() { return std::clamp(UsableProcessorCount(), 1u, 8u); }
+
 // One zlib stream of the bytes at level 9, made in one piece.
 std::string Deflate9Whole(const std::string& in) {
   z_stream z{};
@@ -236,7 +237,7 @@ std::string Deflate9(const std::string& in) {
       }
     }
   };
-  const unsigned workers = static_cast<unsigned>(SideBySide());
+  const unsigned workers = std::min<unsigned>(PointWorkers(), static_cast<unsigned>(count));
   std::vector<std::thread> threads;
   for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
   work();
@@ -257,45 +258,88 @@ std::string Deflate9(const std::string& in) {
   return out;
 }
 
+// A zlib stream inflated as its bytes come, a slice at a time, its checksum
+// checked at its end; the output goes to a sink in slices. One inflater serves
+// stream after stream (Begin), keeping its state and output buffer.
+class TStreamInflater {
+ public:
+  TStreamInflater() = default;
+  ~TStreamInflater() {
+    if (ready_) inflateEnd(&z_);
+  }
+  TStreamInflater(const TStreamInflater&) = delete;
+  TStreamInflater& operator=(const TStreamInflater&) = delete;
+
+  // A new stream that may give at most `limit` bytes; false when zlib
+  // cannot start.
+  bool Begin(std::int64_t limit) {
+    if (!ready_) {
+      z_ = z_stream{};
+      if (inflateInit(&z_) != Z_OK) return false;
+      ready_ = true;
+      buffer_ = std::make_unique_for_overwrite<char[]>(kBuffer);
+    } else if (inflateReset(&z_) != Z_OK) {
+      return false;
+    }
+    limit_ = limit;
+    total_ = 0;
+    ended_ = false;
+    sound_ = true;
+    return true;
+  }
+  // The next bytes of the stream; false once it is damaged, gives more than
+  // the limit or the sink refused. Bytes after the stream's end are ignored.
+  template <typename Sink>
+  bool Feed(const char* data, std::size_t size, Sink&& sink) {
+    while (sound_ && !ended_ && size > 0) {
+      const std::size_t slice = std::min<std::size_t>(size, 1u << 30);
+      z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+      z_.avail_in = static_cast<uInt>(slice);
+      do {
+        z_.next_out = reinterpret_cast<Bytef*>(buffer_.get());
+        z_.avail_out = static_cast<uInt>(kBuffer);
+        const int rc = inflate(&z_, Z_NO_FLUSH);
+        if (rc == Z_STREAM_END) {
+          ended_ = true;
+        } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
+          sound_ = false;
+          return false;
+        }
+        const std::size_t produced = kBuffer - z_.avail_out;
+        total_ += static_cast<std::int64_t>(produced);
+        if (total_ > limit_ || (produced > 0 && !sink(buffer_.get(), produced))) {
+          sound_ = false;
+          return false;
+        }
+        if (rc == Z_BUF_ERROR && produced == 0) break;  // no progress: more input is needed
+      } while (!ended_ && (z_.avail_in > 0 || z_.avail_out == 0));
+      data += slice;
+      size -= slice;
+    }
+    return sound_;
+  }
+  // The stream ended with its end mark and its checksum held.
+  bool Ended() const { return sound_ && ended_; }
+  std::int64_t Total() const { return total_; }
+
+ private:
+  static constexpr std::size_t kBuffer = std::size_t{1} << 18;
+  z_stream z_{};
+  bool ready_ = false;
+  std::unique_ptr<char[]> buffer_;
+  std::int64_t limit_ = 0;
+  std::int64_t total_ = 0;
+  bool ended_ = false;
+  bool sound_ = true;
+};
+
 // Inflates a whole zlib stream (its checksum checked) and hands the output to
 // `sink` in slices; false for a damaged or incomplete stream, or one that
 // gives more than `limit` bytes.
 template <typename Sink>
 bool InflateTo(const std::string& packed, std::int64_t limit, Sink&& sink) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return false;
-  std::string buffer(1u << 20, '\0');
-  std::size_t at = 0;
-  std::int64_t total = 0;
-  int rc = Z_OK;
-  bool sound = true;
-  while (rc != Z_STREAM_END) {
-    if (z.avail_in == 0) {
-      if (at == packed.size()) {
-        sound = false;  // the stream ended before its end mark
-        break;
-      }
-      const std::size_t slice = std::min<std::size_t>(packed.size() - at, 1u << 30);
-      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data() + at));
-      z.avail_in = static_cast<uInt>(slice);
-      at += slice;
-    }
-    z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-    z.avail_out = static_cast<uInt>(buffer.size());
-    rc = inflate(&z, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-      sound = false;
-      break;
-    }
-    const std::size_t produced = buffer.size() - z.avail_out;
-    total += static_cast<std::int64_t>(produced);
-    if (total > limit || (produced > 0 && !sink(buffer.data(), produced))) {
-      sound = false;
-      break;
-    }
-  }
-  inflateEnd(&z);
-  return sound;
+  TStreamInflater z;
+  return z.Begin(limit) && z.Feed(packed.data(), packed.size(), sink) && z.Ended();
 }
 
 // The data archive with only its "data/" and "lang/" entries (histories and
@@ -494,57 +538,58 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
     std::uint32_t crc;
   };
   struct TPacked {
+    bool present = false;  // a file that is missing or cannot be read gets no stream
     std::string packed;
     std::size_t size = 0;
     std::uint32_t crc = 0;
   };
   std::vector<TCheck> checks;
   std::string names, longNames;
+  for (const TStoredFile& f : files) {
+    names += f.stored + "\r\n";
+    if (!f.longValue.empty()) longNames += f.stored + "=" + f.longValue + "\r\n";
+  }
+  const unsigned workers = PointWorkers();
   try {
     TkaskStorage storage;
     storage.CreateFile(point);
-    // The files are read one after the other and compressed side by side, a
-    // few at a time: a thread and a file's bytes per job, so a project of
-    // thousands of files must not have them all in flight at once.
-    std::vector<std::pair<std::string, std::future<TPacked>>> jobs;
-    std::vector<std::string> steps;
-    const bool told = extras != nullptr && extras->Progress;
-    const std::size_t window = 2 * SideBySide();
-    std::size_t written = 0;
-    auto writeNext = [&](std::size_t total) {
-      auto& [stream, job] = jobs[written];
-      if (told) extras->Progress(steps[written], static_cast<int>(written), static_cast<int>(total));
-      TPacked p = job.get();
-      checks.push_back({stream, p.size, p.crc});
-      if (!storage.WritePackedStream(stream, std::move(p.packed)))
-        throw ERestorePointError(MsgRestorePointNotMade() + point);
-      ++written;
-    };
-    for (TStoredFile& f : files) {
-      names += f.stored + "\r\n";
-      if (!f.longValue.empty()) longNames += f.stored + "=" + f.longValue + "\r\n";
+    // The files are read and compressed by a few threads, a few files ahead
+    // of the one being stored, and stored in their order.
+    TOrderedJobs<TPacked> jobs(files.size(), workers, 2 * std::size_t{workers}, [&files](std::size_t i, unsigned) {
+      TPacked p;
+      TStoredFile& f = files[i];
       std::string bytes;
       if (f.inMemory) {
         bytes = std::move(f.bytes);
       } else {
-        if (!FileExists(f.path)) continue;
+        if (!FileExists(f.path)) return p;
         try {
           bytes = ReadFileBytes(f.path);
         } catch (const std::exception&) {
-          continue;  // a file that cannot be read is left out, as a missing one
+          return p;  // a file that cannot be read is left out, as a missing one
         }
       }
-      steps.push_back(f.step.empty() ? "Archiver " + ExtractFileName(f.path) : f.step);
-      jobs.emplace_back("PRJ\\" + f.stored, std::async(std::launch::async, [plain = std::move(bytes)] {
-                          TPacked p;
-                          p.size = plain.size();
-                          p.crc = Crc(plain);
-                          p.packed = Deflate9(plain);
-                          return p;
-                        }));
-      if (jobs.size() - written >= window) writeNext(files.size());
+      p.present = true;
+      p.size = bytes.size();
+      p.crc = Crc(bytes);
+      p.packed = Deflate9(bytes);
+      return p;
+    });
+    const bool told = extras != nullptr && extras->Progress;
+    int stored = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      TPacked p = jobs.Take(i);
+      if (!p.present) continue;
+      const TStoredFile& f = files[i];
+      if (told)
+        extras->Progress(f.step.empty() ? "Archiver " + ExtractFileName(f.path) : f.step, stored,
+                         static_cast<int>(files.size()));
+      const std::string stream = "PRJ\\" + f.stored;
+      checks.push_back({stream, p.size, p.crc});
+      if (!storage.WritePackedStream(stream, std::move(p.packed)))
+        throw ERestorePointError(MsgRestorePointNotMade() + point);
+      ++stored;
     }
-    while (written < jobs.size()) writeNext(jobs.size());
     const std::string stampText = FormatDateTime("dd/mm/yyyy hh:nn:ss", Now());
     std::string plainComment;
     for (const char c : comment)
@@ -559,40 +604,42 @@ std::string WriteProjectPoint(const std::string& projectFile, const std::string&
     return fail(MsgRestorePointNotMade() + e.what());
   }
 
-  // Read back: every stream must give the bytes that were stored.
+  // Read back: every stream must give the bytes that were stored. Each
+  // thread reads the point in place with a reader of its own.
   bool sound = true;
   try {
-    TkaskStorage reader;
-    reader.SetInflateLimit(std::int64_t{1} << 40);
-    reader.OpenFile(point);
-    sound = reader.IsOpen();
-    std::vector<std::future<bool>> reads;
-    // A few streams checked side by side at a time, as they were written.
-    const std::size_t readWindow = 2 * SideBySide();
-    std::size_t checked = 0;
-    for (const TCheck& c : checks) {
-      while (reads.size() - checked >= readWindow) sound = reads[checked++].get() && sound;
-      std::string packed;
-      if (!sound || !reader.ReadPackedStream(c.stream, packed)) {
-        sound = false;
-        break;
+    struct TWorker {
+      TkaskReader reader;
+      TStreamInflater inflater;
+      bool opened = false;
+    };
+    std::vector<std::unique_ptr<TWorker>> state(workers);
+    TOrderedJobs<bool> reads(checks.size(), workers, 2 * std::size_t{workers}, [&](std::size_t i, unsigned w) {
+      if (!state[w]) {
+        state[w] = std::make_unique<TWorker>();
+        state[w]->opened = state[w]->reader.Open(point);
       }
-      reads.push_back(std::async(std::launch::async, [c, packed = std::move(packed)] {
-        uLong crc = crc32(0L, Z_NULL, 0);
-        std::size_t size = 0;
-        const bool whole = InflateTo(packed, static_cast<std::int64_t>(c.size), [&](const char* data, std::size_t n) {
-          crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
-          size += n;
-          return true;
-        });
-        return whole && size == c.size && static_cast<std::uint32_t>(crc) == c.crc;
-      }));
-    }
-    while (checked < reads.size()) sound = reads[checked++].get() && sound;
+      TWorker& me = *state[w];
+      const TCheck& c = checks[i];
+      if (!me.opened || !me.inflater.Begin(static_cast<std::int64_t>(c.size))) return false;
+      uLong crc = crc32(0L, Z_NULL, 0);
+      auto count = [&crc](const char* data, std::size_t n) {
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+        return true;
+      };
+      const bool read = me.reader.ReadPacked(c.stream, [&](const char* data, std::size_t n) {
+        return me.inflater.Feed(data, n, count);
+      });
+      return read && me.inflater.Ended() && static_cast<std::size_t>(me.inflater.Total()) == c.size &&
+             static_cast<std::uint32_t>(crc) == c.crc;
+    });
+    for (std::size_t i = 0; i < checks.size() && sound; ++i) sound = reads.Take(i);
+    reads.Stop();
     if (sound) {
+      TkaskReader reader;
       TStringList listed;
       listed.SetText(names);
-      sound = reader.ReadText("Liste") == listed.Text();
+      sound = reader.Open(point) && reader.ReadText("Liste") == listed.Text();
     }
   } catch (const std::exception&) {
     sound = false;
@@ -737,61 +784,126 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
   const std::string folder = ExtractFilePath(file);
   const std::string base = ChangeFileExt(file, "");
 
-  TkaskStorage storage;
-  if (FileExists(pointFile)) storage.OpenFile(pointFile);
-  if (!storage.IsOpen()) throw ERestorePointError(MsgRestorePointUnreadable() + pointFile);
+  // The point is read in place: only its lists are held; each file is
+  // inflated from the point straight into its new file.
+  TkaskReader storage;
+  if (!FileExists(pointFile) || !storage.Open(pointFile))
+    throw ERestorePointError(MsgRestorePointUnreadable() + pointFile);
   // A stream inflates to at most what the disk can take.
   const std::int64_t free = FreeDiskSpace(folder);
   const std::int64_t limit = free > 0 ? free : kInflateLimit;
-  storage.SetInflateLimit(limit);
 
   TFileReplacement replacement;
   bool dataReplaced = false;
-  enum class TInflated { Written, Empty, Damaged, Unwritable };
-  std::vector<std::future<TInflated>> inflations;
-  std::vector<std::string> inflatedTargets;
-  // A few files inflated side by side at a time (a thread and a stream's
-  // bytes each), settled in the order they were started.
-  const std::size_t window = 2 * SideBySide();
-  std::size_t settled = 0;
-  bool damaged = false, unwritable = false;
-  auto settleNext = [&] {
-    switch (inflations[settled].get()) {
-      case TInflated::Damaged: damaged = true; break;
-      case TInflated::Unwritable: unwritable = true; break;
-      case TInflated::Empty: replacement.Unstage(inflatedTargets[settled]); break;
-      case TInflated::Written: break;
-    }
-    ++settled;
+  enum class TInflated { Absent, Written, Empty, Damaged, Unwritable };
+  struct TEntry {
+    std::string stored;  // the listed name
+    std::string target;  // '' for an entry that writes no file
+    std::string staged;  // where a file inflated by a worker is written
   };
+  std::vector<TEntry> entries;
   try {
     TStringList longNames, names;
     longNames.SetText(storage.ReadText("LongListe"));
     names.SetText(storage.ReadText("Liste"));
+    // The first long name given for a stored name holds.
+    std::unordered_map<std::string, std::string> longName;
+    for (int k = 0; k < longNames.Count(); ++k) {
+      std::string key, value;
+      if (SplitAtChar(longNames[k], '=', key, value)) longName.emplace(Lower(Trim(key)), Trim(value));
+    }
     for (int i = 0; i < names.Count(); ++i) {
-      const std::string stored = Trim(names[i]);
-      if (options.Progress) options.Progress("Extraire " + Lower(stored), i, names.Count());
-      if (stored.empty()) continue;
-      std::string name = stored;
-      bool longName = false;
-      for (int k = 0; k < longNames.Count(); ++k) {
-        std::string key, value;
-        if (SplitAtChar(longNames[k], '=', key, value) && SameText(Trim(key), stored)) {
-          name = Trim(value);
-          longName = true;
-          break;
-        }
-      }
-      if (options.LowerCaseNames && !longName) name = Lower(name);
+      TEntry entry;
+      entry.stored = Trim(names[i]);
+      entries.push_back(entry);
+      if (entry.stored.empty()) continue;
+      std::string name = entry.stored;
+      const auto known = longName.find(Lower(name));
+      if (known != longName.end())
+        name = known->second;
+      else if (options.LowerCaseNames)
+        name = Lower(name);
       // A reduced data archive comes back as the project's data archive.
       if (EndsWithNoCase(name, ".dat.lite")) name = ChangeFileExt(name, "");
       const std::string target = RestoreTarget(folder, base, file, name);
       if (target.empty() || !PathStaysInside(folder, target)) continue;
-      const std::string stream = "PRJ\\" + stored;
-      std::string packed;
-      if (!storage.ReadPackedStream(stream, packed) || packed.empty()) continue;  // nothing to write
-      const std::string ext = Lower(ExtractFileExt(name));
-      if (ext == ".cfg") {
+      entries.back().target = target;
+    }
+  } catch (const std::exception&) {
+    throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
+  }
+
+  // The configuration is rebuilt on this thread, the other files are
+  // inflated by a few threads with a reader of the point each, a few files
+  // ahead of the one whose progress is shown.
+  std::vector<std::size_t> inflated;  // entries whose file a worker writes
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    TEntry& e = entries[i];
+    if (e.target.empty() || Lower(ExtractFileExt(e.target)) == ".cfg") continue;
+    e.staged = replacement.Stage(e.target);
+    inflated.push_back(i);
+  }
+  struct TWorker {
+    TkaskReader reader;
+    TStreamInflater inflater;
+    bool opened = false;
+  };
+  const unsigned workers = PointWorkers();
+  std::vector<std::unique_ptr<TWorker>> state(workers);
+  TOrderedJobs<TInflated> jobs(inflated.size(), workers, 4 * std::size_t{workers}, [&](std::size_t j, unsigned w) {
+    if (!state[w]) {
+      state[w] = std::make_unique<TWorker>();
+      state[w]->opened = state[w]->reader.Open(pointFile);
+    }
+    TWorker& me = *state[w];
+    const TEntry& e = entries[inflated[j]];
+    const std::string stream = "PRJ\\" + e.stored;
+    if (!me.opened) return TInflated::Damaged;
+    // The bytes reach the disk with the others before any file is replaced.
+    TAtomicFile out;
+    TAtomicFileOptions writing;
+    writing.Sync = false;
+    writing.StartWriting = true;
+    if (!out.Open(FsPath(e.staged), writing)) return TInflated::Unwritable;
+    if (!me.inflater.Begin(limit)) return TInflated::Damaged;
+    bool unwritable = false;
+    std::size_t packed = 0;
+    const bool read = me.reader.ReadPacked(stream, [&](const char* data, std::size_t n) {
+      packed += n;
+      return me.inflater.Feed(data, n, [&](const char* plain, std::size_t size) {
+        unwritable = !out.Write(std::string_view(plain, size));
+        return !unwritable;
+      });
+    });
+    if (unwritable) return TInflated::Unwritable;
+    // No stream, or an empty one: nothing to write.
+    if ((!read && me.reader.LastResult == StgFileNotFound) || (read && packed == 0)) return TInflated::Absent;
+    if (!read || !me.inflater.Ended()) return TInflated::Damaged;
+    if (me.inflater.Total() == 0) return TInflated::Empty;
+    return out.Commit() ? TInflated::Written : TInflated::Unwritable;
+  });
+
+  bool damaged = false, unwritable = false;
+  try {
+    std::size_t next = 0;  // the next of the inflated entries
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const TEntry& e = entries[i];
+      if (options.Progress) options.Progress("Extraire " + Lower(e.stored), static_cast<int>(i),
+                                             static_cast<int>(entries.size()));
+      if (e.target.empty()) continue;
+      const std::string ext = Lower(ExtractFileExt(e.target));
+      if (e.staged.empty()) {
+        // The configuration.
+        std::string packed;
+        if (!storage.ReadPacked("PRJ\\" + e.stored, [&packed](const char* data, std::size_t n) {
+              if (static_cast<std::int64_t>(packed.size() + n) > kInflateLimit) return false;
+              packed.append(data, n);
+              return true;
+            })) {
+          if (storage.LastResult == StgFileNotFound) continue;
+          throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
+        }
+        if (packed.empty()) continue;
         std::string bytes;
         if (!InflateTo(packed, kInflateLimit, [&bytes](const char* data, std::size_t n) {
               bytes.append(data, n);
@@ -799,40 +911,31 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
             }))
           throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
         if (bytes.empty()) continue;
-        WriteFileAtomic(replacement.Stage(target), ConfigAfterRestore(bytes, options.RebuildStyleSheets));
+        WriteFileAtomic(replacement.Stage(e.target), ConfigAfterRestore(bytes, options.RebuildStyleSheets));
         continue;
       }
-      // Inflated straight into the new file, side by side with the others;
-      // the commit makes it reach the disk.
-      const std::string staged = replacement.Stage(target);
-      if (ext == ".dat") dataReplaced = true;
-      while (inflations.size() - settled >= window) settleNext();
-      inflations.push_back(std::async(std::launch::async, [staged, limit, packed = std::move(packed)] {
-        TAtomicFile out;
-        TAtomicFileOptions options;
-        options.Sync = false;
-        std::int64_t written = 0;
-        if (!out.Open(FsPath(staged), options)) return TInflated::Unwritable;
-        const bool whole = InflateTo(packed, limit, [&](const char* data, std::size_t n) {
-          written += static_cast<std::int64_t>(n);
-          return out.Write(std::string_view(data, n));
-        });
-        if (!whole) return TInflated::Damaged;
-        if (written == 0) return TInflated::Empty;
-        return out.Commit() ? TInflated::Written : TInflated::Unwritable;
-      }));
-      inflatedTargets.push_back(target);
-      if (options.Scripts != nullptr && (ext == ".spr" || ext == ".mnu" || ext == ".js" || ext == ".lst"))
-        options.Scripts->push_back(ExtractFileName(target));
+      switch (jobs.Take(next++)) {
+        case TInflated::Damaged: damaged = true; break;
+        case TInflated::Unwritable: unwritable = true; break;
+        case TInflated::Absent:
+        case TInflated::Empty: replacement.Unstage(e.target); break;
+        case TInflated::Written:
+          if (ext == ".dat") dataReplaced = true;
+          if (options.Scripts != nullptr && (ext == ".spr" || ext == ".mnu" || ext == ".js" || ext == ".lst"))
+            options.Scripts->push_back(ExtractFileName(e.target));
+          break;
+      }
+      // The first failure ends the extraction: the files not begun are not written.
+      if (damaged || unwritable) break;
     }
-    while (settled < inflations.size()) settleNext();
-    if (damaged) throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
-    if (unwritable) throw ERestorePointError(MsgRestoreNotReplaced() + folder);
   } catch (const ERestorePointError&) {
     throw;
   } catch (const std::exception&) {
     throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
   }
+  jobs.Stop();
+  if (damaged) throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
+  if (unwritable) throw ERestorePointError(MsgRestoreNotReplaced() + folder);
 
   // The new files must pass the checks that opening the project applies.
   const std::string storeFile = base + ".HDT";
@@ -854,6 +957,9 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
   if (!settings.empty() && TCompoundFile::IsCompoundFile(settings) != StgOk)
     throw ERestorePointError(MsgRestoredFilesDamaged() + pointFile);
 
+  // Every new file reaches the disk, in one pass, before the first replaces
+  // an old one (when that pass cannot be made the commit syncs them one by one).
+  replacement.SyncStaged();
   TRestorePointLinks& links = RestorePointLinks();
   const bool released = dataReplaced && links.ReleaseDataArchive(dataFile);
   std::string failed;

@@ -29,6 +29,7 @@
 #include "services/files/work_folder.h"
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
+#include "services/messages/project_messages.h"
 #include "services/text/qtext.h"
 #include "styles/templates/model_library.h"
 #include "tools/archives/archive_dialogs.h"
@@ -364,6 +365,46 @@ TEST_F(NewProjects, ArchiveAndExtractionShowTheirProgress) {
   EXPECT_EQ(extraction.result(), QDialog::Accepted);
   EXPECT_NE(std::find(shown.begin(), shown.end(), QStringLiteral("Extraire exemple.hdt")), shown.end());
   EXPECT_TRUE(FileExists(workFolder + "LEGER/LEGER.dat"));
+}
+
+// A failed archive leaves the archive dialog open with the reason told and
+// "Quitter" still disabled; "Archiver" may be tried again and Esc still
+// closes it. A project whose outline cannot be read is told so, nothing is
+// written, and the dialog ends as after an archive.
+TEST_F(NewProjects, FailedArchivesKeepTheDialogOpen) {
+  Start(SampleArgument());
+  ASSERT_TRUE(ProjectIsOpen);
+  WriteBytes(workFolder + "fichier", "un fichier, pas un dossier");
+  {
+    const std::string archive = workFolder + "fichier/sous/exemple.avr";
+    TDlgArchiver dialog(form.get(), sampleFile);
+    dialog.show();
+    dialog.archive->setText(AnsiToQString(archive));
+    dialog.btArchiverClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].type, mtError);
+    EXPECT_FALSE(dialog.Quitter->isEnabled());
+    EXPECT_TRUE(dialog.btarchiver->isEnabled());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(FileExists(archive));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  }
+  messages.clear();
+  {
+    const std::string broken = workFolder + "CASSE/CASSE.tbx";
+    WriteBytes(broken, "pas un projet");
+    const std::string archive = workFolder + "ARCHIVES.VRN/casse.avr";
+    TDlgArchiver dialog(form.get(), broken);
+    dialog.archive->setText(AnsiToQString(archive));
+    dialog.btArchiverClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, MsgOutlineUnreadable() + broken);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.Quitter->isEnabled());
+    EXPECT_FALSE(FileExists(archive));
+  }
 }
 
 // The wizard's web page over the shipped "projet-wizard.ini": each property

@@ -2,7 +2,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
+
+#include <QChar>
+#include <QString>
 
 #include "common/test_support.h"
 #include "platform/external_check.h"
@@ -203,4 +207,107 @@ TEST(CompoundFile, AFailedWriteKeepsTheOldFileAndReportsIt) {
   TCompoundFile g;
   ASSERT_EQ(g.Open(path), StgOk);
   EXPECT_TRUE(g.Root().HasStream(u"b"));
+}
+
+// Read in place, a slice at a time: every size class (empty, small blocks,
+// the 4096-byte cut, several sectors and several slices) gives the bytes
+// written, in the root and in a storage, whatever the case of the names.
+TEST(CompoundReader, StreamsReadInSlicesGiveTheirBytes) {
+  TempDir dir;
+  const std::string path = dir / "a.avr";
+  const std::map<std::u16string, std::string> streams = {
+      {u"vide", ""}, {u"petit", "abc"}, {u"limite", Bytes(4096, 1)}, {u"grand", Bytes(70000, 2)},
+      {u"Été", "é"}, {u"tres grand", Bytes(600000, 3)}};
+  {
+    TCompoundFile f;
+    ASSERT_EQ(f.Create(path), StgOk);
+    TStgResult r;
+    TCompoundStorage* prj = f.Root().CreateStorage(u"PRJ", r);
+    ASSERT_NE(prj, nullptr);
+    for (const auto& [name, bytes] : streams) {
+      ASSERT_EQ(f.Root().WriteStream(name, bytes), StgOk);
+      ASSERT_EQ(prj->WriteStream(name, bytes + "!"), StgOk);
+    }
+    ASSERT_EQ(f.Close(), StgOk);
+  }
+  TCompoundReader reader;
+  ASSERT_EQ(reader.Open(path), StgOk);
+  for (const auto& [name, bytes] : streams) {
+    for (const char16_t* storage : {u"", u"prj"}) {
+      const std::string expected = std::u16string_view(storage).empty() ? bytes : bytes + "!";
+      std::u16string upper = name;
+      for (char16_t& c : upper) c = QChar(c).toUpper().unicode();
+      std::string read;
+      std::size_t slices = 0;
+      ASSERT_EQ(reader.ReadStream(storage, upper,
+                                  [&](const char* data, std::size_t n) {
+                                    EXPECT_LE(n, 65536u);
+                                    read.append(data, n);
+                                    ++slices;
+                                    return true;
+                                  },
+                                  65536),
+                StgOk);
+      EXPECT_TRUE(read == expected) << QString::fromStdU16String(name).toStdString();
+      EXPECT_EQ(slices, (expected.size() + 65535) / 65536);
+    }
+  }
+}
+
+// What the reader answers for what is not there or cannot be read; a sink
+// that refuses ends the read.
+TEST(CompoundReader, MissingStreamsLockedAndDamagedFiles) {
+  TempDir dir;
+  const std::string path = dir / "a.avr";
+  const std::string big = Bytes(300000, 4);
+  {
+    TCompoundFile f;
+    ASSERT_EQ(f.Create(path), StgOk);
+    TStgResult r;
+    ASSERT_NE(f.Root().CreateStorage(u"PRJ", r), nullptr);
+    ASSERT_EQ(f.Root().WriteStream(u"grand", big), StgOk);
+    ASSERT_EQ(f.Close(), StgOk);
+  }
+  auto all = [](const char*, std::size_t) { return true; };
+  {
+    TCompoundReader reader, beside;
+    ASSERT_EQ(reader.Open(path), StgOk);
+    EXPECT_EQ(beside.Open(path), StgOk) << "readers read side by side";
+    EXPECT_EQ(reader.ReadStream(u"", u"absent", all), StgFileNotFound);
+    EXPECT_EQ(reader.ReadStream(u"", u"PRJ", all), StgFileNotFound) << "a storage is no stream";
+    EXPECT_EQ(reader.ReadStream(u"absent", u"grand", all), StgFileNotFound);
+    EXPECT_TRUE(reader.HasStream(u"", u"GRAND"));
+    EXPECT_FALSE(reader.HasStream(u"", u"prj"));
+    std::size_t calls = 0;
+    EXPECT_EQ(reader.ReadStream(u"", u"grand", [&](const char*, std::size_t) { return ++calls < 2; }, 1000), StgFalse);
+    EXPECT_EQ(calls, 2u);
+    // A writer is refused while readers hold the file.
+    TCompoundFile writer;
+    EXPECT_EQ(writer.Open(path), StgShareViolation);
+  }
+  {
+    TCompoundFile holder;
+    ASSERT_EQ(holder.Open(path), StgOk);
+    TCompoundReader reader;
+    EXPECT_EQ(reader.Open(path), StgShareViolation);
+    EXPECT_FALSE(reader.IsOpen());
+  }
+
+  // A file cut short: either refused at opening, or its stream reads as a
+  // read fault; never more bytes than were kept.
+  const std::string whole = ReadBytes(path);
+  WriteBytes(dir / "coupe.avr", whole.substr(0, whole.size() / 2));
+  WriteBytes(dir / "texte.avr", "pas un fichier compos\xC3\xA9");
+  TCompoundReader reader;
+  EXPECT_EQ(reader.Open(dir / "texte.avr"), StgFalse);
+  EXPECT_EQ(reader.Open(dir / "absent.avr"), StgFileNotFound);
+  const TStgResult cut = reader.Open(dir / "coupe.avr");
+  if (cut == StgOk) {
+    std::size_t read = 0;
+    EXPECT_EQ(reader.ReadStream(u"", u"grand", [&](const char*, std::size_t n) { return (read += n), true; }),
+              StgReadFault);
+    EXPECT_LT(read, big.size());
+  } else {
+    EXPECT_EQ(cut, StgDocFileCorrupt);
+  }
 }

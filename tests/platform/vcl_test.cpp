@@ -4,12 +4,15 @@
 
 #include <clocale>
 #include <span>
+#include <stdexcept>
+#include <atomic>
 #include <thread>
 
 #include "common/test_support.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/format_args.h"
 #include "platform/vcl/graphics.h"
+#include "platform/vcl/ordered_jobs.h"
 #include "platform/vcl/sysutils.h"
 #include "services/text/encoding.h"
 
@@ -246,4 +249,46 @@ TEST(SysUtils, NumbersIgnoreTheProcessLocale) {
   EXPECT_DOUBLE_EQ(CStrToD("3.5px", &end), 3.5);
   EXPECT_STREQ(end, "px");
   setlocale(LC_NUMERIC, saved.c_str());
+}
+
+// Numbered jobs on a few threads come back in their order, never more than
+// `ahead` of the last one taken; a job's exception comes back with it; after
+// Stop no job starts.
+TEST(OrderedJobs, ResultsInOrderWithinTheWindow) {
+  for (const unsigned threads : {1u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    constexpr std::size_t kJobs = 200, kAhead = 5;
+    std::atomic<std::size_t> taken{0};
+    std::atomic<bool> tooFar{false};
+    TOrderedJobs<std::string> jobs(kJobs, threads, kAhead, [&](std::size_t job, unsigned worker) {
+      if (worker >= threads) tooFar = true;
+      // Take sets its count before it returns: one more may have started.
+      if (job >= taken + kAhead + 1) tooFar = true;
+      if (job == 77) throw std::runtime_error("job 77");
+      return std::to_string(job * job);
+    });
+    for (std::size_t i = 0; i < kJobs; ++i) {
+      if (i == 77) {
+        EXPECT_THROW(jobs.Take(i), std::runtime_error);
+      } else {
+        EXPECT_EQ(jobs.Take(i), std::to_string(i * i));
+      }
+      ++taken;
+    }
+    EXPECT_FALSE(tooFar);
+  }
+
+  std::atomic<int> started{0};
+  TOrderedJobs<int> jobs(100, 2, 4, [&](std::size_t job, unsigned) {
+    ++started;
+    return static_cast<int>(job) + 1;
+  });
+  EXPECT_EQ(jobs.Take(0), 1);
+  jobs.Stop();
+  // Jobs that had started give their results; the others give none.
+  for (std::size_t i = 1; i < 100; ++i) {
+    const int r = jobs.Take(i);
+    EXPECT_TRUE(r == 0 || r == static_cast<int>(i) + 1) << i;
+  }
+  EXPECT_LE(started.load(), 6);
 }

@@ -132,6 +132,15 @@ void TDlgArchiver::btArchiverClick() {
   // The window stays live while the archive is written: no second start.
   Quitter->setEnabled(false);
   btarchiver->setEnabled(false);
+  // A project whose outline cannot be read has nothing to archive: the
+  // author is told, and the dialog ends as after an archive.
+  if (!ProjectOutlineReadable(projectFile_)) {
+    AskAuthor(MsgOutlineUnreadable() + ExpandFileName(projectFile_), mtError, mbOK);
+    Quitter->setEnabled(true);
+    btarchiver->setEnabled(true);
+    accept();
+    return;
+  }
   if (TkaskVrProject* project = VrProject(); project != nullptr && SameText(project->ProjectFile, projectFile_)) {
     project->SaveProjectData();
   }
@@ -152,15 +161,18 @@ void TDlgArchiver::btArchiverClick() {
   };
   std::string error;
   const std::string done = WriteProjectArchive(projectFile_, path, options, GetAppIni(), &error);
+  btarchiver->setEnabled(true);
+  if (done.empty()) {
+    // A failed archive leaves the dialog open with "Quitter" still disabled:
+    // the author reads what went wrong and may try again, or leaves with Esc.
+    AskAuthor(error, mtError, mbOK);
+    return;
+  }
   Jauge->setValue(0);
   Etape->clear();
   titre->clear();
   Quitter->setEnabled(true);
-  btarchiver->setEnabled(true);
-  if (done.empty())
-    AskAuthor(error, mtError, mbOK);
-  else
-    accept();
+  accept();
 }
 
 void TDlgArchiver::keyPressEvent(QKeyEvent* event) {

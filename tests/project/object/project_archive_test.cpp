@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+
+#include <QString>
 
 #include "platform/external_check.h"
 #include "platform/zip/zip_archive.h"
@@ -161,6 +164,72 @@ TEST_F(ProjectArchives, HostileArchiveChangesNothingOutsideItsFolder) {
   EXPECT_EQ(ReadBytes(target + "SCRIPT/outil.js"), "contenu de PRJ\\outil.js");
   EXPECT_EQ(ReadBytes(target + "HOSTILE.KEY"), "[Accueil]\r\nKEY0=bienvenue\r\n");
   EXPECT_EQ(done.Scripts, std::vector<std::string>{"outil.js"});
+}
+
+// An archive of many pictures, so that several are being inflated side by
+// side when one fails. The sound archive gives every picture back; a damaged
+// stream, a stream cut short or an archive file cut short is refused whole:
+// no file of the project (nor any temporary file) appears or changes, and no
+// project is registered.
+TEST_F(ProjectArchives, AFailedExtractionLeavesNoHalfProject) {
+  const std::string archive = MakeArchive();
+  std::map<std::string, std::string> pictures;
+  {
+    TkaskStorage storage(archive);
+    std::string list = storage.ReadText("Liste");
+    unsigned seed = 3;
+    for (int i = 0; i < 60; ++i) {
+      const std::string name = "image" + std::to_string(i) + ".png";
+      std::string bytes(static_cast<std::size_t>(5000 + 97 * i), '\0');
+      for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+      TMemoryStream m(bytes);
+      ASSERT_TRUE(storage.WriteStream("PRJ\\" + name, m));
+      list += name + "\r\n";
+      pictures[name] = bytes;
+    }
+    storage.WriteText("Liste", list);
+    ASSERT_TRUE(storage.Commit());
+  }
+  TIniFile32 ini(work / "varnel.ini");
+  const std::string copy = projects / "COPIE/";
+  ExtractProjectArchive(archive, copy, "COPIE", &ini);
+  for (const auto& [name, bytes] : pictures) EXPECT_TRUE(ReadBytes(copy + "IMAGES.VRN/" + name) == bytes) << name;
+
+  TempDir spoilt;
+  auto withStream = [&](const std::string& name, const std::function<std::string(const std::string&)>& change) {
+    const std::string path = spoilt / (name + ".avr");
+    CopyFileForced(archive, path);
+    TCompoundFile raw;
+    EXPECT_EQ(raw.Open(path), StgOk);
+    TStgResult r;
+    TCompoundStorage* prj = raw.Root().OpenStorage(u"PRJ", r);
+    std::string packed;
+    const QString wide = QString::fromStdString(name);
+    EXPECT_EQ(prj->ReadStream(wide.toStdU16String(), packed), StgOk);
+    EXPECT_EQ(prj->WriteStream(wide.toStdU16String(), change(packed)), StgOk);
+    EXPECT_EQ(raw.Close(), StgOk);
+    return path;
+  };
+  const std::string whole = ReadBytes(archive);
+  WriteBytes(spoilt / "coupe.avr", whole.substr(0, whole.size() * 6 / 10));
+  const struct {
+    const char* what;
+    std::string archive;
+  } cases[] = {
+      {"a damaged picture among the others",
+       withStream("image30.png", [](const std::string&) { return std::string("\x78\xDA des octets quelconques"); })},
+      {"the last picture cut short",
+       withStream("image59.png", [](const std::string& p) { return p.substr(0, p.size() / 2); })},
+      {"the archive file cut short", spoilt / "coupe.avr"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = FolderBytes(projects.Path());
+    EXPECT_THROW(ExtractProjectArchive(c.archive, projects / "NOUVEAU/", "NOUVEAU", &ini), EArchiveExtractError);
+    EXPECT_THROW(ExtractProjectArchive(c.archive, copy, "COPIE", &ini), EArchiveExtractError);
+    EXPECT_EQ(ChangedFiles(before, FolderBytes(projects.Path())), std::vector<std::string>());
+    EXPECT_EQ(ini.ReadString("NOUVEAU", "Date de creation", ""), "");
+  }
 }
 
 // The folder, name and path rules, as tables.

@@ -8,6 +8,9 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <thread>
+
+#include <QString>
 
 #include "platform/external_check.h"
 #include "platform/vcl/sysutils.h"
@@ -429,4 +432,76 @@ TEST_F(RestorePoints, LargeFilesAreStoredAsOneZlibStream) {
   const std::string target = MakeProject("Autre", {{"Vide", ""}});
   RestoreProject(target, point);
   EXPECT_TRUE(ReadBytes(AnsiPath(FsPath(ChangeFileExt(target, ".HDT")))) == bytes);
+}
+
+// The files of a point are read and compressed by as many threads as the
+// process may use, a few files ahead of the one stored: a point made on one
+// processor holds the very same streams in the same order as one made on all,
+// and each stream inflates to its own file.
+TEST_F(RestorePoints, ThePointIsTheSameWhateverTheThreads) {
+  const std::string file = MakeFullProject("Manuel");
+  const std::string folder = ExtractFilePath(file);
+  std::map<std::string, std::string> pictures;
+  std::vector<std::string> external;
+  unsigned seed = 7;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "image" + std::to_string(i) + ".png";
+    // Sizes from a few bytes to a few sectors, some compressible, some not.
+    std::string bytes(static_cast<std::size_t>(1 + (i * 7919) % 30000), 'a');
+    if (i % 2 == 0)
+      for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    WriteBytes(folder + "IMAGES.VRN/" + name, bytes);
+    pictures[name] = bytes;
+    external.push_back(folder + "IMAGES.VRN/" + name);
+  }
+  external.push_back(folder + "IMAGES.VRN/absente.png");  // listed, no stream
+
+  auto write = [&](const std::string& target) {
+    TPointExtras extras;
+    extras.Target = target;
+    extras.ExternalFiles = external;
+    std::string error;
+    EXPECT_EQ(WriteProjectPoint(file, "", true, &error, &extras), target) << error;
+  };
+  const std::string all = projects / "tous.avr", one = projects / "un.avr";
+  write(all);
+  std::thread([&] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &set)) ++first;
+    CPU_ZERO(&set);
+    CPU_SET(first, &set);
+    ASSERT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+    write(one);
+  }).join();
+
+  auto streams = [](const std::string& path) {
+    std::map<std::string, std::string> found;
+    TCompoundFile f;
+    EXPECT_EQ(f.Open(path), StgOk);
+    if (!f.IsOpen()) return found;
+    TStgResult r;
+    TCompoundStorage* prj = f.Root().OpenStorage(u"PRJ", r);
+    for (const auto& e : prj->Elements()) {
+      std::string bytes;
+      prj->ReadStream(e.Name, bytes);
+      found[QString::fromStdU16String(e.Name).toStdString()] = bytes;
+    }
+    std::string list;
+    f.Root().ReadStream(u"Liste", list);
+    found["(Liste)"] = list;
+    return found;
+  };
+  const auto fromAll = streams(all), fromOne = streams(one);
+  EXPECT_TRUE(fromAll == fromOne);
+  const std::string list = Inflate(fromAll.at("(Liste)"));
+  EXPECT_NE(list.find("absente.png\r\n"), std::string::npos);
+  EXPECT_EQ(fromAll.count("absente.png"), 0u);
+  for (const auto& [name, bytes] : pictures) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(fromAll.count(name), 1u);
+    EXPECT_TRUE(Inflate(fromAll.at(name)) == bytes);
+  }
 }
