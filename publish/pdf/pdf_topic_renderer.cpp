@@ -313,12 +313,17 @@ void TPdfTopicRenderer::DrawItem(int index) {
   TVrnObjet& item = *m_.GetItem(index);
   const int kind = item.Kind;
   if (!item.Shown) return;
-  // A table draws its own cells and rows, their classes' colours with them.
+  // The codes of a table draw no box: a cell's class box is drawn by the
+  // division that the cell opens, at the cell's place in the table.
   const bool tablePart = kind >= mk::TableStart && kind <= mk::RowEnd;
   if (!item.Class.empty() && visible_ && !tablePart && kind != mk::ParagraphEnd && kind != mk::ParagraphFormat) {
-    BreakIfNeeded(item);
-    if (kind == mk::EmptyFontLine) DrawSpanBoxes(index, index, 0);
-    else DrawClassBox(item);
+    if (IsCellDivision(index)) {
+      DrawCellBox(item);
+    } else {
+      BreakIfNeeded(item);
+      if (kind == mk::EmptyFontLine) DrawSpanBoxes(index, index, 0);
+      else DrawClassBox(item);
+    }
   }
   switch (kind) {
     case mk::FNT:
@@ -500,6 +505,27 @@ void TPdfTopicRenderer::DrawClassBox(const TVrnObjet& item) {
     y -= item.Descent + item.Paddings[1] + item.BorderWidths[1];
     height += item.Paddings[1] + item.Paddings[2] + item.BorderWidths[1] + item.BorderWidths[2];
   }
+  box.Width = width;
+  w_.DrawCssBox(x, y - s_, box, bodyWidth - 2, height, width);
+}
+
+bool TPdfTopicRenderer::IsCellDivision(int index) const {
+  const TVrnObjet& item = *m_.GetItem(index);
+  if (item.Kind != mk::Division || index == 0 || item.TableIndex < 0 || item.Column < 0) return false;
+  const TVrnObjet& before = *m_.GetItem(index - 1);
+  return before.Kind == mk::CellStart && before.TableIndex == item.TableIndex && before.Row == item.Row &&
+         before.Column == item.Column;
+}
+
+void TPdfTopicRenderer::DrawCellBox(const TVrnObjet& item) {
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!m_.GetCellBox(item.TableIndex, item.Row, item.Column, x, y, width, height)) return;
+  // A row that runs below the body goes on the next page with its box, as
+  // its text does; one taller than the page stays where it starts.
+  if (BreaksAllowed && y + height - s_ > w_.GetBodyHeight() && y > s_) BreakPage(w_.GetBodyHeight() + s_ - y);
+  const int bodyWidth = w_.PageWidth - w_.LeftMargin - w_.RightMargin;
+  TPdfBoxItem box = BoxOf(item, item.Class, bodyWidth);
+  box.Kind = mk::RowStart;  // filled edge to edge, as the table fills its cells
   box.Width = width;
   w_.DrawCssBox(x, y - s_, box, bodyWidth - 2, height, width);
 }

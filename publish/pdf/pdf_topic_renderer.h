@@ -54,6 +54,10 @@ class TPdfTopicRenderer {
   void DrawPageFrame();
   // The box a class puts around an item (background, borders, decoration).
   void DrawClassBox(const TVrnObjet& item);
+  // A cell opens a division of its class: its box is the cell's in the
+  // table, whatever the division's own layout.
+  bool IsCellDivision(int index) const;
+  void DrawCellBox(const TVrnObjet& item);
   // The boxes of a span's class around each item of the span that lies on the
   // page, from item `from` on at nesting depth `depth`; what runs below the
   // page waits for the next one.

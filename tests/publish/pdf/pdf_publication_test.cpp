@@ -741,3 +741,65 @@ TEST_F(PdfClassBoxes, TheTopicsWindowColoursItsBodyAndItsNonScrollingZone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PdfClassBoxes, ACellsClassBoxIsTheCellsPlaceInTheTable) {
+  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  // A picture whose top-left colour (magenta) lets the cell's colour show.
+  QImage motif(6, 6, QImage::Format_RGB32);
+  motif.fill(qRgb(0, 160, 0));
+  motif.setPixel(0, 0, qRgb(255, 0, 255));
+  ASSERT_TRUE(motif.save(QString::fromStdString(dir_ / "motif.png"), "PNG"));
+  GlobalStyleSheet().AddText(
+      ".jaune {background-color: #FFFF00; border-style: solid; border-bottom-width: 4px; "
+      "border-bottom-color: #0000FF}\r\n"
+      ".grille {background-color: #00FFFF; background-image: url('" + dir_ / "motif.png" + "'); "
+      "background-repeat: no-repeat}\r\n"
+      ".trait {background-color: #00FFFF; border-style: dashed; border-top-width: 3px; "
+      "border-top-color: #0000FF}\r\n");
+  const QRgb yellow = qRgb(255, 255, 0), cyan = qRgb(0, 255, 255), blue = qRgb(0, 0, 255), green = qRgb(0, 160, 0);
+  const std::string row = "<<TR>><<TD>>un mot<</TD>><<TD>>deux mots<</TD>><</TR>>";
+  const struct {
+    std::string markup;
+    QRgb fill;
+    int cells;          // cells of the fill's class side by side: the fill is that many columns wide
+    QRgb line;          // the class's one border, or its picture; 0 none
+    bool lineAtBottom;  // the border lies along the cells' bottom (else their top); a picture sits at the top left
+  } cases[] = {
+      // A cell's own class: its bottom border runs along the cell's foot, from edge to edge.
+      {"<<TABLE:150,300>><<TR>><<TD>>a<</TD>><<TD.jaune:>>b<</TD>><</TR>>" + row + "<</TABLE>>Apres", yellow, 1,
+       blue, true},
+      // The table's class serves every cell: its picture at each cell's top left.
+      {"<<TABLE.grille:150,300>>" + row + row + "<</TABLE>>Apres", cyan, 2, green, false},
+      // A dashed top border along the top of the cells.
+      {"<<TABLE:150,300>><<TR>><<TD.trait:>>a<</TD>><<TD.trait:>>b<</TD>><</TR>><</TABLE>>", cyan, 2, blue,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    const QImage page = FirstPage("Avant\r\n" + c.markup);
+    ASSERT_FALSE(page.isNull());
+    const TColourArea fill = AreaOf(page, c.fill);
+    ASSERT_GT(fill.Count, 0);
+    EXPECT_NEAR(fill.Box.width(), 150 * c.cells, 3);
+    const TColourArea line = AreaOf(page, c.line);
+    ASSERT_GT(line.Count, 0);
+    EXPECT_NEAR(line.Box.left(), fill.Box.left(), 2);
+    if (c.line == green) {
+      // One picture in each cell, at its top left.
+      EXPECT_NEAR(line.Box.top(), fill.Box.top(), 2);
+      EXPECT_NEAR(line.Box.right(), fill.Box.left() + 150 + 5, 2);
+      EXPECT_GT(AreaOf(page, green, QRect(fill.Box.left() + 150, 0, 10, page.height())).Count, 0);
+      continue;
+    }
+    // A dashed line may end one dash and gap (6 points) short of the edge.
+    EXPECT_NEAR(line.Box.right(), fill.Box.right(), 6);
+    const int edge = c.lineAtBottom ? fill.Box.bottom() : fill.Box.top();
+    EXPECT_NEAR((line.Box.top() + line.Box.bottom()) / 2, edge, 2)
+        << "line " << line.Box.top() << "-" << line.Box.bottom() << " fill " << fill.Box.top() << "-"
+        << fill.Box.bottom();
+  }
+}
+
+}  // namespace
