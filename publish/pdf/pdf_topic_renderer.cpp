@@ -20,6 +20,7 @@
 #include "services/toolbox/field_codes.h"
 #include "services/toolbox/image_resampling.h"
 #include "services/toolbox/winhelp_macros.h"
+#include "topic/display/backgrounds.h"
 #include "topic/display/topic_layout.h"
 #include "topic/markup/image_topic.h"
 #include "topic/markup/markup_grammar.h"
@@ -141,6 +142,11 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
     if (!css.empty() || topicSheet_) source_.LoadStyleSheets(css);
     topicSheet_ = !css.empty();
   }
+
+  // A screen background shows on pages that are not plain and that no frame script draws.
+  screen_ = !param_.PlainPages && frameScript_.empty() && !topic_.empty() && number != -7
+                ? source_.TopicScreen(topic_)
+                : 0;
 
   w_.TopicTop = 0;
   m_.PdfOutput = true;
@@ -282,10 +288,34 @@ void TPdfTopicRenderer::FirstPage(int fixedZoneHeight) {
   if (frameScript_.empty() && !param_.PlainPages && bodyColor_ != clWhite && bodyColor_ != clNone)
     w_.FillRect(w_.LeftMargin + 2, fixedZoneHeight, bodyColor_, bodyColor_, w_.GetBodyHeight() - fixedZoneHeight,
                 w_.PageWidth - w_.RightMargin - w_.LeftMargin - 4);
+  DrawScreen();
   if (frameScript_.empty() && !param_.PlainPages && fixedZoneHeight > 1 && fixedColour != clWhite &&
       fixedColour != clNone)
     w_.FillRect(w_.LeftMargin + 2, 0, fixedColour, fixedColour, fixedZoneHeight,
                 w_.PageWidth - w_.LeftMargin - w_.RightMargin - 2);
+}
+
+void TPdfTopicRenderer::DrawScreen() {
+  if (screen_ <= 0) return;
+  std::string& file = screens_[screen_];
+  if (file.empty()) {
+    // Painted once a run on a white page of the page's size, a point a pixel.
+    QImage page(std::max(1, w_.PageWidth), std::max(1, w_.PageHeight), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    // Loading a background sets the page's left margin for the layout: the
+    // topic's own is kept.
+    const int margin = PageLeftMargin();
+    m_.LoadBackgroundNumber(static_cast<std::uint8_t>(std::min(screen_, 255)));
+    {
+      QPainter painter(&page);
+      m_.PaintBackground(painter, 0, 0);
+    }
+    SetPageLeftMargin(margin);
+    const std::string path = TempFile("fond" + std::to_string(screen_) + ".jpg");
+    if (!page.save(QString::fromStdString(path), "JPEG", 100)) return;
+    file = path;
+  }
+  if (FileExists(file)) w_.DrawImageAbs(file, 0, w_.PageHeight, w_.PageWidth, 0);
 }
 
 // In PDF mode the layout sets a text item's top so that its bottom less its
@@ -581,12 +611,18 @@ void TPdfTopicRenderer::BreakPage(int shortening) {
   w_.EndPage();
   w_.NewPage("", true);
   pageUsed_ = false;
-  w_.DrawingBuffer = w_.DeferredBuffer;
-  w_.DeferredBuffer.clear();
+  // The page's colour and background first: what the last page left for
+  // this one (the rest of a table's rows) is drawn over them.
+  std::string deferred;
+  deferred.swap(w_.DeferredBuffer);
+  w_.DrawingBuffer.clear();
   w_.BeginText();
   if (!param_.PlainPages && frameScript_.empty() && bodyColor_ != clWhite && bodyColor_ != clNone)
     w_.FillRect(w_.LeftMargin, 0, bodyColor_, bodyColor_, w_.GetBodyHeight(),
                 w_.PageWidth - w_.RightMargin - w_.LeftMargin);
+  // The background over the colour, as on the topic's first page.
+  DrawScreen();
+  w_.DrawingBuffer += deferred;
   if (currentItem_ < m_.GetItemCount()) {
     const TVrnObjet& item = *m_.GetItem(currentItem_);
     const TTopicFont font = m_.FontOf(item.PreviousFontIndex >= 0 ? item.PreviousFontIndex : item.FontIndex);

@@ -181,6 +181,11 @@ class FakePdfSource : public TPdfSource {
   std::string ProgramVersion() override { return "9.1.2.3"; }
   std::string date;
   std::string CreationDate() override { return date; }
+  std::map<std::string, int> screens;  // screen background numbers by topic
+  int TopicScreen(const std::string& title) override {
+    const auto it = screens.find(title);
+    return it == screens.end() ? 0 : it->second;
+  }
   TColor fixedColour = clNone, bodyColour = clNone;
   void TopicWindowColours(const std::string&, TColor& fixedZone, TColor& body) override {
     fixedZone = fixedColour;
@@ -800,6 +805,83 @@ TEST_F(PdfClassBoxes, ACellsClassBoxIsTheCellsPlaceInTheTable) {
         << "line " << line.Box.top() << "-" << line.Box.bottom() << " fill " << fill.Box.top() << "-"
         << fill.Box.bottom();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdfClassBoxes, TheTopicsScreenBackgroundCoversEachOfItsPages) {
+  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  // Background 1: a magenta tile four times across the top of the page.
+  QImage tile(40, 30, QImage::Format_RGB32);
+  tile.fill(qRgb(255, 0, 255));
+  ASSERT_TRUE(tile.save(QString::fromStdString(dir_ / "tuile.png"), "PNG"));
+  StoreLists().PictureList.Clear();
+  StoreLists().PictureList.Add(dir_ / "tuile.png");
+  TStringList& definitions = StoreLists().Backgrounds;
+  definitions.Clear();
+  definitions.Add("Fond");
+  definitions.Add("0");
+  definitions.Add(dir_ / "tuile.png" + ";4;1");
+  for (int i = 3; i < 17; ++i) definitions.Add("");
+  struct Restore {
+    ~Restore() {
+      StoreLists().Backgrounds.Clear();
+      StoreLists().PictureList.Clear();
+    }
+  } restore;
+  std::string longText;
+  for (int i = 0; i < 90; ++i) longText += "Ligne " + std::to_string(i) + "\r\n";
+  source_.texts = {{"Boites", longText}};
+  source_.screens = {{"Boites", 1}};
+  WriteFileAtomic(dir_ / "cadre.spr", "begin\r\nend.\r\n");
+  const QRgb magenta = qRgb(255, 0, 255), amber = qRgb(255, 200, 0);
+  const struct {
+    bool plain;
+    std::string frame;
+    TColor body;
+    bool shown;
+  } cases[] = {
+      {false, "", clNone, true},
+      // Painted on a white page over the whole page, it hides the window's colour.
+      {false, "", RGB(255, 200, 0), true},
+      // Plain pages and pages a frame script draws carry none.
+      {true, "", clNone, false},
+      {false, "cadre.spr", clNone, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.plain) + c.frame + std::to_string(c.body));
+    param_.PlainPages = c.plain;
+    param_.PageFrame = c.frame;
+    source_.bodyColour = c.body;
+    const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+    ASSERT_TRUE(outcome.Ok) << outcome.Error;
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+    const int pages = std::stoi(PdfInfo(param_.FileName)["Pages"]);
+    ASSERT_GE(pages, 2);
+    for (int p = 1; p <= 2; ++p) {
+      SCOPED_TRACE(p);
+      const std::string png = dir_ / "page.png";
+      ASSERT_TRUE(RenderPdfPage(param_.FileName, p, png));
+      const QImage page = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+      DeleteFile(png);
+      const TColourArea tiles = AreaOf(page, magenta);
+      EXPECT_EQ(tiles.Count > 0, c.shown);
+      if (c.shown) {
+        // The tiles from the page's top-left corner, 160 by 30 points.
+        EXPECT_NEAR(tiles.Box.left(), 0, 2);
+        EXPECT_NEAR(tiles.Box.top(), 0, 2);
+        EXPECT_NEAR(tiles.Box.width(), 160, 3);
+        EXPECT_NEAR(tiles.Box.height(), 30, 3);
+        // The text is drawn over the background.
+        EXPECT_GT(AreaOf(page, qRgb(0, 0, 0)).Count, 0);
+      }
+      if (c.body != clNone && !c.plain) EXPECT_EQ(AreaOf(page, amber).Count > 0, !c.shown);
+    }
+  }
+  // The page's picture was made in the run's own folder: the author's "fond1.jpg" is untouched.
+  EXPECT_EQ(ReadFileBytes(dir_ / "fond1.jpg"), "a l'auteur aussi");
 }
 
 }  // namespace
