@@ -454,6 +454,19 @@ void TPdfTopicRenderer::DrawItem(int index) {
     case mk::GBL:
       GlobalBlockFlag = item.Content.empty();
       break;
+    case mk::BPG: {
+      // What follows the topic's text (the project's footer) ends at the
+      // foot of the page when it fits there: the rest is laid out again
+      // from this point, that much lower.
+      const int moved = s_ + w_.GetBodyHeight() - w_.BottomMargin - w_.TopicHeight + item.Y;
+      if (moved > item.Y) {
+        m_.LayoutState().StartHeightOverride = moved;
+        m_.LayoutNeeded = true;
+        m_.Layout(index, w_.PageWidth);
+        m_.LayoutState().StartHeightOverride = -1;
+      }
+      break;
+    }
     case mk::TableStart: {
       TTableau* table = m_.GetTable(item.TableIndex);
       if (table == nullptr) break;

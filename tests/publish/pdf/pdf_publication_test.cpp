@@ -163,7 +163,11 @@ class FakePdfSource : public TPdfSource {
     markup = it->second;
     return true;
   }
-  std::string GlobalPage(const std::string&) override { return {}; }
+  std::map<std::string, std::string> globals;  // global pages by name
+  std::string GlobalPage(const std::string& name) override {
+    const auto it = globals.find(name);
+    return it == globals.end() ? std::string() : it->second;
+  }
   std::vector<std::string> GeneratedTopics() override { return {}; }
   std::string ResolvePicture(const std::string& name) override {
     return name.find('/') == std::string::npos ? folder + name : name;
@@ -882,6 +886,65 @@ TEST_F(PdfClassBoxes, TheTopicsScreenBackgroundCoversEachOfItsPages) {
   }
   // The page's picture was made in the run's own folder: the author's "fond1.jpg" is untouched.
   EXPECT_EQ(ReadFileBytes(dir_ / "fond1.jpg"), "a l'auteur aussi");
+}
+
+}  // namespace
+
+namespace {
+
+// The top of a word on a page as "pdftotext -bbox" reads it (points from the
+// page's top); -1 when the word is not on that page.
+double WordTop(const std::string& pdf, int page, const std::string& word) {
+  const TCommandResult r = RunCapture("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                      " " + ShellQuote(pdf) + " -");
+  std::istringstream lines(r.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find(">" + word + "</word>") == std::string::npos) continue;
+    const std::size_t at = line.find("yMin=\"");
+    if (at != std::string::npos) return std::atof(line.c_str() + at + 6);
+  }
+  return -1;
+}
+
+TEST_F(PdfPublication, TheGlobalFooterStandsAtTheFootOfTheTopicsLastPage) {
+  if (RunCapture("command -v pdftotext").exitCode != 0) GTEST_SKIP() << "pdftotext absent";
+  source_.topics = {{"Projet", 1}, {"Sujet", 2}};
+  auto lines = [](int count, const char* word) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += word + std::to_string(i) + "\r\n";
+    return text;
+  };
+  // The footer ends the bottom margin above the body's foot: 56 + (842 - 56 - 56) - 56 points from the top.
+  const double foot = 730;
+  const struct {
+    std::string markup, footer;
+    int page;     // the footer's page
+    bool atFoot;  // its first line in the last line's place above that foot; else right after the text
+  } cases[] = {
+      {"Un texte court", "Piedglobal du projet", 1, true},
+      {"<<DEBUT ZONE FIXE>>Titre\r\n<<FIN ZONE FIXE>>Le corps", "Piedglobal du projet", 1, true},
+      // On the last page of a long topic.
+      {lines(70, "Ligne ") + "Fin", "Piedglobal du projet", 2, true},
+      // A footer taller than the room left below the text follows the text.
+      {lines(45, "Ligne "), "Piedglobal\r\n" + lines(11, "Pied "), 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup.substr(0, 40));
+    source_.globals = {{"GLOBALBASDEPAGE", c.footer}};
+    source_.texts = {{"Sujet", c.markup}};
+    const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+    ASSERT_TRUE(outcome.Ok) << outcome.Error;
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+    const double top = WordTop(param_.FileName, c.page, "Piedglobal");
+    ASSERT_GE(top, 0);
+    if (c.atFoot) {
+      EXPECT_GT(top, foot - 30);
+      EXPECT_LT(top, foot);
+    } else {
+      EXPECT_LT(top, foot - 100);
+    }
+  }
 }
 
 }  // namespace
