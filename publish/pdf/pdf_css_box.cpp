@@ -40,6 +40,10 @@ std::string CssUrl(const std::string& value) {
 
 bool IsTextKind(int kind) { return kind == 4 || kind == 5 || kind == 143 || kind == 154; }
 
+// A table cell's box (the row-start kind) is the cell's own place in the
+// table: it is filled edge to edge, as the table fills the cell.
+constexpr int kTableCell = 126;
+
 }  // namespace
 
 void TPdf::DrawCssBackgroundImage(int x, int y, TPdfBoxItem& item, int h, int w, TColor background, bool textKind) {
@@ -129,7 +133,7 @@ void TPdf::DrawCssBox(int x, int y, TPdfBoxItem& item, int widthLimit, int heigh
   const bool textKind = IsTextKind(item.Kind);
 
   if (background != clNone && ColorToRGB(background) != ColorToRGB(PageColor)) {
-    if (textKind) FillRectBody(x, y, background, background, h, w);
+    if (textKind || item.Kind == kTableCell) FillRectBody(x, y, background, background, h, w);
     else FillRectBody(x - 2, y + 1, background, background, h - 4, w);
   }
 

@@ -104,6 +104,13 @@ void TPdfSource::TopicWindowColours(const std::string& title, TColor& fixedZone,
   if (OpenProject() != nullptr) GetTopicWindowInfo(title, fixedZone, body);
 }
 
+int TPdfSource::TopicScreen(const std::string& title) {
+  if (OpenProject() == nullptr) return 0;
+  int margin = 0, screen = 0;
+  GetTopicMarginAndScreen(title, margin, screen);
+  return screen;
+}
+
 std::string TPdfSource::TopicProperty(const std::string& title, const std::string& name) {
   return OpenProject() == nullptr ? std::string() : ReadObjectProperty(title, name);
 }

@@ -76,6 +76,8 @@ class TPdfSource {
   // The colours of the topic's window: its non-scrolling zone and its body;
   // clNone without a project.
   virtual void TopicWindowColours(const std::string& title, TColor& fixedZone, TColor& body);
+  // The number of the topic's screen background; 0 for none (and without a project).
+  virtual int TopicScreen(const std::string& title);
   // A property of a topic ("_PDF_BACKGROUND_"); empty when unset.
   virtual std::string TopicProperty(const std::string& title, const std::string& name);
   // The topic's own style sheet for the screen; empty when it has none.

@@ -20,6 +20,7 @@
 #include "services/toolbox/field_codes.h"
 #include "services/toolbox/image_resampling.h"
 #include "services/toolbox/winhelp_macros.h"
+#include "topic/display/backgrounds.h"
 #include "topic/display/topic_layout.h"
 #include "topic/markup/image_topic.h"
 #include "topic/markup/markup_grammar.h"
@@ -141,6 +142,11 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
     if (!css.empty() || topicSheet_) source_.LoadStyleSheets(css);
     topicSheet_ = !css.empty();
   }
+
+  // A screen background shows on pages that are not plain and that no frame script draws.
+  screen_ = !param_.PlainPages && frameScript_.empty() && !topic_.empty() && number != -7
+                ? source_.TopicScreen(topic_)
+                : 0;
 
   w_.TopicTop = 0;
   m_.PdfOutput = true;
@@ -282,10 +288,34 @@ void TPdfTopicRenderer::FirstPage(int fixedZoneHeight) {
   if (frameScript_.empty() && !param_.PlainPages && bodyColor_ != clWhite && bodyColor_ != clNone)
     w_.FillRect(w_.LeftMargin + 2, fixedZoneHeight, bodyColor_, bodyColor_, w_.GetBodyHeight() - fixedZoneHeight,
                 w_.PageWidth - w_.RightMargin - w_.LeftMargin - 4);
+  DrawScreen();
   if (frameScript_.empty() && !param_.PlainPages && fixedZoneHeight > 1 && fixedColour != clWhite &&
       fixedColour != clNone)
     w_.FillRect(w_.LeftMargin + 2, 0, fixedColour, fixedColour, fixedZoneHeight,
                 w_.PageWidth - w_.LeftMargin - w_.RightMargin - 2);
+}
+
+void TPdfTopicRenderer::DrawScreen() {
+  if (screen_ <= 0) return;
+  std::string& file = screens_[screen_];
+  if (file.empty()) {
+    // Painted once a run on a white page of the page's size, a point a pixel.
+    QImage page(std::max(1, w_.PageWidth), std::max(1, w_.PageHeight), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    // Loading a background sets the page's left margin for the layout: the
+    // topic's own is kept.
+    const int margin = PageLeftMargin();
+    m_.LoadBackgroundNumber(static_cast<std::uint8_t>(std::min(screen_, 255)));
+    {
+      QPainter painter(&page);
+      m_.PaintBackground(painter, 0, 0);
+    }
+    SetPageLeftMargin(margin);
+    const std::string path = TempFile("fond" + std::to_string(screen_) + ".jpg");
+    if (!page.save(QString::fromStdString(path), "JPEG", 100)) return;
+    file = path;
+  }
+  if (FileExists(file)) w_.DrawImageAbs(file, 0, w_.PageHeight, w_.PageWidth, 0);
 }
 
 // In PDF mode the layout sets a text item's top so that its bottom less its
@@ -313,12 +343,17 @@ void TPdfTopicRenderer::DrawItem(int index) {
   TVrnObjet& item = *m_.GetItem(index);
   const int kind = item.Kind;
   if (!item.Shown) return;
-  // A table draws its own cells and rows, their classes' colours with them.
+  // The codes of a table draw no box: a cell's class box is drawn by the
+  // division that the cell opens, at the cell's place in the table.
   const bool tablePart = kind >= mk::TableStart && kind <= mk::RowEnd;
   if (!item.Class.empty() && visible_ && !tablePart && kind != mk::ParagraphEnd && kind != mk::ParagraphFormat) {
-    BreakIfNeeded(item);
-    if (kind == mk::EmptyFontLine) DrawSpanBoxes(index, index, 0);
-    else DrawClassBox(item);
+    if (IsCellDivision(index)) {
+      DrawCellBox(item);
+    } else {
+      BreakIfNeeded(item);
+      if (kind == mk::EmptyFontLine) DrawSpanBoxes(index, index, 0);
+      else DrawClassBox(item);
+    }
   }
   switch (kind) {
     case mk::FNT:
@@ -419,6 +454,19 @@ void TPdfTopicRenderer::DrawItem(int index) {
     case mk::GBL:
       GlobalBlockFlag = item.Content.empty();
       break;
+    case mk::BPG: {
+      // What follows the topic's text (the project's footer) ends at the
+      // foot of the page when it fits there: the rest is laid out again
+      // from this point, that much lower.
+      const int moved = s_ + w_.GetBodyHeight() - w_.BottomMargin - w_.TopicHeight + item.Y;
+      if (moved > item.Y) {
+        m_.LayoutState().StartHeightOverride = moved;
+        m_.LayoutNeeded = true;
+        m_.Layout(index, w_.PageWidth);
+        m_.LayoutState().StartHeightOverride = -1;
+      }
+      break;
+    }
     case mk::TableStart: {
       TTableau* table = m_.GetTable(item.TableIndex);
       if (table == nullptr) break;
@@ -504,6 +552,27 @@ void TPdfTopicRenderer::DrawClassBox(const TVrnObjet& item) {
   w_.DrawCssBox(x, y - s_, box, bodyWidth - 2, height, width);
 }
 
+bool TPdfTopicRenderer::IsCellDivision(int index) const {
+  const TVrnObjet& item = *m_.GetItem(index);
+  if (item.Kind != mk::Division || index == 0 || item.TableIndex < 0 || item.Column < 0) return false;
+  const TVrnObjet& before = *m_.GetItem(index - 1);
+  return before.Kind == mk::CellStart && before.TableIndex == item.TableIndex && before.Row == item.Row &&
+         before.Column == item.Column;
+}
+
+void TPdfTopicRenderer::DrawCellBox(const TVrnObjet& item) {
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!m_.GetCellBox(item.TableIndex, item.Row, item.Column, x, y, width, height)) return;
+  // A row that runs below the body goes on the next page with its box, as
+  // its text does; one taller than the page stays where it starts.
+  if (BreaksAllowed && y + height - s_ > w_.GetBodyHeight() && y > s_) BreakPage(w_.GetBodyHeight() + s_ - y);
+  const int bodyWidth = w_.PageWidth - w_.LeftMargin - w_.RightMargin;
+  TPdfBoxItem box = BoxOf(item, item.Class, bodyWidth);
+  box.Kind = mk::RowStart;  // filled edge to edge, as the table fills its cells
+  box.Width = width;
+  w_.DrawCssBox(x, y - s_, box, bodyWidth - 2, height, width);
+}
+
 void TPdfTopicRenderer::DrawSpanBoxes(int span, int from, int depth) {
   const int bodyWidth = w_.PageWidth - w_.LeftMargin - w_.RightMargin;
   // The span start's own box: the layout reads it for font codes with text only.
@@ -555,12 +624,18 @@ void TPdfTopicRenderer::BreakPage(int shortening) {
   w_.EndPage();
   w_.NewPage("", true);
   pageUsed_ = false;
-  w_.DrawingBuffer = w_.DeferredBuffer;
-  w_.DeferredBuffer.clear();
+  // The page's colour and background first: what the last page left for
+  // this one (the rest of a table's rows) is drawn over them.
+  std::string deferred;
+  deferred.swap(w_.DeferredBuffer);
+  w_.DrawingBuffer.clear();
   w_.BeginText();
   if (!param_.PlainPages && frameScript_.empty() && bodyColor_ != clWhite && bodyColor_ != clNone)
     w_.FillRect(w_.LeftMargin, 0, bodyColor_, bodyColor_, w_.GetBodyHeight(),
                 w_.PageWidth - w_.RightMargin - w_.LeftMargin);
+  // The background over the colour, as on the topic's first page.
+  DrawScreen();
+  w_.DrawingBuffer += deferred;
   if (currentItem_ < m_.GetItemCount()) {
     const TVrnObjet& item = *m_.GetItem(currentItem_);
     const TTopicFont font = m_.FontOf(item.PreviousFontIndex >= 0 ? item.PreviousFontIndex : item.FontIndex);

@@ -48,12 +48,18 @@ class TPdfTopicRenderer {
   // The first page's colours: the window's body (or the style sheet's), and
   // the window's non-scrolling zone over its height.
   void FirstPage(int fixedZoneHeight);
+  // The topic's screen background over the whole page, when it has one.
+  void DrawScreen();
   void DrawItem(int index);
   void BreakPage(int shortening);
   void BreakIfNeeded(const TVrnObjet& item);
   void DrawPageFrame();
   // The box a class puts around an item (background, borders, decoration).
   void DrawClassBox(const TVrnObjet& item);
+  // A cell opens a division of its class: its box is the cell's in the
+  // table, whatever the division's own layout.
+  bool IsCellDivision(int index) const;
+  void DrawCellBox(const TVrnObjet& item);
   // The boxes of a span's class around each item of the span that lies on the
   // page, from item `from` on at nesting depth `depth`; what runs below the
   // page waits for the next one.
@@ -83,6 +89,9 @@ class TPdfTopicRenderer {
   int tableIndex_ = -1;
   std::string frameScript_, frameParameters_;
   TColor bodyColor_ = clWhite;
+  int screen_ = 0;  // the topic's screen background, 0 none
+  // The page-size pictures of the screen backgrounds, by number, made once a run.
+  std::map<int, std::string> screens_;
   int currentItem_ = 0;
   std::vector<TColor> divisionColors_;
   TColor divisionColor_ = clNone;

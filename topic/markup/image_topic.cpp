@@ -436,6 +436,16 @@ bool TImageTopic::GetTableRowBox(int table, int row, int& x, int& width, int& to
   return true;
 }
 
+bool TImageTopic::GetCellBox(int table, int row, int column, int& x, int& y, int& width, int& height) const {
+  const TTableau* t = GetTable(table);
+  if (t == nullptr || !t->IsColumn(column) || row < 0 || row + 1 >= t->RowPositions.Count()) return false;
+  x = t->X + t->ColumnLeft(column);
+  width = t->X + t->ColumnRight(column) - x;
+  y = StrToIntDef(t->RowPositions[row], 0);
+  height = StrToIntDef(t->RowPositions[row + 1], 0) - y;
+  return width > 0 && height > 0;
+}
+
 bool TImageTopic::GetTableSize(int table, int& rows, int& columns) const {
   const TTableau* t = GetTable(table);
   if (t == nullptr) return false;

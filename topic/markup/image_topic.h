@@ -103,6 +103,10 @@ class TImageTopic {
   // ---------------------------------------------------------------- tables
   int GetTableColumnWidth(int table, int column) const;
   bool GetTableRowBox(int table, int row, int& x, int& width, int& top, int& height) const;
+  // The box of a laid-out cell as the table draws it on a PDF page (its
+  // column's edges, its row's top and height); false out of range or before
+  // the layout gave the row its place.
+  bool GetCellBox(int table, int row, int column, int& x, int& y, int& width, int& height) const;
   bool GetTableSize(int table, int& rows, int& columns) const;
   std::string GetRowClass(int table, int row) const;
   std::string GetCellMarkup(int table, int row, int column);

@@ -163,7 +163,11 @@ class FakePdfSource : public TPdfSource {
     markup = it->second;
     return true;
   }
-  std::string GlobalPage(const std::string&) override { return {}; }
+  std::map<std::string, std::string> globals;  // global pages by name
+  std::string GlobalPage(const std::string& name) override {
+    const auto it = globals.find(name);
+    return it == globals.end() ? std::string() : it->second;
+  }
   std::vector<std::string> GeneratedTopics() override { return {}; }
   std::string ResolvePicture(const std::string& name) override {
     return name.find('/') == std::string::npos ? folder + name : name;
@@ -181,6 +185,11 @@ class FakePdfSource : public TPdfSource {
   std::string ProgramVersion() override { return "9.1.2.3"; }
   std::string date;
   std::string CreationDate() override { return date; }
+  std::map<std::string, int> screens;  // screen background numbers by topic
+  int TopicScreen(const std::string& title) override {
+    const auto it = screens.find(title);
+    return it == screens.end() ? 0 : it->second;
+  }
   TColor fixedColour = clNone, bodyColour = clNone;
   void TopicWindowColours(const std::string&, TColor& fixedZone, TColor& body) override {
     fixedZone = fixedColour;
@@ -737,6 +746,204 @@ TEST_F(PdfClassBoxes, TheTopicsWindowColoursItsBodyAndItsNonScrollingZone) {
     EXPECT_EQ(fixed.Count > 0, c.zoneShown);
     // The zone lies above the body.
     if (c.bodyShown && c.zoneShown) EXPECT_LE(fixed.Box.bottom(), body.Box.top() + 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdfClassBoxes, ACellsClassBoxIsTheCellsPlaceInTheTable) {
+  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  // A picture whose top-left colour (magenta) lets the cell's colour show.
+  QImage motif(6, 6, QImage::Format_RGB32);
+  motif.fill(qRgb(0, 160, 0));
+  motif.setPixel(0, 0, qRgb(255, 0, 255));
+  ASSERT_TRUE(motif.save(QString::fromStdString(dir_ / "motif.png"), "PNG"));
+  GlobalStyleSheet().AddText(
+      ".jaune {background-color: #FFFF00; border-style: solid; border-bottom-width: 4px; "
+      "border-bottom-color: #0000FF}\r\n"
+      ".grille {background-color: #00FFFF; background-image: url('" + dir_ / "motif.png" + "'); "
+      "background-repeat: no-repeat}\r\n"
+      ".trait {background-color: #00FFFF; border-style: dashed; border-top-width: 3px; "
+      "border-top-color: #0000FF}\r\n");
+  const QRgb yellow = qRgb(255, 255, 0), cyan = qRgb(0, 255, 255), blue = qRgb(0, 0, 255), green = qRgb(0, 160, 0);
+  const std::string row = "<<TR>><<TD>>un mot<</TD>><<TD>>deux mots<</TD>><</TR>>";
+  const struct {
+    std::string markup;
+    QRgb fill;
+    int cells;          // cells of the fill's class side by side: the fill is that many columns wide
+    QRgb line;          // the class's one border, or its picture; 0 none
+    bool lineAtBottom;  // the border lies along the cells' bottom (else their top); a picture sits at the top left
+  } cases[] = {
+      // A cell's own class: its bottom border runs along the cell's foot, from edge to edge.
+      {"<<TABLE:150,300>><<TR>><<TD>>a<</TD>><<TD.jaune:>>b<</TD>><</TR>>" + row + "<</TABLE>>Apres", yellow, 1,
+       blue, true},
+      // The table's class serves every cell: its picture at each cell's top left.
+      {"<<TABLE.grille:150,300>>" + row + row + "<</TABLE>>Apres", cyan, 2, green, false},
+      // A dashed top border along the top of the cells.
+      {"<<TABLE:150,300>><<TR>><<TD.trait:>>a<</TD>><<TD.trait:>>b<</TD>><</TR>><</TABLE>>", cyan, 2, blue,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    const QImage page = FirstPage("Avant\r\n" + c.markup);
+    ASSERT_FALSE(page.isNull());
+    const TColourArea fill = AreaOf(page, c.fill);
+    ASSERT_GT(fill.Count, 0);
+    EXPECT_NEAR(fill.Box.width(), 150 * c.cells, 3);
+    const TColourArea line = AreaOf(page, c.line);
+    ASSERT_GT(line.Count, 0);
+    EXPECT_NEAR(line.Box.left(), fill.Box.left(), 2);
+    if (c.line == green) {
+      // One picture in each cell, at its top left.
+      EXPECT_NEAR(line.Box.top(), fill.Box.top(), 2);
+      EXPECT_NEAR(line.Box.right(), fill.Box.left() + 150 + 5, 2);
+      EXPECT_GT(AreaOf(page, green, QRect(fill.Box.left() + 150, 0, 10, page.height())).Count, 0);
+      continue;
+    }
+    // A dashed line may end one dash and gap (6 points) short of the edge.
+    EXPECT_NEAR(line.Box.right(), fill.Box.right(), 6);
+    const int edge = c.lineAtBottom ? fill.Box.bottom() : fill.Box.top();
+    EXPECT_NEAR((line.Box.top() + line.Box.bottom()) / 2, edge, 2)
+        << "line " << line.Box.top() << "-" << line.Box.bottom() << " fill " << fill.Box.top() << "-"
+        << fill.Box.bottom();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdfClassBoxes, TheTopicsScreenBackgroundCoversEachOfItsPages) {
+  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  // Background 1: a magenta tile four times across the top of the page.
+  QImage tile(40, 30, QImage::Format_RGB32);
+  tile.fill(qRgb(255, 0, 255));
+  ASSERT_TRUE(tile.save(QString::fromStdString(dir_ / "tuile.png"), "PNG"));
+  StoreLists().PictureList.Clear();
+  StoreLists().PictureList.Add(dir_ / "tuile.png");
+  TStringList& definitions = StoreLists().Backgrounds;
+  definitions.Clear();
+  definitions.Add("Fond");
+  definitions.Add("0");
+  definitions.Add(dir_ / "tuile.png" + ";4;1");
+  for (int i = 3; i < 17; ++i) definitions.Add("");
+  struct Restore {
+    ~Restore() {
+      StoreLists().Backgrounds.Clear();
+      StoreLists().PictureList.Clear();
+    }
+  } restore;
+  std::string longText;
+  for (int i = 0; i < 90; ++i) longText += "Ligne " + std::to_string(i) + "\r\n";
+  source_.texts = {{"Boites", longText}};
+  source_.screens = {{"Boites", 1}};
+  WriteFileAtomic(dir_ / "cadre.spr", "begin\r\nend.\r\n");
+  const QRgb magenta = qRgb(255, 0, 255), amber = qRgb(255, 200, 0);
+  const struct {
+    bool plain;
+    std::string frame;
+    TColor body;
+    bool shown;
+  } cases[] = {
+      {false, "", clNone, true},
+      // Painted on a white page over the whole page, it hides the window's colour.
+      {false, "", RGB(255, 200, 0), true},
+      // Plain pages and pages a frame script draws carry none.
+      {true, "", clNone, false},
+      {false, "cadre.spr", clNone, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.plain) + c.frame + std::to_string(c.body));
+    param_.PlainPages = c.plain;
+    param_.PageFrame = c.frame;
+    source_.bodyColour = c.body;
+    const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+    ASSERT_TRUE(outcome.Ok) << outcome.Error;
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+    const int pages = std::stoi(PdfInfo(param_.FileName)["Pages"]);
+    ASSERT_GE(pages, 2);
+    for (int p = 1; p <= 2; ++p) {
+      SCOPED_TRACE(p);
+      const std::string png = dir_ / "page.png";
+      ASSERT_TRUE(RenderPdfPage(param_.FileName, p, png));
+      const QImage page = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+      DeleteFile(png);
+      const TColourArea tiles = AreaOf(page, magenta);
+      EXPECT_EQ(tiles.Count > 0, c.shown);
+      if (c.shown) {
+        // The tiles from the page's top-left corner, 160 by 30 points.
+        EXPECT_NEAR(tiles.Box.left(), 0, 2);
+        EXPECT_NEAR(tiles.Box.top(), 0, 2);
+        EXPECT_NEAR(tiles.Box.width(), 160, 3);
+        EXPECT_NEAR(tiles.Box.height(), 30, 3);
+        // The text is drawn over the background.
+        EXPECT_GT(AreaOf(page, qRgb(0, 0, 0)).Count, 0);
+      }
+      if (c.body != clNone && !c.plain) EXPECT_EQ(AreaOf(page, amber).Count > 0, !c.shown);
+    }
+  }
+  // The page's picture was made in the run's own folder: the author's "fond1.jpg" is untouched.
+  EXPECT_EQ(ReadFileBytes(dir_ / "fond1.jpg"), "a l'auteur aussi");
+}
+
+}  // namespace
+
+namespace {
+
+// The top of a word on a page as "pdftotext -bbox" reads it (points from the
+// page's top); -1 when the word is not on that page.
+double WordTop(const std::string& pdf, int page, const std::string& word) {
+  const TCommandResult r = RunCapture("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                      " " + ShellQuote(pdf) + " -");
+  std::istringstream lines(r.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find(">" + word + "</word>") == std::string::npos) continue;
+    const std::size_t at = line.find("yMin=\"");
+    if (at != std::string::npos) return std::atof(line.c_str() + at + 6);
+  }
+  return -1;
+}
+
+TEST_F(PdfPublication, TheGlobalFooterStandsAtTheFootOfTheTopicsLastPage) {
+  if (RunCapture("command -v pdftotext").exitCode != 0) GTEST_SKIP() << "pdftotext absent";
+  source_.topics = {{"Projet", 1}, {"Sujet", 2}};
+  auto lines = [](int count, const char* word) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += word + std::to_string(i) + "\r\n";
+    return text;
+  };
+  // The footer ends the bottom margin above the body's foot: 56 + (842 - 56 - 56) - 56 points from the top.
+  const double foot = 730;
+  const struct {
+    std::string markup, footer;
+    int page;     // the footer's page
+    bool atFoot;  // its first line in the last line's place above that foot; else right after the text
+  } cases[] = {
+      {"Un texte court", "Piedglobal du projet", 1, true},
+      {"<<DEBUT ZONE FIXE>>Titre\r\n<<FIN ZONE FIXE>>Le corps", "Piedglobal du projet", 1, true},
+      // On the last page of a long topic.
+      {lines(70, "Ligne ") + "Fin", "Piedglobal du projet", 2, true},
+      // A footer taller than the room left below the text follows the text.
+      {lines(45, "Ligne "), "Piedglobal\r\n" + lines(11, "Pied "), 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup.substr(0, 40));
+    source_.globals = {{"GLOBALBASDEPAGE", c.footer}};
+    source_.texts = {{"Sujet", c.markup}};
+    const TPdfOutcome outcome = PublishPdfRun(param_, source_, nullptr);
+    ASSERT_TRUE(outcome.Ok) << outcome.Error;
+    EXPECT_EQ(QpdfCheck(param_.FileName).exitCode, 0);
+    const double top = WordTop(param_.FileName, c.page, "Piedglobal");
+    ASSERT_GE(top, 0);
+    if (c.atFoot) {
+      EXPECT_GT(top, foot - 30);
+      EXPECT_LT(top, foot);
+    } else {
+      EXPECT_LT(top, foot - 100);
+    }
   }
 }
 
