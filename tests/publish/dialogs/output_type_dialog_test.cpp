@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,8 @@
 
 #include "common/test_support.h"
 #include "publish/dialogs/output_type_dialog.h"
+#include "script/dialogs/insert_script_form.h"
+#include "publish/engine/publication_root.h"
 
 namespace {
 
@@ -258,11 +261,27 @@ TEST(OutputTypeDialog, ScriptChoosersFillTheirFields) {
   EXPECT_EQ(calls[4].filter, "pdf*Fond.spr");
   EXPECT_EQ(dialog.edBackground->text(), "pdfBleuFond.spr:couleur=bleu");
   EXPECT_EQ(dialog.ShownThumbnail(), 1);
-  // The stand-in dialog answers as when cancelled.
+  // The component insertion dialog itself: cancelled, the field stays;
+  // inserting, the field takes the reference's inside.
+  TDialogInsertScript insertion;
+  TInstalled<TInsertScriptDialogs> installed(&InsertScriptDialogs, &SetInsertScriptDialogs, &insertion);
+  const std::string savedRoot = PublicationRoot();
+  SetPublicationRoot(dir.Path());
+  WriteBytes(dir / "SCRIPT/pdfSommaire.spr", "// @param=string.Titre:=\r\nbegin end.");
   TDlgHyperType plain;
   plain.Load(in);
+  std::string opened;
+  insertion.Autofill = [&opened](TDlgScriptR& d) {
+    opened = d.Scripts->currentText().toStdString();
+    d.btClose->click();
+  };
+  plain.btContents->click();
+  EXPECT_EQ(opened, "pdfSommaire.spr");
+  EXPECT_EQ(plain.edContents->text(), "pdfSommaire.spr:Titre=Sommaire");
+  insertion.Autofill = [](TDlgScriptR& d) { d.InsertIntoContent(); };
   plain.btContents->click();
   EXPECT_EQ(plain.edContents->text(), "pdfSommaire.spr:Titre=Sommaire");
+  SetPublicationRoot(savedRoot);
 }
 
 // How far a picture lies from another: the mean difference of their
