@@ -92,6 +92,8 @@ TDlgScriptR::TDlgScriptR(const TInsertScriptRequest& request, QWidget* parent)
     : QDialog(parent), request_(request), templateMode_(IsTemplateName(request.FileName)) {
   setObjectName("DlgScriptR");
   setWindowTitle(templateMode_ ? QStringLiteral("Templates") : QStringLiteral(" Composant"));
+  // Wide enough for the captions of its three buttons.
+  setMinimumWidth(520);
   auto* main = new QVBoxLayout(this);
   auto* caption = new QHBoxLayout;
   auto* title = Named(new QLabel(windowTitle()), "lbCaption");
