@@ -16,6 +16,7 @@
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "common/test_support.h"
+#include "topic/pictures/metafile_fixtures.h"
 #include "platform/vcl/sysutils.h"
 
 namespace {
@@ -140,6 +141,29 @@ TEST_F(JpegConversion, TwoHundredFiftySixColoursAreReducedThenCodedInColour) {
     }
   }
   EXPECT_NE(EncodeJpegPicture(reduced, millions), EncodeJpegPicture(source, millions));
+}
+
+// A Windows metafile is drawn by the picture loader, then coded like a
+// bitmap, with the metafile's date; the metafile stays.
+TEST_F(JpegConversion, MetafilesAreDrawnThenCoded) {
+  ini_->WriteString("JPEG", "Couleurs 2", "0");
+  ini_->WriteString("JPEG", "Taux 2", "0");
+  WriteBytes(dir / "plan.wmf", MakeWmf(80, 40));
+  SetFileAge(dir / "plan.wmf", EncodeDate(2019, 3, 4));
+  ASSERT_TRUE(ConvertImagesToJpeg(dir.Path()));
+  EXPECT_TRUE(FileExists(dir / "plan.wmf"));
+  const QImage jpeg(QString::fromStdString(FsPath(dir / "plan.jpg").string()));
+  ASSERT_FALSE(jpeg.isNull());
+  EXPECT_EQ(jpeg.size(), QSize(80, 40));
+  // The left half red, the right half white.
+  const QRgb left = jpeg.pixel(20, 20), right = jpeg.pixel(60, 20);
+  EXPECT_GT(qRed(left), 200);
+  EXPECT_LT(qGreen(left), 60);
+  EXPECT_GT(qGreen(right), 200);
+  TDateTime source, target;
+  ASSERT_TRUE(FileAge(dir / "plan.wmf", source));
+  ASSERT_TRUE(FileAge(dir / "plan.jpg", target));
+  EXPECT_DOUBLE_EQ(source, target);
 }
 
 TEST_F(JpegConversion, EmptyFolderAndSettingsThatAreNotNumbers) {
