@@ -14,6 +14,7 @@
 #include "publish/dialogs/help_build_dialogs.h"
 #include "publish/dialogs/include_dialogs.h"
 #include "publish/dialogs/output_type_dialog.h"
+#include "script/dialogs/insert_script_form.h"
 #include "publish/engine/conditions.h"
 #include "services/text/qtext.h"
 #include "services/toolbox/script_paths.h"
@@ -90,6 +91,9 @@ void WireLayers() {
   // The colouring question and script errors of included files.
   static TIncludeMessageDialogs includeDialogs;
   SetIncludeDialogs(&includeDialogs);
+  // The insert-a-component dialog of the script library.
+  static TDialogInsertScript insertScriptDialogs;
+  SetInsertScriptDialogs(&insertScriptDialogs);
 }
 
 void UnwireLayers() {
@@ -104,5 +108,6 @@ void UnwireLayers() {
   SetConditionHost(nullptr);
   SetPublishCommandView(nullptr);
   SetIncludeDialogs(nullptr);
+  SetInsertScriptDialogs(nullptr);
   UnwireEngine();
 }

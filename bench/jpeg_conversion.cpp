@@ -4,13 +4,16 @@
 // - "couleurs": millions of colours, quality 60 progressive for the large
 //   files, quality 90 baseline for the small ones (threshold 50 KB), so that
 //   the coder is compared with cjpeg on the same work;
-// - "256": the defaults (each picture reduced to 256 colours first).
+// - "256": the same qualities, each picture reduced to 256 colours
+//   (dithered) first, then coded as a colour JPEG.
 // The peer is bench/jpeg_conversion_cjpeg.sh, run beside it on the same
-// files with the same qualities and progressive flag; `identify` confirms
-// quality and interlace of both outputs.
+// files with the same qualities and progressive flag (for "256", with
+// ImageMagick reducing each picture to 256 colours before cjpeg codes it);
+// `identify` confirms quality and interlace of both outputs.
 //
 //   ./build-rel/bench/jpeg_conversion --benchmark_counters_tabular=true
 //   bash bench/jpeg_conversion_cjpeg.sh /tmp/varnel-bench-jpeg/src-500
+//   bash bench/jpeg_conversion_cjpeg.sh /tmp/varnel-bench-jpeg/src-500 256
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>

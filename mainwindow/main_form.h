@@ -610,6 +610,8 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void RecolourTitle() override;
   void SetBusy(bool busy) override;
   void SetIdleWork(bool attached) override;
+  void PublicationStarting(int topicIndex) override;
+  void PublicationEnded() override;
   std::string Caption() override;
   void SetCaption(const std::string& text) override;
   // The visual editor's page is shown: "Visuelle" under the editing tab.
@@ -751,6 +753,8 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   std::uint64_t drawnOutlineChanges_ = ~0ull;
   // The wait for the preview's blank page, ended by its document complete.
   QEventLoop* blankWait_ = nullptr;
+  // The greyed overlay's setting before a publication changed it for its length.
+  bool overlayBeforePublication_ = false;
   // Blanks the preview browser before another page, waiting for the blank
   // page with a bound.
   void WaitForBlankPage();

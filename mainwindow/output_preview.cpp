@@ -31,6 +31,7 @@
 #include "services/text/string_routines.h"
 #include "services/toolbox/page_names.h"
 #include "services/toolbox/object_properties.h"
+#include "services/windows/grayed_splash.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,10 +48,34 @@ namespace {
 constexpr int kEditTab = 0;
 constexpr int kPreviewTab = 1;
 constexpr int kPdfPage = 3;
+constexpr int kNavigatorTab = 0;  // "Navigateur" of the global view
 
 // The longest wait for the preview's blank page.
 constexpr int kBlankPageWaitMs = 2000;
 }  // namespace
+
+void TMainForm::PublicationStarting(int topicIndex) {
+  TProjectWindow::PublicationStarting(topicIndex);
+  // The browser lets go of the published page it shows before the pages are
+  // written again; one that shows nothing is left alone (and the web engine
+  // is not started for it).
+  if (PreviewBrowser) {
+    const std::string shown = PreviewBrowser->GetLocationUrl();
+    if (!shown.empty() && shown != "about:blank") PreviewBrowser->Navigate("about:blank");
+  }
+  // A one-topic preview leaves the window usable: the overlay covers it only
+  // while the whole project is published.
+  overlayBeforePublication_ = GrayedSplashEnabled();
+  SetGrayedSplashEnabled(overlayBeforePublication_ && topicIndex == 0);
+  // The topic tree, which the run's progress selects topics in.
+  if (classeur->currentIndex() != kNavigatorTab) classeur->setCurrentIndex(kNavigatorTab);
+  if (topicIndex == 0 && Flatpage->currentIndex() == kEditTab) bookpage->setCurrentIndex(kEditTab);
+}
+
+void TMainForm::PublicationEnded() {
+  SetGrayedSplashEnabled(overlayBeforePublication_);
+  TProjectWindow::PublicationEnded();
+}
 
 void TMainForm::FreePdfViewer() {
   delete PdfViewer;

@@ -104,6 +104,17 @@ class TProjectWindow {
   virtual void SetRunBusy(bool busy) { RunBusy = busy; }
   // The idle work detached for a run (false) and attached again (true).
   virtual void SetIdleWork(bool attached) { IdleAttached = attached; }
+  // The publish command begins (topicIndex 0: the whole project; above 0 one
+  // topic's preview): the window lets go of the published page its browser
+  // shows, keeps its greyed overlay for a whole-project publication only,
+  // shows its first view and raises its publication-running flag.
+  virtual void PublicationStarting(int topicIndex) {
+    PublicationUnderWay = true;
+    PublicationTopicIndex = topicIndex;
+  }
+  // The publish command ends, whichever way it leaves: the overlay setting
+  // put back and the flag lowered.
+  virtual void PublicationEnded() { PublicationUnderWay = false; }
   // The main window's caption.
   virtual std::string Caption() { return CaptionText; }
   virtual void SetCaption(const std::string& text) { CaptionText = text; }
@@ -175,6 +186,10 @@ class TProjectWindow {
   // Values a headless window keeps.
   bool RunBusy = false;
   bool IdleAttached = true;
+  // The main window's publication-running flag, and the topic index of the
+  // publication that raised it.
+  bool PublicationUnderWay = false;
+  int PublicationTopicIndex = 0;
   std::string CaptionText;
   std::string LastInfo;
   bool RestartRequested = false;

@@ -5,7 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "project/object/vr_project.h"
 #include "script/library/insert_script_dialog.h"
 #include "services/dialogs/language_chooser.h"
 #include "services/files/file_routines.h"
@@ -30,6 +34,7 @@
 #include "services/text/string_routines.h"
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
+#include "services/toolbox/image_routines.h"
 #include "services/windows/message_box.h"
 
 namespace {
@@ -161,6 +166,17 @@ TDlgHyperType::TDlgHyperType(QWidget* parent) : QDialog(parent) {
     fonts->addWidget(lbTocSize);
     fonts->addWidget(seTocSize);
     l->addLayout(fonts);
+    // The HTML Help workshop's path: hidden, as "Parcourir..." is.
+    auto* workshop = new QHBoxLayout;
+    edHhw = Named(new QLineEdit, "hhw");
+    btHhwBrowse = Named(new QPushButton(QStringLiteral("Parcourir...")), "btHhwBrowse");
+    btHhwBrowse->setAutoDefault(false);
+    workshop->addWidget(edHhw, 1);
+    workshop->addWidget(btHhwBrowse);
+    l->addLayout(workshop);
+    edHhw->hide();
+    btHhwBrowse->hide();
+    connect(btHhwBrowse, &QPushButton::clicked, this, [this] { BrowseClicked(); });
     l->addStretch();
     Pages->addTab(page, QStringLiteral("HtmlHelp (chm)"));
   }
@@ -205,6 +221,9 @@ TDlgHyperType::TDlgHyperType(QWidget* parent) : QDialog(parent) {
     auto* orientation = new QHBoxLayout;
     orientation->addWidget(rbPortrait);
     orientation->addWidget(rbLandscape);
+    imOrientation = Named(new QLabel, "imOrientation");
+    imOrientation->setPixmap(OrientationPicture(false));
+    orientation->addWidget(imOrientation);
     pf->addRow(QStringLiteral("Orientation"), orientation);
     seTop = Centimetres("seTop", 50);
     seBottom = Centimetres("seBottom", 50);
@@ -285,6 +304,16 @@ TDlgHyperType::TDlgHyperType(QWidget* parent) : QDialog(parent) {
     }
     cbGrey = Named(new QCheckBox(QStringLiteral("Incorporer les images en niveau de gris")), "cbGrey");
     imf->addRow(cbGrey);
+    // The sample picture as a rate leaves it, and the rate under it.
+    imCompression = Named(new QLabel, "imCompression");
+    imCompression->setFixedSize(CompressionSample().size() + QSize(2, 2));
+    imCompression->setFrameShape(QFrame::Box);
+    lbCompression = Named(new QLabel, "lbCompression");
+    imf->addRow(imCompression);
+    imf->addRow(lbCompression);
+    connect(seRate1, &QSpinBox::valueChanged, this, [this](int rate) { ShowCompressionPreview(rate); });
+    for (QSpinBox* field : {seRate2, seZoom})
+      connect(field, &QSpinBox::valueChanged, this, [this] { ShowCompressionPreview(seRate2->value()); });
     PdfTabs->addTab(im, QStringLiteral("Images"));
     // Contents and index.
     auto* ti = Named(new QWidget, "tsPdfTables");
@@ -338,17 +367,42 @@ TDlgHyperType::TDlgHyperType(QWidget* parent) : QDialog(parent) {
   auto* bottom = new QHBoxLayout;
   cbUseFilter = Named(new QCheckBox(QStringLiteral("Utiliser le filtre")), "cbUseFilter");
   cbFilter = Named(new QComboBox, "cbFilter");
+  btFilter = Named(new QPushButton(QStringLiteral("Filtrer...")), "btFilter");
+  btFilter->setToolTip(QStringLiteral("Gestion des filtres de rubriques"));
+  btFilter->setAutoDefault(false);
   btPublish = Named(new QPushButton(QStringLiteral("Publier...")), "btPublish");
   btPublish->setDefault(true);
+  btPublish->setIconSize(QSize(32, 32));
   bottom->addWidget(cbUseFilter);
   bottom->addWidget(cbFilter, 1);
+  bottom->addWidget(btFilter);
   bottom->addStretch();
   bottom->addWidget(btPublish);
   main->addLayout(bottom);
   connect(btPublish, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btFilter, &QPushButton::clicked, this, [this] { FilterClicked(); });
+  connect(Pages, &QTabWidget::currentChanged, this, [this](int page) { PageChanging(page); });
   InsertScript = [](const std::string& script, const std::string& parameters, const std::string& filter) {
     return ShowInsertScriptDialog(script, parameters, filter);
   };
+  EditFilters = [](const std::string& filter) {
+    std::vector<std::string> names;
+    TkaskVrProject* project = VrProject();
+    if (project == nullptr) return names;
+    project->EditFilter(filter);
+    TStringList list;
+    project->GetCompileFilterNames(&list);
+    for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);
+    return names;
+  };
+  BrowseWorkshop = [this](const std::string& current) {
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString(), AnsiToQString(current),
+        QStringLiteral("compilateur HtmlHelp (hhw.exe);;Acrobat Reader (acrord32.exe)"));
+    return QStringToAnsi(file);
+  };
+  ShowCompressionPreview(seRate1->value());
+  PageChanging(Pages->currentIndex());
   ListThumbnails(WorkFolder().empty() ? std::string() : IncludeTrailingPathDelimiter(WorkFolder()) + "SYSTEM.VRN/SCRIPT/");
 }
 
@@ -454,6 +508,8 @@ void TDlgHyperType::Load(const TOutputTypeSettings& s) {
   seTocSize->setValue(number ? size : 0);
   for (QWidget* w : std::initializer_list<QWidget*>{lbTocFont, cbTocFont, lbTocSize, seTocSize})
     w->setVisible(!s.ProfileMode);
+  // The workshop's path is shown only when that program is there.
+  edHhw->setText(!s.HhwPath.empty() && FileExists(s.HhwPath) ? AnsiToQString(s.HhwPath) : QString());
 
   rbRtf->setChecked(s.DocRtf);
   rbTxt->setChecked(!s.DocRtf);
@@ -502,8 +558,14 @@ void TDlgHyperType::Load(const TOutputTypeSettings& s) {
   for (const std::string& f : s.Filters) cbFilter->addItem(AnsiToQString(f));
   const int filter = cbFilter->findText(AnsiToQString(s.Filter));
   cbFilter->setCurrentIndex(filter >= 0 ? filter : 0);
-  if (s.ProfileMode) btPublish->setText(AnsiToQString(MsgSave()));
+  profileMode_ = s.ProfileMode;
+  if (s.ProfileMode) {
+    btPublish->setText(AnsiToQString(MsgSave()));
+    btPublish->setIcon(ProfilePicture());
+  }
   Pages->setCurrentIndex(s.Page);
+  PageChanging(Pages->currentIndex());
+  ShowCompressionPreview(seRate1->value());
   loading_ = false;
 }
 
@@ -537,6 +599,8 @@ void TDlgHyperType::Read(TOutputTypeSettings& s) const {
   s.HhNonScroll = cbHhNonScroll->isChecked();
   s.TocFontName = QStringToAnsi(cbTocFont->currentText());
   s.TocFontSize = std::to_string(seTocSize->value());
+  // A path the field does not show (its program is not there) is kept as stored.
+  if (!edHhw->text().isEmpty()) s.HhwPath = QStringToAnsi(edHhw->text());
 
   s.DocRtf = rbRtf->isChecked();
   s.DocNoFixedZone = cbDocFixed->isChecked();
@@ -610,6 +674,7 @@ void TDlgHyperType::SizeEdited() {
 
 void TDlgHyperType::OrientationClicked() {
   const bool landscape = rbLandscape->isChecked();
+  imOrientation->setPixmap(OrientationPicture(landscape));
   if (landscape == landscapeTag_) return;
   const bool was = loading_;
   loading_ = true;
@@ -621,6 +686,127 @@ void TDlgHyperType::OrientationClicked() {
 }
 
 void TDlgHyperType::PermissionClicked() { cbAllowAll->setChecked(false); }
+
+void TDlgHyperType::PageChanging(int page) {
+  if (page < 0) return;
+  // In profile mode the button keeps the profile's picture.
+  if (!profileMode_) btPublish->setIcon(OutputPicture(page));
+  if (page == otWinHelp) btPublish->setEnabled(true);
+}
+
+void TDlgHyperType::FilterClicked() {
+  if (!EditFilters) return;
+  const QString edited = cbFilter->currentText();
+  const std::vector<std::string> names = EditFilters(QStringToAnsi(edited));
+  cbFilter->clear();
+  cbFilter->addItem(QStringLiteral("(vide)"));
+  for (const std::string& name : names) cbFilter->addItem(AnsiToQString(name));
+  const int at = cbFilter->findText(edited);
+  cbFilter->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void TDlgHyperType::BrowseClicked() {
+  if (!BrowseWorkshop) return;
+  const std::string file = BrowseWorkshop(QStringToAnsi(edHhw->text()));
+  if (!file.empty()) edHhw->setText(AnsiToQString(file));
+}
+
+void TDlgHyperType::ShowCompressionPreview(int rate) {
+  imCompression->setPixmap(QPixmap::fromImage(CompressImageToJpeg(CompressionSample(), rate)));
+  lbCompression->setText(QStringLiteral("Taux de compression %1 %").arg(rate));
+}
+
+QImage TDlgHyperType::CompressionSample() {
+  // Smooth gradients, a sharp edge and thin lines: what a JPEG rate spoils
+  // first.
+  static const QImage sample = [] {
+    QImage image(160, 100, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, 160, 0);
+    sky.setColorAt(0, QColor(200, 30, 30));
+    sky.setColorAt(0.5, QColor(30, 160, 60));
+    sky.setColorAt(1, QColor(30, 60, 200));
+    p.fillRect(0, 0, 160, 60, sky);
+    QLinearGradient ground(0, 60, 0, 100);
+    ground.setColorAt(0, Qt::white);
+    ground.setColorAt(1, Qt::black);
+    p.fillRect(0, 60, 160, 40, ground);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(250, 220, 40));
+    p.setPen(QPen(Qt::black, 1));
+    p.drawEllipse(QPointF(120, 30), 18, 18);
+    for (int i = 0; i < 6; ++i) p.drawLine(8, 8 + i * 8, 70, 8 + i * 8);
+    return image;
+  }();
+  return sample;
+}
+
+namespace {
+// A sheet with a folded corner, a coloured band and a short name on it.
+QPixmap Sheet(const QColor& band, const QString& name, int width = 24, int height = 30) {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal left = (32 - width) / 2.0, top = (32 - height) / 2.0, fold = 7;
+  QPainterPath sheet;
+  sheet.moveTo(left, top);
+  sheet.lineTo(left + width - fold, top);
+  sheet.lineTo(left + width, top + fold);
+  sheet.lineTo(left + width, top + height);
+  sheet.lineTo(left, top + height);
+  sheet.closeSubpath();
+  p.setPen(QPen(QColor(90, 90, 90), 1));
+  p.setBrush(Qt::white);
+  p.drawPath(sheet);
+  p.drawLine(QPointF(left + width - fold, top), QPointF(left + width - fold, top + fold));
+  p.drawLine(QPointF(left + width - fold, top + fold), QPointF(left + width, top + fold));
+  if (!name.isEmpty()) {
+    const QRectF strip(left - 3, top + height - 13, width + 6, 10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawRoundedRect(strip, 2, 2);
+    QFont font = p.font();
+    font.setPixelSize(8);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(strip, Qt::AlignCenter, name);
+  }
+  return picture;
+}
+}  // namespace
+
+QPixmap TDlgHyperType::OutputPicture(int page) {
+  switch (page) {
+    case otWinHelp: return Sheet(QColor(190, 150, 0), QStringLiteral("HLP"));
+    case otWeb: return Sheet(QColor(20, 110, 200), QStringLiteral("HTML"));
+    case otHtmlHelp: return Sheet(QColor(120, 60, 160), QStringLiteral("CHM"));
+    case otPrinted: return Sheet(QColor(30, 70, 140), QStringLiteral("RTF"));
+    case otPdf: return Sheet(QColor(200, 30, 30), QStringLiteral("PDF"));
+    default: return {};
+  }
+}
+
+QPixmap TDlgHyperType::ProfilePicture() {
+  // A disk: the profile's settings are saved.
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(40, 40, 60), 1));
+  p.setBrush(QColor(50, 90, 160));
+  p.drawRoundedRect(QRectF(4, 4, 24, 24), 3, 3);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(9, 5, 14, 9));
+  p.setBrush(QColor(200, 200, 210));
+  p.drawRect(QRectF(10, 18, 12, 9));
+  return picture;
+}
+
+QPixmap TDlgHyperType::OrientationPicture(bool landscape) {
+  return landscape ? Sheet(QColor(), QString(), 30, 22) : Sheet(QColor(), QString(), 22, 30);
+}
 
 bool TDlgHyperType::eventFilter(QObject* watched, QEvent* event) {
   // A click on a background other than the blank one chooses its script.

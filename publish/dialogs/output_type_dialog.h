@@ -4,6 +4,8 @@
 // pressed is the output published. It holds the settings the publish command
 // loaded and gives them back; it stores nothing itself.
 #include <QDialog>
+#include <QImage>
+#include <QPixmap>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +48,23 @@ class TDlgHyperType : public QDialog {
   // The script insertion dialog behind the chooser buttons: script,
   // parameters, name filter; the object markup, '' when cancelled.
   std::function<std::string(const std::string&, const std::string&, const std::string&)> InsertScript;
+  // "Filtrer...": the topic filter editor on the named filter, then the
+  // project's filter names as they are after it.
+  std::function<std::vector<std::string>(const std::string&)> EditFilters;
+  // "Parcourir..." of the HTML Help workshop: the file chosen in an open
+  // dialog starting at the current path; '' when cancelled.
+  std::function<std::string(const std::string&)> BrowseWorkshop;
+  // The picture of each page's output (WinHelp, web, HTML Help, printed
+  // documentation, PDF) that "Publier..." shows, and of the profile mode.
+  static QPixmap OutputPicture(int page);
+  static QPixmap ProfilePicture();
+  // The page in a portrait or a landscape position.
+  static QPixmap OrientationPicture(bool landscape);
+  // The JPEG sample of the pictures tab, compressed at the rate (percent),
+  // with the rate written under it.
+  void ShowCompressionPreview(int rate);
+  // The preview picture before any compression.
+  static QImage CompressionSample();
 
   QTabWidget* Pages = nullptr;
   // WinHelp.
@@ -64,6 +83,8 @@ class TDlgHyperType : public QDialog {
   QComboBox* cbTocFont = nullptr;
   QSpinBox* seTocSize = nullptr;
   QLabel *lbTocFont = nullptr, *lbTocSize = nullptr;
+  QLineEdit* edHhw = nullptr;         // the workshop's path, hidden
+  QPushButton* btHhwBrowse = nullptr;  // "Parcourir...", hidden
   // Printed documentation.
   QRadioButton *rbRtf = nullptr, *rbTxt = nullptr;
   QCheckBox *cbDocFixed = nullptr, *cbDocNum = nullptr, *cbOpenDoc = nullptr;
@@ -73,6 +94,7 @@ class TDlgHyperType : public QDialog {
   QDoubleSpinBox *seWidth = nullptr, *seHeight = nullptr, *seTop = nullptr, *seBottom = nullptr, *seLeft = nullptr,
                  *seRight = nullptr;
   QRadioButton *rbPortrait = nullptr, *rbLandscape = nullptr;
+  QLabel* imOrientation = nullptr;
   QRadioButton *rbBlank = nullptr, *rbTopics = nullptr, *rbScript = nullptr;
   QLineEdit* edBackground = nullptr;
   QLabel *imBackground = nullptr, *lbBackgroundHint = nullptr;
@@ -81,12 +103,14 @@ class TDlgHyperType : public QDialog {
   QSpinBox *seRate1 = nullptr, *seThreshold = nullptr, *seRate2 = nullptr, *seZoom = nullptr;
   QRadioButton *rbShrink = nullptr, *rbCut = nullptr, *rbReframe = nullptr;
   QCheckBox* cbGrey = nullptr;
+  QLabel *imCompression = nullptr, *lbCompression = nullptr;
   QLineEdit *edContents = nullptr, *edIndex = nullptr, *edGlossary = nullptr, *edPassword = nullptr;
   QCheckBox *cbAllowAll = nullptr, *cbPrintHigh = nullptr, *cbPrintLow = nullptr, *cbCopy = nullptr,
             *cbModify = nullptr, *cbAnnotate = nullptr, *cbCompress = nullptr, *cbRunPdf = nullptr;
   // Below the pages.
   QCheckBox* cbUseFilter = nullptr;
   QComboBox* cbFilter = nullptr;
+  QPushButton* btFilter = nullptr;
   QPushButton* btPublish = nullptr;
 
  protected:
@@ -98,6 +122,9 @@ class TDlgHyperType : public QDialog {
   void SizeEdited();
   void OrientationClicked();
   void PermissionClicked();
+  void PageChanging(int page);
+  void FilterClicked();
+  void BrowseClicked();
   // A chooser button: the field's script and parameters through the
   // insertion dialog; the field takes the markup's inside.
   void ChooseScript(QLineEdit* field, const std::string& nameFilter);
@@ -107,6 +134,7 @@ class TDlgHyperType : public QDialog {
   bool landscapeTag_ = false;  // the width and height shown are turned
   bool loading_ = false;
   TOutputTypeSettings kept_;   // what the dialog has no control for
+  bool profileMode_ = false;   // "Publier..." keeps the profile's picture
 };
 
 // The separator written between the topics of a web site grouped in one

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/sysutils.h"
 #include "project/containers/restore_points.h"
+#include "project/object/project_window.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/publication_root.h"
@@ -355,7 +356,7 @@ struct TCommandEnd {
     if (busy) PublishCommandView().SetBusyCursor(false);
     // The tables the scripts of the run changed are saved and closed.
     TableRegistry().CloseTables();
-    PublishCommandView().SetPublicationRunning(false);
+    ProjectWindow().PublicationEnded();
     commandRunning = false;
   }
 };
@@ -547,7 +548,7 @@ void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex) 
   THelpBuildRequest& flags = Flags();
   TCommandEnd end{state.NoContentsPage, state.NoIndexPage, PublicationRoot(), project->GetCurrentLanguage(),
                   GetCurrentDir()};
-  view.SetPublicationRunning(true);
+  ProjectWindow().PublicationStarting(topicIndex);
   project->SaveProjectData();
   state.OutputWebHelp = false;
   ResetPublishFlags(topicIndex);

@@ -131,8 +131,6 @@ class TPublishCommandView {
   virtual void ShowMessage(const std::string& text) { (void)text; }
   // The hourglass while the languages are published.
   virtual void SetBusyCursor(bool busy) { (void)busy; }
-  // The main window's first view shown and its publication-running flag.
-  virtual void SetPublicationRunning(bool running) { (void)running; }
 };
 TPublishCommandView& PublishCommandView();
 void SetPublishCommandView(TPublishCommandView* view);  // nullptr: the default

@@ -32,6 +32,8 @@
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
 #include "services/toolbox/object_properties.h"
+#include "services/toolbox/page_names.h"
+#include "services/windows/grayed_splash.h"
 
 namespace {
 
@@ -281,6 +283,50 @@ TEST_F(PublishOnWindow, TheHtmlTabDuringAPublicationStartsNoOther) {
   };
   PublishProject(1, -1, 0);
   for (const TMessage& m : messages) EXPECT_EQ(m.text.find("d\xE9j\xE0 en cours"), std::string::npos) << m.text;
+}
+
+// The window's side of a publication: the overlay covers the window only
+// while the whole project is published, the topic tree is shown, the browser
+// lets go of the page it showed, and everything is put back when the command
+// ends, here through a refused dialog.
+TEST_F(PublishOnWindow, TheWindowIsPreparedForTheRunAndPutBackAfter) {
+  Click("Liens entre rubriques");
+  form->Flatpage->setCurrentIndex(2);
+  ASSERT_TRUE(form->PreviewBrowser);
+  ASSERT_NE(form->PreviewBrowser->CurrentUrl, "about:blank");
+  const int position = GetTopicNumber("Liens entre rubriques") + 1;
+  ASSERT_GT(position, 1);
+  struct TCase {
+    int topicIndex;
+    bool overlaySetting;
+    bool overlayDuringRun;
+  };
+  const TCase cases[] = {{0, true, true}, {position, true, false}, {0, false, false}, {position, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.topicIndex);
+    SCOPED_TRACE(c.overlaySetting);
+    SetGrayedSplashEnabled(c.overlaySetting);
+    form->classeur->setCurrentIndex(2);
+    bool overlay = !c.overlayDuringRun, running = false;
+    int globalView = -1;
+    std::string browser;
+    view.Autofill = [&](TDlgHyperType&) {
+      overlay = GrayedSplashEnabled();
+      running = form->PublicationUnderWay;
+      globalView = form->classeur->currentIndex();
+      browser = form->PreviewBrowser->CurrentUrl;
+      return false;
+    };
+    PublishProject(1, -1, c.topicIndex);
+    EXPECT_EQ(overlay, c.overlayDuringRun);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(globalView, 0);
+    EXPECT_EQ(browser, "about:blank");
+    EXPECT_EQ(GrayedSplashEnabled(), c.overlaySetting);
+    EXPECT_FALSE(form->PublicationUnderWay);
+    EXPECT_FALSE(PublishCommandRunning());
+  }
+  SetGrayedSplashEnabled(false);
 }
 
 }  // namespace

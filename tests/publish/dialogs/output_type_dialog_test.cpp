@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,9 +15,16 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QSpinBox>
+#include <QIcon>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "common/test_support.h"
 #include "publish/dialogs/output_type_dialog.h"
+#include "script/dialogs/insert_script_form.h"
+#include "publish/engine/publication_root.h"
 
 namespace {
 
@@ -253,11 +261,197 @@ TEST(OutputTypeDialog, ScriptChoosersFillTheirFields) {
   EXPECT_EQ(calls[4].filter, "pdf*Fond.spr");
   EXPECT_EQ(dialog.edBackground->text(), "pdfBleuFond.spr:couleur=bleu");
   EXPECT_EQ(dialog.ShownThumbnail(), 1);
-  // The stand-in dialog answers as when cancelled.
+  // The component insertion dialog itself: cancelled, the field stays;
+  // inserting, the field takes the reference's inside.
+  TDialogInsertScript insertion;
+  TInstalled<TInsertScriptDialogs> installed(&InsertScriptDialogs, &SetInsertScriptDialogs, &insertion);
+  const std::string savedRoot = PublicationRoot();
+  SetPublicationRoot(dir.Path());
+  WriteBytes(dir / "SCRIPT/pdfSommaire.spr", "// @param=string.Titre:=\r\nbegin end.");
   TDlgHyperType plain;
   plain.Load(in);
+  std::string opened;
+  insertion.Autofill = [&opened](TDlgScriptR& d) {
+    opened = d.Scripts->currentText().toStdString();
+    d.btClose->click();
+  };
+  plain.btContents->click();
+  EXPECT_EQ(opened, "pdfSommaire.spr");
+  EXPECT_EQ(plain.edContents->text(), "pdfSommaire.spr:Titre=Sommaire");
+  insertion.Autofill = [](TDlgScriptR& d) { d.InsertIntoContent(); };
   plain.btContents->click();
   EXPECT_EQ(plain.edContents->text(), "pdfSommaire.spr:Titre=Sommaire");
+  SetPublicationRoot(savedRoot);
+}
+
+// How far a picture lies from another: the mean difference of their
+// channels.
+double Distance(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  if (x.size() != y.size() || x.isNull()) return 1e9;
+  double sum = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) {
+      const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * x.width() * x.height());
+}
+
+// Each rate field shows the sample as that rate leaves it, with the rate
+// under it; the zoom field shows the second rate.
+TEST(OutputTypeDialog, CompressionRatesShowTheSampleAtTheirRate) {
+  TDlgHyperType dialog;
+  TOutputTypeSettings in;
+  in.PdfRate1 = 0;
+  in.PdfRate2 = 70;
+  dialog.Load(in);
+  const QImage sample = TDlgHyperType::CompressionSample();
+  const auto shown = [&dialog] { return dialog.imCompression->pixmap().toImage(); };
+  EXPECT_EQ(dialog.lbCompression->text(), "Taux de compression 0 %");
+  const double atZero = Distance(shown(), sample);
+  struct Case {
+    QSpinBox* field;
+    int value;
+    const char* label;
+  };
+  const Case cases[] = {{dialog.seRate1, 85, "Taux de compression 85 %"},
+                        {dialog.seRate2, 60, "Taux de compression 60 %"},
+                        {dialog.seRate1, 5, "Taux de compression 5 %"},
+                        {dialog.seZoom, 120, "Taux de compression 60 %"}};
+  for (const Case& c : cases) {
+    c.field->setValue(c.value);
+    EXPECT_EQ(dialog.lbCompression->text(), c.label) << c.field->objectName().toStdString();
+  }
+  dialog.seRate1->setValue(85);
+  const double atHigh = Distance(shown(), sample);
+  EXPECT_LT(atZero, 3.0);
+  EXPECT_GT(atHigh, atZero * 2) << atZero << " " << atHigh;
+}
+
+// "Publier..." shows the picture of the page's output, each page its own;
+// in profile mode the profile's picture stays whatever the page.
+TEST(OutputTypeDialog, PublishButtonShowsThePagesOutputPicture) {
+  TDlgHyperType dialog;
+  dialog.Load(TOutputTypeSettings{});
+  const auto button = [&dialog] { return dialog.btPublish->icon().pixmap(32, 32).toImage(); };
+  std::vector<QImage> seen;
+  for (int page : {otPdf, otPrinted, otHtmlHelp, otWinHelp, otWeb}) {
+    dialog.Pages->setCurrentIndex(page);
+    const QImage expected = TDlgHyperType::OutputPicture(page).toImage();
+    EXPECT_EQ(button().convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32))
+        << page;
+    for (const QImage& other : seen) EXPECT_NE(other, expected) << page;
+    seen.push_back(expected);
+  }
+  EXPECT_TRUE(dialog.btPublish->isEnabled());
+
+  TOutputTypeSettings profile;
+  profile.ProfileMode = true;
+  TDlgHyperType saving;
+  saving.Load(profile);
+  const QImage disk = TDlgHyperType::ProfilePicture().toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int page : {otPdf, otWinHelp, otWeb})  {
+    saving.Pages->setCurrentIndex(page);
+    EXPECT_EQ(saving.btPublish->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), disk) << page;
+  }
+}
+
+TEST(OutputTypeDialog, OrientationPictureFollowsTheOrientation) {
+  TDlgHyperType dialog;
+  dialog.Load(TOutputTypeSettings{});
+  const auto upright = [&dialog] {
+    const QImage p = dialog.imOrientation->pixmap().toImage();
+    // The sheet's drawn extent: the box of its non-transparent pixels.
+    int left = p.width(), right = -1, top = p.height(), bottom = -1;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        if (qAlpha(p.pixel(x, y)) > 0) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return bottom - top > right - left;
+  };
+  EXPECT_TRUE(upright());
+  dialog.rbLandscape->click();
+  EXPECT_FALSE(upright());
+  dialog.rbPortrait->click();
+  EXPECT_TRUE(upright());
+}
+
+// "Filtrer..." edits the chosen filter, then lists the filters again, the
+// empty mark first, and chooses the edited one again (or the mark when it
+// is gone).
+TEST(OutputTypeDialog, FilterButtonRefillsTheFilterList) {
+  TDlgHyperType dialog;
+  TOutputTypeSettings in;
+  in.Filters = {"(vide)", "Publics", "Internes"};
+  in.Filter = "Publics";
+  dialog.Load(in);
+  EXPECT_EQ(dialog.btFilter->text(), "Filtrer...");
+  EXPECT_EQ(dialog.btFilter->toolTip(), "Gestion des filtres de rubriques");
+  struct Case {
+    std::vector<std::string> after;
+    const char* chosen;
+  };
+  const Case cases[] = {{{"Internes", "Nouveau", "Publics"}, "Publics"}, {{"Internes"}, "(vide)"}};
+  for (const Case& c : cases) {
+    std::string edited;
+    dialog.EditFilters = [&](const std::string& name) {
+      edited = name;
+      return c.after;
+    };
+    const std::string before = dialog.cbFilter->currentText().toStdString();
+    dialog.btFilter->click();
+    EXPECT_EQ(edited, before);
+    ASSERT_EQ(dialog.cbFilter->count(), static_cast<int>(c.after.size()) + 1);
+    EXPECT_EQ(dialog.cbFilter->itemText(0), "(vide)");
+    for (size_t i = 0; i < c.after.size(); ++i)
+      EXPECT_EQ(dialog.cbFilter->itemText(static_cast<int>(i) + 1).toStdString(), c.after[i]);
+    EXPECT_EQ(dialog.cbFilter->currentText(), c.chosen);
+  }
+}
+
+// The HTML Help workshop's path: hidden with its "Parcourir...", shown in
+// the field only when the program is there; a path whose program is missing
+// is kept as stored, a chosen one replaces it.
+TEST(OutputTypeDialog, WorkshopPathFieldAndBrowseButton) {
+  TempDir dir;
+  const std::string there = dir / "hhw.exe";
+  WriteBytes(there, "x");
+  const std::string missing = dir / "absent/hhw.exe";
+  struct Case {
+    std::string stored, chosen;
+    QString shown;
+    std::string read;
+  };
+  const Case cases[] = {
+      {there, "", QString::fromStdString(there), there},
+      {missing, "", QString(), missing},
+      {missing, there, QString::fromStdString(there), there},
+  };
+  for (const Case& c : cases) {
+    TDlgHyperType dialog;
+    TOutputTypeSettings in;
+    in.HhwPath = c.stored;
+    dialog.Load(in);
+    EXPECT_TRUE(dialog.edHhw->isHidden());
+    EXPECT_TRUE(dialog.btHhwBrowse->isHidden());
+    EXPECT_EQ(dialog.btHhwBrowse->text(), "Parcourir...");
+    if (!c.chosen.empty()) {
+      std::string startedAt = "?";
+      dialog.BrowseWorkshop = [&](const std::string& current) {
+        startedAt = current;
+        return c.chosen;
+      };
+      dialog.btHhwBrowse->click();
+      EXPECT_EQ(startedAt, "");
+    }
+    EXPECT_EQ(dialog.edHhw->text(), c.shown) << c.stored;
+    TOutputTypeSettings out;
+    dialog.Read(out);
+    EXPECT_EQ(out.HhwPath, c.read);
+  }
 }
 
 TEST(WebSeparatorDialog, AcceptOrCancel) {

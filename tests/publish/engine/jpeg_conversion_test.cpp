@@ -9,11 +9,14 @@
 #include <QStandardPaths>
 
 #include "publish/engine/jpeg_conversion.h"
+#include "publish/renderers/jpeg_coder.h"
+#include "services/toolbox/image_routines.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "common/test_support.h"
+#include "topic/pictures/metafile_fixtures.h"
 #include "platform/vcl/sysutils.h"
 
 namespace {
@@ -98,6 +101,69 @@ TEST_F(JpegConversion, GreyLevelsAndMillionsOfColours) {
   EXPECT_TRUE(grey.isGrayscale());
   const std::string seen = Identify(dir / "gris.jpg");
   if (!seen.empty()) EXPECT_NE(seen.find("Gray"), std::string::npos) << seen;
+}
+
+// "256 couleurs" reduces the picture to 256 colours, then codes it as a
+// colour JPEG (three components, JPEG having no palette): the file is the
+// one the reduced picture gives when coded in millions of colours, and not
+// the one the picture itself gives.
+TEST_F(JpegConversion, TwoHundredFiftySixColoursAreReducedThenCodedInColour) {
+  ini_->WriteString("JPEG", "Taux 2", "0");
+  ini_->WriteBool("JPEG", "Progessif 2", false);
+  // Far more than 256 colours.
+  QImage image(96, 80, QImage::Format_RGB888);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 255 / 95, y * 3, (x * y) % 256));
+  ASSERT_TRUE(image.save(QString::fromStdString(FsPath(dir / "c.bmp").string()), "BMP"));
+  const QImage source(QString::fromStdString(FsPath(dir / "c.bmp").string()));
+  ASSERT_FALSE(source.isNull());
+  const TJpegParameters millions{0, 0, false};
+  const QImage reduced = QuantizeTo256Colors(source.convertToFormat(QImage::Format_RGB32), true);
+  ASSERT_LE(reduced.colorCount(), 256);
+  ASSERT_GT(reduced.colorCount(), 16);
+  struct Case {
+    int colours;
+    QImage codedInMillions;
+  };
+  const Case cases[] = {{1, reduced}, {0, source}};
+  for (const Case& c : cases) {
+    ini_->WriteInteger("JPEG", "Couleurs 2", c.colours);
+    DeleteFile(dir / "c.jpg");
+    ASSERT_TRUE(ConvertImagesToJpeg(dir.Path()));
+    const std::string written = ReadFileBytes(dir / "c.jpg");
+    EXPECT_EQ(written, EncodeJpegPicture(c.codedInMillions, millions)) << c.colours;
+    const QImage decoded(QString::fromStdString(FsPath(dir / "c.jpg").string()));
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_FALSE(decoded.isGrayscale()) << c.colours;
+    const std::string seen = Identify(dir / "c.jpg");
+    if (!seen.empty()) {
+      EXPECT_NE(seen.find("sRGB"), std::string::npos) << seen;
+    }
+  }
+  EXPECT_NE(EncodeJpegPicture(reduced, millions), EncodeJpegPicture(source, millions));
+}
+
+// A Windows metafile is drawn by the picture loader, then coded like a
+// bitmap, with the metafile's date; the metafile stays.
+TEST_F(JpegConversion, MetafilesAreDrawnThenCoded) {
+  ini_->WriteString("JPEG", "Couleurs 2", "0");
+  ini_->WriteString("JPEG", "Taux 2", "0");
+  WriteBytes(dir / "plan.wmf", MakeWmf(80, 40));
+  SetFileAge(dir / "plan.wmf", EncodeDate(2019, 3, 4));
+  ASSERT_TRUE(ConvertImagesToJpeg(dir.Path()));
+  EXPECT_TRUE(FileExists(dir / "plan.wmf"));
+  const QImage jpeg(QString::fromStdString(FsPath(dir / "plan.jpg").string()));
+  ASSERT_FALSE(jpeg.isNull());
+  EXPECT_EQ(jpeg.size(), QSize(80, 40));
+  // The left half red, the right half white.
+  const QRgb left = jpeg.pixel(20, 20), right = jpeg.pixel(60, 20);
+  EXPECT_GT(qRed(left), 200);
+  EXPECT_LT(qGreen(left), 60);
+  EXPECT_GT(qGreen(right), 200);
+  TDateTime source, target;
+  ASSERT_TRUE(FileAge(dir / "plan.wmf", source));
+  ASSERT_TRUE(FileAge(dir / "plan.jpg", target));
+  EXPECT_DOUBLE_EQ(source, target);
 }
 
 TEST_F(JpegConversion, EmptyFolderAndSettingsThatAreNotNumbers) {

@@ -30,6 +30,7 @@
 #include "publish/engine/script_pool.h"
 #include "publish/engine/script_side_effects.h"
 #include "publish/engine/toolbox_css_links.h"
+#include "project/containers/file_project.h"
 #include "publish/engine/vr_publish_project.h"
 #include "publish/links/jumps.h"
 #include "publish/links/link_targets.h"
@@ -39,6 +40,7 @@
 #include "script/engine/native_registry.h"
 #include "script/engine/script_objects.h"
 #include "script/engine/script_test_support.h"
+#include "script/library/insert_script_dialog.h"
 #include "script/library/library_state.h"
 #include "script/library/outline_functions.h"
 #include "services/files/file_routines.h"
@@ -683,6 +685,20 @@ TEST_F(ProjectBuiltins, MarkupConvertedOnlyDuringAnHtmlOutputAndNeverWithinItsel
   // The guard is released: the next conversion works again.
   EXPECT_EQ(Run("Write(VrtoHtml('encore'))"), "encore");
   SetRunning(false);
+}
+
+// A component kept outside the content is appended to the project's list
+// or the topic's, in the project's settings store, line by line.
+TEST_F(ProjectBuiltins, ComponentsOutsideTheContentAreAppendedToTheirList) {
+  ASSERT_TRUE(AppendNoSourceComponent(NoSourceListName(true, 0), "menu.spr", "a=1"));
+  ASSERT_TRUE(AppendNoSourceComponent(NoSourceListName(true, 0), "pied.spr", ""));
+  ASSERT_TRUE(AppendNoSourceComponent(NoSourceListName(false, 3), "menu.spr", "b=2"));
+  TFileProject store(ChangeFileExt(file, ".rvr"));
+  std::string text;
+  ASSERT_TRUE(store.ReadStreamText("Projet.nosource", text));
+  EXPECT_EQ(text, "menu.spr:a=1\r\npied.spr:\r\n");
+  ASSERT_TRUE(store.ReadStreamText("3.nosource", text));
+  EXPECT_EQ(text, "menu.spr:b=2\r\n");
 }
 
 }  // namespace
