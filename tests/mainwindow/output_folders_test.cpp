@@ -5,6 +5,8 @@
 
 #include "mainwindow/main_state.h"
 #include "mainwindow/output_folders.h"
+#include "project/containers/file_project.h"
+#include "project/object/vr_project.h"
 #include "project/containers/kask_storage.h"
 #include "project/store/outline.h"
 #include "project/store/project_register.h"
@@ -143,4 +145,22 @@ TEST_F(OutputFolders, EachProjectOpensWithItsOwnList) {
   Stop();
   EXPECT_EQ(StoredList(ChangeFileExt(guide, ".rvr")), guideList);
   EXPECT_EQ(StoredList(SampleStore()), sampleList);
+}
+
+// A project moved while open is closed (its list written), moved, opened again
+// from its new folder, and the window makes the store there: the list is the
+// one it had.
+TEST_F(OutputFolders, AMovedProjectKeepsItsListInItsNewFolder) {
+  TMainForm& f = Start(SampleArgument());
+  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(f.OutputFolders->SetFolder(TitleAt(2), "deplace"));
+  const std::string list = RecordAt(2) + "=deplace\r\n";
+  const std::string target = dir / "ailleurs/";
+  ASSERT_TRUE(f.Project->MoveProjectTo(ProjectName, target));
+  ASSERT_NE(f.SettingsStore, nullptr);
+  const std::string store = f.SettingsStore->Storage().FileName();
+  EXPECT_EQ(AnsiLowerCase(ExtractFilePath(store)).rfind(AnsiLowerCase(target), 0), 0u) << store;
+  EXPECT_EQ(f.OutputFolders->GetText(), list);
+  Stop();
+  EXPECT_EQ(StoredList(store), list);
 }
