@@ -40,6 +40,8 @@
 #include "mainwindow/commands/suggestion.h"
 #include "mainwindow/main_store_view.h"
 #include "mainwindow/message_box_form.h"
+#include "mainwindow/output_folders.h"
+#include "project/containers/file_project.h"
 #include "mainwindow/palette/palette.h"
 #include "mainwindow/program_entry.h"
 #include "mainwindow/ribbon/ribbon.h"
@@ -276,6 +278,9 @@ void TMainForm::FormCreate() {
   SetHelpTopics(HelpStack.get());
   HelpStack->PushTopic(kMainHelpPage);
   QObject::connect(HotF1, &QShortcut::activated, this, [this] { ShowHelp(); });
+
+  // 15. The output-folder list of the web output, over the topic tree.
+  OutputFolders = std::make_unique<TDirhtml>(storeView_->IndexRubrique);
 
   // 16. The macro editor's catalogue, default styles, the preview browser, the
   // help pane's browser, the modules list.

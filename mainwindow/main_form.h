@@ -62,6 +62,8 @@ class TIniFile32;
 class TImageTopic;
 class TkaskVrProject;
 class TMainStoreView;
+class TFileProject;
+class TDirhtml;
 class TSuggestion;
 class TOutline;
 class TMarkupLexer;
@@ -306,6 +308,10 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   bool PreviewBusy = false;
   // The viewer of the "PDF" tab in `pn_pdf`, made when the tab is chosen.
   TPdfPreviewPane* PdfViewer = nullptr;
+  // The open project's settings store (".rvr"); none while no project is open.
+  std::unique_ptr<TFileProject> SettingsStore;
+  // The output-folder list of the web output, kept as "dir.html" in the store.
+  std::unique_ptr<TDirhtml> OutputFolders;
   std::uint32_t LastIdleTick = 0;
   int MaxModified = 10;
   TColor StartEditorColor = clWindow;
@@ -597,6 +603,18 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void BlankPreview() override;
   bool OpenProjectStore(const std::string& projectFile) override;
   void CloseProjectStore() override;
+  // Writes the output-folder list into the settings store as "dir.html",
+  // commits the store and lets it go; raises when the store cannot be written.
+  void FreeSettingsStore() override;
+  // Opens the store of that name when the window holds none.
+  void EnsureSettingsStore(const std::string& fileName) override;
+  // Puts the store away (as FreeSettingsStore), opens the one of that name
+  // and loads its "dir.html" into the output-folder list, which is emptied
+  // when the store holds none or cannot be opened.
+  void OpenSettingsStore(const std::string& fileName);
+  // FreeSettingsStore before the project closes, so that the project's
+  // closing restore point holds the store as written; a failure is shown.
+  void PutAwaySettingsStore();
   void SelectTreeLine(int line) override;
   std::string FavouritesText() override;
   void ResetPanelsForClose() override;

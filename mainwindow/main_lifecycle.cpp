@@ -34,6 +34,8 @@
 #include "mainwindow/main_store_view.h"
 #include "project/store/store_view.h"
 #include "mainwindow/message_box_form.h"
+#include "mainwindow/output_folders.h"
+#include "project/containers/file_project.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/splitter.h"
 #include "platform/scintilla/qscintilla.h"
@@ -110,11 +112,19 @@ void TMainForm::FormActivate() {
 bool TMainForm::OpenProjectFile(const std::string& file) {
   if (!Project) return false;
   try {
-    return Project->OpenProject(file);
+    if (!Project->OpenProject(file)) return false;
   } catch (const std::exception& e) {
     AskUser(e.what(), mtError, mbOK);
     return false;
   }
+  // The project's settings store, and its output-folder list in place of the
+  // last project's.
+  try {
+    OpenSettingsStore(ChangeFileExt(Project->ProjectFile, ".rvr"));
+  } catch (const std::exception& e) {
+    AskUser(e.what(), mtError, mbOK);
+  }
+  return true;
 }
 
 void TMainForm::OpenProjectAtFirstActivation() {
@@ -316,6 +326,7 @@ void TMainForm::FormClose() {
         ini->WriteString("CONFIG", ProjectName + "@" + "Rubrique Ouverte", CurrentTopicTitle);
       }
       SaveDefinitions();
+      PutAwaySettingsStore();
       if (Project) Project->CloseProject();
       ResetViewAfterProjectClose();
     } else if (ini != nullptr) {
@@ -336,6 +347,7 @@ void TMainForm::FormDestroy() {
   SetActivationHandlers(nullptr, nullptr);
   // A window freed without being closed still closes its project, so that
   // nothing typed is lost.
+  PutAwaySettingsStore();
   if (Project && !Project->ProjectFile.empty()) {
     try {
       Project->CloseProject();
@@ -354,6 +366,7 @@ void TMainForm::FormDestroy() {
   HelpStack.reset();
   HelpHook.reset();
   LastComponents.reset();
+  OutputFolders.reset();
   PreviewBrowser.reset();
   delete dialogFont_;
   dialogFont_ = nullptr;

@@ -160,6 +160,7 @@ void TMainForm::CloseShownProject() {
   if (ProjectFile.empty() && !(Project && !Project->ProjectFile.empty())) return;
   try {
     SaveDefinitions();
+    PutAwaySettingsStore();
     if (Project) Project->CloseProject();
   } catch (const std::exception& e) {
     AskUser(e.what(), mtError, mbOK);

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <unordered_map>
 
@@ -32,8 +33,10 @@
 #include "mainwindow/application_events.h"
 #include "mainwindow/main_store_view.h"
 #include "mainwindow/markup_lexer.h"
+#include "mainwindow/output_folders.h"
 #include "mainwindow/splitter.h"
 #include "platform/scintilla/qscintilla.h"
+#include "project/containers/file_project.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
 #include "project/store/project_file.h"
@@ -433,6 +436,54 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
 void TMainForm::CloseProjectStore() {
   TProjectWindow::CloseProjectStore();
   ResetViewAfterProjectClose();
+}
+
+void TMainForm::FreeSettingsStore() {
+  if (!SettingsStore) return;
+  // Let go whatever happens: a store that failed to write is not written
+  // again into the next project's place.
+  const std::unique_ptr<TFileProject> store = std::move(SettingsStore);
+  const std::string file = store->Storage().FileName();
+  bool written = true;
+  if (OutputFolders) written = store->WriteStreamText("dir.html", OutputFolders->GetText());
+  if (!(written && store->Save())) throw EFCreateError(FileCreateErrorText(file));
+}
+
+void TMainForm::PutAwaySettingsStore() {
+  try {
+    FreeSettingsStore();
+  } catch (const std::exception& e) {
+    AskUser(e.what(), mtError, mbOK);
+  }
+}
+
+void TMainForm::EnsureSettingsStore(const std::string& fileName) {
+  if (!SettingsStore) OpenSettingsStore(fileName);
+}
+
+void TMainForm::OpenSettingsStore(const std::string& fileName) {
+  // The new store opens even when the old one could not be written; that
+  // failure is raised once the new list is in place.
+  std::exception_ptr failed;
+  try {
+    FreeSettingsStore();
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  std::string text;
+  try {
+    SettingsStore = std::make_unique<TFileProject>(fileName);
+    // A file that is not a compound file is left as it is: no store is held,
+    // so nothing is written over it.
+    if (!SettingsStore->Storage().IsOpen()) SettingsStore.reset();
+    else SettingsStore->ReadStreamText("dir.html", text);
+  } catch (const std::exception&) {
+    // A store that cannot be made or a damaged list: the project opens with an
+    // empty list (and, when the store could be opened, writes it at closing).
+    text.clear();
+  }
+  if (OutputFolders) OutputFolders->SetText(text);
+  if (failed) std::rethrow_exception(failed);
 }
 
 void TMainForm::ResetPanelsForClose() {
