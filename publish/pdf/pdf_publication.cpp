@@ -5,6 +5,7 @@
 
 #include "platform/vcl/sysutils.h"
 #include "project/object/compile_log.h"
+#include "project/object/project_window.h"
 #include "project/object/vr_project.h"
 #include "project/store/dyna_topic.h"
 #include "project/store/topic_store.h"
@@ -67,6 +68,27 @@ bool TPdfSource::ReadTopic(const std::string& title, std::string& markup) {
 std::string TPdfSource::GlobalPage(const std::string& name) {
   TkaskVrProject* p = OpenProject();
   return p == nullptr ? std::string() : p->GetGlobalPageText(name);
+}
+
+void TPdfSource::BeginTopic(const std::string& title) {
+  TkaskVrProject* p = OpenProject();
+  if (p == nullptr) return;
+  if (!topicSet_) {
+    editedTopic_ = p->CurrentTopic;
+    topicSet_ = true;
+  }
+  p->CurrentTopic = title.empty() ? editedTopic_ : title;
+  if (title.empty()) topicSet_ = false;
+  ReadTopicFootnotes(title);
+}
+
+std::string TPdfSource::NotesComponent() {
+  TkaskVrProject* p = OpenProject();
+  if (p == nullptr) return {};
+  const TFootnoteSettings& notes = ProjectWindow().Footnotes;
+  if (!notes.AutoNote) return {};
+  return "<<REF(notes.spr:id=" + notes.IdNote + ",Titre=" +
+         (p->ActiveLanguage.empty() ? notes.TitreNote : p->TranslateText(notes.TitreNote)) + ")>>";
 }
 
 std::vector<std::string> TPdfSource::GeneratedTopics() {
@@ -352,6 +374,8 @@ TPdfOutcome PublishPdfRun(const TpdfParam& param, TPdfSource& source, TPdfProgre
     progress->Finish();
   }
   try {
+    // The author's topic is the current one again.
+    source.BeginTopic({});
     source.EndPublication();
   } catch (...) {
   }

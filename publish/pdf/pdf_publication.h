@@ -59,6 +59,13 @@ class TPdfSource {
   virtual bool ReadTopic(const std::string& title, std::string& markup);
   // A global page's markup ("GLOBALENTETE", "GLOBALBASDEPAGE"); empty when none.
   virtual std::string GlobalPage(const std::string& name);
+  // The topic about to be rendered: its footnotes become the ones that note
+  // references number and the notes component lists, and scripts asking for
+  // the current topic are answered with it. An empty title ends that.
+  virtual void BeginTopic(const std::string& title);
+  // The notes component that follows a topic's page-bottom mark; empty when
+  // the project does not list the notes at the end of its topics.
+  virtual std::string NotesComponent();
   // The topics that scripts generated during the run, by name, in order.
   virtual std::vector<std::string> GeneratedTopics();
   // A picture named by a topic, as a full path (the name when not found).
@@ -90,6 +97,10 @@ class TPdfSource {
   // Around the run: the output folder prepared; the publication's end.
   virtual void BeginPublication() {}
   virtual void EndPublication() {}
+
+ private:
+  bool topicSet_ = false;
+  std::string editedTopic_;  // the project's current topic before the run
 };
 
 // The progress window of a PDF publication (TdlgCompilePdf in the ui layer).

@@ -101,7 +101,7 @@ bool TPdfTopicRenderer::ReadMarkup(const std::string& name, int number, std::str
     return false;
   }
   if (number == -7) return true;
-  markup += "\r\n<<BPG()>>";
+  markup += "\r\n<<BPG()>>" + source_.NotesComponent();
   const std::string header = source_.GlobalPage("GLOBALENTETE");
   const std::string footer = source_.GlobalPage("GLOBALBASDEPAGE");
   const std::size_t zone = markup.find("<<DEBUT ZONE FIXE>>");
@@ -154,6 +154,9 @@ bool TPdfTopicRenderer::Render(const std::string& name, int number) {
   m_.LayoutState().LeftMarginOverride = w_.LeftMargin + 5;
   m_.LayoutState().RightMarginOverride = std::max(0, w_.RightMargin - 5);
   m_.TopicName = topic_;
+  // The topic's notes are read before its text is laid out: the references
+  // are numbered from them and the notes component lists them.
+  source_.BeginTopic(topic_);
   m_.SetText(PrepareMarkup(markup));
   if (progress_ != nullptr) {
     progress_->ShowTopic(pageName);

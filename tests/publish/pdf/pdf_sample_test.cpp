@@ -234,6 +234,90 @@ TEST_F(PdfSample, PublishedByTheCommandAndReadBackByEveryReader) {
   if (const char* shots = std::getenv("VARNEL_SCREENSHOTS")) WriteFileAtomic(std::string(shots) + "/sample.pdf", ReadBytes(pdf));
 }
 
+// A topic calling two footnotes, with the project's note settings as the
+// author set them; the notes themselves are written once the project is open.
+class PdfFootnotes : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    file = MakeSampleProject(projects / kSampleProjectName);
+    ASSERT_TRUE(OpenTopicStore(ChangeFileExt(file, "")));
+    TStringList lines;
+    lines.SetText("Premier appel<<$n1>> puis second appel<<$n2>> et la fin du texte.");
+    TNewTopic t;
+    t.Lines = &lines;
+    ASSERT_GT(AddTopic("Avec notes", 1, "avec_notes", t), 0);
+    CloseProjectStore();
+    const std::string section = AnsiUpperCase(kSampleProjectName);
+    GetAppIni()->WriteString(section, "StartNote", "[");
+    GetAppIni()->WriteString(section, "EndNote", "]");
+    GetAppIni()->WriteString(section, "TitreNote", "Notes de la rubrique");
+    Open(file);
+    folder = ExtractFilePath(file);
+    SetPublishCommandView(&view);
+    SetProgramLaunchers(nullptr, [](const QString&) { return true; });
+  }
+  void TearDown() override {
+    SetProgramLaunchers(nullptr, nullptr);
+    SetPublishCommandView(nullptr);
+    ProjectFixture::TearDown();
+  }
+  std::string Pdf() { return folder + "PDF/" + project->GetPublicationName() + ".pdf"; }
+
+  std::string file, folder;
+  PdfSettingsView view;
+};
+
+TEST_F(PdfFootnotes, NotesFollowTheirTopicNumberedAsCalled) {
+  if (RunCapture("command -v qpdf").exitCode != 0 || RunCapture("command -v pdftotext").exitCode != 0)
+    GTEST_SKIP() << "qpdf or pdftotext absent";
+  const std::string section = "notesbas." + project->GetTopicId("Avec notes");
+  project->GetTopicPropertiesIni()->WriteString(section, "n1", "Texte de la premiere note");
+  project->GetTopicPropertiesIni()->WriteString(section, "n2", "Texte de la seconde note");
+  const std::string edited = project->CurrentTopic;
+  const struct {
+    bool listed, roman;
+    const char *first, *second;  // the calls as shown
+  } cases[] = {{true, false, "[1]", "[2]"}, {true, true, "[I]", "[II]"}, {false, false, "[1]", "[2]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.listed ? "listed " : "not listed ") + c.first);
+    // As opening the project reads them.
+    GetAppIni()->WriteBool(AnsiUpperCase(kSampleProjectName), "autonote", c.listed);
+    GetAppIni()->WriteBool(AnsiUpperCase(kSampleProjectName), "romain", c.roman);
+    ProjectWindow().Footnotes.AutoNote = c.listed;
+    ProjectWindow().Footnotes.Roman = c.roman;
+    PublishProject(1, -1, 0);
+    const std::string pdf = Pdf();
+    ASSERT_TRUE(FileExists(pdf));
+    const TCommandResult check = QpdfCheck(pdf);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+
+    // The calls in the text, then the notes after the text in their order;
+    // none of the web form's tags.
+    const std::string text = PdfText(pdf);
+    std::vector<std::string> inOrder = {"Premier appel", c.first, "second appel", c.second, "la fin du texte"};
+    if (c.listed)
+      for (const std::string part : {std::string("Notes de la rubrique"),
+                                     std::string(c.first) + " Texte de la premiere note",
+                                     std::string(c.second) + " Texte de la seconde note"})
+        inOrder.push_back(part);
+    std::size_t at = 0;
+    for (const std::string& part : inOrder) {
+      const std::size_t found = text.find(part, at);
+      EXPECT_NE(found, std::string::npos) << part << " after offset " << at << "\n" << text;
+      if (found != std::string::npos) at = found;
+    }
+    for (const char* tag : {"<a ", "<sup>", "</a>", "<div", "<li", "<ol", "<p "})
+      EXPECT_EQ(text.find(tag), std::string::npos) << tag << "\n" << text;
+    // The notes belong to that topic alone, and are listed only when asked for.
+    const std::size_t note = text.find("Texte de la premiere note");
+    EXPECT_EQ(note != std::string::npos, c.listed) << text;
+    EXPECT_EQ(note, text.rfind("Texte de la premiere note")) << text;
+    // The author's topic is the current one again.
+    EXPECT_EQ(project->CurrentTopic, edited);
+  }
+}
+
 TEST_F(PdfSample, SecuredByPdftkWithABlankAndAQuoteInThePassword) {
   if (RunCapture("command -v pdftk").exitCode != 0 || RunCapture("command -v qpdf").exitCode != 0)
     GTEST_SKIP() << "pdftk or qpdf absent";
