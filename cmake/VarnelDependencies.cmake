@@ -1,8 +1,9 @@
 # Every library the system calls, gathered on one interface target per layer:
 # the base and the engine see Qt Core and Gui and the C libraries they wrap;
-# only the user interface sees Widgets, Pdf and QScintilla, so a widget header
+# only the user interface sees Widgets and QScintilla, so a widget header
 # included below it does not compile. Qt WebEngine is seen by the browser
-# module alone (and by the tests that drive a page themselves).
+# module alone (and by the tests that drive a page themselves), Qt Pdf by the
+# PDF module alone.
 set(CMAKE_AUTOMOC ON)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network OpenGLWidgets
   Multimedia WebEngineWidgets WebChannel Pdf PdfWidgets Test)
@@ -70,7 +71,8 @@ target_link_libraries(varnel_deps_engine INTERFACE Qt6::Svg ${EMF2SVG_LIBRARY})
 
 add_library(varnel_deps_ui INTERFACE)
 # Qt WebEngine and its web channel are not here: only the browser module
-# (platform/browser) links them, and it is loaded on first use.
+# (platform/browser) links them, and it is loaded on first use. Qt Pdf is
+# likewise linked by the PDF module (platform/pdf) only.
 target_link_libraries(varnel_deps_ui INTERFACE varnel_deps_engine
   Qt6::Widgets Qt6::PrintSupport Qt6::OpenGLWidgets Qt6::Multimedia
-  Qt6::Pdf Qt6::PdfWidgets ${QSCINTILLA_LIBRARY})
+  ${QSCINTILLA_LIBRARY})
