@@ -36,7 +36,7 @@ add_library(varnel_deps_base INTERFACE)
 target_include_directories(varnel_deps_base INTERFACE ${DTL_INCLUDE_DIR})
 target_link_libraries(varnel_deps_base INTERFACE
   Qt6::Core Qt6::Gui
-  PkgConfig::GSF PkgConfig::LIBZIP PkgConfig::TIDY PkgConfig::HUNSPELL
+  PkgConfig::GSF PkgConfig::LIBZIP PkgConfig::HUNSPELL
   PkgConfig::PUGIXML PkgConfig::WMF PkgConfig::GIF
   PkgConfig::IMAGEQUANT PkgConfig::LIBDEFLATE
   ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenSSL::Crypto)
@@ -62,6 +62,15 @@ if(IS_SYMLINK ${CURL_LIBRARY})
 endif()
 # The soname (libcurl.so.4), which outlives the library's updates.
 string(REGEX REPLACE "^(lib[^.]+\\.so\\.[0-9]+).*$" "\\1" CURL_LOADED_NAME ${CURL_LOADED_NAME})
+# libtidy likewise (publish/tidy/tidy_html.cpp, which alone is told its
+# name): its headers only, and its soname, the target of the development link.
+target_include_directories(varnel_deps_base INTERFACE ${TIDY_INCLUDE_DIRS})
+find_library(TIDY_LIBRARY NAMES tidy HINTS ${TIDY_LIBRARY_DIRS} REQUIRED)
+set(TIDY_LOADED_NAME ${TIDY_LIBRARY})
+if(IS_SYMLINK ${TIDY_LIBRARY})
+  file(READ_SYMLINK ${TIDY_LIBRARY} TIDY_LOADED_NAME)
+  get_filename_component(TIDY_LOADED_NAME ${TIDY_LOADED_NAME} NAME)
+endif()
 target_link_libraries(varnel_deps_base INTERFACE ${CMAKE_DL_LIBS})
 
 add_library(varnel_deps_engine INTERFACE)

@@ -153,16 +153,17 @@ TEST(ProgramStartTest, DashPMakesTheProgramFolderTheWorkFolder) {
   }
 }
 
-// The web engine, Qt Pdf, libvips and libcurl are loaded when first used: the
-// loader binds none of their libraries when the program starts, and the
-// browser and PDF modules lie beside the program.
+// The web engine, Qt Pdf, libvips, libcurl and libtidy are loaded when first
+// used: the loader binds none of their libraries when the program starts, and
+// the browser and PDF modules lie beside the program.
 TEST(ProgramStartTest, StartBindsNoLibraryLoadedOnFirstUse) {
   QProcess ldd;
   ldd.start("ldd", {VARNEL_PROGRAM});
   ASSERT_TRUE(ldd.waitForFinished(30000));
   const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
   ASSERT_TRUE(libraries.contains("libQt6Widgets.so")) << libraries.toStdString();
-  for (const char* late : {"libQt6WebEngine", "libQt6WebChannel", "libQt6Qml", "libQt6Quick", "libQt6Pdf", "libvips", "libcurl"})
+  for (const char* late : {"libQt6WebEngine", "libQt6WebChannel", "libQt6Qml", "libQt6Quick", "libQt6Pdf", "libvips",
+                           "libcurl", "libtidy"})
     EXPECT_FALSE(libraries.contains(late)) << late;
 
   const struct {
