@@ -75,8 +75,15 @@ target_link_libraries(varnel_deps_base INTERFACE ${CMAKE_DL_LIBS})
 
 add_library(varnel_deps_engine INTERFACE)
 target_link_libraries(varnel_deps_engine INTERFACE varnel_deps_base Qt6::Network)
+# libemf2svg (with libuemf) is loaded with the first EMF picture
+# (topic/pictures/metafiles.cpp, which alone is told its soname).
 target_include_directories(varnel_deps_engine INTERFACE ${EMF2SVG_INCLUDE_DIR})
-target_link_libraries(varnel_deps_engine INTERFACE Qt6::Svg ${EMF2SVG_LIBRARY})
+target_link_libraries(varnel_deps_engine INTERFACE Qt6::Svg)
+set(EMF2SVG_LOADED_NAME ${EMF2SVG_LIBRARY})
+if(IS_SYMLINK ${EMF2SVG_LIBRARY})
+  file(READ_SYMLINK ${EMF2SVG_LIBRARY} EMF2SVG_LOADED_NAME)
+  get_filename_component(EMF2SVG_LOADED_NAME ${EMF2SVG_LOADED_NAME} NAME)
+endif()
 
 add_library(varnel_deps_ui INTERFACE)
 # Qt WebEngine and its web channel are not here: only the browser module

@@ -153,9 +153,9 @@ TEST(ProgramStartTest, DashPMakesTheProgramFolderTheWorkFolder) {
   }
 }
 
-// The web engine, Qt Pdf, libvips, libcurl and libtidy are loaded when first
-// used: the loader binds none of their libraries when the program starts, and
-// the browser and PDF modules lie beside the program.
+// The web engine, Qt Pdf, libvips, libcurl, libtidy and libemf2svg are loaded
+// when first used: the loader binds none of their libraries when the program
+// starts, and the browser and PDF modules lie beside the program.
 TEST(ProgramStartTest, StartBindsNoLibraryLoadedOnFirstUse) {
   QProcess ldd;
   ldd.start("ldd", {VARNEL_PROGRAM});
@@ -163,7 +163,7 @@ TEST(ProgramStartTest, StartBindsNoLibraryLoadedOnFirstUse) {
   const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
   ASSERT_TRUE(libraries.contains("libQt6Widgets.so")) << libraries.toStdString();
   for (const char* late : {"libQt6WebEngine", "libQt6WebChannel", "libQt6Qml", "libQt6Quick", "libQt6Pdf", "libvips",
-                           "libcurl", "libtidy"})
+                           "libcurl", "libtidy", "libemf2svg", "libuemf"})
     EXPECT_FALSE(libraries.contains(late)) << late;
 
   const struct {
