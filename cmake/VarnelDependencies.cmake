@@ -1,8 +1,9 @@
 # Every library the system calls, gathered on one interface target per layer:
 # the base and the engine see Qt Core and Gui and the C libraries they wrap;
-# only the user interface sees Widgets, Pdf and QScintilla, so a widget header
+# only the user interface sees Widgets and QScintilla, so a widget header
 # included below it does not compile. Qt WebEngine is seen by the browser
-# module alone (and by the tests that drive a page themselves).
+# module alone (and by the tests that drive a page themselves), Qt Pdf by the
+# PDF module alone.
 set(CMAKE_AUTOMOC ON)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network OpenGLWidgets
   Multimedia WebEngineWidgets WebChannel Pdf PdfWidgets Test)
@@ -35,7 +36,7 @@ add_library(varnel_deps_base INTERFACE)
 target_include_directories(varnel_deps_base INTERFACE ${DTL_INCLUDE_DIR})
 target_link_libraries(varnel_deps_base INTERFACE
   Qt6::Core Qt6::Gui
-  PkgConfig::GSF PkgConfig::LIBZIP PkgConfig::TIDY PkgConfig::HUNSPELL
+  PkgConfig::GSF PkgConfig::LIBZIP PkgConfig::HUNSPELL
   PkgConfig::PUGIXML PkgConfig::WMF PkgConfig::GIF
   PkgConfig::IMAGEQUANT PkgConfig::LIBDEFLATE
   ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenSSL::Crypto)
@@ -61,16 +62,33 @@ if(IS_SYMLINK ${CURL_LIBRARY})
 endif()
 # The soname (libcurl.so.4), which outlives the library's updates.
 string(REGEX REPLACE "^(lib[^.]+\\.so\\.[0-9]+).*$" "\\1" CURL_LOADED_NAME ${CURL_LOADED_NAME})
+# libtidy likewise (publish/tidy/tidy_html.cpp, which alone is told its
+# name): its headers only, and its soname, the target of the development link.
+target_include_directories(varnel_deps_base INTERFACE ${TIDY_INCLUDE_DIRS})
+find_library(TIDY_LIBRARY NAMES tidy HINTS ${TIDY_LIBRARY_DIRS} REQUIRED)
+set(TIDY_LOADED_NAME ${TIDY_LIBRARY})
+if(IS_SYMLINK ${TIDY_LIBRARY})
+  file(READ_SYMLINK ${TIDY_LIBRARY} TIDY_LOADED_NAME)
+  get_filename_component(TIDY_LOADED_NAME ${TIDY_LOADED_NAME} NAME)
+endif()
 target_link_libraries(varnel_deps_base INTERFACE ${CMAKE_DL_LIBS})
 
 add_library(varnel_deps_engine INTERFACE)
 target_link_libraries(varnel_deps_engine INTERFACE varnel_deps_base Qt6::Network)
+# libemf2svg (with libuemf) is loaded with the first EMF picture
+# (topic/pictures/metafiles.cpp, which alone is told its soname).
 target_include_directories(varnel_deps_engine INTERFACE ${EMF2SVG_INCLUDE_DIR})
-target_link_libraries(varnel_deps_engine INTERFACE Qt6::Svg ${EMF2SVG_LIBRARY})
+target_link_libraries(varnel_deps_engine INTERFACE Qt6::Svg)
+set(EMF2SVG_LOADED_NAME ${EMF2SVG_LIBRARY})
+if(IS_SYMLINK ${EMF2SVG_LIBRARY})
+  file(READ_SYMLINK ${EMF2SVG_LIBRARY} EMF2SVG_LOADED_NAME)
+  get_filename_component(EMF2SVG_LOADED_NAME ${EMF2SVG_LOADED_NAME} NAME)
+endif()
 
 add_library(varnel_deps_ui INTERFACE)
 # Qt WebEngine and its web channel are not here: only the browser module
-# (platform/browser) links them, and it is loaded on first use.
+# (platform/browser) links them, and it is loaded on first use. Qt Pdf is
+# likewise linked by the PDF module (platform/pdf) only.
 target_link_libraries(varnel_deps_ui INTERFACE varnel_deps_engine
   Qt6::Widgets Qt6::PrintSupport Qt6::OpenGLWidgets Qt6::Multimedia
-  Qt6::Pdf Qt6::PdfWidgets ${QSCINTILLA_LIBRARY})
+  ${QSCINTILLA_LIBRARY})

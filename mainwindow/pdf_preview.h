@@ -2,12 +2,15 @@
 // The pane of the "PDF" tab: the current topic published as PDF, shown page
 // by page, or a line saying why there is nothing to show. The pane is never
 // blank.
+// The document view comes from the PDF module, loaded with the first file
+// shown; a pane that only shows notices never loads it.
+#include <QString>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
-class QPdfDocument;
-class QPdfView;
-class QString;
+class QVBoxLayout;
+class TPdfDocumentView;
 
 class TPdfPreviewPane : public QWidget {
  public:
@@ -25,11 +28,14 @@ class TPdfPreviewPane : public QWidget {
   // The path of the file shown (empty with a notice).
   const QString& FilePath() const { return path_; }
   QString Notice() const;
-  QPdfView* View() const { return view_; }
 
  private:
-  QPdfDocument* document_;
-  QPdfView* view_;
+  // Makes the document view on first use; false (with the reason on the
+  // pane) when the module cannot be loaded.
+  bool EnsureView();
+
+  std::unique_ptr<TPdfDocumentView> view_;
+  QVBoxLayout* column_;
   QLabel* notice_;
   QString path_;
 };

@@ -1,9 +1,11 @@
 #include "publish/tidy/tidy_html.h"
 
+#include <dlfcn.h>
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
 
 #include <cstdio>
+#include <mutex>
 
 #include "project/object/vr_project.h"
 #include "services/files/file_routines.h"
@@ -20,6 +22,75 @@ void ReplaceIn(std::string& text, const std::string& from, const std::string& to
   if (!from.empty() && text.find(from) != std::string::npos) text = ::ReplaceAll(text, from, to);
 }
 
+// libtidy is loaded with the first page checked, not with the program: its
+// thousands of relocations would otherwise be processed at every start. Only
+// these entry points are used; the types come from its headers.
+struct TTidyLibrary {
+  decltype(&tidyCreate) create = nullptr;
+  decltype(&tidyRelease) release = nullptr;
+  decltype(&tidySetAppData) setAppData = nullptr;
+  decltype(&tidyGetAppData) getAppData = nullptr;
+  decltype(&tidySetMessageCallback) setMessageCallback = nullptr;
+  decltype(&tidyGetMessageDoc) getMessageDoc = nullptr;
+  decltype(&tidyGetMessageLevel) getMessageLevel = nullptr;
+  decltype(&tidyGetMessage) getMessage = nullptr;
+  decltype(&tidyGetMessageLine) getMessageLine = nullptr;
+  decltype(&tidyGetMessageColumn) getMessageColumn = nullptr;
+  decltype(&tidyLoadConfig) loadConfig = nullptr;
+  decltype(&tidyOptSetValue) optSetValue = nullptr;
+  decltype(&tidyOptSetInt) optSetInt = nullptr;
+  decltype(&tidyOptSetBool) optSetBool = nullptr;
+  decltype(&tidySetCharEncoding) setCharEncoding = nullptr;
+  decltype(&tidyBufInit) bufInit = nullptr;
+  decltype(&tidyBufAppend) bufAppend = nullptr;
+  decltype(&tidyBufFree) bufFree = nullptr;
+  decltype(&tidyParseBuffer) parseBuffer = nullptr;
+  decltype(&tidyCleanAndRepair) cleanAndRepair = nullptr;
+  decltype(&tidyErrorCount) errorCount = nullptr;
+  decltype(&tidyWarningCount) warningCount = nullptr;
+  decltype(&tidyAccessWarningCount) accessWarningCount = nullptr;
+  decltype(&tidySaveBuffer) saveBuffer = nullptr;
+  bool loaded = false;
+};
+
+template <typename F>
+bool Find(void* library, const char* name, F& entry) {
+  entry = reinterpret_cast<F>(dlsym(library, name));
+  return entry != nullptr;
+}
+
+TTidyLibrary LoadTidy() {
+  TTidyLibrary t;
+  void* library = dlopen(VARNEL_TIDY_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return t;
+  t.loaded = Find(library, "tidyCreate", t.create) && Find(library, "tidyRelease", t.release) &&
+             Find(library, "tidySetAppData", t.setAppData) && Find(library, "tidyGetAppData", t.getAppData) &&
+             Find(library, "tidySetMessageCallback", t.setMessageCallback) &&
+             Find(library, "tidyGetMessageDoc", t.getMessageDoc) &&
+             Find(library, "tidyGetMessageLevel", t.getMessageLevel) && Find(library, "tidyGetMessage", t.getMessage) &&
+             Find(library, "tidyGetMessageLine", t.getMessageLine) &&
+             Find(library, "tidyGetMessageColumn", t.getMessageColumn) &&
+             Find(library, "tidyLoadConfig", t.loadConfig) && Find(library, "tidyOptSetValue", t.optSetValue) &&
+             Find(library, "tidyOptSetInt", t.optSetInt) && Find(library, "tidyOptSetBool", t.optSetBool) &&
+             Find(library, "tidySetCharEncoding", t.setCharEncoding) && Find(library, "tidyBufInit", t.bufInit) &&
+             Find(library, "tidyBufAppend", t.bufAppend) && Find(library, "tidyBufFree", t.bufFree) &&
+             Find(library, "tidyParseBuffer", t.parseBuffer) &&
+             Find(library, "tidyCleanAndRepair", t.cleanAndRepair) && Find(library, "tidyErrorCount", t.errorCount) &&
+             Find(library, "tidyWarningCount", t.warningCount) &&
+             Find(library, "tidyAccessWarningCount", t.accessWarningCount) &&
+             Find(library, "tidySaveBuffer", t.saveBuffer);
+  return t;
+}
+
+// The library, loaded once; nullptr when it cannot be loaded (the check does
+// not run then).
+const TTidyLibrary* Tidy() {
+  static std::once_flag once;
+  static TTidyLibrary tidy;
+  std::call_once(once, [] { tidy = LoadTidy(); });
+  return tidy.loaded ? &tidy : nullptr;
+}
+
 struct TReportData {
   const TTidyReportHandler* Handler;
   // Tidy met an error it cannot repair: its output is not the page.
@@ -27,11 +98,13 @@ struct TReportData {
 };
 
 Bool TIDY_CALL ReportFilter(TidyMessage message) {
-  auto* data = static_cast<TReportData*>(tidyGetAppData(tidyGetMessageDoc(message)));
-  if (data && tidyGetMessageLevel(message) == TidyFatal) data->Fatal = true;
+  // Called from inside the library, which is therefore loaded.
+  const TTidyLibrary& tidy = *Tidy();
+  auto* data = static_cast<TReportData*>(tidy.getAppData(tidy.getMessageDoc(message)));
+  if (data && tidy.getMessageLevel(message) == TidyFatal) data->Fatal = true;
   if (data && data->Handler && *data->Handler) {
     int level = 0;
-    switch (tidyGetMessageLevel(message)) {
+    switch (tidy.getMessageLevel(message)) {
       case TidyInfo: level = 0; break;
       case TidyWarning: level = 1; break;
       case TidyConfig: level = 2; break;
@@ -42,8 +115,8 @@ Bool TIDY_CALL ReportFilter(TidyMessage message) {
       default: level = 0; break;
     }
     // The message alone: the line and column are given apart.
-    const char* text = tidyGetMessage(message);
-    (*data->Handler)(level, tidyGetMessageLine(message), tidyGetMessageColumn(message), text ? text : "");
+    const char* text = tidy.getMessage(message);
+    (*data->Handler)(level, tidy.getMessageLine(message), tidy.getMessageColumn(message), text ? text : "");
   }
   return no;  // Tidy's own error output stays quiet
 }
@@ -78,6 +151,9 @@ bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8
                   const TTidyReportHandler& report, TTidyCounts& counts) {
   counts = TTidyCounts{};
   if (optionFile.empty() || !FileExists(optionFile) || !FileExists(file)) return false;
+  const TTidyLibrary* library = Tidy();
+  if (library == nullptr) return false;
+  const TTidyLibrary& tidy = *library;
   std::string page;
   try {
     page = ReadFileBytes(file);
@@ -88,36 +164,36 @@ bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8
   const bool emptyPage = page.find_first_not_of(" \t\r\n") == std::string::npos;
   const bool pageHadDocType =
       page.find("<!DOCTYPE") != std::string::npos || page.find("<!doctype") != std::string::npos;
-  TidyDoc doc = tidyCreate();
+  TidyDoc doc = tidy.create();
   TReportData data{&report};
-  tidySetAppData(doc, &data);
-  tidySetMessageCallback(doc, ReportFilter);
+  tidy.setAppData(doc, &data);
+  tidy.setMessageCallback(doc, ReportFilter);
   TidyBuffer output;
-  tidyBufInit(&output);
-  tidyLoadConfig(doc, optionFile.c_str());
-  tidyOptSetValue(doc, TidyIndentContent, "auto");
-  tidyOptSetInt(doc, TidyIndentSpaces, 2);
-  tidyOptSetBool(doc, TidyUpperCaseTags, no);
-  tidyOptSetBool(doc, TidyNumEntities, yes);
-  tidyOptSetValue(doc, TidyDoctype, "auto");
-  tidyOptSetBool(doc, TidyXhtmlOut, yes);
-  tidyOptSetBool(doc, TidyForceOutput, yes);
-  tidyOptSetBool(doc, TidyMark, no);
+  tidy.bufInit(&output);
+  tidy.loadConfig(doc, optionFile.c_str());
+  tidy.optSetValue(doc, TidyIndentContent, "auto");
+  tidy.optSetInt(doc, TidyIndentSpaces, 2);
+  tidy.optSetBool(doc, TidyUpperCaseTags, no);
+  tidy.optSetBool(doc, TidyNumEntities, yes);
+  tidy.optSetValue(doc, TidyDoctype, "auto");
+  tidy.optSetBool(doc, TidyXhtmlOut, yes);
+  tidy.optSetBool(doc, TidyForceOutput, yes);
+  tidy.optSetBool(doc, TidyMark, no);
   // The page is read and written in the encoding it was written in: web
   // pages in UTF-8, HTML Help pages in Windows-1252.
-  tidySetCharEncoding(doc, utf8 ? "utf8" : "win1252");
+  tidy.setCharEncoding(doc, utf8 ? "utf8" : "win1252");
   TidyBuffer input;
-  tidyBufInit(&input);
-  tidyBufAppend(&input, page.data(), static_cast<uint>(page.size()));
-  const int status = tidyParseBuffer(doc, &input);
-  if (status >= 0) tidyCleanAndRepair(doc);
-  counts.Errors = tidyErrorCount(doc);
-  counts.Warnings = tidyWarningCount(doc);
-  counts.Accessibility = tidyAccessWarningCount(doc);
+  tidy.bufInit(&input);
+  tidy.bufAppend(&input, page.data(), static_cast<uint>(page.size()));
+  const int status = tidy.parseBuffer(doc, &input);
+  if (status >= 0) tidy.cleanAndRepair(doc);
+  counts.Errors = tidy.errorCount(doc);
+  counts.Warnings = tidy.warningCount(doc);
+  counts.Accessibility = tidy.accessWarningCount(doc);
   bool written = false;
   // A page Tidy could not read through, or gave nothing back for, keeps its
   // content: writing Tidy's partial output over it would lose the page.
-  if (status >= 0 && !data.Fatal && !emptyPage && tidySaveBuffer(doc, &output) >= 0 && output.bp != nullptr &&
+  if (status >= 0 && !data.Fatal && !emptyPage && tidy.saveBuffer(doc, &output) >= 0 && output.bp != nullptr &&
       output.size > 0) {
     std::string text(reinterpret_cast<const char*>(output.bp), output.size);
     ReplaceIn(text, "</blockquote><br />", "</blockquote>");
@@ -152,8 +228,8 @@ bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8
     }
   }
   (void)written;
-  tidyBufFree(&input);
-  tidyBufFree(&output);
-  tidyRelease(doc);
+  tidy.bufFree(&input);
+  tidy.bufFree(&output);
+  tidy.release(doc);
   return true;
 }

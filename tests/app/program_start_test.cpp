@@ -153,23 +153,30 @@ TEST(ProgramStartTest, DashPMakesTheProgramFolderTheWorkFolder) {
   }
 }
 
-// The web engine, libvips and libcurl are loaded when first used: the loader binds
-// none of their libraries when the program starts, and the browser module
-// lies beside the program.
+// The web engine, Qt Pdf, libvips, libcurl, libtidy and libemf2svg are loaded
+// when first used: the loader binds none of their libraries when the program
+// starts, and the browser and PDF modules lie beside the program.
 TEST(ProgramStartTest, StartBindsNoLibraryLoadedOnFirstUse) {
   QProcess ldd;
   ldd.start("ldd", {VARNEL_PROGRAM});
   ASSERT_TRUE(ldd.waitForFinished(30000));
   const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
   ASSERT_TRUE(libraries.contains("libQt6Widgets.so")) << libraries.toStdString();
-  for (const char* late : {"libQt6WebEngine", "libQt6WebChannel", "libQt6Qml", "libQt6Quick", "libvips", "libcurl"})
+  for (const char* late : {"libQt6WebEngine", "libQt6WebChannel", "libQt6Qml", "libQt6Quick", "libQt6Pdf", "libvips",
+                           "libcurl", "libtidy", "libemf2svg", "libuemf"})
     EXPECT_FALSE(libraries.contains(late)) << late;
 
-  const std::string module = ExtractFilePath(VARNEL_PROGRAM) + "libvarnel_browser.so";
-  ASSERT_TRUE(FileExists(module));
-  ldd.start("ldd", {QString::fromStdString(module)});
-  ASSERT_TRUE(ldd.waitForFinished(30000));
-  EXPECT_TRUE(QString::fromLocal8Bit(ldd.readAllStandardOutput()).contains("libQt6WebEngineWidgets.so"));
+  const struct {
+    const char* module;
+    const char* library;
+  } modules[] = {{"libvarnel_browser.so", "libQt6WebEngineWidgets.so"}, {"libvarnel_pdf.so", "libQt6PdfWidgets.so"}};
+  for (const auto& m : modules) {
+    const std::string module = ExtractFilePath(VARNEL_PROGRAM) + m.module;
+    ASSERT_TRUE(FileExists(module)) << m.module;
+    ldd.start("ldd", {QString::fromStdString(module)});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromLocal8Bit(ldd.readAllStandardOutput()).contains(m.library)) << m.module;
+  }
 }
 
 }  // namespace

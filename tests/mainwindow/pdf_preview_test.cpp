@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <memory>
 #include <string>
 
 #include "services/files/paths.h"
@@ -60,6 +61,22 @@ TEST(PdfPreviewPane, ShowsEveryPageOfAFileOrSaysWhyNot) {
   }
   pane.ShowNotice("n");
   EXPECT_EQ(pane.Notice(), "n");
+}
+
+// The document view lives in a module of its own: a pane let go while it
+// shows a document (as the main window does on leaving the tab) takes the
+// view and its document down in the right order.
+TEST(PdfPreviewPane, GoesWhileShowingADocument) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = WritePdf(dir, 2);
+  for (const bool shownOnScreen : {false, true}) {
+    auto pane = std::make_unique<TPdfPreviewPane>();
+    if (shownOnScreen) pane->show();
+    ASSERT_TRUE(pane->LoadFile(pdf));
+    EXPECT_EQ(pane->PageCount(), 2);
+    pane.reset();
+  }
 }
 
 }  // namespace

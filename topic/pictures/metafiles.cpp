@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -281,8 +283,24 @@ std::string WmfToSvg(std::string_view bytes, int& width, int& height) {
   return svg;
 }
 
-// The EMF as SVG through libemf2svg; empty when it fails.
-std::string EmfToSvg(std::string_view bytes) {
+// libemf2svg (with libuemf) is loaded with the first EMF picture, not with
+// the program; its one entry point is looked up. Loaded by the process that
+// converts in a child: the loader's locks are not to be taken after fork().
+using TEmf2Svg = decltype(&emf2svg);
+
+// nullptr when the library cannot be loaded (the picture is not drawn then).
+TEmf2Svg Emf2Svg() {
+  static std::once_flag once;
+  static TEmf2Svg entry = nullptr;
+  std::call_once(once, [] {
+    if (void* library = dlopen(VARNEL_EMF2SVG_LIBRARY, RTLD_NOW | RTLD_LOCAL))
+      entry = reinterpret_cast<TEmf2Svg>(dlsym(library, "emf2svg"));
+  });
+  return entry;
+}
+
+// The EMF as SVG through libemf2svg's `convert`; empty when it fails.
+std::string EmfToSvg(TEmf2Svg convert, std::string_view bytes) {
   generatorOptions options{};
   options.nameSpace = const_cast<char*>("");
   options.verbose = false;
@@ -291,7 +309,7 @@ std::string EmfToSvg(std::string_view bytes) {
   std::string copy(bytes);
   char* out = nullptr;
   size_t length = 0;
-  const int ok = emf2svg(copy.data(), copy.size(), &out, &length, &options);
+  const int ok = convert(copy.data(), copy.size(), &out, &length, &options);
   std::string svg;
   if (ok != 0 && out != nullptr) svg.assign(out, length);
   std::free(out);
@@ -405,11 +423,13 @@ QImage RenderMetafile(std::string_view bytes) {
   int width = 0, height = 0;
   const bool sized = ReadMetafileHeaderSize(bytes, width, height);
   if (kind == TMetafileKind::Emf && !sized) return {};
+  const TEmf2Svg emf = kind == TMetafileKind::Emf ? Emf2Svg() : nullptr;
+  if (kind == TMetafileKind::Emf && emf == nullptr) return {};
   const std::string copy(bytes);
-  const TConversion converted = ConvertInChild([&copy, kind]() {
+  const TConversion converted = ConvertInChild([&copy, kind, emf]() {
     TConversion result;
     if (kind == TMetafileKind::Emf)
-      result.Svg = EmfToSvg(copy);
+      result.Svg = EmfToSvg(emf, copy);
     else
       result.Svg = WmfToSvg(copy, result.Width, result.Height);
     return result;
