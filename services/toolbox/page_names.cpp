@@ -152,11 +152,14 @@ std::string GetTopicHtmlFileNameByIndex(int n) {
   // A web site of separate pages writes its contents page under the start
   // page's name, before the topics: the topic that would take the same name
   // takes the home name followed by "2", or it would overwrite the contents.
-  // (On one page, the contents and the topics share the home page.)
+  // A topic published alone (the Html tab's preview, written into the site's
+  // folder) keeps the name the site gives it, so that its preview never
+  // replaces the site's contents page. (On one page, the contents and the
+  // topics share the home page.)
   const TPublishState& s = PublishState();
   const bool onePage = root.empty() && numbered;
   const std::string start = s.StartPage.empty() ? std::string("index") : s.StartPage;
-  if (!webHelp && !frames && !onePage && s.OutputHtml && !s.OutputHtmlHelp && !s.NoContentsPage &&
+  if (!webHelp && !frames && !onePage && s.OutputHtml && !s.OutputHtmlHelp &&
       AnsiLowerCase(start) == AnsiLowerCase(home))
     home += "2";
   std::string path;

@@ -197,6 +197,30 @@ TEST_F(PublishOnWindow, WebSiteHtmlHelpWordAndTextOfTheSample) {
   }
 }
 
+// The first topic's preview is written under the name the site gives it: the
+// site's contents page, published before, is still there after the preview.
+TEST_F(PublishOnWindow, TheFirstTopicsPreviewLeavesTheSitesContentsPage) {
+  view.Autofill = [](TDlgHyperType& d) {
+    d.Pages->setCurrentIndex(otWeb);
+    d.cbTidy->setChecked(false);
+    return true;
+  };
+  PublishProject(1, -1, 0);
+  const std::string contents = projectFolder + "HTML/index.htm";
+  const std::string before = ReadFileBytes(contents);
+  ASSERT_NE(before.find("<title>Table des Mati\xC3\xA8res</title>"), std::string::npos) << contents;
+  const std::string first = "Bienvenue";  // the sample's first topic
+  Click(first);
+  ASSERT_EQ(VrProject()->CurrentTopic, first);
+  form->Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->Flatpage->currentIndex(), 2) << "the preview was refused";
+  const std::string page = form->HtmlPreviewPage(first);
+  EXPECT_EQ(ExtractFileName(page), "index2.htm");
+  ASSERT_TRUE(FileExists(page)) << page;
+  EXPECT_EQ(form->ListUrl->currentText().toStdString(), ExtractFileName(page));
+  EXPECT_EQ(ReadFileBytes(contents), before);
+}
+
 // The "Html" and "PDF" tabs publish the topic on show alone and show it: the
 // page in the preview browser with its source, the PDF in the pane; a topic
 // kept out of an output is refused and the editor comes back.

@@ -74,7 +74,8 @@ TEST(PageNames, NumberedAndTitleNamedPagesFollowTheSettings) {
 }
 
 // A web site writes its contents page under the start page's name: the topic
-// that would be the home page must not take that name and overwrite it.
+// that would be the home page must not take that name and overwrite it, nor
+// when it is published alone for its preview.
 TEST(PageNames, TheFirstTopicOfAWebSiteWithContentsDoesNotTakeTheContentsPageName) {
   struct Case {
     const char* what;
@@ -88,7 +89,7 @@ TEST(PageNames, TheFirstTopicOfAWebSiteWithContentsDoesNotTakeTheContentsPageNam
       {"title-named pages, contents page", "", true, false, false, "", "/projets/guide/html/index2.htm"},
       {"start page named otherwise", "Pg", false, false, false, "accueil", "/projets/guide/html/index.htm"},
       {"start page in capitals", "Pg", false, false, false, "INDEX", "/projets/guide/html/index2.htm"},
-      {"no contents page", "Pg", false, true, false, "index", "/projets/guide/html/index.htm"},
+      {"topic published alone: the site's name", "Pg", false, true, false, "index", "/projets/guide/html/index2.htm"},
       {"HTML Help has no contents page", "Pg", false, false, true, "index", "/projets/guide/html/index.htm"},
       {"one page: the contents share it", "", false, false, false, "index", "/projets/guide/html/index.htm"},
   };
