@@ -8,7 +8,9 @@ dir="$root/build"
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [[ "${1:-}" == "--sanitize" || "${VARNEL_SANITIZE:-0}" == "1" ]]; then
   dir="$root/build-asan"
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON)
+  # Benchmarks measure the release build; under the sanitizers their figures
+  # mean nothing, and leaving them out keeps a cold CI build within its time.
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON -DVARNEL_BENCH=OFF)
 fi
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$root"
