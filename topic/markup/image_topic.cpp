@@ -24,9 +24,9 @@ void MakeSortedUnique(TStringList& list) {
   list.Duplicates = TDuplicates::dupIgnore;
 }
 
-// The fields of a specification (the part before ":"), four at least.
-std::vector<std::string> SpecFields(std::string_view spec) {
-  std::vector<std::string> fields = SplitArguments(spec.substr(0, spec.find(':')));
+// The fields of a font description (the part before ":"), four at least.
+std::vector<std::string> FontFields(std::string_view font) {
+  std::vector<std::string> fields = SplitArguments(font.substr(0, font.find(':')));
   while (fields.size() < 4) fields.emplace_back();
   return fields;
 }
@@ -46,10 +46,10 @@ TImageTopic::TImageTopic(TTopicContext* context, TTextMeasurer* measurer)
   MakeSortedUnique(Bookmarks);
   MakeSortedUnique(Dependencies);
   MakeSortedUnique(MenuFiles);
-  std::string spec = context_->DefaultFontSpec();
-  if (spec.empty()) spec = kNoFontSpec;
-  fonts_.push_back({spec, nullptr});
-  fontIndex_.emplace(spec, 0);
+  std::string font = context_->DefaultFontSpec();
+  if (font.empty()) font = kNoFontSpec;
+  fonts_.push_back({font, nullptr});
+  fontIndex_.emplace(font, 0);
 }
 
 TImageTopic::~TImageTopic() = default;
@@ -70,17 +70,17 @@ TParagraphe* TImageTopic::GetParagraph(int n) const {
 
 const std::string& TImageTopic::GetFontSpec(int n) const {
   static const std::string none;
-  return n >= 0 && n < GetFontCount() ? fonts_[static_cast<std::size_t>(n)].spec : none;
+  return n >= 0 && n < GetFontCount() ? fonts_[static_cast<std::size_t>(n)].description : none;
 }
 
-int TImageTopic::GetFontIndex(std::string_view spec) {
-  const std::string resolved = context_->ResolveStyleReference(spec);
+int TImageTopic::GetFontIndex(std::string_view description) {
+  const std::string resolved = context_->ResolveStyleReference(description);
   const std::string completed = CompleteFontSpec(resolved, measuringFont_.Name, measuringFont_.Size);
-  std::vector<std::string> fields = SpecFields(completed);
+  std::vector<std::string> fields = FontFields(completed);
   if (const std::size_t dot = fields[0].find('.'); dot != std::string::npos) {
     const std::string params = context_->ClassesToFontParams(fields[0].substr(0, dot));
     if (params != "-,-,-,-") {
-      fields = SpecFields(params);
+      fields = FontFields(params);
     } else {
       fields[0] = fields[0].substr(dot + 1);
     }
@@ -209,10 +209,10 @@ void TImageTopic::Reset() {
   CurrentTableClass.clear();
   CurrentRowClass.clear();
   FreeObjects();
-  std::string spec = context_->DefaultFontSpec();
-  if (spec.empty()) spec = kNoFontSpec;
-  fonts_.push_back({spec, nullptr});
-  fontIndex_.emplace(spec, 0);
+  std::string font = context_->DefaultFontSpec();
+  if (font.empty()) font = kNoFontSpec;
+  fonts_.push_back({font, nullptr});
+  fontIndex_.emplace(font, 0);
 }
 
 // ---------------------------------------------------------------- item adders

@@ -67,11 +67,11 @@ class TImageTopic {
   TParagraphe* GetParagraph(int n) const;
   int GetLinkCount() const { return LinkList.Count(); }
 
-  // Fonts: the table holds normalised specifications in order of first use.
+  // Fonts: the table holds normalised font descriptions in order of first use.
   int GetFontCount() const { return static_cast<int>(fonts_.size()); }
   const std::string& GetFontSpec(int n) const;
-  // The index of a specification, its font made and added when absent.
-  int GetFontIndex(std::string_view spec);
+  // The index of a font description, its font made and added when absent.
+  int GetFontIndex(std::string_view description);
   // Copies font n into `font`; nothing for an index out of range.
   void AssignFont(TTopicFont& font, int n) const;
   // The font of an item's font index (the first font for -1).
@@ -278,12 +278,12 @@ class TImageTopic {
   TParagraphList paragraphs_;
   std::vector<std::unique_ptr<TTableau>> tables_;
   struct FontEntry {
-    std::string spec;
+    std::string description;
     std::unique_ptr<TTopicFont> font;
   };
   std::vector<FontEntry> fonts_;
   std::unordered_map<std::string, int> fontIndex_;
-  // The font a specification gives over each font in force, found once.
+  // The font a description gives over each font in force, found once.
   std::unordered_map<std::string, int> fontChanges_;
   std::unordered_map<std::string, ClassStyle> classStyles_;
   TTopicFont measuringFont_;
