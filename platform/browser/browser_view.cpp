@@ -1,13 +1,10 @@
 #include "platform/browser/browser_view.h"
 
-#include <dlfcn.h>
-
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 
+#include "platform/vcl/program_module.h"
 #include "services/text/encoding.h"
 
 namespace {
@@ -19,30 +16,15 @@ struct TModule {
   std::string error;
 };
 
-// Beside the program first (an installed program carries its module), then
-// where the build put it (tests and benchmarks run from other folders).
 TModule Load() {
-  TModule module;
-  std::string reasons;
-  QStringList candidates;
-  if (QCoreApplication::instance() != nullptr)
-    candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kModuleName);
 #ifdef VARNEL_BROWSER_MODULE
-  candidates << QStringLiteral(VARNEL_BROWSER_MODULE);
+  const char* const built = VARNEL_BROWSER_MODULE;
+#else
+  const char* const built = nullptr;
 #endif
-  for (const QString& path : candidates) {
-    if (!QFileInfo(path).isFile()) continue;
-    void* handle = dlopen(path.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      reasons += " " + Utf8ToAnsi(dlerror());
-      continue;
-    }
-    module.make = reinterpret_cast<TMakeBrowserView>(dlsym(handle, kMakeBrowserViewSymbol));
-    if (module.make != nullptr) return module;
-    reasons += " " + Utf8ToAnsi(path.toStdString()) + " : point d'entrée absent"_a;
-  }
-  module.error = "Le navigateur intégré ne peut pas être chargé ("_a + kModuleName + ")" +
-                 (reasons.empty() ? std::string(" : module introuvable") : " :" + reasons);
+  TModule module;
+  module.make = reinterpret_cast<TMakeBrowserView>(
+      LoadProgramModule(kModuleName, built, kMakeBrowserViewSymbol, "Le navigateur intégré ne peut pas être chargé"_a, module.error));
   return module;
 }
 
