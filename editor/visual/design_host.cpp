@@ -312,6 +312,13 @@ bool TkaskMshtml::GetEditedHtml(std::string& html) {
   return true;
 }
 
+bool TkaskMshtml::GetLoadedHtml(std::string& html) {
+  QJsonValue value;
+  if (!Call("loadedHtml", {}, &value)) return false;
+  html = A(value);
+  return true;
+}
+
 // ---------------------------------------------------------------- focus and selection
 
 void TkaskMshtml::FocusEditor() {

@@ -107,6 +107,10 @@ class TkaskMshtml : public QObject {
   // when the page of the current generation cannot answer now; text typed
   // before the call is in the answer.
   bool GetEditedHtml(std::string& html);
+  // The content as it was when the page of the current generation was
+  // loaded, written as GetEditedHtml writes it; false when the page cannot
+  // answer now.
+  bool GetLoadedHtml(std::string& html);
   // The view's widget, made when first needed; nullptr when the web engine
   // cannot be loaded.
   QWidget* View();

@@ -140,13 +140,24 @@ bool TEditeurSemantique::Unchanged() {
   return host_->GetEditedHtml(html) && !host_->Snapshot().Changed;
 }
 
-bool TEditeurSemantique::GetMarkup(std::string& markup) {
-  std::string html;
-  if (!host_->GetEditedHtml(html)) return false;
+std::string TEditeurSemantique::PageToMarkup(std::string html) const {
   // The nesting the browser leaves when the caret leaves a condition block.
   html = ReplaceAllNoCase(html, "contentEditable=\"false\" vr=\"if\"></span></div></span></span></div>",
                           "contentEditable=\"false\" vr=\"if\"></span></div>");
-  markup = HtmlToMarkup(html, IsTopicTitle);
+  return HtmlToMarkup(html, IsTopicTitle);
+}
+
+bool TEditeurSemantique::GetMarkup(std::string& markup) {
+  std::string html;
+  if (!host_->GetEditedHtml(html)) return false;
+  markup = PageToMarkup(std::move(html));
+  return true;
+}
+
+bool TEditeurSemantique::GetLoadedMarkup(std::string& markup) {
+  std::string html;
+  if (!host_->GetLoadedHtml(html)) return false;
+  markup = PageToMarkup(std::move(html));
   return true;
 }
 

@@ -48,6 +48,9 @@ class TEditeurSemantique : public QWidget {
   // The edited page as markup; false (and nothing) when the page shown is not
   // the current one, or does not answer: the caller keeps the text it has.
   bool GetMarkup(std::string& markup);
+  // The page as it was loaded, read back by the same conversion; false when
+  // the page shown is not the current one or does not answer.
+  bool GetLoadedMarkup(std::string& markup);
   // True when the page of the current generation is loaded and nothing in it
   // changed since: it still shows the markup it was made of.
   bool Unchanged();
@@ -61,6 +64,7 @@ class TEditeurSemantique : public QWidget {
   TTopicTitleTest IsTopicTitle;
 
  private:
+  std::string PageToMarkup(std::string html) const;
   std::unique_ptr<QTemporaryDir> temp_;
   std::unique_ptr<TkaskMshtml> host_;
 };

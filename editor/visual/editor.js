@@ -31,6 +31,10 @@
   var pushPending = false;
   // The page was changed since it was loaded (by the author or a command).
   var changed = false;
+  // The page as it was loaded, written as the edited HTML is: what the
+  // editor compares the edited page with, to keep the markup as written
+  // wherever the author changed nothing.
+  var loadedHtml = null;
 
   // ---------------------------------------------------------------- characters
 
@@ -557,6 +561,7 @@
 
   var commands = {
     editedHtml: function () { return editedHtml(); },
+    loadedHtml: function () { return loadedHtml === null ? editedHtml() : loadedHtml; },
     // The content of one element of the page, as the edited HTML is written.
     innerHtmlOf: function (a) {
       var e = document.getElementById(a.id);
@@ -722,6 +727,7 @@
     style.textContent = '[data-vr-nofocus]{outline:none}';
     (document.head || document.documentElement).appendChild(style);
     if (query.get('vrdesign') === '1') document.designMode = 'on';
+    loadedHtml = editedHtml();
     // Any change of the document's content after the load; the core's own
     // focus marks are none.
     new MutationObserver(function (records) {

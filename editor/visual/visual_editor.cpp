@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "editor/html/markup_merge.h"
 #include "editor/visual/design_host.h"
 #include "editor/visual/editing_page.h"
 #include "project/object/compile_log.h"
@@ -96,6 +97,10 @@ bool TWysiwyg::GetMarkup(std::string& markup) {
     markup = lastMarkup_ == "\xB0" ? std::string() : lastMarkup_;
     return false;
   }
+  // A changed page: the markup as written wherever the page reads as it
+  // did when loaded; the page's reading only where the author changed it.
+  std::string loaded;
+  if (hasPage_ && form_->GetLoadedMarkup(loaded)) read = KeepUntouchedMarkup(pageMarkup_, loaded, read);
   lastMarkup_ = read;
   markup = std::move(read);
   return true;

@@ -65,6 +65,26 @@ void AppendAngles(std::string& out, std::string_view text) {
   }
 }
 
+// A link's text as the page shows it: "<" and ">" as references, but in the
+// entity spans that the markup's character codes became. (Written as they
+// are, they would open elements and the link would lose that text.)
+std::string LinkTextHtml(std::string_view text) {
+  constexpr std::string_view kEntity = "<SPAN id=vr-entity";
+  constexpr std::string_view kEnd = "</SPAN>";
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t span = text.find(kEntity, pos);
+    AppendAngles(out, text.substr(pos, (span == std::string_view::npos ? text.size() : span) - pos));
+    if (span == std::string_view::npos) break;
+    const std::size_t close = text.find(kEnd, span);
+    const std::size_t end = close == std::string_view::npos ? text.size() : close + kEnd.size();
+    out.append(text.substr(span, end - span));
+    pos = end;
+  }
+  return out;
+}
+
 // Cuts `text` at the first `c`: returns what precedes it and leaves what
 // follows; the whole text when there is none.
 std::string CutFirst(std::string& text, char c) {
@@ -803,7 +823,7 @@ void TEditorHtmlConverter::MacroLink(const std::string& rawArgument, std::string
     return;
   }
   if (const std::size_t percent = text.find('%'); percent != std::string::npos) text.erase(0, percent + 1);
-  text = SubstituteFieldsForEditor(text);
+  text = SubstituteFieldsForEditor(LinkTextHtml(text));
   if (const std::size_t ef = target.find("EF("); ef != std::string::npos) {
     const std::size_t length = target.size() >= 4 ? target.size() - 4 : 0;
     target = target.substr(ef + 3, length);

@@ -179,6 +179,7 @@ TEST(EditorRoundTrip, TheTextAroundTheCodesComesBack) {
       "Voir [#titre] et [#$auteur] ; <<&8364>> <<&12354>> <<$note1>>apr\xE8s",
       "<<#IF(WEB)>>web<<#ELSE>>autre<<#END>> <<ICB(mon signet)>> <<PDF(break)>>",
       "<<MCR(EF(http://exemple.fr):Site)>> <<MCR(JI(qchPath,`page.htm'):Page^fen\xA8lien)>>",
+      "<<MCR(JI(qchPath,`page.htm'):a <i> b)>> <<MCR(EF(http://exemple.fr):x > y)>>",
       "<<REF(expand.spr:titre=Plus,contenu=D\xE9tail)>><<REF(highlight-info.spr:type=warn,texte=Attention)>>",
       "<<REF(menu.spr:titre=Accueil,signet=true)>><<REF(rollover.spr:img1=photo.png,img2=vue.png)>>",
       "<<REF(title.spr:Niveau=2,css=grand,Titre=Chapitre)>><<REF(plan.lst)>><<REF(chart.php)>>",

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/test_support.h"
@@ -241,6 +242,56 @@ TEST_F(VisualEditorTest, APullReadsTheTopicOnShowOrNothing) {
   QTest::keyClicks(keys, " et C");
   ASSERT_TRUE(editor.GetMarkup(markup));
   EXPECT_EQ(markup, "Rubrique B et C");
+}
+
+TEST_F(VisualEditorTest, ATopicEditedInThePageKeepsWhatTheAuthorDidNotTouch) {
+  // Every topic of the sample project and of the corpus, shown in the page
+  // and read back: unedited, the markup as written; with a word typed in its
+  // first paragraph, the markup as written outside that paragraph (font runs
+  // in their own form, aliases as aliases, paragraph ends where they were, no
+  // alignment added), whatever the page and the browser make of the rest.
+  TWysiwyg editor(panel);
+  form = &editor.Form();
+  TkaskMshtml& host = form->Host();
+  host.LoadTimeoutMs = kWaitMs;
+  host.CallTimeoutMs = 20000;
+  form->IsTopicTitle = [](const std::string& title) { return title == "page.htm"; };
+  std::vector<std::pair<std::string, std::string>> topics;
+  const std::string corpus = TestDataDir() + "topic/corpus/";
+  for (const TSearchRec& file : FindEntries(corpus, "*.vrt")) topics.emplace_back(file.Name, ReadBytes(corpus + file.Name));
+  for (const auto& [title, markup] : SampleTopicTexts()) topics.emplace_back("exemple: " + title, markup);
+  ASSERT_GE(topics.size(), 8u);
+  // The caret before the first letter of the page's own text (not in a code's
+  // marker, nor in what the page shows of a code it cannot edit).
+  const QString caret = QStringLiteral(
+      "(function () {"
+      "  var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {acceptNode: function (n) {"
+      "    if (!/[A-Za-z]/.test(n.data)) return NodeFilter.FILTER_SKIP;"
+      "    for (var e = n.parentNode; e && e !== document.body; e = e.parentNode)"
+      "      if (e.hasAttribute('vr') || /(^| )vr-/.test(e.getAttribute('class') || '') || !e.isContentEditable)"
+      "        return NodeFilter.FILTER_SKIP;"
+      "    return NodeFilter.FILTER_ACCEPT; }});"
+      "  var n = w.nextNode();"
+      "  if (!n) return '';"
+      "  window.getSelection().collapse(n, n.data.search(/[A-Za-z]/));"
+      "  return n.data;"
+      "})()");
+  const std::string word = "motajout ";
+  int typed = 0;
+  for (const auto& [name, markup] : topics) {
+    editor.SetMarkup(markup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.HasDocument(); }, kWaitMs)) << name;
+    std::string back;
+    ASSERT_TRUE(editor.GetMarkup(back)) << name;
+    EXPECT_EQ(Printable(back), Printable(markup)) << name << ": unedited";
+    QWidget* keys = Keys();
+    if (Script(caret).isEmpty()) continue;
+    QTest::keyClicks(keys, QString::fromStdString(word));
+    ASSERT_TRUE(editor.GetMarkup(back)) << name;
+    EXPECT_EQ(ChangeBeyondOneLine(markup, back, word), "") << name;
+    ++typed;
+  }
+  EXPECT_GT(typed, static_cast<int>(topics.size()) / 2);
 }
 
 TEST_F(VisualEditorTest, APageThatDoesNotLoadInTimeSendsTheAuthorBackToTheSource) {

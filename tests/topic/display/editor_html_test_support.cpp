@@ -125,3 +125,22 @@ std::vector<TEditorHtmlCase> ReadEditorHtmlCases(const std::string& path) {
   EXPECT_EQ(filled, 0) << "the last case is incomplete";
   return cases;
 }
+
+std::string ChangeBeyondOneLine(const std::string& written, const std::string& read, const std::string& word) {
+  const auto printable = [](std::string text) {
+    std::string out;
+    for (const char c : text) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+  };
+  if (read.find(word) == std::string::npos) return "the word typed is not there: " + printable(read);
+  std::size_t head = 0;
+  while (head < written.size() && head < read.size() && written[head] == read[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < written.size() - head && tail < read.size() - head &&
+         written[written.size() - 1 - tail] == read[read.size() - 1 - tail])
+    ++tail;
+  const std::string before = written.substr(head, written.size() - head - tail);
+  if (before.find("\r\n") == std::string::npos) return std::string();
+  return "more than one line changed:\n  written: " + printable(before) +
+         "\n  read:    " + printable(read.substr(head, read.size() - head - tail));
+}

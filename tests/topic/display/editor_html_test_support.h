@@ -40,3 +40,8 @@ struct TEditorHtmlCase {
 std::string UnescapeCaseText(const std::string& text);
 // The cases of a table file; a malformed file fails the calling test.
 std::vector<TEditorHtmlCase> ReadEditorHtmlCases(const std::string& path);
+
+// Empty when `read` holds `word` and differs from `written` within one line
+// of `written` only (the paragraph where the word was typed); otherwise what
+// differs beyond it.
+std::string ChangeBeyondOneLine(const std::string& written, const std::string& read, const std::string& word);
