@@ -272,6 +272,22 @@ TEST_F(SamplePublication, WinHelpAndWordRtfReadBackInLibreOffice) {
   // Word's headings carry their outline number.
   EXPECT_NE(doc.find("1\tBienvenue"), std::string::npos) << doc;
   EXPECT_NE(doc.find("\tPremiers pas"), std::string::npos) << doc;
+  // And they look as the RTF asks: the reader gives the first-level heading
+  // its heading style, 18 pt and bold, instead of the body's size and weight.
+  const TCommandResult h =
+      RunCapture("cd " + ShellQuote(work.Path()) + " && soffice --headless --norestore -env:UserInstallation=file://" +
+                 work.Path() + "profil --convert-to html --outdir " + ShellQuote(out) + " word.rtf");
+  const std::string page = ReadBytes(out + "word.html");
+  ASSERT_FALSE(page.empty()) << h.output;
+  const std::size_t heading = page.find("<h1");
+  ASSERT_NE(heading, std::string::npos) << page;
+  const std::size_t title = page.find("1\tBienvenue", heading);
+  EXPECT_LT(title, page.find("</h1>", heading)) << page.substr(heading, 200);
+  const std::size_t rule = page.find("h1.western {");
+  ASSERT_NE(rule, std::string::npos) << page.substr(0, 2000);
+  const std::string declarations = page.substr(rule, page.find('}', rule) - rule);
+  EXPECT_NE(declarations.find("font-size: 18pt"), std::string::npos) << declarations;
+  EXPECT_NE(declarations.find("font-weight: bold"), std::string::npos) << declarations;
 }
 
 }  // namespace
