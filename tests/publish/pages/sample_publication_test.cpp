@@ -18,11 +18,14 @@
 #include "publish/renderers/text_renderers.h"
 #include "publish/tidy/tidy_html.h"
 #include "project/object/compile_log.h"
+#include "project/store/topic_creation.h"
+#include "project/store/topic_store.h"
 #include "samples/sample_project.h"
 #include "services/files/paths.h"
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
+#include "services/text/text_conversions.h"
 #include "services/toolbox/output_styles.h"
 #include "tests/platform/external_check.h"
 #include "tests/project/object/project_fixture.h"
@@ -288,6 +291,66 @@ TEST_F(SamplePublication, WinHelpAndWordRtfReadBackInLibreOffice) {
   const std::string declarations = page.substr(rule, page.find('}', rule) - rule);
   EXPECT_NE(declarations.find("font-size: 18pt"), std::string::npos) << declarations;
   EXPECT_NE(declarations.find("font-weight: bold"), std::string::npos) << declarations;
+}
+
+// A title that holds ">" is linked like any other: the contents entry and a
+// jump from another topic both lead to its page, which the run wrote.
+class GreaterThanTitle : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    renderers = std::make_unique<TProgramRenderers>();
+    const std::string file = MakeSampleProject(projects / kSampleProjectName);
+    ASSERT_TRUE(OpenTopicStore(ChangeFileExt(file, "")));
+    const std::pair<const char*, const char*> added[] = {
+        {"Avant > apr\xE8s", "Le texte de la rubrique au chevron."},
+        {"Renvoi", "Un lien : <<JMP(voir la suite,Avant > apr\xE8s)>> et la fin."},
+    };
+    for (const auto& [title, text] : added) {
+      TStringList lines;
+      lines.SetText(text);
+      TNewTopic topic;
+      topic.Lines = &lines;
+      ASSERT_GT(AddTopic(title, 1, MakeAnchorName(title), topic), 0) << title;
+    }
+    CloseProjectStore();
+    Open(file);
+    folder = project->ProjectFolder;
+    const std::string section = project->GetProjectName();
+    for (const char* key : {"HTML auto-test", "OpenDoc", "tidy", "HTML multiples"})
+      GetAppIni()->WriteBool(section, key, false);
+  }
+  void TearDown() override {
+    renderers.reset();
+    ProjectFixture::TearDown();
+  }
+
+  // The href of the last link that opens before `marker` in `page`.
+  static std::string HrefBefore(const std::string& page, const std::string& marker) {
+    const std::size_t at = page.find(marker);
+    if (at == std::string::npos) return "(no " + marker + ")";
+    const std::size_t href = page.rfind("href=\"", at);
+    if (href == std::string::npos) return "(no link)";
+    return page.substr(href + 6, page.find('"', href + 6) - href - 6);
+  }
+
+  std::unique_ptr<TProgramRenderers> renderers;
+  std::string folder;
+};
+
+TEST_F(GreaterThanTitle, LinksLikeAnyOtherTitle) {
+  PublishProject(1, otWeb, 0);
+  const std::string html = folder + "HTML/";
+  const std::string contents = ReadBytes(html + "index.htm");
+  ASSERT_FALSE(contents.empty());
+  EXPECT_EQ(contents.find("href=\"\""), std::string::npos) << contents;
+  const std::string entry = HrefBefore(contents, "apr\xC3\xA8s");
+  EXPECT_TRUE(FileExists(html + entry)) << entry << "\n" << contents;
+  EXPECT_NE(ReadBytes(html + entry).find("Le texte de la rubrique au chevron."), std::string::npos) << entry;
+  // The jump: the page of "Renvoi", as the contents name it.
+  const std::string renvoi = ReadBytes(html + HrefBefore(contents, ">Renvoi<"));
+  ASSERT_NE(renvoi.find("Un lien"), std::string::npos) << renvoi;
+  EXPECT_EQ(HrefBefore(renvoi, "voir la suite"), entry) << renvoi;
 }
 
 }  // namespace
