@@ -304,7 +304,8 @@ class GreaterThanTitle : public ProjectFixture {
     ASSERT_TRUE(OpenTopicStore(ChangeFileExt(file, "")));
     const std::pair<const char*, const char*> added[] = {
         {"Avant > apr\xE8s", "Le texte de la rubrique au chevron."},
-        {"Renvoi", "Un lien : <<JMP(voir la suite,Avant > apr\xE8s)>> et la fin."},
+        {"Renvoi", "Un lien : <<JMP(voir la suite,Avant > apr\xE8s)>> et une macro : "
+                   "<<MCR(JI(qchPath,`Avant > apr\xE8s'):la macro)>>."},
     };
     for (const auto& [title, text] : added) {
       TStringList lines;
@@ -350,7 +351,10 @@ TEST_F(GreaterThanTitle, LinksLikeAnyOtherTitle) {
   // The jump: the page of "Renvoi", as the contents name it.
   const std::string renvoi = ReadBytes(html + HrefBefore(contents, ">Renvoi<"));
   ASSERT_NE(renvoi.find("Un lien"), std::string::npos) << renvoi;
-  EXPECT_EQ(HrefBefore(renvoi, "voir la suite"), entry) << renvoi;
+  for (const char* caption : {">voir la suite</a>", ">la macro</a>"}) {
+    ASSERT_NE(renvoi.find(caption), std::string::npos) << caption << "\n" << renvoi;
+    EXPECT_EQ(HrefBefore(renvoi, caption), entry) << caption << "\n" << renvoi;
+  }
 }
 
 }  // namespace
