@@ -61,7 +61,7 @@ void ResetInterpreterState(TCompileState& s) {
   s.Source.clear();
   s.Visible = true;
   s.Conditions.clear();
-  s.InComment = s.BlockCode = false;
+  s.InComment = s.BlockCode = s.TextLineEnded = false;
   s.CellContent = 0;
   s.Tables.clear();
   s.InTable = s.FirstRowPending = s.HeaderRow = s.Border = false;

@@ -50,6 +50,7 @@ class THyperTable {
   std::vector<std::string> ColumnWidths;  // width of each column, decimal text
   int TableWidth = 0;                      // right edge of the last column
   int CurrentColumn = 0;                   // column of the next cell, from 0
+  int TextCells = 0;                       // cells of the current row written to the text output
   bool WidthInPercent = false;
   // What is open inside it, so that a table left open can be closed whole.
   bool RowOpen = false;
@@ -102,6 +103,9 @@ struct TCompileState {
   std::vector<int> Conditions; // 1 visible, 0 hidden; pushed by "#IF" and "<!--"
   bool InComment = false;
   bool BlockCode = false;      // the next line break is swallowed
+  // A table code ended the text output's line: the source's line break
+  // after it is not written a second time.
+  bool TextLineEnded = false;
   int CellContent = 0;
 
   // ---- tables

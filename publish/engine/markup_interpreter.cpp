@@ -141,6 +141,15 @@ std::string ClassAttribute(const std::string& cls) {
 THyperTable* InnermostTable(TCompileState& cs) { return cs.Tables.empty() ? nullptr : cs.Tables.back().get(); }
 
 // ---------------------------------------------------------------- tables
+// What a table code gives the text output: the scanner writes the pending
+// text of a code whose result is not empty (text output writes no other
+// channel).
+std::string TextPiece(TCompileState& cs, const std::string& piece) {
+  cs.PendingText = piece;
+  cs.TextLineEnded = piece.size() >= 2 && piece.compare(piece.size() - 2, 2, kCrLf) == 0;
+  return piece;
+}
+
 std::string TableStart(TCompileState& cs, std::string_view body, const TOutputs& o) {
   cs.BlockCode = true;
   cs.InTable = true;
@@ -212,6 +221,9 @@ std::string TableStart(TCompileState& cs, std::string_view body, const TOutputs&
     for (int c = 0; c < tableCode.GetColumnCount(); ++c)
       cs.RowDefinition += "\\cellx" + std::to_string(Twips(tableCode.GetColumnEdge(c)));
     out += "\\trowd" + cs.RowDefinition;
+  } else if (o.TextOnly && !cs.Caption.empty()) {
+    // The caption titles the rows that follow, on a line of its own.
+    out = TextPiece(cs, cs.Caption + kCrLf);
   }
   table->CurrentColumn = 0;
   cs.Tables.push_back(std::move(table));
@@ -226,13 +238,18 @@ std::string TableEnd(TCompileState& cs, const TOutputs& o) {
   if (o.HtmlTables) return std::string("</table>") + kCrLf;
   if (o.Word) return std::string(" \\pard \\widctlpar\\intbl \\row \\pard \\widctlpar ") + kCrLf;
   if (o.WinHelp) return std::string("\\par\\pard") + kCrLf;
+  // Text output: the last row ended the line.
+  if (o.TextOnly) cs.TextLineEnded = true;
   return {};
 }
 
 std::string RowStart(TCompileState& cs, std::string_view body, const TOutputs& o) {
   cs.BlockCode = true;
   THyperTable* table = InnermostTable(cs);
-  if (table != nullptr) table->RowOpen = true;
+  if (table != nullptr) {
+    table->RowOpen = true;
+    table->TextCells = 0;
+  }
   if (o.HtmlTables) {
     if (table != nullptr) table->CurrentColumn = 0;
     std::string out = " <tr" + ClassAttribute(CodeClass(body));
@@ -253,6 +270,8 @@ std::string RowEnd(TCompileState& cs, const TOutputs& o) {
   cs.FirstRowPending = false;
   if (o.HtmlTables) return std::string(" </tr>") + kCrLf;
   if (o.WinHelp) return std::string("\\row") + kCrLf;
+  // Text output: one line per row.
+  if (o.TextOnly) return TextPiece(cs, kCrLf);
   return {};
 }
 
@@ -281,6 +300,11 @@ std::string CellStart(TCompileState& cs, std::string_view body, const TOutputs& 
     }
     return std::string(header ? "  <th" : "  <td") + ClassAttribute(cls) + (header ? " scope=\"col\"" : "") +
            styleAttribute + ">";
+  }
+  // Text output: the cells of a row are separated by a tab.
+  if (o.TextOnly) {
+    cs.TextLineEnded = false;
+    return table != nullptr && table->TextCells++ > 0 ? TextPiece(cs, "\t") : std::string();
   }
   if (o.Rtf && !cls.empty()) {
     const std::string run = FontRunFor(cs, cls, "");

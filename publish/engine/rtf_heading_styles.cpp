@@ -39,7 +39,11 @@ std::string RtfHeadingStylePrefix(int level) {
 }
 
 std::string GetRtfHeadingStyle(int level) {
-  std::string style = RtfHeadingStylePrefix(level);
+  // A heading paragraph starts from the defaults. Without a paragraph reset
+  // the style number lands inside the paragraph before it, and a reader such
+  // as LibreOffice then drops the bold and the size as the style's own while
+  // leaving the style itself unapplied: the heading shows small and plain.
+  std::string style = "\\pard\\plain " + RtfHeadingStylePrefix(level);
   if (!Styles().number.empty()) style += Styles().number + "\\tab ";
   return style;
 }

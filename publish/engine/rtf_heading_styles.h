@@ -12,8 +12,8 @@ void BuildRtfHeadingStyles(std::vector<std::string>& fonts);
 // The style prefix of a level (0 to 9; any other level gives level 0's).
 std::string RtfHeadingStylePrefix(int level);
 
-// The style prefix of a level followed by the current heading number and a
-// tab when one is set: what a heading paragraph starts with.
+// A paragraph reset, the style prefix of a level, then the current heading
+// number and a tab when one is set: what a heading paragraph starts with.
 std::string GetRtfHeadingStyle(int level);
 
 // The number the headings of the topic being written carry ("3.2"); empty

@@ -170,7 +170,9 @@ void TScanner::HtmlInString(std::string_view s, bool keepLastApostrophe) {
 
 void TScanner::LineBreak() {
   if (!Out()) return;
-  Text(kCrLf);
+  // A table row or caption ended the text output's line already.
+  if (!(cs_.BlockCode && cs_.TextLineEnded)) Text(kCrLf);
+  cs_.TextLineEnded = false;
   if (cs_.BlockCode) {
     cs_.BlockCode = false;
   } else {

@@ -100,6 +100,9 @@ std::string WinHelpIndex(TPublishRun& run) {
     const char letter = IndexLetter(AnsiUpperCase(e.Shown));
     pages[letter == '*' ? '_' : letter].push_back(std::move(e));
   }
+  // An index without entries is no index: 27 pages of letter bars and no
+  // line would only fill the help file's search with empty topics.
+  if (pages.empty()) return {};
   const std::string bullet = InterpretedBullet(run, p.ProjectStyleName(9));
   // Each page's text font, opened by its head, ends with the page.
   const auto closeText = [&run] { return InterpretedCode(run, "<<FNT(END)>>"); };

@@ -241,7 +241,10 @@ std::string GetTopicHref(const std::string& target) {
   }
   if (PageNaming()) {
     if (target == "_GLOSSARY_") return s.NoIndexPage ? std::string() : std::string("glossary.htm");
+    // A title may hold ">": a topic of that whole title is no "topic>bookmark".
     const std::size_t gt = target.find('>');
+    if (gt != std::string::npos && project.TopicExists(target))
+      if (std::string page = project.TopicPage(target); !page.empty()) return page;
     if (gt != std::string::npos) {
       std::string href = GetTopicHref(target.substr(0, gt));
       if (href.find('#') == std::string::npos) href += "#";
@@ -258,7 +261,8 @@ std::string GetTopicHref(const std::string& target) {
   }
   if (target == "_GLOSSARY_") return SinglePage() + "#GLOSSARY";
   const std::size_t gt = target.find('>');
-  if (gt != std::string::npos) return SinglePage() + "#" + MakeContextId(target.substr(gt + 1));
+  if (gt != std::string::npos && !project.TopicExists(target))
+    return SinglePage() + "#" + MakeContextId(target.substr(gt + 1));
   if (target.find('.') != std::string::npos && !project.TopicExists(target)) return target;
   return SinglePage() + "#" + TopicAnchorId(target);
 }
@@ -500,10 +504,10 @@ void AddTextLinkPieces(TCompileState& state, bool bracketed, const std::string& 
     finish(tagFor(OtherProjectHref(other, otherTopic)), true);
     return;
   }
-  // A topic, maybe with "#" or ">" and a bookmark.
+  // A topic, maybe with "#" or ">" and a bookmark; a title may hold ">" itself.
   std::string topic = goal;
   std::string anchor;
-  if (const std::size_t mark = topic.find_first_of("#>"); mark != std::string::npos) {
+  if (const std::size_t mark = topic.find_first_of("#>"); mark != std::string::npos && !project.TopicExists(topic)) {
     anchor = "#" + MakeContextId(topic.substr(mark + 1));
     topic = topic.substr(0, mark);
   }

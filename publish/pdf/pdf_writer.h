@@ -225,6 +225,14 @@ class TPdf {
 
   // ------------------------------------------------------------ state read by scripts and tests
   int PageCount() const { return static_cast<int>(pages_.size()); }
+  // The number the current page carries in the document. The contents pages
+  // are made last but open the document: they count from 1 on their own
+  // instead of after the topics, whose numbers stay those the contents list
+  // (a topic's place among the pages made).
+  int PageNumber() const {
+    const int count = PageCount();
+    return ContentsPage >= 0 && count > ContentsPage ? count - ContentsPage : count;
+  }
   const TPdfPage& Page(int i) const { return *pages_[static_cast<std::size_t>(i)]; }
   TPdfPage* CurrentPage() const { return currentPage_; }
   int CurrentPageObj() const { return currentPageObj_; }

@@ -79,7 +79,7 @@ void RegisterPdfDrawingFunctions() {
   RebindQuery("PdfMargeTop", [](TPdf& p) { return p.TopMargin; });
   RebindQuery("PdfMargeBottom", [](TPdf& p) { return p.BottomMargin; });
   RebindQuery("PdfbottomHeader", [](TPdf& p) { return p.HeaderOffset; });
-  RebindQuery("PdfPageNum", [](TPdf& p) { return p.PageCount(); });
+  RebindQuery("PdfPageNum", [](TPdf& p) { return p.PageNumber(); });
   RebindQuery("PdfPagetotalHeight", [](TPdf& p) { return p.TopicHeight; });
   RebindQuery("PdfTopY", [](TPdf& p) { return p.TopicTop; });
   RebindNative("PdfTitrePage", [](TNativeCall&) {

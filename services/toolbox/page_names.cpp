@@ -211,7 +211,9 @@ std::string GetTopicHtmlFileName(const std::string& reference) {
   if (reference.empty()) return {};
   const std::string key = "ref:" + reference;
   if (std::string cached = CachedPath(key); !cached.empty()) return cached;
-  const std::size_t gt = reference.find('>');
+  // "title>bookmark", unless the whole reference is a title of the outline:
+  // a title may hold ">" itself.
+  const std::size_t gt = GetTopicNumber(reference) >= 0 ? std::string::npos : reference.find('>');
   std::string title = reference.substr(0, gt);
   const std::string anchor = gt == std::string::npos ? std::string() : reference.substr(gt + 1);
   for (std::size_t p; (p = title.find("\xB0^\xB0")) != std::string::npos;) title.replace(p, 3, ">");

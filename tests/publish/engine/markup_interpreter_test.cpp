@@ -43,7 +43,8 @@ TEST_F(Interpreter, TablesInEachOutput) {
        "Titre\\par\\trowd \\trgaph70\\trleft-70 \\cellx2250\\cellx4500\\pard\\plain \\widctlpar\\intbl "
        "a\\cell \\cell  \\widctlpar\\intbl \\row \\trowd  \\trgaph70\\trleft-70 \\cellx2250\\cellx4500\\intbl "
        "b\\cell c\\cell  \\pard \\widctlpar\\intbl \\row \\pard \\widctlpar \r\n"},
-      {TOut::Text, table, "abc"},
+      // Text: the caption on its line, a tab between cells, a line per row.
+      {TOut::Text, table, "Titre\r\na\t\r\nb\tc\r\n"},
       // HTML 2 pages hold no tables, only the cells' contents.
   };
   for (const Case& c : cases) EXPECT_EQ(Compile(c.out, c.markup), c.expected) << static_cast<int>(c.out);

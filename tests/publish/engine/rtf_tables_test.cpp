@@ -53,17 +53,21 @@ TEST(RtfTables, HeadingStylesNameTheArialOfTheFontList) {
       {8, "\\s9\\keepn\\tx1200\\f1\\fs24 "},     {9, "\\s10\\keepn\\tx1200\\ul\\f1\\fs24 "},
       {12, "\\s1\\keepn\\tx1200\\b\\f1\\fs36 "}, {-1, "\\s1\\keepn\\tx1200\\b\\f1\\fs36 "},
   };
-  for (const auto& [level, style] : cases) EXPECT_EQ(GetRtfHeadingStyle(level), style) << level;
+  // The heading paragraph starts from the defaults, then takes its style.
+  for (const auto& [level, style] : cases) {
+    EXPECT_EQ(GetRtfHeadingStyle(level), "\\pard\\plain " + style) << level;
+    EXPECT_EQ(RtfHeadingStylePrefix(level), style) << level;
+  }
   // An Arial already listed, in any case, is the one used.
   fonts = {"Arial"};
   BuildRtfHeadingStyles(fonts);
   EXPECT_EQ(fonts.size(), 1u);
-  EXPECT_EQ(GetRtfHeadingStyle(3), "\\s4\\keepn\\tx1200\\f0\\fs24 ");
+  EXPECT_EQ(GetRtfHeadingStyle(3), "\\pard\\plain \\s4\\keepn\\tx1200\\f0\\fs24 ");
   SetRtfHeadingNumber("3.2");
-  EXPECT_EQ(GetRtfHeadingStyle(1), "\\s2\\keepn\\tx1200\\b\\f0\\fs32 3.2\\tab ");
+  EXPECT_EQ(GetRtfHeadingStyle(1), "\\pard\\plain \\s2\\keepn\\tx1200\\b\\f0\\fs32 3.2\\tab ");
   EXPECT_EQ(RtfHeadingStylePrefix(1), "\\s2\\keepn\\tx1200\\b\\f0\\fs32 ");
   BuildRtfHeadingStyles(fonts);  // a new run starts unnumbered
-  EXPECT_EQ(GetRtfHeadingStyle(1), "\\s2\\keepn\\tx1200\\b\\f0\\fs32 ");
+  EXPECT_EQ(GetRtfHeadingStyle(1), "\\pard\\plain \\s2\\keepn\\tx1200\\b\\f0\\fs32 ");
 }
 
 TEST(RtfTables, ChapterNumbersFollowTheOutline) {

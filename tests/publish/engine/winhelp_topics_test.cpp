@@ -185,4 +185,25 @@ TEST_F(WinHelp, RunWritesContentsGlossaryAndIndex) {
   EXPECT_EQ(ReadBytes(p + "RTF/demo.rtf").find("# ____ }"), std::string::npos);
 }
 
+// A project without keywords has an empty index: the RTF holds none of its
+// 27 letter topics, and still ends with the topics and the glossary popups.
+TEST_F(WinHelp, ProjectWithoutKeywordsHasNoIndexTopics) {
+  project.levels = {2, 3, 2};
+  project.glossary = {{"caf\xE9", "Boisson"}};
+  Run(Help());
+  const std::string rtf = ReadBytes(p + "RTF/demo.rtf");
+  ASSERT_NE(rtf.find("#{\\footnote # IDEF_cafe_ }"), std::string::npos) << rtf;
+  EXPECT_EQ(Count(rtf, "#{\\footnote # __"), 0u) << rtf;
+  EXPECT_EQ(rtf.find("{\\uldb *}{\\v ____}"), std::string::npos);
+  EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{') - Count(rtf, "\\{"),
+            std::count(rtf.begin(), rtf.end(), '}') - Count(rtf, "\\}"));
+  TPublishRun run(project);
+  run.State = Help();
+  EXPECT_EQ(WinHelpIndex(run), "");
+  // Keywords that name no topic of the outline make no entry either.
+  run.Keywords.insert("orphelin:");
+  run.Keywords.insert("inconnu:Ailleurs");
+  EXPECT_EQ(WinHelpIndex(run), "");
+}
+
 }  // namespace

@@ -18,11 +18,14 @@
 #include "publish/renderers/text_renderers.h"
 #include "publish/tidy/tidy_html.h"
 #include "project/object/compile_log.h"
+#include "project/store/topic_creation.h"
+#include "project/store/topic_store.h"
 #include "samples/sample_project.h"
 #include "services/files/paths.h"
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
+#include "services/text/text_conversions.h"
 #include "services/toolbox/output_styles.h"
 #include "tests/platform/external_check.h"
 #include "tests/project/object/project_fixture.h"
@@ -272,6 +275,86 @@ TEST_F(SamplePublication, WinHelpAndWordRtfReadBackInLibreOffice) {
   // Word's headings carry their outline number.
   EXPECT_NE(doc.find("1\tBienvenue"), std::string::npos) << doc;
   EXPECT_NE(doc.find("\tPremiers pas"), std::string::npos) << doc;
+  // And they look as the RTF asks: the reader gives the first-level heading
+  // its heading style, 18 pt and bold, instead of the body's size and weight.
+  const TCommandResult h =
+      RunCapture("cd " + ShellQuote(work.Path()) + " && soffice --headless --norestore -env:UserInstallation=file://" +
+                 work.Path() + "profil --convert-to html --outdir " + ShellQuote(out) + " word.rtf");
+  const std::string page = ReadBytes(out + "word.html");
+  ASSERT_FALSE(page.empty()) << h.output;
+  const std::size_t heading = page.find("<h1");
+  ASSERT_NE(heading, std::string::npos) << page;
+  const std::size_t title = page.find("1\tBienvenue", heading);
+  EXPECT_LT(title, page.find("</h1>", heading)) << page.substr(heading, 200);
+  const std::size_t rule = page.find("h1.western {");
+  ASSERT_NE(rule, std::string::npos) << page.substr(0, 2000);
+  const std::string declarations = page.substr(rule, page.find('}', rule) - rule);
+  EXPECT_NE(declarations.find("font-size: 18pt"), std::string::npos) << declarations;
+  EXPECT_NE(declarations.find("font-weight: bold"), std::string::npos) << declarations;
+}
+
+// A title that holds ">" is linked like any other: the contents entry and a
+// jump from another topic both lead to its page, which the run wrote.
+class GreaterThanTitle : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    renderers = std::make_unique<TProgramRenderers>();
+    const std::string file = MakeSampleProject(projects / kSampleProjectName);
+    ASSERT_TRUE(OpenTopicStore(ChangeFileExt(file, "")));
+    const std::pair<const char*, const char*> added[] = {
+        {"Avant > apr\xE8s", "Le texte de la rubrique au chevron."},
+        {"Renvoi", "Un lien : <<JMP(voir la suite,Avant > apr\xE8s)>> et une macro : "
+                   "<<MCR(JI(qchPath,`Avant > apr\xE8s'):la macro)>>."},
+    };
+    for (const auto& [title, text] : added) {
+      TStringList lines;
+      lines.SetText(text);
+      TNewTopic topic;
+      topic.Lines = &lines;
+      ASSERT_GT(AddTopic(title, 1, MakeAnchorName(title), topic), 0) << title;
+    }
+    CloseProjectStore();
+    Open(file);
+    folder = project->ProjectFolder;
+    const std::string section = project->GetProjectName();
+    for (const char* key : {"HTML auto-test", "OpenDoc", "tidy", "HTML multiples"})
+      GetAppIni()->WriteBool(section, key, false);
+  }
+  void TearDown() override {
+    renderers.reset();
+    ProjectFixture::TearDown();
+  }
+
+  // The href of the last link that opens before `marker` in `page`.
+  static std::string HrefBefore(const std::string& page, const std::string& marker) {
+    const std::size_t at = page.find(marker);
+    if (at == std::string::npos) return "(no " + marker + ")";
+    const std::size_t href = page.rfind("href=\"", at);
+    if (href == std::string::npos) return "(no link)";
+    return page.substr(href + 6, page.find('"', href + 6) - href - 6);
+  }
+
+  std::unique_ptr<TProgramRenderers> renderers;
+  std::string folder;
+};
+
+TEST_F(GreaterThanTitle, LinksLikeAnyOtherTitle) {
+  PublishProject(1, otWeb, 0);
+  const std::string html = folder + "HTML/";
+  const std::string contents = ReadBytes(html + "index.htm");
+  ASSERT_FALSE(contents.empty());
+  EXPECT_EQ(contents.find("href=\"\""), std::string::npos) << contents;
+  const std::string entry = HrefBefore(contents, "apr\xC3\xA8s");
+  EXPECT_TRUE(FileExists(html + entry)) << entry << "\n" << contents;
+  EXPECT_NE(ReadBytes(html + entry).find("Le texte de la rubrique au chevron."), std::string::npos) << entry;
+  // The jump: the page of "Renvoi", as the contents name it.
+  const std::string renvoi = ReadBytes(html + HrefBefore(contents, ">Renvoi<"));
+  ASSERT_NE(renvoi.find("Un lien"), std::string::npos) << renvoi;
+  for (const char* caption : {">voir la suite</a>", ">la macro</a>"}) {
+    ASSERT_NE(renvoi.find(caption), std::string::npos) << caption << "\n" << renvoi;
+    EXPECT_EQ(HrefBefore(renvoi, caption), entry) << caption << "\n" << renvoi;
+  }
 }
 
 }  // namespace

@@ -601,6 +601,29 @@ TEST_F(Pages, TextOutputHoldsTheTopicTexts) {
   EXPECT_EQ(text.find("_END_MAINBODY_"), std::string::npos);
 }
 
+// A table in the text output: the caption on its own line, the cells of a
+// row separated by a tab, one line per row (a nested table's rows inside the
+// cell that holds it), and the text after the table on the next line.
+TEST_F(Pages, TextOutputLaysTablesOutInRowsAndTabs) {
+  project.texts[3] =
+      "Avant\r\n"
+      "<<TABLE:100,200,300!BORDER,LEFT,,Tarifs=Les prix@TOP,1>>\r\n"
+      "<<TR>><<TD>>Article<</TD>><<TD>>Prix<</TD>><<TD>><</TD>><</TR>>\r\n"
+      "<<TR>><<TD>>Pomme<</TD>><<TD>>1,20<</TD>><<TD>>fruit<</TD>><</TR>>\r\n"
+      "<</TABLE>>\r\n"
+      "<<TABLE:50,100>><<TR>><<TD>>a<</TD>><<TD>>b<</TD>><</TR>><<TR>><<TD>>c<</TD>><<TD>>d<</TD>><</TR>><</TABLE>>\r\n"
+      "Apr\xE8s";
+  TPublishState s;
+  s.OutputText = true;
+  s.NoContentsPage = true;
+  Run(s, p + "TXT/demo.txt");
+  const std::string text = ReadBytes(p + "TXT/demo.txt");
+  EXPECT_NE(text.find("Avant\r\nTarifs\r\nArticle\tPrix\t\r\nPomme\t1,20\tfruit\r\na\tb\r\nc\td\r\nApr\xE8s"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Les prix"), std::string::npos) << "the summary is for screen readers of the web pages";
+}
+
 }  // namespace
 
 namespace {

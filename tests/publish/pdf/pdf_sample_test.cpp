@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -187,6 +188,24 @@ TEST_F(PdfSample, PublishedByTheCommandAndReadBackByEveryReader) {
   EXPECT_EQ(pageOf("Glossaire"), pageOf("Commandes PDF") + 2) << "the PDF code broke the page";
   EXPECT_EQ(pageOf("Index"), pageOf("Glossaire") + 1);
   EXPECT_EQ(pageOf("Index"), pages);
+
+  // The page numbers of the footers (each page's last line). The topics are
+  // numbered from 1 as the contents list them; the contents, made last but
+  // opening the document, count on their own from 1, never after the topics;
+  // the glossary and index pages follow the topics.
+  auto footer = [&pdf](int page) {
+    const std::string n = std::to_string(page);
+    std::string t = RunCapture("pdftotext -layout -f " + n + " -l " + n + " " + ShellQuote(pdf) + " -").output;
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+    t = t.substr(t.find_last_of('\n') + 1);
+    return t.substr(std::min(t.size(), t.find_first_not_of(' ')));
+  };
+  EXPECT_EQ(footer(1), "1");
+  EXPECT_EQ(footer(pageOf("Bienvenue")), "1");
+  EXPECT_EQ(footer(pageOf("Premiers pas")), "2");
+  EXPECT_EQ(footer(pages), std::to_string(pages - 1));
+  const std::string contents = RunCapture("pdftotext -f 1 -l 1 " + ShellQuote(pdf) + " -").output;
+  EXPECT_NE(contents.find("Premiers pas . . . 2"), std::string::npos) << contents;
 
   // The pictures, each on its topic's page, as JPEG: the sample's diagram
   // (420 wide, within the body) and the map's picture at the default zoom of
