@@ -322,12 +322,9 @@ class WizardPublication : public ProjectFixture {
     Open(file);
     folder = project->ProjectFolder;
     section = project->GetProjectName();
-    TGlobalPages& pages = GlobalPages();
-    pages.SetPage("GLOBALENTETE", "<<REF(ClassicTopFooter.spr)>>");
-    pages.SetPage("GLOBALBASDEPAGE", "");
-    SetGlobalHeaderFooter("<<REF(ClassicTopFooter.spr)>>", "");
-    pages.SetPage("header", "[#12]");
-    pages.SetPage("footer", "[#8]");
+    UseHeader("<<REF(ClassicTopFooter.spr)>>", "");
+    GlobalPages().SetPage("header", "[#12]");
+    GlobalPages().SetPage("footer", "[#8]");
     ProjectData().FieldValues.Add("accueil@produit=Varnel");
     ProjectData().FieldValues.Add("installer@produit=Outil");
     ProjectData().FieldValues.Add("ouverte@produit=Propre");
@@ -341,6 +338,12 @@ class WizardPublication : public ProjectFixture {
     ProjectFixture::TearDown();
   }
   TIniFile32& ini() { return *GetAppIni(); }
+  // The global header and footer, as the wizard stores them.
+  static void UseHeader(const std::string& header, const std::string& footer) {
+    GlobalPages().SetPage("GLOBALENTETE", header);
+    GlobalPages().SetPage("GLOBALBASDEPAGE", footer);
+    SetGlobalHeaderFooter(header, footer);
+  }
 
   std::unique_ptr<TProgramRenderers> renderers;
   std::string folder, section;
@@ -393,6 +396,24 @@ std::vector<std::string> SplitOn(const std::string& text, const std::string& sep
   return parts;
 }
 
+// The page as Tidy or the writers lay it out, without the blanks and line
+// breaks that follow or precede a tag.
+std::string WithoutSpaceAroundTags(const std::string& page) {
+  std::string out;
+  bool afterTag = false;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const char c = page[i];
+    const bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+    if (blank && afterTag) continue;
+    if (c == '<')
+      while (!out.empty() && (out.back() == ' ' || out.back() == '\r' || out.back() == '\n' || out.back() == '\t'))
+        out.pop_back();
+    afterTag = c == '>';
+    out += c;
+  }
+  return out;
+}
+
 // A plain text has no page: each topic's stretch ends with its mark.
 std::vector<std::string> StretchesByTopic(const std::string& text) {
   std::vector<std::string> parts;
@@ -408,59 +429,75 @@ std::vector<std::string> StretchesByTopic(const std::string& text) {
 }
 
 // Published with another topic open in the editor, every page is headed by
-// its own title and its field codes describe its own topic, in every output;
-// no output but HTML receives the header's HTML.
+// its own title and its field codes describe its own topic, in every output
+// and with each header the wizard offers; no output but HTML receives the
+// header's HTML.
 TEST_F(WizardPublication, EveryPageIsHeadedByItsOwnTopicInEveryOutput) {
-  // Web site and HTML Help: the band of each topic's page holds that page's title.
-  PublishProject(1, otWeb, 0);
-  PublishProject(1, 222, 0);
-  for (const std::string& pages : {folder + "HTML/", folder + "HTMLHELP/html/"}) {
-    int checked = 0;
-    for (const std::string& page : FilesUnder(pages, {".htm"})) {
-      const std::string text = ReadBytes(page);
-      const std::size_t open = text.find("<title>"), close = text.find("</title>");
-      if (open == std::string::npos || close == std::string::npos) continue;
-      const std::string title = text.substr(open + 7, close - open - 7);
-      const auto topic = std::find_if(WizardTopics().begin(), WizardTopics().end(),
-                                      [&](const TWizardTopic& t) { return t.title == title; });
-      if (topic == WizardTopics().end()) continue;
-      ++checked;
-      EXPECT_NE(text.find("<h1 class=\"bandeau-titre\">" + title + "</h1>"), std::string::npos) << page;
-      EXPECT_EQ(text.find("bandeau-titre"), text.rfind("bandeau-titre")) << page;
-      EXPECT_NE(text.find(topic->fields + " : fin de " + title), std::string::npos) << page;
-    }
-    EXPECT_EQ(checked, static_cast<int>(WizardTopics().size())) << pages;
-  }
-  // WinHelp and Word RTF: one page per topic; text: one stretch per topic.
+  struct Kind {
+    const char* name;
+    std::string header, footer;
+    std::string before, after;  // around the title in a web page's heading
+  } kinds[] = {
+      {"Classique", "<<REF(ClassicTopFooter.spr)>>", "", "<h1 class=\"bandeau-titre\">", "</h1>"},
+      {"Aide Varnel", "<<REF(topfixedfooter.spr)>>", "<<#IF(_HTMLHELP_)>><<REF(bottomfixedfooter.spr)>><<#END>>",
+       "<h1 class=\"bandeau-fixe-titre\">", "</h1>"},
+      {"Site web", "<<REF(html-layout.spr:HeaderContent=header,FooterContent=footer,id-Content=content)>>",
+       "<<REF(html-layout-end.spr)>>", "<div id=\"header\">", "</div>"},
+  };
   ini().WriteBool(section, "H_RTF", true);
-  PublishProject(1, otWinHelp, 0);
-  const std::vector<std::string> winhelp = FilesUnder(folder, {".rtf"});
-  ASSERT_EQ(winhelp.size(), 1u);
-  ini().WriteBool(section, "DOC_FRM", true);
-  PublishProject(1, otPrinted, 0);
-  const std::string word = folder + "RTF/" + project->GetPublicationName() + ".rtf";
-  ini().WriteBool(section, "DOC_FRM", false);
-  PublishProject(1, otPrinted, 0);
-  const std::string text = folder + "TXT/" + project->GetPublicationName() + ".txt";
-  PublishProject(1, otPdf, 0);
-  const std::string pdf = folder + "PDF/" + project->GetPublicationName() + ".pdf";
-  for (const std::string& file : {winhelp[0], word, text, pdf}) {
-    ASSERT_TRUE(FileExists(file)) << file;
-    EXPECT_EQ(ReadBytes(file).find("<div"), std::string::npos) << file;
-  }
-  // WinHelp: the "$" footnote, the heading and the title field.
-  ExpectEachPartTitledByItsTopic(SplitOn(ReadBytes(winhelp[0]), "\\page"), 3, "WinHelp");
-  // Word: the topic's heading line and the title field.
-  ExpectEachPartTitledByItsTopic(SplitOn(ReadBytes(word), "\\page"), 2, "Word");
-  ExpectEachPartTitledByItsTopic(StretchesByTopic(ReadBytes(text)), 2, "texte");
-  // PDF, as poppler reads it: the page frame's band and the title field.
-  if (CheckerPresent("pdftotext")) {
-    const std::string read = PdfText(pdf);
-    EXPECT_EQ(read.find("<div"), std::string::npos) << read;
-    ExpectEachPartTitledByItsTopic(SplitOn(read, "\f"), 2, "PDF");
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    UseHeader(kind.header, kind.footer);
+    // Web site and HTML Help: the heading of each topic's page holds that page's title.
+    PublishProject(1, otWeb, 0);
+    PublishProject(1, 222, 0);
+    for (const std::string& pages : {folder + "HTML/", folder + "HTMLHELP/html/"}) {
+      int checked = 0;
+      for (const std::string& page : FilesUnder(pages, {".htm"})) {
+        const std::string text = WithoutSpaceAroundTags(ReadBytes(page));
+        const std::size_t open = text.find("<title>"), close = text.find("</title>");
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const std::string title = text.substr(open + 7, close - open - 7);
+        const auto topic = std::find_if(WizardTopics().begin(), WizardTopics().end(),
+                                        [&](const TWizardTopic& t) { return t.title == title; });
+        if (topic == WizardTopics().end()) continue;
+        ++checked;
+        const std::string heading = kind.before + title + kind.after;
+        EXPECT_NE(text.find(heading), std::string::npos) << page << "\n" << text;
+        EXPECT_EQ(text.find(kind.before), text.rfind(kind.before)) << page;
+        EXPECT_NE(text.find(topic->fields + " : fin de " + title), std::string::npos) << page;
+      }
+      EXPECT_EQ(checked, static_cast<int>(WizardTopics().size())) << pages;
+    }
+    // WinHelp and Word RTF: one page per topic; text: one stretch per topic.
+    PublishProject(1, otWinHelp, 0);
+    const std::vector<std::string> winhelp = FilesUnder(folder + "HLP32/", {".rtf"});
+    ASSERT_EQ(winhelp.size(), 1u);
+    ini().WriteBool(section, "DOC_FRM", true);
+    PublishProject(1, otPrinted, 0);
+    const std::string word = folder + "RTF/" + project->GetPublicationName() + ".rtf";
+    ini().WriteBool(section, "DOC_FRM", false);
+    PublishProject(1, otPrinted, 0);
+    const std::string text = folder + "TXT/" + project->GetPublicationName() + ".txt";
+    PublishProject(1, otPdf, 0);
+    const std::string pdf = folder + "PDF/" + project->GetPublicationName() + ".pdf";
+    for (const std::string& file : {winhelp[0], word, text, pdf}) {
+      ASSERT_TRUE(FileExists(file)) << file;
+      EXPECT_EQ(ReadBytes(file).find("<div"), std::string::npos) << file;
+    }
+    // WinHelp: the "$" footnote, the heading and the title field.
+    ExpectEachPartTitledByItsTopic(SplitOn(ReadBytes(winhelp[0]), "\\page"), 3, "WinHelp");
+    // Word: the topic's heading line and the title field.
+    ExpectEachPartTitledByItsTopic(SplitOn(ReadBytes(word), "\\page"), 2, "Word");
+    ExpectEachPartTitledByItsTopic(StretchesByTopic(ReadBytes(text)), 2, "texte");
+    // PDF, as poppler reads it: the page frame's band and the title field.
+    if (CheckerPresent("pdftotext")) {
+      const std::string read = PdfText(pdf);
+      EXPECT_EQ(read.find("<div"), std::string::npos) << read;
+      ExpectEachPartTitledByItsTopic(SplitOn(read, "\f"), 2, "PDF");
+    }
   }
 }
-
 
 // In the editor the fields describe the topic on show by its outline line,
 // whatever record holds it.
