@@ -19,8 +19,15 @@ bool Valid(int position) { return position >= 1 && position <= Outline().ItemCou
 std::string TProjectFieldContext::Variable(const std::string& key) { return ProjectData().FieldValues.Values(key); }
 std::string TProjectFieldContext::TopicName(const std::string& title) { return StoreView().TitleMap.Values(title); }
 
+// The topic's line in the outline, never the store's record number: records
+// keep the order topics were created in, not the one the author arranged.
 int TProjectFieldContext::CurrentPosition() {
-  return CurrentTopicPosition > 0 ? CurrentTopicPosition : GetCurrentTopicIndex();
+  if (CurrentTopicPosition > 0) return CurrentTopicPosition;
+  const TkaskVrProject* p = VrProject();
+  if (p == nullptr) return 0;
+  const int index = p->CurrentIndex;
+  if (Valid(index) && (p->CurrentTopic.empty() || Outline().Items(index)->Text() == p->CurrentTopic)) return index;
+  return p->CurrentTopic.empty() ? 0 : Outline().GetTextItem(p->CurrentTopic);
 }
 void TProjectFieldContext::SetCurrentPosition(int position) { CurrentTopicPosition = position; }
 

@@ -17,6 +17,7 @@
 #include "project/store/project_file.h"
 #include "platform/vcl/sysutils.h"
 #include "project/store/topic_store.h"
+#include "publish/engine/field_context.h"
 #include "publish/engine/publication_root.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
@@ -89,6 +90,9 @@ void TVrPublishProject::AddImageName(const std::string& name) { ::AddImageName(n
 void TVrPublishProject::BeginPublication() {
   TkaskVrProject* p = Open();
   if (!p) return;
+  editorTopic_ = p->CurrentTopic;
+  editorIndex_ = p->CurrentIndex;
+  editorSaved_ = true;
   p->BeginPublication();
   // What the run writes to the keyword file is kept in memory: a save per
   // write would rewrite the whole file each time. The run's copy is dropped
@@ -103,6 +107,12 @@ void TVrPublishProject::EndPublication(int editorTopicIndex) {
   TkaskVrProject* p = Open();
   if (!p) return;
   p->EndPublication();
+  CurrentTopicPosition = 0;
+  if (editorSaved_) {
+    p->CurrentTopic = editorTopic_;
+    p->CurrentIndex = editorIndex_;
+    editorSaved_ = false;
+  }
   if (editorTopicIndex >= 0 && editorTopicIndex != GetCurrentTopicIndex()) GotoTopicIndex(editorTopicIndex);
   if (const int selected = p->Tree().SelectedItem(); selected > 0) p->CurrentIndex = selected;
 }
@@ -118,10 +128,20 @@ std::string TVrPublishProject::TopicText(int index) {
   const bool loaded = LoadTopicByIndex(record);
   EndOfBodyMarking = saved;
   if (!loaded) return {};
+  MakeCurrent(OutlineTitle(index));
   TTopicProperties props;
   GetCurrentTopicProperties(props);
   macros_ = props.EntryMacros;
   return CurrentText();
+}
+
+void TVrPublishProject::MakeCurrent(const std::string& title) {
+  TkaskVrProject* p = Open();
+  if (!p) return;
+  // A generated topic has no line: it is known by its name alone.
+  p->CurrentTopic = title;
+  p->CurrentIndex = p->Tree().GetTextItem(title);
+  CurrentTopicPosition = 0;
 }
 
 std::string TVrPublishProject::TopicProperty(const std::string& title, const std::string& key) const {
@@ -197,6 +217,7 @@ std::vector<std::string> TVrPublishProject::GeneratedTopics() const {
 
 std::string TVrPublishProject::GeneratedTopicText(const std::string& name) {
   if (!Open() || DynaTopics().IndexOf(name) < 0) return {};
+  MakeCurrent(name);
   return GetNoSourcePrefix(name) + DynaTopics().GetText(name);
 }
 

@@ -55,5 +55,13 @@ class TVrPublishProject : public TPublishProject {
   std::string ProjectStyleName(int index) const override;
 
  private:
+  // The topic in work becomes the project's current topic, so that what a
+  // page asks of "its" topic (scripts, field codes) answers for that page,
+  // not for the topic the author left open in the editor.
+  void MakeCurrent(const std::string& title);
+
   std::string macros_;
+  std::string editorTopic_;
+  int editorIndex_ = -1;
+  bool editorSaved_ = false;
 };

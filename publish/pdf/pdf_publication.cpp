@@ -10,6 +10,7 @@
 #include "project/store/dyna_topic.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/compile_state.h"
+#include "publish/engine/field_context.h"
 #include "publish/engine/publish_topic_context.h"
 #include "publish/pdf/pdf_context.h"
 #include "publish/pdf/pdf_outline.h"
@@ -78,6 +79,8 @@ void TPdfSource::BeginTopic(const std::string& title) {
     topicSet_ = true;
   }
   p->CurrentTopic = title.empty() ? editedTopic_ : title;
+  // Field codes then find the topic by its title on the outline.
+  CurrentTopicPosition = 0;
   if (title.empty()) topicSet_ = false;
   ReadTopicFootnotes(title);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -18,6 +19,8 @@
 #include "publish/renderers/text_renderers.h"
 #include "publish/tidy/tidy_html.h"
 #include "project/object/compile_log.h"
+#include "project/store/outline.h"
+#include "project/store/project_file.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "samples/sample_project.h"
@@ -26,9 +29,11 @@
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
 #include "services/text/text_conversions.h"
+#include "services/toolbox/field_codes.h"
 #include "services/toolbox/output_styles.h"
 #include "tests/platform/external_check.h"
 #include "tests/project/object/project_fixture.h"
+#include "tests/publish/pdf/pdf_test_support.h"
 #include "topic/markup/markup_grammar.h"
 
 namespace fs = std::filesystem;
@@ -354,6 +359,235 @@ TEST_F(GreaterThanTitle, LinksLikeAnyOtherTitle) {
   for (const char* caption : {">voir la suite</a>", ">la macro</a>"}) {
     ASSERT_NE(renvoi.find(caption), std::string::npos) << caption << "\n" << renvoi;
     EXPECT_EQ(HrefBefore(renvoi, caption), entry) << caption << "\n" << renvoi;
+  }
+}
+
+
+// ---- A project as the new-project wizard makes an online help
+
+// An independent reader: its absence skips a check, but fails the run under CI.
+bool CheckerPresent(const std::string& program) {
+  if (Has(program)) return true;
+  const char* ci = std::getenv("CI");
+  if (ci != nullptr && std::string(ci) == "true") {
+    ADD_FAILURE() << program << " is missing under CI";
+  } else {
+    std::cout << "[ SKIPPED  ] " << program << " is not installed\n";
+  }
+  return false;
+}
+
+// The classic header (the page's title in a band), the shared contents the
+// wizard adds, three topics and a fourth left open in the editor. The
+// records keep the order the topics were made in: "Configurer", made third,
+// sits under "Accueil", so its outline line and the next one's are not their
+// record numbers. Each body names its topic by field codes (number, name,
+// title, a variable defined per topic and inherited) and ends with a mark.
+class WizardPublication : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    renderers = std::make_unique<TProgramRenderers>();
+    const std::string file = MakeProject("ASSISTANT", {});
+    ASSERT_TRUE(OpenTopicStore(ChangeFileExt(file, "")));
+    const std::vector<std::pair<std::string, int>> made = {
+        {"Accueil", 1}, {"Installer", 1}, {"Configurer", 2}, {"Ouverte", 1}};
+    for (const auto& [title, parent] : made) {
+      TStringList lines;
+      lines.SetText("[#1], [#3], [#12], [#$@produit] : fin de " + title + ".");
+      TNewTopic t;
+      t.Lines = &lines;
+      ASSERT_GT(AddTopic(title, parent, LowerCase(title), t), 0) << title;
+    }
+    CloseProjectStore();
+    Open(file);
+    folder = project->ProjectFolder;
+    section = project->GetProjectName();
+    UseHeader("<<REF(ClassicTopFooter.spr)>>", "");
+    GlobalPages().SetPage("header", "[#12]");
+    GlobalPages().SetPage("footer", "[#8]");
+    ProjectData().FieldValues.Add("accueil@produit=Varnel");
+    ProjectData().FieldValues.Add("installer@produit=Outil");
+    ProjectData().FieldValues.Add("ouverte@produit=Propre");
+    project->ShowTopicAt(project->Tree().GetTextItem("Ouverte"));
+    ASSERT_TRUE(GotoTopicIndex(GetTopicRecord("Ouverte")));
+    for (const char* key : {"HTML auto-test", "OpenDoc", "HHW_RUN", "H_RUN", "Pdf_Run"})
+      ini().WriteBool(section, key, false);
+  }
+  void TearDown() override {
+    renderers.reset();
+    ProjectFixture::TearDown();
+  }
+  TIniFile32& ini() { return *GetAppIni(); }
+  // The global header and footer, as the wizard stores them.
+  static void UseHeader(const std::string& header, const std::string& footer) {
+    GlobalPages().SetPage("GLOBALENTETE", header);
+    GlobalPages().SetPage("GLOBALBASDEPAGE", footer);
+    SetGlobalHeaderFooter(header, footer);
+  }
+
+  std::unique_ptr<TProgramRenderers> renderers;
+  std::string folder, section;
+};
+
+// The topics in outline order, each with what its fields give on its page.
+struct TWizardTopic {
+  std::string title, fields;
+};
+const std::vector<TWizardTopic>& WizardTopics() {
+  static const std::vector<TWizardTopic> topics = {{"Accueil", "1, accueil, Accueil, Varnel"},
+                                                   {"Configurer", "2, configurer, Configurer, Varnel"},
+                                                   {"Installer", "3, installer, Installer, Outil"},
+                                                   {"Ouverte", "4, ouverte, Ouverte, Propre"}};
+  return topics;
+}
+
+// `parts` are the pages of an output (or its stretches, one per topic): the
+// part that ends topic T holds T's fields, T's title at least `titled` times
+// (its heading and its title field) and no other topic's title.
+void ExpectEachPartTitledByItsTopic(const std::vector<std::string>& parts, int titled, const std::string& output) {
+  for (const TWizardTopic& topic : WizardTopics()) {
+    SCOPED_TRACE(output + ": " + topic.title);
+    const std::string mark = "fin de " + topic.title + ".";
+    auto part = std::find_if(parts.begin(), parts.end(),
+                             [&](const std::string& p) { return p.find(mark) != std::string::npos; });
+    ASSERT_NE(part, parts.end());
+    std::string text = *part;
+    text.erase(text.find(mark), mark.size());
+    EXPECT_NE(text.find(topic.fields + " :"), std::string::npos) << text;
+    int count = 0;
+    for (std::size_t at = text.find(topic.title); at != std::string::npos; at = text.find(topic.title, at + 1)) ++count;
+    EXPECT_GE(count, titled) << text;
+    for (const TWizardTopic& other : WizardTopics()) {
+      if (other.title != topic.title) {
+        EXPECT_EQ(text.find(other.title), std::string::npos) << other.title << "\n" << text;
+      }
+    }
+  }
+}
+
+std::vector<std::string> SplitOn(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
+    parts.push_back(text.substr(from, at - from));
+    from = at + separator.size();
+  }
+  parts.push_back(text.substr(from));
+  return parts;
+}
+
+// The page as Tidy or the writers lay it out, without the blanks and line
+// breaks that follow or precede a tag.
+std::string WithoutSpaceAroundTags(const std::string& page) {
+  std::string out;
+  bool afterTag = false;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const char c = page[i];
+    const bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+    if (blank && afterTag) continue;
+    if (c == '<')
+      while (!out.empty() && (out.back() == ' ' || out.back() == '\r' || out.back() == '\n' || out.back() == '\t'))
+        out.pop_back();
+    afterTag = c == '>';
+    out += c;
+  }
+  return out;
+}
+
+// A plain text has no page: each topic's stretch ends with its mark.
+std::vector<std::string> StretchesByTopic(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (const TWizardTopic& topic : WizardTopics()) {
+    const std::string mark = "fin de " + topic.title + ".";
+    const std::size_t at = text.find(mark, from);
+    if (at == std::string::npos) break;
+    parts.push_back(text.substr(from, at + mark.size() - from));
+    from = at + mark.size();
+  }
+  return parts;
+}
+
+// Published with another topic open in the editor, every page is headed by
+// its own title and its field codes describe its own topic, in every output
+// and with each header the wizard offers; no output but HTML receives the
+// header's HTML.
+TEST_F(WizardPublication, EveryPageIsHeadedByItsOwnTopicInEveryOutput) {
+  struct Kind {
+    const char* name;
+    std::string header, footer;
+    std::string before, after;  // around the title in a web page's heading
+  } kinds[] = {
+      {"Classique", "<<REF(ClassicTopFooter.spr)>>", "", "<h1 class=\"bandeau-titre\">", "</h1>"},
+      {"Aide Varnel", "<<REF(topfixedfooter.spr)>>", "<<#IF(_HTMLHELP_)>><<REF(bottomfixedfooter.spr)>><<#END>>",
+       "<h1 class=\"bandeau-fixe-titre\">", "</h1>"},
+      {"Site web", "<<REF(html-layout.spr:HeaderContent=header,FooterContent=footer,id-Content=content)>>",
+       "<<REF(html-layout-end.spr)>>", "<div id=\"header\">", "</div>"},
+  };
+  ini().WriteBool(section, "H_RTF", true);
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    UseHeader(kind.header, kind.footer);
+    // Web site and HTML Help: the heading of each topic's page holds that page's title.
+    PublishProject(1, otWeb, 0);
+    PublishProject(1, 222, 0);
+    for (const std::string& pages : {folder + "HTML/", folder + "HTMLHELP/html/"}) {
+      int checked = 0;
+      for (const std::string& page : FilesUnder(pages, {".htm"})) {
+        const std::string text = WithoutSpaceAroundTags(ReadBytes(page));
+        const std::size_t open = text.find("<title>"), close = text.find("</title>");
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const std::string title = text.substr(open + 7, close - open - 7);
+        const auto topic = std::find_if(WizardTopics().begin(), WizardTopics().end(),
+                                        [&](const TWizardTopic& t) { return t.title == title; });
+        if (topic == WizardTopics().end()) continue;
+        ++checked;
+        const std::string heading = kind.before + title + kind.after;
+        EXPECT_NE(text.find(heading), std::string::npos) << page << "\n" << text;
+        EXPECT_EQ(text.find(kind.before), text.rfind(kind.before)) << page;
+        EXPECT_NE(text.find(topic->fields + " : fin de " + title), std::string::npos) << page;
+      }
+      EXPECT_EQ(checked, static_cast<int>(WizardTopics().size())) << pages;
+    }
+    // WinHelp and Word RTF: one page per topic; text: one stretch per topic.
+    PublishProject(1, otWinHelp, 0);
+    const std::vector<std::string> winhelp = FilesUnder(folder + "HLP32/", {".rtf"});
+    ASSERT_EQ(winhelp.size(), 1u);
+    ini().WriteBool(section, "DOC_FRM", true);
+    PublishProject(1, otPrinted, 0);
+    const std::string word = folder + "RTF/" + project->GetPublicationName() + ".rtf";
+    ini().WriteBool(section, "DOC_FRM", false);
+    PublishProject(1, otPrinted, 0);
+    const std::string text = folder + "TXT/" + project->GetPublicationName() + ".txt";
+    PublishProject(1, otPdf, 0);
+    const std::string pdf = folder + "PDF/" + project->GetPublicationName() + ".pdf";
+    for (const std::string& file : {winhelp[0], word, text, pdf}) {
+      ASSERT_TRUE(FileExists(file)) << file;
+      EXPECT_EQ(ReadBytes(file).find("<div"), std::string::npos) << file;
+    }
+    // WinHelp: the "$" footnote, the heading and the title field.
+    ExpectEachPartTitledByItsTopic(SplitOn(ReadBytes(winhelp[0]), "\\page"), 3, "WinHelp");
+    // Word: the topic's heading line and the title field.
+    ExpectEachPartTitledByItsTopic(SplitOn(ReadBytes(word), "\\page"), 2, "Word");
+    ExpectEachPartTitledByItsTopic(StretchesByTopic(ReadBytes(text)), 2, "texte");
+    // PDF, as poppler reads it: the page frame's band and the title field.
+    if (CheckerPresent("pdftotext")) {
+      const std::string read = PdfText(pdf);
+      EXPECT_EQ(read.find("<div"), std::string::npos) << read;
+      ExpectEachPartTitledByItsTopic(SplitOn(read, "\f"), 2, "PDF");
+    }
+  }
+}
+
+// In the editor the fields describe the topic on show by its outline line,
+// whatever record holds it.
+TEST_F(WizardPublication, FieldsOfTheTopicOnShowFollowTheOutline) {
+  for (const TWizardTopic& topic : WizardTopics()) {
+    SCOPED_TRACE(topic.title);
+    project->ShowTopicAt(project->Tree().GetTextItem(topic.title));
+    ASSERT_TRUE(GotoTopicIndex(GetTopicRecord(topic.title)));
+    EXPECT_EQ(SubstituteFields("[#1], [#3], [#12], [#$@produit]"), topic.fields);
   }
 }
 
