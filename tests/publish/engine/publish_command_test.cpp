@@ -3,6 +3,7 @@
 // languages and what it puts back on the way out.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 
@@ -553,6 +554,33 @@ TEST_F(PublishCommand, WebHelpChosenInTheDialogIsStoredAndPublished) {
   PublishProject(1, -1, 0);
   EXPECT_EQ(Key("webhelp"), "0");
   EXPECT_FALSE(FileExists(folder + "HTML/webhelp-search.htm"));
+}
+
+// "Ne pas créer le Glossaire" reaches WinHelp too: its project file loses the
+// glossary button, and the RTF its index topics.
+TEST_F(PublishCommand, WinHelpFollowsTheGlossaryOption) {
+  project->SetHlpVistaOption(false);  // a help file that may call macros: the button is one
+  for (int makeGlossary : {1, 0}) {
+    SCOPED_TRACE(makeGlossary);
+    ProjectData().MakeGlossary = makeGlossary;
+    PublishProject(1, 0, 0);
+    TStringList files;
+    ListAllFiles(folder, files);
+    std::string hpj, rtf;
+    const auto ext = [](std::string path) {
+      for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return path.substr(path.find_last_of('.') == std::string::npos ? path.size() : path.find_last_of('.'));
+    };
+    for (int i = 0; i < files.Count(); ++i) {
+      if (ext(files[i]) == ".hpj") hpj = Bytes(files[i]);
+      if (ext(files[i]) == ".rtf" && files[i].find("/HLP") != std::string::npos) rtf = Bytes(files[i]);
+    }
+    ASSERT_FALSE(hpj.empty()) << Listing(folder);
+    ASSERT_FALSE(rtf.empty()) << Listing(folder);
+    EXPECT_EQ(hpj.find("id_Glossaire") != std::string::npos, makeGlossary == 1) << hpj;
+    EXPECT_EQ(rtf.find("__A_") != std::string::npos, makeGlossary == 1);
+  }
+  ProjectData().MakeGlossary = 1;
 }
 
 // "Projets liés": the linked project's published site joins this one's,
