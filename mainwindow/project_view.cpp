@@ -402,7 +402,7 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
   }
   HomePageName = ini != nullptr ? ini->ReadString(ProjectName, "Page acceuil", "index") : "index";
   if (PublishState().OutputWebHelp) HomePageName = "index2";
-  if (ini != nullptr) ini->WriteInteger(ProjectName, "Auto sommaire", ProjectData().NoContents);
+  if (ini != nullptr) ini->WriteInteger(ProjectName, "Auto sommaire", ProjectData().MakeContents);
   try {
     MakeRecoveryCopies(ProjectFolder + ProjectName);
   } catch (const std::exception&) {

@@ -204,8 +204,8 @@ void ResetProjectValues(const std::string& title, const std::string& copyright, 
                             "Normal", "Titre 1", "Normal", "<<Carré Rouge>>", "<<Carré Rouge>>"};
   for (int i = 0; i < 11; ++i) d.StyleNames[static_cast<std::size_t>(i)] = Utf8ToAnsi(styles[i]);
   d.MenuItems.fill(1);
-  d.NoGlossary = 1;
-  d.NoContents = 1;
+  d.MakeGlossary = 1;
+  d.MakeContents = 1;
   d.Conditions.clear();
   d.ExitCaption = "Quitter";
   d.MainButtons.fill(1);
@@ -418,14 +418,14 @@ void ReadSections5To22(TLineReader& in) {
   }
 
   try {  // 11
-    const int noGlossary = in.Int();
+    const int makeGlossary = in.Int();
     const int keep = in.Int();
-    const int noContents = in.Int();
-    d.NoGlossary = noGlossary;
+    const int makeContents = in.Int();
+    d.MakeGlossary = makeGlossary;
     KeepExistingHelpProject = keep != 0;
-    d.NoContents = noContents;
+    d.MakeContents = makeContents;
   } catch (const EProjectLine&) {
-    d.NoContents = 0;
+    d.MakeContents = 0;
     KeepExistingHelpProject = false;
     KeepExistingRtf = false;
   }
@@ -809,9 +809,9 @@ void WriteProjectFile(const std::string& fileName) {
   out.Blocks(lists.Backgrounds, 17);
   // 10, 11
   for (int item : d.MenuItems) out.Int(item);
-  out.Int(d.NoGlossary);
+  out.Int(d.MakeGlossary);
   out.Int(0);
-  out.Int(d.NoContents);
+  out.Int(d.MakeContents);
   // 12 to 14
   out.List(lists.Definitions);
   out.Line(d.Conditions);

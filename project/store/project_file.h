@@ -67,8 +67,13 @@ struct TProjectData {
   // l'impression", "Edition|Copier", "Edition|Annoter", "Signet|Définir",
   // "Aide|Utiliser l'aide", "Aide|Toujours visible", "Aide|A propos de l'aide".
   std::array<int, 9> MenuItems{};
-  int NoGlossary = 1;   // "Ne pas créer le Glossaire"
-  int NoContents = 1;   // "Ne pas créer la Table des matières"
+  // The glossary (the index pages) and the table of contents are made: 1, as
+  // every new project has them; 0 is the author's "Ne pas créer le
+  // Glossaire" and "Ne pas créer la Table des matières". The table of
+  // contents' value is also the project's "Auto sommaire" (1 when its
+  // contents page is generated), which other projects' links read.
+  int MakeGlossary = 1;
+  int MakeContents = 1;
   std::string Conditions;
   std::string ExitCaption;  // at most 60 characters
   // "Sommaire", "Rechercher", "Précédent", "Imprimer" of window "main".

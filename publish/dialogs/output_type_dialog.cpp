@@ -139,6 +139,9 @@ TDlgHyperType::TDlgHyperType(QWidget* parent) : QDialog(parent) {
     cbMaxRendering = Box(page, l, "cbMaxRendering",
                          QStringLiteral("Rendu maximum ( java pour les objets animés, bitmap pour les autres )"));
     cbSinglePage = Box(page, l, "cbSinglePage", QStringLiteral("Grouper le projet dans un seul fichier "));
+    // Web help: the site and, around it, the pages that let a reader find a
+    // topic (contents, index, search).
+    cbWebHelp = Box(page, l, "cbWebHelp", QStringLiteral("Aide web : sommaire, index et pages de recherche"));
     btSeparator = Named(new QPushButton(QStringLiteral("Définir séparation entre rubriques")), "btSeparator");
     l->addWidget(btSeparator);
     l->addStretch();
@@ -493,6 +496,7 @@ void TDlgHyperType::Load(const TOutputTypeSettings& s) {
   cbMaxRendering->setChecked(s.MaxRendering);
   cbSinglePage->setChecked(s.SinglePage);
   btSeparator->setVisible(s.SinglePage);
+  cbWebHelp->setChecked(s.WebHelp);
 
   cbRunChm->setChecked(s.RunChm);
   cbRunChm->setVisible(!s.HhwWorkshop);
@@ -591,6 +595,7 @@ void TDlgHyperType::Read(TOutputTypeSettings& s) const {
   s.WebIndex = cbWebIndex->isChecked();
   s.MaxRendering = cbMaxRendering->isChecked();
   s.SinglePage = cbSinglePage->isChecked();
+  s.WebHelp = cbWebHelp->isChecked();
 
   s.RunChm = cbRunChm->isChecked();
   s.HhContents = cbHhContents->isChecked();

@@ -75,7 +75,7 @@ class TDlgHyperType : public QDialog {
   QComboBox* cbDocType = nullptr;
   QRadioButton *rbHtml2 = nullptr, *rbHtml4 = nullptr, *rbNetscape = nullptr;
   QCheckBox *cbTestAfter = nullptr, *cbTidy = nullptr, *cbXml = nullptr, *cbWebContents = nullptr,
-            *cbWebIndex = nullptr, *cbMaxRendering = nullptr, *cbSinglePage = nullptr;
+            *cbWebIndex = nullptr, *cbMaxRendering = nullptr, *cbSinglePage = nullptr, *cbWebHelp = nullptr;
   QPushButton* btSeparator = nullptr;
   // HTML Help.
   QCheckBox *cbRunChm = nullptr, *cbHhContents = nullptr, *cbHhIndex = nullptr, *cbHhFull = nullptr,

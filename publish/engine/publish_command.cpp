@@ -32,6 +32,7 @@
 #include "services/toolbox/script_paths.h"
 #include "services/toolbox/winhelp_macros.h"
 #include "project/store/help_project_options.h"
+#include "project/store/project_file.h"
 
 namespace {
 TPublishCommandView defaultView;
@@ -176,6 +177,7 @@ const TBoolKey kBoolKeys[] = {
     {otWeb, "htmlBuildall", &TOutputTypeSettings::WebBuildAll, true},
     {otWeb, "POPUP", &TOutputTypeSettings::Popups, true},
     {otWeb, "ZONEFIXE", &TOutputTypeSettings::FixedZone, true},
+    {otWeb, "webhelp", &TOutputTypeSettings::WebHelp, false},
     {otHtmlHelp, "HHW_RUN", &TOutputTypeSettings::RunChm, true},
     {otHtmlHelp, "HHW_Content", &TOutputTypeSettings::HhContents, true},
     {otHtmlHelp, "HHW_Index", &TOutputTypeSettings::HhIndex, true},
@@ -398,6 +400,10 @@ void SetUpWeb(const TOutputTypeSettings& o, TPublishState& s, THelpBuildRequest&
   s.ShowPopups = false;
   s.FixedZone = false;
   s.FrameSet = false;
+  // Web help is the site with its contents, index and search pages: the
+  // project's options that leave them out do not apply to it.
+  s.OutputWebHelp = o.WebHelp;
+  if (o.WebHelp) s.NoContentsPage = s.NoIndexPage = s.NoContentsOption = false;
   if (topicIndex > 0) s.NoContentsPage = s.NoIndexPage = true;
   s.WebContents = o.WebContents && !s.NoContentsPage;
   s.WebIndex = o.WebIndex && !s.NoIndexPage;
@@ -552,6 +558,16 @@ void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex) 
   project->SaveProjectData();
   state.OutputWebHelp = false;
   ResetPublishFlags(topicIndex);
+  // The project's "Ne pas créer la Table des matières" and "Ne pas créer le
+  // Glossaire": every output starts from them; some outputs force them for
+  // the run, and the end of the command puts back the run's two values (the
+  // option itself stays, for the page names read after the run).
+  state.NoContentsPage = state.NoContentsOption = ProjectData().MakeContents == 0;
+  state.NoIndexPage = ProjectData().MakeGlossary == 0;
+  // "Projets liés": their outputs join this project's.
+  std::string linked = Trim(LinkedProjects());
+  if (!linked.empty() && linked.back() == ';') linked.pop_back();
+  state.LinkedProjects = linked;
 
   const std::string section = project->GetProjectName();
   TOutputTypeSettings o = LoadOutputTypeSettings(*ini, section);

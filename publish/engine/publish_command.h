@@ -33,6 +33,8 @@ struct TOutputTypeSettings {
   bool TestAfter = true, Tidy = true, XmlProlog = false, WebContents = true, WebIndex = true;
   bool MaxRendering = true, SinglePage = false, WebBuildAll = true, Popups = true, FixedZone = true;
   std::string HtmlRoot = "HTML";
+  // Web help: the site with its contents, index and search pages ("webhelp").
+  bool WebHelp = false;
   // HTML Help.
   std::string HhwPath;
   bool HhwWorkshop = false;

@@ -24,8 +24,13 @@ struct TPublishState {
   int HtmlLevel = 0;            // 0 Netscape HTML, 1 HTML 2, 3 HTML 3
   std::string PageRoot;         // prefix of numbered page names, at most 4 characters
   bool PagesByName = false;     // one page per topic, named after the topic
-  bool NoContentsPage = false;
-  bool NoIndexPage = false;
+  bool NoContentsPage = false;  // no contents page or contents pass in this run
+  bool NoIndexPage = false;     // no index (glossary) pages in this run
+  // The project's "Ne pas créer la Table des matières": its site has no
+  // contents page and its first topic is the start page. A topic published
+  // alone forces NoContentsPage, but its page keeps the name the site gives
+  // it, which this says.
+  bool NoContentsOption = false;
   bool FrameSet = false;
   std::string StartPage;
   std::string LinkedProjects;   // ';'-separated names of linked projects

@@ -154,12 +154,14 @@ std::string GetTopicHtmlFileNameByIndex(int n) {
   // takes the home name followed by "2", or it would overwrite the contents.
   // A topic published alone (the Html tab's preview, written into the site's
   // folder) keeps the name the site gives it, so that its preview never
-  // replaces the site's contents page. (On one page, the contents and the
-  // topics share the home page.)
+  // replaces the site's contents page. A site without contents page (the
+  // project's "Ne pas créer la Table des matières") has its first topic as
+  // its start page. (On one page, the contents and the topics share the
+  // home page.)
   const TPublishState& s = PublishState();
   const bool onePage = root.empty() && numbered;
   const std::string start = s.StartPage.empty() ? std::string("index") : s.StartPage;
-  if (!webHelp && !frames && !onePage && s.OutputHtml && !s.OutputHtmlHelp &&
+  if (!webHelp && !frames && !onePage && s.OutputHtml && !s.OutputHtmlHelp && !s.NoContentsOption &&
       AnsiLowerCase(start) == AnsiLowerCase(home))
     home += "2";
   std::string path;

@@ -186,9 +186,9 @@ TEST_F(ProjectFileTest, EverySectionReadsAndWritesBack) {
   EXPECT_EQ(StoreLists().Bullets.Count(), 2);
   EXPECT_EQ(StoreLists().Backgrounds.Count(), 17);
   EXPECT_EQ(d.MenuItems[1], 0);
-  EXPECT_EQ(d.NoGlossary, 0);
+  EXPECT_EQ(d.MakeGlossary, 0);
   EXPECT_FALSE(KeepExistingHelpProject);
-  EXPECT_EQ(d.NoContents, 1);
+  EXPECT_EQ(d.MakeContents, 1);
   EXPECT_EQ(StoreLists().Definitions.Text(), "DEF1\r\n");
   EXPECT_EQ(d.Conditions, "cond1;cond2");
   EXPECT_EQ(d.ExitCaption, "Sortir");
@@ -258,8 +258,8 @@ TEST_F(ProjectFileTest, SectionsAbsorbWhatTheyCannotRead) {
          EXPECT_EQ(StoreLists().TabSets.Count(), 0);
          EXPECT_EQ(StoreLists().Bullets.Count(), 0);
          EXPECT_EQ(d.MenuItems, (std::array<int, 9>{1, 1, 1, 1, 1, 1, 1, 1, 1}));
-         EXPECT_EQ(d.NoGlossary, 7);  // unchanged
-         EXPECT_EQ(d.NoContents, 0);
+         EXPECT_EQ(d.MakeGlossary, 7);  // unchanged
+         EXPECT_EQ(d.MakeContents, 0);
          EXPECT_FALSE(KeepExistingRtf);
          EXPECT_EQ(d.Conditions, "");
          EXPECT_EQ(d.ExitCaption, "Quitter");
@@ -285,7 +285,7 @@ TEST_F(ProjectFileTest, SectionsAbsorbWhatTheyCannotRead) {
       {"a menu item that is not a number", [](Tbx& t) { t.s[10] = {"0", "0", "0", "0", "0", "0", "0", "0", "x"}; }, 22,
        [](const TProjectData& d) {
          EXPECT_EQ(d.MenuItems, (std::array<int, 9>{1, 1, 1, 1, 1, 1, 1, 1, 1}));
-         EXPECT_EQ(d.NoContents, 1);  // section 11 read in its place
+         EXPECT_EQ(d.MakeContents, 1);  // section 11 read in its place
        }},
       {"menu items other than 1 read as 0", [](Tbx& t) { t.s[10] = {"2", "1", "-1", "0", "1", "1", "1", "1", "1"}; }, 22,
        [](const TProjectData& d) { EXPECT_EQ(d.MenuItems[0], 0); EXPECT_EQ(d.MenuItems[2], 0); }},
@@ -315,7 +315,7 @@ TEST_F(ProjectFileTest, SectionsAbsorbWhatTheyCannotRead) {
     SCOPED_TRACE(c.what);
     Tbx tbx;
     c.change(tbx);
-    ProjectData().NoGlossary = 7;
+    ProjectData().MakeGlossary = 7;
     KeepExistingRtf = true;
     ClearValueCache();
     ASSERT_TRUE(ReadProjectFile(Write("Projet.TBX", tbx.Text(c.last))));

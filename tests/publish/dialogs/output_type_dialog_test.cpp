@@ -71,6 +71,25 @@ TEST(OutputTypeDialog, LoadsAndReadsBackEveryPage) {
   EXPECT_EQ(out.PdfHeight, 2970);
 }
 
+// Web help is chosen on the "Html" page: the box shows the stored choice and
+// gives back the author's.
+TEST(OutputTypeDialog, WebHelpIsChosenOnTheHtmlPage) {
+  for (bool stored : {false, true}) {
+    TOutputTypeSettings in;
+    in.WebHelp = stored;
+    TDlgHyperType dialog;
+    dialog.Load(in);
+    QCheckBox* box = Find<QCheckBox>(dialog, "cbWebHelp");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->isChecked(), stored);
+    EXPECT_EQ(dialog.Pages->indexOf(box->parentWidget()), otWeb);
+    box->click();
+    TOutputTypeSettings out;
+    dialog.Read(out);
+    EXPECT_EQ(out.WebHelp, !stored);
+  }
+}
+
 TEST(OutputTypeDialog, SixteenBitCompilerHidesTheContentsFile) {
   TOutputTypeSettings in;
   in.Win95 = false;

@@ -3,6 +3,8 @@
 // languages and what it puts back on the way out.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <functional>
 
 #include <QImage>
@@ -12,6 +14,7 @@
 #include "platform/external_check.h"
 #include "platform/process/program_launch.h"
 #include "project/object/vr_project.h"
+#include "project/store/project_file.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/publication_root.h"
 #include "publish/engine/publish_command.h"
@@ -27,6 +30,14 @@
 #include "tests/project/object/project_fixture.h"
 
 namespace {
+
+// The file's bytes; empty when it is missing.
+std::string Bytes(const std::string& path) { return FileExists(path) ? ReadFileBytes(path) : std::string(); }
+
+void RemoveFolder(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(path), ignored);
+}
 
 std::string Listing(const std::string& folder) {
   TStringList files;
@@ -405,6 +416,207 @@ TEST_F(PublishCommand, ASingleTopicPreviewGivesBackTheContentsAndIndexOptions) {
   PublishProject(0, 1, 2);
   EXPECT_FALSE(PublishState().NoContentsPage);
   EXPECT_FALSE(PublishState().NoIndexPage);
+}
+
+// Every stored option of a web publication reaches the run: each case
+// flips one option from what a new project has, publishes the site with the
+// stored settings, and looks at the page or file that option changes.
+TEST_F(PublishCommand, EachStoredWebOptionChangesWhatTheSiteHolds) {
+  struct Case {
+    const char* what;
+    std::function<void()> flip;
+    std::function<void(const std::string& html)> check;  // html: the site's folder
+  };
+  const auto page = [](const std::string& path) { return Bytes(path); };
+  const Case cases[] = {
+      {"as a new project has it",
+       [] {},
+       [&](const std::string& html) {
+         EXPECT_NE(page(html + "index.htm").find("toc-body"), std::string::npos) << "the contents page";
+         EXPECT_NE(page(html + "index2.htm").find("Texte du premier"), std::string::npos);
+         EXPECT_TRUE(FileExists(html + "glossary.htm"));
+         EXPECT_NE(page(html + "second.htm").find("href=\"index.htm\""), std::string::npos);
+         EXPECT_NE(page(html + "second.htm").find("href=\"glossary.htm\""), std::string::npos);
+         EXPECT_FALSE(FileExists(html + "webhelp-search.htm"));
+       }},
+      {"Ne pas cr\xC3\xA9" "er la Table des mati\xC3\xA8res",
+       [] { ProjectData().MakeContents = 0; },
+       [&](const std::string& html) {
+         // The first topic is the start page; nothing else takes a name of its own.
+         EXPECT_NE(page(html + "index.htm").find("Texte du premier"), std::string::npos) << page(html + "index.htm");
+         EXPECT_EQ(page(html + "index.htm").find("toc-body"), std::string::npos);
+         EXPECT_FALSE(FileExists(html + "index2.htm"));
+         EXPECT_TRUE(FileExists(html + "glossary.htm"));
+         // The second topic links to the index, and to no contents page.
+         EXPECT_EQ(page(html + "second.htm").find("toc-glossary-link\" href=\"index"), std::string::npos);
+         EXPECT_NE(page(html + "second.htm").find("href=\"glossary.htm\""), std::string::npos);
+       }},
+      {"Ne pas cr\xC3\xA9" "er le Glossaire",
+       [] { ProjectData().MakeGlossary = 0; },
+       [&](const std::string& html) {
+         EXPECT_FALSE(FileExists(html + "glossary.htm"));
+         EXPECT_EQ(page(html + "second.htm").find("glossary.htm"), std::string::npos);
+         EXPECT_EQ(page(html + "index.htm").find("glossary.htm"), std::string::npos);
+         EXPECT_NE(page(html + "index.htm").find("toc-body"), std::string::npos);
+       }},
+      {"webhelp",
+       [this] { ini().WriteBool(section, "webhelp", true); },
+       [&](const std::string& html) {
+         EXPECT_NE(page(html + "webhelp-search.htm").find("tipue.js"), std::string::npos);
+         EXPECT_NE(page(html + "webhelp-result.htm").find("tip_data.js"), std::string::npos);
+         EXPECT_TRUE(FileExists(html + "tip_data.js"));
+         EXPECT_TRUE(FileExists(html + "tipue.js"));
+         EXPECT_NE(page(html + "index.htm").find("webhelp-search.htm"), std::string::npos);
+         EXPECT_NE(page(html + "glossary.htm").find("webhelp-title"), std::string::npos);
+       }},
+      {"webhelp, with the project's options that leave the contents and index out",
+       [this] {
+         ini().WriteBool(section, "webhelp", true);
+         ProjectData().MakeContents = ProjectData().MakeGlossary = 0;
+       },
+       [&](const std::string& html) {
+         EXPECT_NE(page(html + "index.htm").find("webhelp-search.htm"), std::string::npos);
+         EXPECT_TRUE(FileExists(html + "glossary.htm"));
+         EXPECT_TRUE(FileExists(html + "webhelp-search.htm"));
+       }},
+      {"HTML Sommaire",
+       [this] { ini().WriteBool(section, "HTML Sommaire", false); },
+       [&](const std::string& html) {
+         EXPECT_EQ(page(html + "second.htm").find("href=\"index.htm\""), std::string::npos);
+         EXPECT_NE(page(html + "second.htm").find("href=\"glossary.htm\""), std::string::npos);
+       }},
+      {"HTML Index",
+       [this] { ini().WriteBool(section, "HTML Index", false); },
+       [&](const std::string& html) {
+         EXPECT_EQ(page(html + "second.htm").find("href=\"glossary.htm\""), std::string::npos);
+         EXPECT_NE(page(html + "second.htm").find("href=\"index.htm\""), std::string::npos);
+       }},
+      {"XML",
+       [this] { ini().WriteBool(section, "XML", true); },
+       [&](const std::string& html) { EXPECT_EQ(page(html + "second.htm").rfind("<?xml", 0), 0u); }},
+      {"doctype",
+       [this] { ini().WriteInteger(section, "doctype", 3); },
+       [&](const std::string& html) {
+         EXPECT_NE(page(html + "second.htm").find("<!DOCTYPE html>"), std::string::npos);
+       }},
+      {"Page acceuil",
+       [this] { ini().WriteString(section, "Page acceuil", "accueil"); },
+       [&](const std::string& html) {
+         EXPECT_NE(page(html + "accueil.htm").find("toc-body"), std::string::npos);
+         EXPECT_NE(page(html + "second.htm").find("href=\"accueil.htm\""), std::string::npos);
+       }},
+      {"HTML multiples",
+       [this] { ini().WriteBool(section, "HTML multiples", true); },
+       [&](const std::string& html) {
+         const std::string one = page(html + "index.htm");
+         EXPECT_NE(one.find("Texte du premier"), std::string::npos);
+         EXPECT_NE(one.find("Texte du second"), std::string::npos);
+         EXPECT_FALSE(FileExists(html + "second.htm"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveFolder(folder + "HTML");
+    for (const char* key : {"webhelp", "HTML Sommaire", "HTML Index", "XML", "doctype", "Page acceuil",
+                            "HTML multiples"})
+      ini().DeleteKey(section, key);
+    ProjectData().MakeContents = ProjectData().MakeGlossary = 1;
+    c.flip();
+    PublishProject(1, 1, 0);
+    c.check(folder + "HTML/");
+  }
+  ProjectData().MakeContents = ProjectData().MakeGlossary = 1;
+}
+
+// Web help chosen in the output-type dialog: the choice is stored with the
+// web page's settings, and the site gets its search pages.
+TEST_F(PublishCommand, WebHelpChosenInTheDialogIsStoredAndPublished) {
+  view.dialog = [](TOutputTypeSettings& s) {
+    s.Page = otWeb;
+    s.WebHelp = true;
+    return true;
+  };
+  PublishProject(1, -1, 0);
+  EXPECT_EQ(Key("webhelp"), "1");
+  EXPECT_TRUE(FileExists(folder + "HTML/webhelp-search.htm")) << Listing(folder);
+  EXPECT_TRUE(FileExists(folder + "HTML/webhelp-result.htm"));
+  // The next publication of the site with the stored settings (the ribbon's
+  // "Html") is web help again; unticked, it is a plain site.
+  RemoveFolder(folder + "HTML");
+  PublishProject(1, 1, 0);
+  EXPECT_TRUE(FileExists(folder + "HTML/webhelp-search.htm")) << Listing(folder);
+  view.dialog = [](TOutputTypeSettings& s) {
+    s.Page = otWeb;
+    s.WebHelp = false;
+    return true;
+  };
+  RemoveFolder(folder + "HTML");
+  PublishProject(1, -1, 0);
+  EXPECT_EQ(Key("webhelp"), "0");
+  EXPECT_FALSE(FileExists(folder + "HTML/webhelp-search.htm"));
+}
+
+// "Ne pas créer le Glossaire" reaches WinHelp too: its project file loses the
+// glossary button, and the RTF its index topics.
+TEST_F(PublishCommand, WinHelpFollowsTheGlossaryOption) {
+  project->SetHlpVistaOption(false);  // a help file that may call macros: the button is one
+  for (int makeGlossary : {1, 0}) {
+    SCOPED_TRACE(makeGlossary);
+    ProjectData().MakeGlossary = makeGlossary;
+    PublishProject(1, 0, 0);
+    TStringList files;
+    ListAllFiles(folder, files);
+    std::string hpj, rtf;
+    const auto ext = [](std::string path) {
+      for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return path.substr(path.find_last_of('.') == std::string::npos ? path.size() : path.find_last_of('.'));
+    };
+    for (int i = 0; i < files.Count(); ++i) {
+      if (ext(files[i]) == ".hpj") hpj = Bytes(files[i]);
+      if (ext(files[i]) == ".rtf" && files[i].find("/HLP") != std::string::npos) rtf = Bytes(files[i]);
+    }
+    ASSERT_FALSE(hpj.empty()) << Listing(folder);
+    ASSERT_FALSE(rtf.empty()) << Listing(folder);
+    EXPECT_EQ(hpj.find("id_Glossaire") != std::string::npos, makeGlossary == 1) << hpj;
+    EXPECT_EQ(rtf.find("__A_") != std::string::npos, makeGlossary == 1);
+  }
+  ProjectData().MakeGlossary = 1;
+}
+
+// "Projets liés": the linked project's published site joins this one's,
+// under its own numbered names, and this index lists the linked index.
+TEST_F(PublishCommand, LinkedProjectsJoinTheSite) {
+  PublishProject(1, 1, 0);
+  ASSERT_TRUE(FileExists(folder + "HTML/glossary.htm")) << Listing(folder);
+  ini().WriteString(section, "R\xE9pertoire du projet", folder);
+  const std::string other = MakeProject("Lie", {{"Autre", "Texte de l'autre"}});
+  for (const char* key : {"HTML auto-test", "OpenDoc", "tidy"}) ini().WriteBool("LIE", key, false);
+  ini().WriteString("LIE", "Projets lies", section + ";");
+  Open(other);
+  PublishProject(1, 1, 0);
+  const std::string html = ExtractFilePath(other) + "HTML/";
+  EXPECT_TRUE(FileExists(html + "gloss1.htm")) << Listing(html);
+  EXPECT_TRUE(FileExists(html + "second.htm")) << "the linked project's pages";
+  EXPECT_NE(Bytes(html + "glossary.htm").find("href=\"gloss1.htm\""), std::string::npos) << Bytes(html + "glossary.htm");
+  EXPECT_NE(Bytes(html + "index1.htm").find("toc-body"), std::string::npos) << "the linked contents page";
+  EXPECT_NE(Bytes(html + "index.htm").find("index2.htm"), std::string::npos) << "this project's contents page";
+}
+
+// A publication of a project without contents page makes its first topic
+// the start page; a topic published alone keeps the name the site gives it.
+TEST_F(PublishCommand, APreviewOfTheFirstTopicTakesTheNameItsSiteGivesIt) {
+  for (int makeContents : {1, 0}) {
+    SCOPED_TRACE(makeContents);
+    RemoveFolder(folder + "HTML");
+    ProjectData().MakeContents = makeContents;
+    PublishProject(0, 1, 2);
+    const std::string first = makeContents ? "HTML/index2.htm" : "HTML/index.htm";
+    EXPECT_NE(Bytes(folder + first).find("Texte du premier"), std::string::npos) << Listing(folder);
+    if (makeContents) {
+      EXPECT_FALSE(FileExists(folder + "HTML/index.htm")) << "no contents page replaced";
+    }
+  }
+  ProjectData().MakeContents = 1;
 }
 
 TEST(OutputTypeSettings, PageSizesMatchInEitherOrder) {

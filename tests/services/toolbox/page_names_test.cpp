@@ -83,6 +83,7 @@ TEST(PageNames, TheFirstTopicOfAWebSiteWithContentsDoesNotTakeTheContentsPageNam
     bool titleNamed, noContents, htmlHelp;
     const char* startPage;
     const char* expected;
+    bool noContentsOption = false;
   };
   const Case cases[] = {
       {"numbered pages, contents page", "Pg", false, false, false, "index", "/projets/guide/html/index2.htm"},
@@ -90,6 +91,10 @@ TEST(PageNames, TheFirstTopicOfAWebSiteWithContentsDoesNotTakeTheContentsPageNam
       {"start page named otherwise", "Pg", false, false, false, "accueil", "/projets/guide/html/index.htm"},
       {"start page in capitals", "Pg", false, false, false, "INDEX", "/projets/guide/html/index2.htm"},
       {"topic published alone: the site's name", "Pg", false, true, false, "index", "/projets/guide/html/index2.htm"},
+      // "Ne pas créer la Table des matières": the first topic is the start
+      // page, also when it is published alone.
+      {"no contents page option", "Pg", false, true, false, "index", "/projets/guide/html/index.htm", true},
+      {"no contents page option, title-named", "", true, true, false, "", "/projets/guide/html/index.htm", true},
       {"HTML Help has no contents page", "Pg", false, false, true, "index", "/projets/guide/html/index.htm"},
       {"one page: the contents share it", "", false, false, false, "index", "/projets/guide/html/index.htm"},
   };
@@ -102,6 +107,7 @@ TEST(PageNames, TheFirstTopicOfAWebSiteWithContentsDoesNotTakeTheContentsPageNam
     PublishState().OutputHtml = true;
     PublishState().OutputHtmlHelp = c.htmlHelp;
     PublishState().NoContentsPage = c.noContents;
+    PublishState().NoContentsOption = c.noContentsOption;
     PublishState().StartPage = c.startPage;
     EXPECT_EQ(GetTopicHtmlFileNameByIndex(1), c.expected) << c.what;
     // The other numbered pages keep their names.
