@@ -2,7 +2,7 @@
 """Reads every HTML output of a publication (pages, HTML Help contents and
 index) with an HTML parser and reports what the author's text made of it.
 
-Usage: author_text_check.py ENCODING FILE...
+Usage: author_text_check.py ENCODING [--elements-only] FILE...
 
 The author's texts of the test project hold a script element
 ("<script>alert(1)</script>"), an attribute that breaks out of its quotes
@@ -14,6 +14,7 @@ The author's texts of the test project hold a script element
 - no "b" element comes from the author's text (the pages never use "b");
 - every link (href, src, and the "Local" parameter of the help contents and
   index) is not empty and leads to a file that exists, or to an anchor.
+  (not checked with --elements-only).
 One line per fault; exit code 1 when there is one.
 """
 import os
@@ -23,9 +24,10 @@ from html.parser import HTMLParser
 
 
 class Page(HTMLParser):
-    def __init__(self, path):
+    def __init__(self, path, links):
         super().__init__(convert_charrefs=True)
         self.path = path
+        self.links = links
         self.faults = []
         self.in_script = False
         self.script_text = ""
@@ -35,6 +37,8 @@ class Page(HTMLParser):
         self.faults.append(f"{self.path}:{line}: {text}")
 
     def link(self, name, target):
+        if not self.links:
+            return
         if target is None or target.strip() == "":
             self.fault(f"empty {name}")
             return
@@ -66,7 +70,7 @@ class Page(HTMLParser):
             if values.get("href") is not None and values["href"].lower().startswith("javascript:"):
                 return
             self.link("href", values["href"])
-        if tag == "a" and "href" not in values and "name" not in values and "id" not in values:
+        if self.links and tag == "a" and "href" not in values and "name" not in values and "id" not in values:
             self.fault("a link without a target")
         if tag in ("img", "script", "frame", "iframe") and "src" in values:
             self.link("src", values["src"])
@@ -91,17 +95,21 @@ class Page(HTMLParser):
 
 def main():
     encoding = sys.argv[1]
+    files = sys.argv[2:]
+    links = not (files and files[0] == "--elements-only")
+    if not links:
+        files = files[1:]
     faults = []
-    for path in sys.argv[2:]:
+    for path in files:
         with open(path, "rb") as f:
             text = f.read().decode(encoding, errors="replace")
-        page = Page(path)
+        page = Page(path, links)
         page.feed(text)
         page.close()
         faults += page.faults
     for line in faults:
         print(line)
-    print(f"{len(sys.argv) - 2} files read, {len(faults)} faults")
+    print(f"{len(files)} files read, {len(faults)} faults")
     return 1 if faults else 0
 
 

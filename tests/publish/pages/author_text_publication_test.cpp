@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the author typed, in every text of the project.
-const std::string kHostile = "<script>alert(1)</script> \"onmouseover=alert(2) x=\" 'apos' & <b onclick=alert(3)>gras</b> -->";
+const std::string kHostile = "<script>alert(1)</script> \"onmouseover=alert(2) x=\" 'apos' & <b onclick=alert(3)>gras</b> {\\b x} -->";
 
 // Title, name and text of each topic. The names stay plain: a page is named
 // after its topic's name, and the titles are the author's text under test.
@@ -90,11 +90,12 @@ std::vector<std::string> FilesUnder(const std::string& folder, const std::vector
   return out;
 }
 
-// The HTML parser's faults over the files (read in `encoding`); empty when sound.
-std::string ParsedFaults(const std::string& encoding, const std::vector<std::string>& files) {
+// The HTML parser's faults over the files (read in `encoding`); empty when
+// sound. `links`: the links are checked too.
+std::string ParsedFaults(const std::string& encoding, const std::vector<std::string>& files, bool links = true) {
   std::string command = "python3 " + ShellQuote(std::string(VARNEL_SOURCE_DATA_DIR) +
                                                 "../tests/publish/pages/author_text_check.py") +
-                        " " + encoding;
+                        " " + encoding + (links ? "" : " --elements-only");
   for (const std::string& f : files) command += " " + ShellQuote(f);
   const TCommandResult r = RunCapture(command);
   return r.exitCode == 0 ? std::string() : r.output;
@@ -182,14 +183,23 @@ class AuthorTextPublication : public ProjectFixture {
 TEST_F(AuthorTextPublication, NoOutputTakesTheAuthorsTextForCode) {
   TIniFile32& ini = *GetAppIni();
 
-  // The web site, in HTML 5 and in XHTML: pages, contents, index.
-  for (int docType : {3, 0}) {
-    SCOPED_TRACE(docType);
-    ini.WriteInteger(section, "doctype", docType);
+  // The web site, in HTML 5 and in XHTML, as pages (contents, index, topics)
+  // and as one page.
+  struct TWebCase {
+    int docType;
+    bool onePage;
+  };
+  for (const TWebCase& c : {TWebCase{3, false}, TWebCase{0, false}, TWebCase{3, true}}) {
+    SCOPED_TRACE(std::to_string(c.docType) + (c.onePage ? " one page" : " pages"));
+    ini.WriteInteger(section, "doctype", c.docType);
+    ini.WriteBool(section, "HTML multiples", c.onePage);
+    fs::remove_all(folder + "HTML");
     PublishProject(1, otWeb, 0);
     const std::vector<std::string> pages = FilesUnder(folder + "HTML/", {".htm", ".html"});
-    ASSERT_GE(pages.size(), kTopics.size());
-    EXPECT_EQ(ParsedFaults("utf-8", pages), "");
+    ASSERT_GE(pages.size(), c.onePage ? 1u : kTopics.size());
+    // The one page still links the topics' own pages, which it does not write:
+    // only its elements are checked.
+    EXPECT_EQ(ParsedFaults("utf-8", pages, !c.onePage), "");
     std::string all;
     for (const std::string& page : pages) all += ReadFileBytes(page);
     // The author's words are there, as text.
@@ -234,6 +244,7 @@ TEST_F(AuthorTextPublication, NoOutputTakesTheAuthorsTextForCode) {
     EXPECT_NE(text.find("alert(1)"), std::string::npos);
     EXPECT_EQ(Around(text, "&lt;"), "");
     EXPECT_EQ(Around(text, "&amp;"), "");
+    EXPECT_EQ(Around(text, "{\\b x}"), "") << "the author's braces and backslash are RTF text";
   }
 
   // Text: the author's characters as typed.
