@@ -1,8 +1,9 @@
 // A project whose author texts (topic titles, keywords, a field value, the
 // project's title and rights, a glossary definition, the text after an
-// included page) hold a script element, a quote that would close an
-// attribute, an event attribute, an apostrophe, "&", ">" and "-->", published
-// in every output. Each HTML output is read by an HTML parser
+// included page, the components that list titles and keywords) hold a script
+// element, a quote that would close an attribute, an event attribute, an
+// apostrophe, "&", ">", "-->" and RTF braces, published in every output. Each
+// HTML output is read by an HTML parser
 // (tests/publish/pages/author_text_check.py): no element or event attribute
 // comes from the author's text and every link leads to a page that exists;
 // the scripts parse in node; the PDF passes qpdf and its text and outline
@@ -51,7 +52,9 @@ const std::vector<TTopic> kTopics = {
     {"Accueil " + kHostile, "accueil",
      "Auteur : [#$AUTEUR].\r\nProjet : [#7].\r\nDroits : [#8].\r\n"},
     {"Suite " + kHostile, "suite",
-     "Une page incluse :\r\n<<REF(inclus.htm)>>\r\nApr\xE8s l'inclusion : " + kHostile + "\r\n"},
+     "Une page incluse :\r\n<<REF(inclus.htm)>>\r\nApr\xE8s l'inclusion : " + kHostile +
+         "\r\n<<#IF(_HTML_)>><<REF(ClassicTopFooter.spr)>><<REF(key-index.spr)>><<REF(tag-cloud.spr)>>"
+         "<<REF(archives.spr)>><<#END>>\r\n"},
     {"Fin", "fin", "La derni\xE8re rubrique et son terme du glossaire."},
 };
 
@@ -206,6 +209,9 @@ TEST_F(AuthorTextPublication, NoOutputTakesTheAuthorsTextForCode) {
     EXPECT_NE(all.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(all.find("Auteur &lt;script&gt;alert(1)"), std::string::npos) << "the field value";
     EXPECT_NE(all.find("Texte inclus"), std::string::npos) << "the included page";
+    for (const char* component : {"class=\"bandeau-titre\"", "class=\"key-index\"", "class=\"tag-cloud\"",
+                                  "class=\"archives\""})
+      EXPECT_NE(all.find(component), std::string::npos) << component;
     if (Checker("node")) {
       for (const std::string& script : FilesUnder(folder + "HTML/", {".js"})) {
         const TCommandResult r = RunCapture("node --check " + ShellQuote(script));
