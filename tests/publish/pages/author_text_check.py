@@ -11,7 +11,8 @@ The author's texts of the test project hold a script element
 - no script element holds the author's "alert(" code;
 - no element carries an "on..." attribute whose value is the author's
   "alert(" code, nor the attribute "x" that the author's quote would open;
-- no "b" element comes from the author's text (the pages never use "b");
+- no "b" element with attributes comes from the author's text (the pages'
+  own carry none);
 - every link (href, src, and the "Local" parameter of the help contents and
   index) is not empty and leads to a file that exists, or to an anchor.
   (not checked with --elements-only).
@@ -58,8 +59,8 @@ class Page(HTMLParser):
         if tag == "script":
             self.in_script = True
             self.script_text = ""
-        if tag == "b":
-            self.fault("a <b> element from the author's text")
+        if tag == "b" and attrs:
+            self.fault("a <b> element with attributes from the author's text")
         values = dict(attrs)
         for name, value in attrs:
             if name.startswith("on") and value is not None and "alert(" in value:

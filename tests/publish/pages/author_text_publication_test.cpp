@@ -23,7 +23,10 @@
 #include "project/store/topic_store.h"
 #include "publish/engine/markup_interpreter.h"
 #include "publish/engine/publish_command.h"
+#include "publish/engine/publish_driver.h"
+#include "publish/engine/vr_publish_project.h"
 #include "publish/links/jumps.h"
+#include "publish/pages/topic_page_writer.h"
 #include "publish/renderers/text_renderers.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -214,6 +217,29 @@ TEST_F(AuthorTextPublication, NoOutputTakesTheAuthorsTextForCode) {
       EXPECT_NE(all.find(component), std::string::npos) << component;
     if (Checker("node")) {
       for (const std::string& script : FilesUnder(folder + "HTML/", {".js"})) {
+        const TCommandResult r = RunCapture("node --check " + ShellQuote(script));
+        EXPECT_EQ(r.exitCode, 0) << script << "\n" << r.output;
+      }
+    }
+  }
+
+  // Web help, as the driver writes it: the pages, the contents, index and
+  // search pages with their bar of links.
+  {
+    fs::remove_all(folder + "HTML");
+    ini.WriteInteger(section, "doctype", 3);
+    ini.WriteBool(section, "HTML multiples", false);
+    TVrPublishProject publish;
+    TPageTopicWriter writer;
+    TPublishRun run(publish);
+    run.State.OutputHtml = run.State.PagesByName = run.State.OutputWebHelp = true;
+    CompileProject(run, writer, "", 0);
+    ASSERT_EQ(run.RunCompleted, 1) << run.ErrorText;
+    const std::vector<std::string> pages = FilesUnder(run.HtmlFolder, {".htm"});
+    ASSERT_GE(pages.size(), kTopics.size() + 3);
+    EXPECT_EQ(ParsedFaults("utf-8", pages), "");
+    if (Checker("node")) {
+      for (const std::string& script : FilesUnder(run.HtmlFolder, {".js"})) {
         const TCommandResult r = RunCapture("node --check " + ShellQuote(script));
         EXPECT_EQ(r.exitCode, 0) << script << "\n" << r.output;
       }
