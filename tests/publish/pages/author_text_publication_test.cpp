@@ -46,15 +46,15 @@ namespace {
 // What the author typed, in every text of the project.
 const std::string kHostile = "<script>alert(1)</script> \"onmouseover=alert(2) x=\" 'apos' & <b onclick=alert(3)>gras</b> {\\b x} -->";
 
-// Title, name and text of each topic. The names stay plain: a page is named
-// after its topic's name, and the titles are the author's text under test.
+// Title, name and text of each topic; a name may hold what the title holds,
+// as the name the wizard gives a topic.
 struct TTopic {
   std::string title, name, text;
 };
 const std::vector<TTopic> kTopics = {
     {"Accueil " + kHostile, "accueil",
      "Auteur : [#$AUTEUR].\r\nProjet : [#7].\r\nDroits : [#8].\r\n"},
-    {"Suite " + kHostile, "suite",
+    {"Suite " + kHostile, "Suite " + kHostile,
      "Une page incluse :\r\n<<REF(inclus.htm)>>\r\nApr\xE8s l'inclusion : " + kHostile +
          "\r\n<<#IF(_HTML_)>><<REF(ClassicTopFooter.spr)>><<REF(key-index.spr)>><<REF(tag-cloud.spr)>>"
          "<<REF(archives.spr)>><<#END>>\r\n"},
