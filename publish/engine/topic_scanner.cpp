@@ -452,9 +452,13 @@ void TScanner::Code(std::string* text, std::size_t& pos, std::size_t& length) {
     inserted_.push_back(pos + cut.size());
     return;
   }
+  // An included page or menu passes its own text through as HTML, and that
+  // text alone: what follows the code is the author's text again, escaped.
+  const bool rawBefore = cs_.RawPassThrough;
   const std::string result = InterpretMarkupCode(cs_, code);
   Suppression();
   WriteResult(result);
+  cs_.RawPassThrough = rawBefore;
 }
 
 void TScanner::Run(std::string* text) {

@@ -151,6 +151,13 @@ std::string Md5Hex(const std::string& s) {
   return digest.toHex().toUpper().toStdString();
 }
 
+// A title as the page-name routines read it: there a ">" starts a bookmark,
+// and the outline's stand-in for it keeps a title holding one whole.
+std::string WholeTitle(std::string title) {
+  for (std::size_t p; (p = title.find('>')) != std::string::npos;) title.replace(p, 1, "\xB0^\xB0");
+  return title;
+}
+
 std::string LanguageFolder() {
   TkaskVrProject* project = VrProject();
   if (project == nullptr) return std::string();
@@ -431,11 +438,11 @@ void RegisterOutlineFunctions() {
     return TVariant::Str(link + ")>>");
   });
   Rebind("TitreToHtmlFile",
-         [](TNativeCall& c) { return TVariant::Str(ExtractFileName(GetTopicHtmlFileName(Text(c, 0)))); });
+         [](TNativeCall& c) { return TVariant::Str(ExtractFileName(GetTopicHtmlFileName(WholeTitle(Text(c, 0))))); });
   Rebind("SignetToHtml", [](TNativeCall& c) { return TVariant::Str("#" + MakeContextId(Text(c, 0))); });
   Rebind("BaseUrl", [](TNativeCall&) { return TVariant::Str(BaseUrlText()); });
   Rebind("UrlTopic", [](TNativeCall& c) {
-    return TVariant::Str(BaseUrlText() + LanguageFolder() + ExtractFileName(GetTopicHtmlFileName(Text(c, 0))));
+    return TVariant::Str(BaseUrlText() + LanguageFolder() + ExtractFileName(GetTopicHtmlFileName(WholeTitle(Text(c, 0)))));
   });
   Rebind("UrlTopicLang", [](TNativeCall& c) {
     TkaskVrProject* project = VrProject();

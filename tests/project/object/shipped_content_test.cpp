@@ -587,6 +587,11 @@ TEST_F(ShippedScripts, EveryScriptWritesItsExactOutput) {
        "<dfn class=\"definition\" title=\"Un animal 'doux'\">Chat</dfn>"},
       {"definition.spr", "def=Félin,linkterme=Chat,terme=Chats,css=glo,url=http://exemple.fr/chat",
        "<a class=\"glo\" href=\"http://exemple.fr/chat\" title=\"Félin\">Chats</a>"},
+      // The author's characters stay text in the element and its attributes.
+      {"definition.spr", "def=%60script%62x%60/script%62 %34q%34 & y,terme=a%60b,css=c%34d",
+       "<dfn class=\"c&quot;d\" title=\"x 'q' &amp; y\">a&lt;b</dfn>"},
+      {"setnote.spr", "id=a%34b,before=%60,after=%62,num=2",
+       "<a class=\"note-appel\" id=\"appel-a&quot;b\" href=\"#note-a&quot;b\"><sup>&lt;2&gt;</sup></a>"},
       {"setnote.spr", "id=n1,before=(,after=),num=2",
        "<a class=\"note-appel\" id=\"appel-n1\" href=\"#note-n1\"><sup>(2)</sup></a>"},
       {"webhelp-search.spr",
