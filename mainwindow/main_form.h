@@ -27,6 +27,8 @@
 #include "mainwindow/commands/topic_dialog.h"
 #include "project/store/topic_rules.h"
 
+enum class TProjectFileVerdict;  // project/store/topic_store.h
+
 class QEventLoop;
 class QComboBox;
 class QFrame;
@@ -375,6 +377,16 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // Opens the project file, or (when it does not exist) lets the author choose
   // in the open-project dialog; true when a project was chosen.
   bool OpenProject(const std::string& file);
+  // Whether the project file can be opened, judged before the shown project
+  // is closed or anything is made or registered for the new one. When it
+  // cannot, the author is told which file and why (`shownName` names it in
+  // the message of a missing file); a damaged project is reported as a
+  // corrupt one and its recovery copies offered. Nothing else changes.
+  bool ProjectFileOpenable(const std::string& file, const std::string& shownName);
+  TProjectFileVerdict ReportProjectFile(const std::string& file, const std::string& shownName);
+  // "Corruption - Projet non utilisable", then the offer to put the recovery
+  // copies of `base` (folder and upper-case name) back.
+  void ReportCorruptProject(const std::string& base);
   // Closes the shown project: definitions saved, the project object's closing
   // (which asks for the closing restore point), the view emptied.
   void CloseShownProject();

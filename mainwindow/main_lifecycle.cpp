@@ -140,12 +140,30 @@ void TMainForm::OpenProjectAtFirstActivation() {
   }
   TIniFile32* ini = GetAppIni();
 
+  // A project file named on the command line that is missing or is no
+  // project at all is reported, and the start goes on as without it.
+  std::string refused;
+  if (!argument.empty() && ProjectName.empty() &&
+      (argument.find(".TBX") != std::string::npos || argument.find(".HDT") != std::string::npos)) {
+    const std::string file = CollapseRepeatedSeparators(ChangeFileExt(argument, ".TBX"));
+    const TProjectFileVerdict verdict = ReportProjectFile(file, file);
+    if (verdict == TProjectFileVerdict::Missing || verdict == TProjectFileVerdict::NotAProject) {
+      refused = file;
+      argument.clear();
+    } else if (verdict == TProjectFileVerdict::Damaged) {
+      // Reported with its recovery copies offered: nothing opens.
+      Flatpage->setCurrentIndex(0);
+      RebuildTree();
+      return;
+    }
+  }
+
   if (argument.empty() || !ProjectName.empty()) {
     const std::string last = ini != nullptr ? CollapseRepeatedSeparators(ini->ReadString("CONFIG", "Projet ouvert", ""))
                                             : std::string();
-    if (!last.empty() && FileExists(last) && ProjectName.empty()) {
+    if (!last.empty() && FileExists(last) && ProjectName.empty() && (refused.empty() || !SameFile(last, refused))) {
       IndexRubrique->setEnabled(false);
-      if (OpenProjectFile(last)) {
+      if (ProjectFileOpenable(last, last) && OpenProjectFile(last)) {
         IndexRubrique->setEnabled(true);
         if (FirstActivationWait > 0) Wait(FirstActivationWait);
         ShowSelectedTopic();

@@ -200,6 +200,12 @@ bool TMainForm::OpenProject(const std::string& file) {
     UpdateTopicCommands();
     return false;
   }
+  // A file that cannot be opened leaves the shown project open and nothing
+  // written; a restore ("Restaurer ...") is what a damaged project needs.
+  if (result != 5 && !ProjectFileOpenable(chosen, title)) {
+    UpdateTopicCommands();
+    return true;
+  }
   CloseShownProject();
   IndexRubrique->setEnabled(false);
   if (result == 5) {
@@ -344,7 +350,10 @@ void TMainForm::recupProjClick() {
       ChooseOpenFile ? ChooseOpenFile(MsgRecoverProject(), MsgProjectFilter())
                      : QStringToAnsi(QFileDialog::getOpenFileName(this, AnsiToQString(MsgRecoverProject()), QString(),
                                                                   AnsiToQString(MsgProjectFilter())));
-  if (file.empty() || !FileExists(file)) return;
+  if (file.empty()) return;
+  // Judged before the shown project is closed and the file registered: a
+  // file that is no project stays out of the register.
+  if (!ProjectFileOpenable(file, file)) return;
   CloseShownProject();
   const std::string name = AnsiUpperCase(ChangeFileExt(ExtractFileName(file), ""));
   if (!RegisterProject(ExtractFilePath(file), name, [this](const std::string& text) { AskUser(text, mtError, mbOK); }))

@@ -338,6 +338,58 @@ void TMainForm::ConnectShowingProject() {
 
 // ==================================================================== opening and closing
 
+namespace {
+
+// The question that follows a corrupt project: its recovery copies put back
+// in the place of the damaged files, which go to its "ERROR" folder.
+template <typename Ask>
+void OfferRecoveryCopies(const Ask& AskUser, const std::string& base) {
+  if (AskUser(MsgRestorePreviousVersion(), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  try {
+    QuarantineProjectFiles(base);
+    AskUser(MsgCanReopenProject() + "\r\n\r\n" + MsgBadFilesInErrorFolder(), mtInformation, mbOK);
+  } catch (const std::exception& e) {
+    AskUser(e.what(), mtError, mbOK);
+  }
+}
+
+}  // namespace
+
+void TMainForm::ReportCorruptProject(const std::string& base) {
+  AskUser(MsgProjectCorrupt(), mtError, mbOK);
+  OfferRecoveryCopies(AskUser, base);
+}
+
+TProjectFileVerdict TMainForm::ReportProjectFile(const std::string& file, const std::string& shownName) {
+  const TProjectFileVerdict verdict = JudgeProjectFile(file);
+  const std::string base = ExtractFilePath(file) + AnsiUpperCase(ChangeFileExt(ExtractFileName(file), ""));
+  const bool hasCopies = FileExists(base + ".TB~") || FileExists(base + ".HD~");
+  switch (verdict) {
+    case TProjectFileVerdict::Sound:
+      break;
+    case TProjectFileVerdict::Missing:
+      AskUser(Format(MsgDoesNotExistFmt(), shownName), mtError, mbOK);
+      break;
+    case TProjectFileVerdict::NotAProject:
+      // A project whose file was overwritten has its copies to go back to.
+      if (hasCopies) {
+        ReportCorruptProject(base);
+        return TProjectFileVerdict::Damaged;
+      }
+      // Named as it is on disk: the register's path may differ in case.
+      AskUser(Utf8ToAnsi(FsPath(file).string()) + "\r\n" + MsgNotAProject(), mtError, mbOK);
+      break;
+    case TProjectFileVerdict::Damaged:
+      ReportCorruptProject(base);
+      break;
+  }
+  return verdict;
+}
+
+bool TMainForm::ProjectFileOpenable(const std::string& file, const std::string& shownName) {
+  return ReportProjectFile(file, shownName) == TProjectFileVerdict::Sound;
+}
+
 bool TMainForm::OpenProjectStore(const std::string& projectFile) { return ShowProjectInMainWindow(projectFile); }
 
 bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
@@ -375,14 +427,7 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
     RebuildTree();
     UpdateTopicCommands();
     UpdateTreeCommands();
-    if (AskUser(MsgRestorePreviousVersion(), mtConfirmation, mbYes | mbNo) == mrYes) {
-      try {
-        QuarantineProjectFiles(base);
-        AskUser(MsgCanReopenProject() + "\r\n\r\n" + MsgBadFilesInErrorFolder(), mtInformation, mbOK);
-      } catch (const std::exception& e) {
-        AskUser(e.what(), mtError, mbOK);
-      }
-    }
+    OfferRecoveryCopies(AskUser, base);
     // A project that failed to open is not the project shown: opening it
     // again must try again.
     ProjectIsOpen = false;

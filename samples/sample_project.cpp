@@ -9,6 +9,7 @@
 
 #include "platform/vcl/classes.h"
 #include "platform/vcl/sysutils.h"
+#include "project/object/vr_project.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
@@ -160,6 +161,15 @@ std::string MakeSampleProject(const std::string& folder) {
   StoreLists().PictureList.Add("schema.png");
   StoreView().IndexRubrique.FullExpand();
   CloseProjectStore();
+  // The system's default style sheet, as a new project gets it: the first
+  // site an author publishes is styled.
+  const std::string sheetSource = DefaultProgramDataFolder() + "SYSTEM.VRN/CSS/defaut.css";
+  const std::string sheet = std::string(kSampleProjectName) + ".css";
+  if (FileExists(sheetSource) && CopyFileForced(sheetSource, dir + sheet)) {
+    TIniFile32 cfg(base + ".cfg");
+    cfg.WriteString("CSS", "c0", sheet);
+    cfg.WriteString("CSS.media", sheet, "screen");
+  }
   return projectFile;
 }
 

@@ -1,8 +1,11 @@
 #include "platform/process/program_launch.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 
 #include "platform/process/process_runner.h"
 
@@ -26,9 +29,46 @@ std::int64_t StartDetachedProgram(const QString& program, const QStringList& arg
   return pid;
 }
 
-bool OpenWithDesktop(const QString& path) {
-  if (Opener()) return Opener()(path);
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool OpenWithDesktop(const QString& path, std::function<void(const QString& detail)> failed) {
+  if (Opener()) {
+    const bool opened = Opener()(path);
+    if (!opened && failed) failed(QString());
+    return opened;
+  }
+  const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (xdgOpen.isEmpty() || QCoreApplication::instance() == nullptr) {
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened && failed) failed(QString());
+    return opened;
+  }
+  // xdg-open is followed to its end: when it finds no program for the file
+  // it says so on its error output and ends with a failure, long after a
+  // detached start would have counted as success. It may also run the
+  // viewer in the foreground: its output is read as it comes (the last
+  // lines kept) so that the viewer never waits on a full pipe.
+  auto* process = new QProcess(QCoreApplication::instance());
+  auto said = std::make_shared<QByteArray>();
+  process->setProcessChannelMode(QProcess::MergedChannels);
+  QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process, said] {
+    said->append(process->readAllStandardOutput());
+    if (said->size() > 4096) *said = said->right(4096);
+  });
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, said, failed](int code, QProcess::ExitStatus status) {
+                     said->append(process->readAllStandardOutput());
+                     if ((status != QProcess::NormalExit || code != 0) && failed)
+                       failed(QString::fromLocal8Bit(*said).trimmed());
+                     process->deleteLater();
+                   });
+  process->start(xdgOpen, {path});
+  if (!process->waitForStarted(5000)) {
+    const QString why = process->errorString();
+    process->disconnect();
+    process->deleteLater();
+    if (failed) failed(why);
+    return false;
+  }
+  return true;
 }
 
 void SetProgramLaunchers(std::function<std::int64_t(const QString&, const QStringList&, const QString&)> start,

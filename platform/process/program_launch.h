@@ -14,8 +14,11 @@ std::int64_t StartDetachedProgram(const QString& program, const QStringList& arg
                                   const QString& folder = QString());
 // Opens the file with the desktop's opener. The program that shows it is the
 // desktop's, unknown here: it cannot be followed or ended. False when the
-// desktop refused.
-bool OpenWithDesktop(const QString& path);
+// desktop refused. The opener (xdg-open) can also fail once it runs, having
+// found no program for the file: `failed` then receives what it said, on
+// the event loop, after this returned true. A refusal at the start reaches
+// `failed` too, before the false.
+bool OpenWithDesktop(const QString& path, std::function<void(const QString& detail)> failed = {});
 
 // Tests see what would be started instead of starting it. Empty functions
 // put the real launchers back.

@@ -133,6 +133,14 @@ bool IsAbsolute(const std::string& path) {
 // The configuration as a point stores it: section "CSS" holding the sheets'
 // file names only, "c0", "c1", ... in order. The live file is not touched.
 std::string ConfigForPoint(TIniFile32& cfg, const std::vector<std::string>& sheets) {
+  // A section already in that form is kept where it is: the point then holds
+  // the configuration byte for byte.
+  TStringList lines;
+  cfg.ReadSectionValues("CSS", lines);
+  bool inForm = lines.Count() == static_cast<int>(sheets.size());
+  for (std::size_t i = 0; inForm && i < sheets.size(); ++i)
+    inForm = lines[static_cast<int>(i)] == "c" + std::to_string(i) + "=" + ExtractFileName(sheets[i]);
+  if (inForm) return cfg.GetText();
   TIniFile32 copy("");
   copy.AutoSave = false;
   copy.Lines.SetText(cfg.GetText());

@@ -1,6 +1,8 @@
 #include "project/store/project_file.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
@@ -846,6 +848,20 @@ void WriteProjectFile(const std::string& fileName) {
   } catch (const Exception& e) {
     throw EInOutError(e.what());
   }
+}
+
+bool HasProjectFileHeader(const std::string& fileName) {
+  std::ifstream in(FsPath(fileName), std::ios::binary);
+  if (!in) return false;
+  // The longest header and its line end, no more: the file may be anything.
+  char head[16] = {};
+  in.read(head, sizeof head);
+  const std::string first(head, static_cast<std::size_t>(in.gcount()));
+  for (const char* header : {kHeader, kOldHeader}) {
+    const std::size_t n = std::strlen(header);
+    if (first.compare(0, n, header) == 0 && first.size() > n && (first[n] == '\r' || first[n] == '\n')) return true;
+  }
+  return false;
 }
 
 bool CheckProjectFile(const std::string& fileName, std::vector<int>& records) {

@@ -111,6 +111,10 @@ bool ReadProjectFile(const std::string& fileName);
 // topics and global pages. A file of the old format (window count 0) ends its
 // structure with the window count.
 bool CheckProjectFile(const std::string& fileName, std::vector<int>& records);
+// Whether the file begins with a project file's first line (this format's or
+// the old one's), read without taking more of the file than that line: a
+// file of another kind renamed ".TBX" is told apart from a damaged project.
+bool HasProjectFileHeader(const std::string& fileName);
 // Writes the whole file (and the ".RUB" and ".RIX" outline dumps); raises
 // EInOutError when it cannot be written, leaving the old file.
 void WriteProjectFile(const std::string& fileName);

@@ -371,6 +371,13 @@ bool ProjectFilesSoundAt(const std::string& storeName, const std::string& projec
   }
 }
 
+TProjectFileVerdict JudgeProjectFile(const std::string& projectFile) {
+  if (!FileExists(projectFile)) return TProjectFileVerdict::Missing;
+  if (!HasProjectFileHeader(projectFile)) return TProjectFileVerdict::NotAProject;
+  if (!ProjectFilesSoundAt(ChangeFileExt(projectFile, ".HDT"), projectFile)) return TProjectFileVerdict::Damaged;
+  return TProjectFileVerdict::Sound;
+}
+
 THtmlCss& GlobalStyleSheet() {
   static THtmlCss sheet;
   return sheet;

@@ -58,6 +58,13 @@ bool ProjectFilesSound(const std::string& base);
 // The same check on a store and a project file named freely (files written
 // under temporary names before they replace a project's own).
 bool ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName);
+// What opening the project file would meet, found before anything is
+// closed, made or registered for it: the file is missing; it is not a
+// project file at all (another kind of file renamed ".TBX"); it is a
+// project whose files are not sound (ProjectFilesSound, with the store
+// beside it); or it can be opened.
+enum class TProjectFileVerdict { Sound, Missing, NotAProject, Damaged };
+TProjectFileVerdict JudgeProjectFile(const std::string& projectFile);
 void SaveProject();
 void CloseProjectStore();
 void CloseTopicStore();

@@ -13,6 +13,7 @@
 #include "publish/engine/publish_driver.h"
 #include "publish/help/build_output.h"
 #include "publish/help/console_run.h"
+#include "publish/help/help_build_view.h"
 #include "publish/help/help_compilers.h"
 #include "publish/help/output_opening.h"
 #include "publish/pdf/pdf_publication.h"
@@ -466,7 +467,8 @@ std::string PdfPageScript(const std::string& script, const std::string& title) {
 
 // One language's PDF: the settings as the publication's parameters, the
 // file deleted when the run fails, secured and shown when asked.
-void PublishPdfLanguage(const TOutputTypeSettings& o, TkaskVrProject& project, const std::string& contentsTitle,
+// True when the PDF file was written.
+bool PublishPdfLanguage(const TOutputTypeSettings& o, TkaskVrProject& project, const std::string& contentsTitle,
                         const std::string& root, int topicIndex, bool lastLanguage) {
   TpdfParam param;
   ForceFolder(root + "PDF");
@@ -509,10 +511,10 @@ void PublishPdfLanguage(const TOutputTypeSettings& o, TkaskVrProject& project, c
 
   // A cancelled or failed run leaves the file as it was: the last good
   // publication stays.
-  if (!PublishPdf(param)) return;
+  if (!PublishPdf(param)) return false;
   // A one-topic preview is shown in the main window: never secured, never
   // opened in another program.
-  if (topicIndex > 0 || !o.PdfRun || !lastLanguage || !FileExists(param.FileName)) return;
+  if (topicIndex > 0 || !o.PdfRun || !lastLanguage || !FileExists(param.FileName)) return true;
   if (!o.PdfPassword.empty()) {
     // The secured copy takes the file's name only when pdftk wrote it.
     TPdfPermissions permissions;
@@ -533,6 +535,28 @@ void PublishPdfLanguage(const TOutputTypeSettings& o, TkaskVrProject& project, c
     }
   }
   OpenPdfFile(param.FileName);
+  return true;
+}
+
+// What a whole publication of the page's output writes: its file, or the
+// folder of its pages.
+std::string WrittenOutput(const TOutputTypeSettings& o, const TPublishState& s, const THelpBuildRequest& f,
+                          const std::string& root, const std::string& publication) {
+  switch (o.Page) {
+    case otWinHelp:
+      return root + (s.Use32BitCompiler ? "HLP32/" : "HLP16/");
+    case otWeb:
+      return root + "HTML/";
+    case otHtmlHelp: {
+      const std::string chm = root + "HTMLHELP/" + publication + ".chm";
+      return !f.NoCompile && FileExists(chm) ? chm : root + "HTMLHELP/";
+    }
+    case otPrinted:
+      return f.OutputFile;
+    case otPdf:
+      return root + "PDF/" + publication + ".pdf";
+  }
+  return root;
 }
 
 }  // namespace
@@ -646,6 +670,7 @@ void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex) 
 
   const std::string baseRoot = IncludeTrailingPathDelimiter(
       PublicationRoot().empty() ? project->ProjectFolder : PublicationRoot());
+  std::string written, unfinished;  // the outputs of the languages, as the author reads them
   for (size_t li = 0; li < languages.size(); ++li) {
     project->SetCurrentLanguage(languages[li]);
     std::string root = baseRoot;
@@ -721,14 +746,24 @@ void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex) 
         break;
     }
     flags.NoCompile = noCompileRequested;
+    bool completed;
     if (o.Page == otPdf) {
-      PublishPdfLanguage(o, *project, ini->ReadString(section, "Table des Mati\xE8res", ""), root,
-                         topicIndex, li + 1 == languages.size());
-      continue;
+      completed = PublishPdfLanguage(o, *project, ini->ReadString(section, "Table des Mati\xE8res", ""), root,
+                                     topicIndex, li + 1 == languages.size());
+    } else {
+      BuildOutput(flags, topicIndex);
+      completed = flags.RunCompleted != 0;
     }
-    BuildOutput(flags, topicIndex);
+    std::string& where = completed ? written : unfinished;
+    where += (where.empty() ? "" : " ; ") + WrittenOutput(o, state, flags, root, project->GetPublicationName());
   }
   if (mode == 777) return;
+  // The author reads what a whole publication wrote and where, also when
+  // nothing opens it afterwards; a topic's preview shows itself.
+  if (topicIndex == 0) {
+    if (!unfinished.empty()) HelpBuildView().SetStatusText(MsgPublicationNotFinished() + unfinished);
+    else if (!written.empty()) HelpBuildView().SetStatusText(MsgPublicationWritten() + written);
+  }
   // The media files of the web pages serve every language: copied into the
   // other languages' folders.
   TStringList media;

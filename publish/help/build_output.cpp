@@ -304,7 +304,7 @@ void BuildOutput(TPublishRun& run, TTopicWriter& writer, THelpBuildRequest& requ
     if (s.OutputRtf && done)
       AnnotateWinHelpErrorFile(winHelpFolder + pub + ".err", use32, s.UseExtensionDll, run.WinHelp.SecondDllUsed);
     // 17.
-    if (request.OpenDocument && done && !file.empty() && FileExists(file)) OpenWithDesktop(OnDisk(file));
+    if (request.OpenDocument && done && !file.empty() && FileExists(file)) OpenDocumentForAuthor(file);
     // 18.
     if (request.RunCompleted) view.SetHtmlModified(false);
   } catch (const std::exception& e) {

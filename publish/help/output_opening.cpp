@@ -6,6 +6,7 @@
 #include "publish/help/help_compilers.h"
 #include "publish/help/help_project.h"
 #include "services/files/paths.h"
+#include "services/messages/message_table.h"
 #include "services/publication_state/publish_state.h"
 #include "services/text/qtext.h"
 #include "services/text/text_conversions.h"
@@ -30,6 +31,22 @@ std::string Root(THelpProject& p) { return IncludeTrailingPathDelimiter(p.Output
 // The path as it is on disk: the outputs' folder names differ in case
 // between the writers ("RTF") and the routines that look for them ("rtf").
 QString OnDisk(const std::string& path) { return QString::fromStdString(FsPath(path).string()); }
+
+// The author is told when nothing could show the file: the desktop's opener
+// found no program for it, or a configured program did not start.
+void ReportNotOpened(const QString& path, const QString& detail) {
+  std::string text = MsgDocumentNotOpened() + QStringToAnsi(path);
+  if (!detail.isEmpty()) text += "\r\n\r\n" + QStringToAnsi(detail);
+  HelpBuildView().ShowMessage(text);
+}
+
+bool OpenForAuthor(const QString& path) {
+  return OpenWithDesktop(path, [path](const QString& detail) { ReportNotOpened(path, detail); });
+}
+
+void ReportProgramNotStarted(const std::string& program, const QString& path) {
+  HelpBuildView().ShowMessage(MsgProgramNotStarted() + " " + program + "\r\n" + QStringToAnsi(path));
+}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -64,15 +81,17 @@ void OpenPdfFile(const std::string& pdf) {
   const std::string viewer = p.ReadConfig("ACROBAT", "acrord32.exe");
   // Only a viewer file that exists is started; the Windows default names none here.
   if (!viewer.empty() && FileExists(viewer)) {
-    StartDetachedProgram(OnDisk(viewer), {OnDisk(pdf)});
+    if (StartDetachedProgram(OnDisk(viewer), {OnDisk(pdf)}) < 0) ReportProgramNotStarted(viewer, OnDisk(pdf));
     return;
   }
-  OpenWithDesktop(OnDisk(pdf));
+  OpenForAuthor(OnDisk(pdf));
 }
 
-void OpenHtmlHelpOutput() { OpenWithDesktop(OnDisk(HtmlHelpOutputPath())); }
+void OpenHtmlHelpOutput() { OpenForAuthor(OnDisk(HtmlHelpOutputPath())); }
 
-void OpenRtfOutput() { OpenWithDesktop(OnDisk(RtfOutputPath())); }
+void OpenRtfOutput() { OpenForAuthor(OnDisk(RtfOutputPath())); }
+
+void OpenDocumentForAuthor(const std::string& file) { OpenForAuthor(OnDisk(file)); }
 
 void WebOutputCommand(std::string& program, std::string& page) {
   THelpProject& p = HelpProject();
@@ -106,7 +125,7 @@ void OpenWebOutput() {
       }
     }
   } else if (FileExists(page)) {
-    OpenWithDesktop(OnDisk(page));
+    OpenForAuthor(OnDisk(page));
     return;
   }
   HelpBuildView().ShowBrowserMissing();

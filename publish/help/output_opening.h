@@ -19,6 +19,9 @@ void OpenPdfOutput();
 void OpenPdfFile(const std::string& pdf);
 void OpenHtmlHelpOutput();
 void OpenRtfOutput();
+// Any file of a publication handed to the desktop's opener; the author is
+// told when nothing could show it.
+void OpenDocumentForAuthor(const std::string& file);
 // The browser of "Web Options" on the start page of the web output; when
 // neither the browser nor the page exists, "Navigateur Web introuvable" and
 // the web options.

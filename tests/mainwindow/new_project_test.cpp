@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "project/store/outline.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
+#include "publish/engine/publish_command.h"
 #include "project_window_fixture.h"
 #include "samples/sample_project.h"
 #include "services/files/file_routines.h"
@@ -29,6 +31,7 @@
 #include "services/files/work_folder.h"
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
+#include "services/messages/message_table.h"
 #include "services/messages/project_messages.h"
 #include "services/text/qtext.h"
 #include "styles/templates/model_library.h"
@@ -111,6 +114,41 @@ TEST_F(NewProjects, BlankClassicHelpIsRegisteredAndOpens) {
   Start({QString::fromStdString(folder + "_D_MODEL.TBX")});
   ASSERT_TRUE(ProjectIsOpen);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"01 Introduction", "Table des illustrations", "Glossaire"}));
+}
+
+// The wizard's default project gives a styled first site: each published
+// page links the project's own sheet, the system's default one, published
+// beside it; the window's status line then says where the site was written.
+TEST_F(NewProjects, TheWizardsFirstSiteIsStyledAndTheStatusLineSaysWhere) {
+  Start();
+  OnModal<TFBibliProjet>([](TFBibliProjet& f) { f.evierge->click(); }, kTries);
+  OnModal<TAssistantProjet>(
+      [](TAssistantProjet& w) {
+        w.suivant->click();
+        w.suivant->click();
+      },
+      kTries);
+  OnModal<TNewPrj>(
+      [](TNewPrj& d) {
+        d.Name->setText(QStringLiteral("STYLE"));
+        d.Valider->click();
+      },
+      kTries);
+  form->cmdNouveauClick();
+  ASSERT_TRUE(ProjectIsOpen);
+  const std::string folder = workFolder + "STYLE/";
+  const std::string section = VrProject()->GetProjectName();
+  GetAppIni()->WriteBool(section, "HTML auto-test", false);
+  GetAppIni()->WriteBool(section, "tidy", false);
+  PublishProject(1, otWeb, 0);
+  ASSERT_TRUE(FileExists(folder + "HTML/STYLE.css"));
+  EXPECT_NE(ReadFileBytes(folder + "HTML/STYLE.css").find("h1.autotitre"), std::string::npos);
+  TStringList pages;
+  SearchFilesInTree(folder + "HTML/", ".htm", pages);
+  ASSERT_GT(pages.Count(), 0);
+  for (int i = 0; i < pages.Count(); ++i)
+    EXPECT_NE(ReadFileBytes(pages[i]).find("href=\"STYLE.css\""), std::string::npos) << pages[i];
+  EXPECT_EQ(QStringToAnsi(form->BarreEtat->currentMessage()), MsgPublicationWritten() + folder + "HTML/");
 }
 
 // The definition dialog's refusals keep it open and create nothing; a

@@ -10,6 +10,10 @@
 #include <QTreeWidget>
 #include <zlib.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
 #include "common/modal_dialogs.h"
 #include "mainwindow/main_state.h"
 #include "platform/external_check.h"
@@ -28,6 +32,7 @@
 #include "services/files/paths.h"
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
+#include "services/messages/message_table.h"
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
 
@@ -205,6 +210,79 @@ TEST_F(ProjectCommands, TheOpenDialogOpensAnotherProject) {
   EXPECT_EQ(messages.back().text, "GUIDE\r\nN'existe pas !");
   EXPECT_EQ(messages.back().type, mtError);
   EXPECT_FALSE(ProjectIsOpen);
+}
+
+// A file that is no project, taken through "Connecter ..." or registered
+// under a name, and a registered project whose file has gone, are judged
+// before anything is done: the author is told which file and why, the
+// project shown stays open, nothing is made beside the file and nothing is
+// registered.
+TEST_F(ProjectCommands, AFileThatCannotBeOpenedLeavesTheShownProjectAndTheDiskAlone) {
+  const std::string guide = MakeGuide();
+  const std::string folder = dir / "ailleurs/";
+  const std::string fake = folder + "FAUX.TBX";
+  WriteBytes(fake, "Ceci est un simple texte.\r\n");
+  const std::string registered = dir / "inscrit/INSCRIT.TBX";
+  WriteBytes(registered, "Une liste de courses\r\n");
+  {
+    TIniFile32 ini(workFolder + "varnel.ini");
+    ASSERT_TRUE(RegisterProjectEntry(ini, ExtractFilePath(registered), "INSCRIT"));
+  }
+  DeleteFile(guide);
+  TMainForm& f = Start(SampleArgument());
+  ASSERT_EQ(ProjectName, "EXEMPLE");
+  const int count = Ini().ReadInteger("Projets", "Nombre de Projets", 0);
+  auto chooseInDialog = [&f](const std::string& name) {
+    OnModal<TDlgOuvre>([name](TDlgOuvre& d) {
+      d.listesujet->setCurrentRow(RowOf(d.listesujet, name));
+      d.okbtn->click();
+    });
+    f.OpenProject(std::string());
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::string file, message;
+  } cases[] = {
+      {"a text file connected",
+       [&] {
+         f.ChooseOpenFile = [&](const std::string&, const std::string&) { return fake; };
+         f.recupProjClick();
+       },
+       fake, fake + "\r\n" + MsgNotAProject()},
+      {"a text file registered", [&] { chooseInDialog("INSCRIT"); }, registered,
+       registered + "\r\n" + MsgNotAProject()},
+      {"a registered project whose file has gone", [&] { chooseInDialog("GUIDE"); }, guide,
+       "GUIDE\r\nN'existe pas !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> before;
+    if (DirectoryExists(ExtractFilePath(c.file)))
+      for (const auto& e : std::filesystem::directory_iterator(ExtractFilePath(c.file)))
+        before.push_back(e.path().filename().string());
+    messages.clear();
+    c.act();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(messages[0].type, mtError);
+    EXPECT_TRUE(ProjectIsOpen);
+    EXPECT_EQ(ProjectName, "EXEMPLE");
+    EXPECT_TRUE(SameFile(ProjectFile, sampleFile));
+    EXPECT_GT(f.TreeDrawnCount(), 1);
+    std::vector<std::string> after;
+    if (DirectoryExists(ExtractFilePath(c.file)))
+      for (const auto& e : std::filesystem::directory_iterator(ExtractFilePath(c.file)))
+        after.push_back(e.path().filename().string());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "nothing made beside the file";
+  }
+  EXPECT_FALSE(Ini().SectionExists("FAUX"));
+  EXPECT_FALSE(Ini().ValueExists("hideproject", "FAUX"));
+  EXPECT_FALSE(Ini().ValueExists("hideproject", "INSCRIT"));
+  EXPECT_EQ(Ini().ReadInteger("Projets", "Nombre de Projets", 0), count);
+  EXPECT_EQ(DiskValue("Projets", "Nombre de Projets"), std::to_string(count));
 }
 
 // Deleting: only after "Oui"; the project's own files go to the trash, other

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -443,6 +444,42 @@ TEST_F(ProjectWindow, FirstActivationOpensOnlyRegisteredProjectFilesInCapitals) 
     EXPECT_EQ(form->Flatpage->currentIndex(), 0);
     form.reset();
   }
+}
+
+// A project file named on the command line that is missing or is no project
+// at all is told to the author, naming the file and why; the start goes on
+// as without it (the remembered project opens) and nothing is made beside
+// the file or registered for it.
+TEST_F(ProjectWindow, ABadProjectFileOnTheCommandLineIsToldAndTheStartGoesOn) {
+  Start(SampleArgument());
+  Stop();
+  const std::string folder = dir / "ailleurs/";
+  const std::string fake = folder + "FAUX.TBX";
+  WriteBytes(fake, "Ceci est un simple texte.\r\n");
+  const struct {
+    const char* what;
+    std::string file, message;
+  } cases[] = {
+      {"a text file renamed", fake, fake + "\r\n" + MsgNotAProject()},
+      {"a missing file", folder + "ABSENT.TBX", folder + "ABSENT.TBX\r\nN'existe pas !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    Start({AnsiToQString(c.file)});
+    std::vector<std::pair<std::string, TMsgDlgType>> errors;
+    for (const auto& m : messages)
+      if (m.type == mtError) errors.emplace_back(m.text, m.type);
+    EXPECT_EQ(errors, (std::vector<std::pair<std::string, TMsgDlgType>>{{c.message, mtError}}));
+    EXPECT_TRUE(ProjectIsOpen) << "the remembered project";
+    EXPECT_EQ(ProjectName, "EXEMPLE");
+    Stop();
+    std::vector<std::string> beside;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) beside.push_back(e.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>({"FAUX.TBX"}));
+  }
+  EXPECT_EQ(DiskValue("FAUX", "Date de creation"), "<absent>");
+  EXPECT_EQ(DiskValue("hideproject", "FAUX"), "<absent>");
 }
 
 TEST_F(ProjectWindow, FirstStartWithoutAnyProjectOffersANewOne) {

@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "common/test_support.h"
 #include "platform/process/program_launch.h"
 #include "publish/help/help_build_view.h"
 #include "publish/help/output_opening.h"
+#include "services/messages/message_table.h"
 #include "services/publication_state/publish_state.h"
 #include "services/text/qtext.h"
 #include "tests/publish/help/fake_help_project.h"
@@ -23,6 +25,8 @@ class RecordingView : public THelpBuildView {
   bool HtmlPageShown() override { return htmlShown; }
   std::string AddressText() override { return address; }
   void ShowBrowserMissing() override { ++browserMissing; }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
   bool htmlShown = false;
   std::string address;
   int browserMissing = 0;
@@ -37,6 +41,7 @@ struct Opening : ::testing::Test {
   TInstalled<THelpBuildView> installedView{HelpBuildView, SetHelpBuildView, &view};
   std::vector<Launch> started;
   std::vector<std::string> opened;
+  bool startable = true, openable = true;  // what the launchers answer
   TPublishState savedState = PublishState();
   Opening() {
     p.folder = dir.Path();
@@ -45,11 +50,11 @@ struct Opening : ::testing::Test {
           Launch l{QStringToAnsi(program), {}};
           for (const QString& a : arguments) l.arguments.push_back(QStringToAnsi(a));
           started.push_back(l);
-          return std::int64_t{4242};
+          return startable ? std::int64_t{4242} : std::int64_t{-1};
         },
         [this](const QString& path) {
           opened.push_back(QStringToAnsi(path));
-          return true;
+          return openable;
         });
   }
   ~Opening() override {
@@ -163,4 +168,38 @@ TEST_F(Opening, WithoutBrowserThePageGoesToTheDesktopWhenItExists) {
   OpenWebOutput();
   EXPECT_EQ(view.browserMissing, 2);  // a browser that is not there
   EXPECT_TRUE(started.empty());
+}
+
+// A result that nothing could show is told to the author, naming the file
+// (or the program that did not start), never left to the error output.
+TEST_F(Opening, AResultNothingCouldShowIsToldToTheAuthor) {
+  WriteBytes(dir / "HTML/accueil.htm", "<p>");
+  WriteBytes(dir / "lecteur/pdf", "#!/bin/sh\n");
+  PublishState().StartPage = "accueil";
+  const struct {
+    const char* what;
+    std::function<void()> open;
+    bool viewer;  // the PDF viewer is configured
+    std::string message;
+  } cases[] = {
+      {"printed document", [] { OpenRtfOutput(); }, false, MsgDocumentNotOpened() + (dir / "rtf/Demo.rtf")},
+      {"compiled help", [] { OpenHtmlHelpOutput(); }, false, MsgDocumentNotOpened() + (dir / "HTMLHELP/Demo.chm")},
+      {"web site", [] { OpenWebOutput(); }, false, MsgDocumentNotOpened() + (dir / "HTML/accueil.htm")},
+      {"PDF on the desktop", [] { OpenPdfOutput(); }, false, MsgDocumentNotOpened() + (dir / "PDF/Demo.pdf")},
+      {"PDF viewer", [] { OpenPdfOutput(); }, true,
+       MsgProgramNotStarted() + " " + (dir / "lecteur/pdf") + "\r\n" + (dir / "PDF/Demo.pdf")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.config["ACROBAT"] = c.viewer ? dir / "lecteur/pdf" : std::string("acrord32.exe");
+    // Shown: nothing to say.
+    startable = openable = true;
+    view.messages.clear();
+    c.open();
+    EXPECT_TRUE(view.messages.empty());
+    // Refused.
+    startable = openable = false;
+    c.open();
+    EXPECT_EQ(view.messages, std::vector<std::string>({c.message}));
+  }
 }

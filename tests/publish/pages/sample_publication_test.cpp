@@ -15,6 +15,7 @@
 #include "platform/vcl/sysutils.h"
 #include "publish/engine/markup_interpreter.h"
 #include "publish/engine/publish_command.h"
+#include "publish/help/help_build_view.h"
 #include "publish/links/jumps.h"
 #include "publish/renderers/text_renderers.h"
 #include "publish/tidy/tidy_html.h"
@@ -27,6 +28,7 @@
 #include "services/files/paths.h"
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
+#include "services/messages/message_table.h"
 #include "services/text/encoding.h"
 #include "services/text/text_conversions.h"
 #include "services/toolbox/field_codes.h"
@@ -185,6 +187,28 @@ TEST_F(SamplePublication, Html5PagesPassTheValidatorAndTheirScriptsParse) {
   if (const auto r = RunVnu(pages)) {
     EXPECT_EQ(r->exitCode, 0) << r->output;
   }
+}
+
+// The sample's first site is styled as a new project's is: every page links
+// the system's default style sheet, published beside it. The run ends by
+// telling the author what it wrote and where, in the status line.
+TEST_F(SamplePublication, TheSiteIsStyledAndTheRunSaysWhereItWrote) {
+  struct TStatusLine : THelpBuildView {
+    void SetStatusText(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+  } status;
+  TInstalled<THelpBuildView> installed{HelpBuildView, SetHelpBuildView, &status};
+  const std::vector<std::string> pages = PublishWeb(3);
+  ASSERT_GE(pages.size(), SampleTopicTexts().size());
+  const std::string sheet = ReadBytes(folder + "HTML/Exemple.css");
+  EXPECT_NE(sheet.find("h1.autotitre"), std::string::npos) << "the default sheet's rules";
+  for (const std::string& page : pages) {
+    const std::string text = ReadBytes(page);
+    EXPECT_NE(text.find("rel=\"stylesheet\""), std::string::npos) << page;
+    EXPECT_NE(text.find("href=\"Exemple.css\""), std::string::npos) << page;
+  }
+  ASSERT_FALSE(status.texts.empty());
+  EXPECT_EQ(status.texts.back(), MsgPublicationWritten() + folder + "HTML/");
 }
 
 TEST_F(SamplePublication, XhtmlPagesAreWellFormedAndTidy) {
