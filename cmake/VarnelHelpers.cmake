@@ -48,6 +48,16 @@ endfunction()
 # made there); those of the user interface with a QApplication. The engine and
 # user-interface tests have their layers wired before the first test
 # (tests/common/test_main.cpp).
+#
+# The main() of each layer is compiled once (varnel_test_main_<layer>, in
+# tests/CMakeLists.txt), and so is the precompiled header of GoogleTest, the Qt
+# headers the tests use and tests/common: every test executable of the layer
+# reuses both, since those headers cost most of the time of a test file.
+# Sources are compiled in batches (a unity build) under VARNEL_TEST_UNITY, a
+# few files at a time so that an error still points at a file one can read.
+#
+# A test that skips makes the executable exit with 77, which CTest shows as
+# skipped (only when nothing failed: a failure is never hidden by a skip).
 function(varnel_test name)
   cmake_parse_arguments(T "" "LAYER;COST" "DIRS" ${ARGN})
   if(NOT T_LAYER MATCHES "^(base|engine|ui)$")
@@ -62,18 +72,21 @@ function(varnel_test name)
   else()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_executable(${name} ${srcs} ${VARNEL_TEST_MAIN})
-  string(TOUPPER ${T_LAYER} layer_define)
-  target_compile_definitions(${name} PRIVATE VARNEL_TEST_${layer_define})
-  if(T_LAYER STREQUAL "ui")
-    target_link_libraries(${name} PRIVATE varnel_app)
-  elseif(T_LAYER STREQUAL "engine")
-    target_link_libraries(${name} PRIVATE varnel_test_engine_wiring)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE varnel_test_main_${T_LAYER} Qt6::Test)
+  target_precompile_headers(${name} REUSE_FROM varnel_test_main_${T_LAYER})
+  if(VARNEL_TEST_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VARNEL_TEST_UNITY_BATCH})
+    # In a batch every test file but the batch's own source counts as a
+    # header, and GCC then warns of each fixture in an anonymous namespace.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
-  target_link_libraries(${name} PRIVATE varnel_${T_LAYER} varnel_test_support GTest::gtest GTest::gmock Qt6::Test)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;QT_LOGGING_RULES=qt.webenginecontext.info=false;VARNEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+    SKIP_RETURN_CODE 77
     TIMEOUT 1800)
   # On a machine with few cores the longest programs are started first, so
   # that none of them is left running alone at the end (a fresh build has no

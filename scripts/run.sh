@@ -7,5 +7,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The build's messages go to stderr; its last line names the build folder.
-build="$("$root/scripts/build.sh" | tee /dev/stderr | tail -n 1)"
+# Only the program and what it starts are built (its web and PDF modules come
+# with it): the sample project's tool, the sample and the shipped project
+# model; not the tests.
+build="$(VARNEL_BUILD_TARGETS="varnel varnel-sample varnel_sample_project varnel_model" \
+         "$root/scripts/build.sh" | tee /dev/stderr | tail -n 1)"
 exec "$root/scripts/run-built.sh" "$build" "$@"

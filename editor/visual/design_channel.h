@@ -18,6 +18,11 @@ class TDesignChannel : public QObject {
   // A document event and the snapshot taken after it.
   void event(int generation, const QString& kind, const QString& state);
 
+ protected:
+  // The page's script names the slot "event"; QObject's own event handler
+  // stays reachable beside it.
+  using QObject::event;
+
  private:
   TkaskMshtml& host_;
 };

@@ -268,7 +268,8 @@ void WriteTopicPropertyFile(const std::string& title, const std::string& oldName
   }
   ini->UpdateFile();
   if (r.objects != in.objects) {
-    for (const auto& [key, value] : in.objects) {
+    for (const auto& entry : in.objects) {
+      const std::string& key = entry.first;
       const bool kept = std::any_of(r.objects.begin(), r.objects.end(), [&](const auto& o) { return o.first == key; });
       if (!kept) WriteObjectProperty(title, key, std::string());
     }

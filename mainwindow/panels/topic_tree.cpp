@@ -70,7 +70,7 @@ void TMainForm::ConnectTopicTree() {
   sbtfirst->installEventFilter(this);
   sbtend->installEventFilter(this);
   // Stand-in: the associated-links window is not built yet; the author is told.
-  QObject::connect(btlinktopic, &QToolButton::clicked, this, [this] {
+  QObject::connect(btlinktopic, &QToolButton::clicked, this, [] {
     if (IsProjectOpen()) ShowCommandUnavailable();
   });
   for (int i = 0; i < TTopicMarks::kCount; ++i) {

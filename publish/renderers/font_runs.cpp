@@ -16,8 +16,6 @@ bool LinkColourRequested = false;
 
 namespace {
 
-const char* const kCrLf = "\r\n";
-
 bool Given(const std::string& value) { return !value.empty() && value != "-"; }
 
 // A colour parameter: "$" and a hexadecimal value, else a palette index.

@@ -1,10 +1,12 @@
 #include "common/test_support.h"
+#include "common/checkers.h"
 
 #include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -100,4 +102,23 @@ std::string InflateZlib(const std::string& packed) {
   } while (rc == Z_OK);
   inflateEnd(&z);
   return rc == Z_STREAM_END ? out : "<damaged>";
+}
+
+bool CheckersRequired() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+namespace {
+int missingCheckerNotes = 0;
+}
+
+int MissingCheckerNotes() { return missingCheckerNotes; }
+
+void NoteCheckerMissing(const std::string& what) {
+  ++missingCheckerNotes;
+  if (CheckersRequired())
+    ADD_FAILURE() << "independent checker missing under CI=true: " << what;
+  else
+    std::cout << "[ SKIPPED  ] independent checker missing: " << what << "\n";
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/checkers.h"
 #include "common/modal_dialogs.h"
 #include "mainwindow/main_state.h"
 #include "platform/external_check.h"
@@ -97,7 +98,8 @@ TEST_F(ProjectCommands, ClosingWithYesLeavesAPointOfEveryFile) {
   ASSERT_FALSE(closing.empty());
 
   const TOleListing ole = OleList(closing);
-  if (!ole.ok && ole.error.find("No module named") != std::string::npos) GTEST_SKIP() << "olefile is not installed";
+  if (!ole.ok && ole.error.find("No module named") != std::string::npos)
+    VARNEL_CHECKER_MISSING() << "olefile is not installed";
   ASSERT_TRUE(ole.ok) << ole.error;
   int files = 0;
   for (const auto& [stream, bytes] : ole.streams) {

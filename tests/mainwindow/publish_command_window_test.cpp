@@ -16,6 +16,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "common/checkers.h"
 #include "editor/net/universal_browser.h"
 #include "platform/external_check.h"
 #include "mainwindow/pdf_preview.h"
@@ -184,7 +185,7 @@ TEST_F(PublishOnWindow, WebSiteHtmlHelpWordAndTextOfTheSample) {
       EXPECT_NE(read.find(t.phrase), std::string::npos) << t.title;
     }
   } else {
-    std::cout << "[ SKIPPED  ] LibreOffice (soffice) is not installed: the RTF is not read back\n";
+    NoteCheckerMissing("LibreOffice (soffice) is not installed: the RTF is not read back");
   }
   GetAppIni()->WriteBool(section, "DOC_FRM", false);
   PublishProject(1, 3, 0);

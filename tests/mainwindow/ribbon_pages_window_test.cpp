@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "common/checkers.h"
 #include "common/modal_dialogs.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
@@ -79,7 +80,8 @@ TEST_F(RibbonPagesOnWindow, ProjectModelIsAnArchiveOlefileReads) {
   ASSERT_TRUE(FileExists(archive));
   EXPECT_TRUE(FolderExists(workFolder + "SYSTEM.VRN/DESIGN/Manuels/Guide/info"));
   const TOleListing ole = OleList(archive);
-  if (!ole.ok && ole.error.find("No module named") != std::string::npos) GTEST_SKIP() << "olefile is not installed";
+  if (!ole.ok && ole.error.find("No module named") != std::string::npos)
+    VARNEL_CHECKER_MISSING() << "olefile is not installed";
   ASSERT_TRUE(ole.ok) << ole.error;
   EXPECT_FALSE(ole.streams.empty());
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/checkers.h"
 #include "publish/tidy/tidy_html.h"
 #include "services/files/paths.h"
 
@@ -141,7 +142,7 @@ TEST_F(TidyCheck, PagesThatCannotBeCheckedKeepTheirContent) {
 
 TEST_F(TidyCheck, CountsEqualThoseOfTheTidyCommand) {
   const QString tidy = QStandardPaths::findExecutable("tidy");
-  if (tidy.isEmpty()) GTEST_SKIP() << "the tidy command is not installed";
+  if (tidy.isEmpty()) VARNEL_CHECKER_MISSING() << "the tidy command is not installed";
   const std::string page =
       "<html><head></head><body><p>un <b>deux</p><foo>z</foo><font color=red>trois</font>"
       "<img src=\"a.png\"><table><tr><td>x</tr></table><blink>b</blink></body></html>";

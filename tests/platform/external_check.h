@@ -2,6 +2,7 @@
 // Running outside programs from the tests: the independent readers (olefile
 // for compound files, unzip for zip archives, qpdf and poppler for PDF files).
 // Header-only so that every test executable can use it.
+#include "common/checkers.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -91,7 +92,7 @@ inline std::optional<TCommandResult> RunVnu(const std::vector<std::string>& page
   FILE* f = jar == nullptr ? nullptr : std::fopen(jar, "rb");
   if (f != nullptr) std::fclose(f);
   if (f == nullptr || RunCapture("command -v java").exitCode != 0) {
-    std::cout << "[ SKIPPED  ] the vnu validator (npm vnu-jar, Java 17) is not installed\n";
+    NoteCheckerMissing("the vnu validator (npm vnu-jar, Java 17) is not installed");
     return std::nullopt;
   }
   std::string command = "java -jar " + ShellQuote(jar) + " --errors-only";

@@ -9,7 +9,7 @@
 #include "services/text/encoding.h"
 
 namespace {
-ino_t Inode(const std::string& path) {
+ino_t ZipInode(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
@@ -152,13 +152,13 @@ TEST(ZipArchive, SavesByRenamingAWholeNewFile) {
   EXPECT_FALSE(std::filesystem::exists(path));
   z.Add("a", "1");
   z.Save();
-  const ino_t first = Inode(path);
+  const ino_t first = ZipInode(path);
   ASSERT_NE(first, 0u);
   z.Save();
-  EXPECT_EQ(Inode(path), first);
+  EXPECT_EQ(ZipInode(path), first);
   z.Add("a", "2");
   z.Save();
-  EXPECT_NE(Inode(path), first);
+  EXPECT_NE(ZipInode(path), first);
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) (void)e, ++files;
   EXPECT_EQ(files, 1);

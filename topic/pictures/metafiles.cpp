@@ -323,8 +323,9 @@ std::string EmfToSvg(TEmf2Svg convert, std::string_view bytes) {
 // A child that crashes, fails or takes longer than kConversionSeconds gives
 // no picture.
 constexpr int kConversionSeconds = 5;
-// Memory a conversion may take, beyond which the child fails.
-constexpr rlim_t kConversionMemory = rlim_t(1) << 30;
+// Memory a conversion may take, beyond which the child fails (no limit under
+// AddressSanitizer).
+[[maybe_unused]] constexpr rlim_t kConversionMemory = rlim_t(1) << 30;
 
 struct TConversion {
   std::string Svg;

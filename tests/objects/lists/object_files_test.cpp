@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "objects/lists/list_file.h"
 #include "objects/lists/menu_file.h"
@@ -62,7 +63,7 @@ TEST(ListFile, EntriesAndSettingsReadBackAsWritten) {
     const TCommandResult r = RunCapture("xmllint --noout " + ShellQuote(dir / "plain.lst"));
     EXPECT_EQ(r.exitCode, 0) << r.output;
   } else {
-    std::cout << "[ SKIPPED  ] xmllint is not installed\n";
+    NoteCheckerMissing("xmllint is not installed");
   }
 }
 

@@ -1,3 +1,4 @@
+#include "common/checkers.h"
 #include "project/containers/lh5_decoder.h"
 
 #include <gtest/gtest.h>
@@ -219,7 +220,7 @@ TEST(Lh5Decoder, RefusesCraftedTables) {
 // An independent reader decodes the same streams: each wrapped in a one-file
 // ".lzh" archive, lhasa extracts the original bytes.
 TEST(Lh5Decoder, LhasaReadsTheSameStreams) {
-  if (std::system("command -v lha >/dev/null 2>&1") != 0) GTEST_SKIP() << "lhasa (lha) is not installed";
+  if (std::system("command -v lha >/dev/null 2>&1") != 0) VARNEL_CHECKER_MISSING() << "lhasa (lha) is not installed";
   TempDir dir;
   TLh5EncodeOptions blocks;
   blocks.BlockSymbols = 500;

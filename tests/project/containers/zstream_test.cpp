@@ -22,7 +22,7 @@ std::string Deflate(const std::string& plain) {
   return dst.Bytes();
 }
 
-std::string Inflate(const std::string& packed) {
+std::string InflateStream(const std::string& packed) {
   Tzstream z;
   TMemoryStream src(packed), dst;
   z.DecompressStream(src, dst);
@@ -52,7 +52,7 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
 TEST(Zstream, EmptyStreamIsEightFixedBytes) {
   const std::string packed = Deflate("");
   EXPECT_EQ(packed, std::string("\x78\xDA\x03\x00\x00\x00\x00\x01", 8));
-  EXPECT_EQ(Inflate(packed), "");
+  EXPECT_EQ(InflateStream(packed), "");
 }
 
 TEST(Zstream, RoundTripsAndAlwaysStartsWith78DA) {
@@ -63,7 +63,7 @@ TEST(Zstream, RoundTripsAndAlwaysStartsWith78DA) {
     ASSERT_GE(packed.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(packed[0]), 0x78);
     EXPECT_EQ(static_cast<unsigned char>(packed[1]), 0xDA);
-    EXPECT_EQ(Inflate(packed), in);
+    EXPECT_EQ(InflateStream(packed), in);
   }
 }
 
@@ -74,7 +74,7 @@ TEST(Zstream, CompressStreamTakesTheWholeSourceFromItsStart) {
   dst.WriteString("HEAD");  // written after what the target holds
   z.CompressStream(src, dst);
   EXPECT_EQ(dst.Bytes().substr(0, 4), "HEAD");
-  EXPECT_EQ(Inflate(dst.Bytes().substr(4)), "hello");
+  EXPECT_EQ(InflateStream(dst.Bytes().substr(4)), "hello");
 }
 
 TEST(Zstream, DecompressStreamRaisesOnCorruptOrCutData) {
@@ -105,7 +105,7 @@ TEST(Zstream, CompressTextEndsEveryLineWithCrLf) {
     TMemoryStream target;
     z.CompressText(c.text, target);
     EXPECT_FALSE(z.Failed);
-    EXPECT_EQ(Inflate(target.Bytes()), c.plain) << c.text;
+    EXPECT_EQ(InflateStream(target.Bytes()), c.plain) << c.text;
   }
   Tzstream z;
   TMemoryStream target(std::string("keep"));

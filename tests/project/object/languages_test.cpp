@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kEnglish = "EN \"English\"";
+const char* const kEnglishLanguage = "EN \"English\"";
 
 class Languages : public ProjectFixture {
  protected:
@@ -34,9 +34,9 @@ TEST_F(Languages, FirstLanguageAndNamesOfTheActiveOne) {
   EXPECT_EQ(project->GetLanguageSuffix(), "");
   EXPECT_EQ(project->GetLocalizedFileName("p/a.css"), "p/a.css");
 
-  project->SetProjectLanguages(kEnglish);
-  project->SetCurrentLanguage(kEnglish);
-  EXPECT_EQ(project->GetCurrentLanguage(), kEnglish);
+  project->SetProjectLanguages(kEnglishLanguage);
+  project->SetCurrentLanguage(kEnglishLanguage);
+  EXPECT_EQ(project->GetCurrentLanguage(), kEnglishLanguage);
   EXPECT_EQ(project->GetLanguageCode(), "EN");
   EXPECT_EQ(project->GetLanguageSuffix(), "-EN");
   EXPECT_EQ(project->GetLocalizedFileName("p/a.css"), "p/a.EN.css");
@@ -65,22 +65,22 @@ TEST_F(Languages, TopicTranslationsKeepTheirFirstDate) {
     info.SetText("Create=01/01/2020 10:00:00\r\nModif=01/01/2020 10:00:00\r\nmd5=ancien\r\n");
     project->DataArchive->AddStrings("lang/" + id + "/EN-info", info);
   }
-  project->SaveTopicTranslation("Installation", kEnglish, "ABC", "Start the program");
-  project->SaveTopicTranslation("Installation", kEnglish, "DEF", "Start the program now");
-  EXPECT_EQ(project->LoadTopicTranslation("Installation", kEnglish), "Start the program now");
+  project->SaveTopicTranslation("Installation", kEnglishLanguage, "ABC", "Start the program");
+  project->SaveTopicTranslation("Installation", kEnglishLanguage, "DEF", "Start the program now");
+  EXPECT_EQ(project->LoadTopicTranslation("Installation", kEnglishLanguage), "Start the program now");
   EXPECT_EQ(project->TranslationCreated, "01/01/2020 10:00:00");
   EXPECT_NE(project->TranslationModified, "01/01/2020 10:00:00");
   EXPECT_EQ(project->TranslationDigest, "DEF");
 
-  project->SaveTopicTranslation("Accueil", kEnglish, "X", "Welcome");
+  project->SaveTopicTranslation("Accueil", kEnglishLanguage, "X", "Welcome");
   TStringList info;
-  info.SetText(project->LoadTopicTranslationInfo("Accueil", kEnglish));
+  info.SetText(project->LoadTopicTranslationInfo("Accueil", kEnglishLanguage));
   EXPECT_EQ(info.Values("Create"), info.Values("Modif"));
   EXPECT_FALSE(info.Values("Create").empty());
 
   EXPECT_EQ(project->LoadTopicTranslation("Accueil", "DE \"Deutsch\""), "");
   EXPECT_EQ(project->TranslationCreated, "");
-  project->SaveTopicTranslation("Inconnue", kEnglish, "X", "rien");
+  project->SaveTopicTranslation("Inconnue", kEnglishLanguage, "X", "rien");
   TStringList entries;
   project->DataArchive->FindFiles("lang/-1*", entries);
   EXPECT_EQ(entries.Count(), 0);
@@ -91,12 +91,12 @@ TEST_F(Languages, TopicTranslationsKeepTheirFirstDate) {
 
 TEST_F(Languages, TitleAndTextTables) {
   const std::string id = project->GetTopicId("Installation");
-  project->SaveTocTable(kEnglish, id + "=Setup <<&233>>");
-  project->SaveTextTable(kEnglish, "Sommaire=Contents");
+  project->SaveTocTable(kEnglishLanguage, id + "=Setup <<&233>>");
+  project->SaveTextTable(kEnglishLanguage, "Sommaire=Contents");
   project->SaveTocTable("", "ignored");
-  EXPECT_EQ(project->LoadTocTable(kEnglish), id + "=Setup <<&233>>\r\n");
-  project->SetProjectLanguages(kEnglish);
-  project->SetCurrentLanguage(kEnglish);
+  EXPECT_EQ(project->LoadTocTable(kEnglishLanguage), id + "=Setup <<&233>>\r\n");
+  project->SetProjectLanguages(kEnglishLanguage);
+  project->SetCurrentLanguage(kEnglishLanguage);
   EXPECT_EQ(project->GetTranslatedTopicTitle("Installation"), "Setup \xE9");
   EXPECT_EQ(project->GetTranslatedTopicTitle("Accueil"), "Accueil");
   EXPECT_EQ(project->GetSourceTopicTitle("Setup <<&233>>"), "Installation");
@@ -107,11 +107,11 @@ TEST_F(Languages, TitleAndTextTables) {
 
   // The first topic's page is the home page in every language.
   project->HomePageName = "index";
-  EXPECT_EQ(project->GetTranslatedPageTitle("Accueil", kEnglish), "index");
+  EXPECT_EQ(project->GetTranslatedPageTitle("Accueil", kEnglishLanguage), "index");
   EXPECT_EQ(project->GetTranslatedPageTitle("Accueil", ""), "index");
-  EXPECT_EQ(project->GetTranslatedPageTitle("Installation", kEnglish), "Setup \xE9");
+  EXPECT_EQ(project->GetTranslatedPageTitle("Installation", kEnglishLanguage), "Setup \xE9");
   EXPECT_EQ(project->GetTranslatedPageTitle("Installation", ""), "Installation");
-  EXPECT_EQ(project->GetTranslatedPageFileName("Accueil", kEnglish), "index.htm");
+  EXPECT_EQ(project->GetTranslatedPageFileName("Accueil", kEnglishLanguage), "index.htm");
 
   project->SetCurrentLanguage(project->GetFirstLanguage());
   EXPECT_EQ(project->TocTable->Count(), 0);
@@ -121,20 +121,20 @@ TEST_F(Languages, TitleAndTextTables) {
 TEST_F(Languages, GlobalPagesInEachLanguage) {
   project->SaveGlobalPageText("GLOBALENTETE", "En-tete");
   EXPECT_EQ(GlobalPages().GetPage("GLOBALENTETE"), "En-tete");
-  project->SetProjectLanguages(kEnglish);
-  project->SetCurrentLanguage(kEnglish);
+  project->SetProjectLanguages(kEnglishLanguage);
+  project->SetCurrentLanguage(kEnglishLanguage);
   EXPECT_EQ(project->GetGlobalPageText("GLOBALENTETE"), "");
   project->SaveGlobalPageText("GLOBALENTETE", "  Header  ");
   EXPECT_EQ(project->GetGlobalPageText("GLOBALENTETE"), "Header");
   EXPECT_EQ(window.ReferenceText, "En-tete");
-  EXPECT_EQ(project->GetCurrentLanguage(), kEnglish);
+  EXPECT_EQ(project->GetCurrentLanguage(), kEnglishLanguage);
   EXPECT_EQ(GlobalPages().GetPage("GLOBALENTETE"), "En-tete");
   project->SaveGlobalPageText("ABSENTE", "x");
   EXPECT_EQ(GlobalPages().IndexOf("ABSENTE"), -1);
   // Switching languages gives the store the header of the new language.
   project->SetCurrentLanguage(project->GetFirstLanguage());
   EXPECT_EQ(GlobalHeader(), "En-tete");
-  project->SetCurrentLanguage(kEnglish);
+  project->SetCurrentLanguage(kEnglishLanguage);
   EXPECT_EQ(GlobalHeader(), "Header");
 }
 
@@ -173,7 +173,7 @@ TEST_F(Languages, LanguageListOfTheMainWindow) {
 }
 
 TEST_F(Languages, AProjectOpensInItsOwnFirstLanguage) {
-  project->SetFirstLanguage(kEnglish);
+  project->SetFirstLanguage(kEnglishLanguage);
   project->SetTopicStatus("Installation", "2");
   project->CloseProject();
   const std::string other = MakeProject("Autre", {{"Debut", "x"}});
@@ -184,7 +184,7 @@ TEST_F(Languages, AProjectOpensInItsOwnFirstLanguage) {
   project->CloseProject();
   EXPECT_EQ(ZipEntry(ChangeFileExt(other, ".dat"), "data/statut.txt"), "");
   Open(file);
-  EXPECT_EQ(project->GetFirstLanguage(), kEnglish);
+  EXPECT_EQ(project->GetFirstLanguage(), kEnglishLanguage);
   EXPECT_EQ(project->GetLanguageCode(), "");
   EXPECT_EQ(project->GetTopicStatus("Installation"), "2");
 }

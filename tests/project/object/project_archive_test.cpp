@@ -2,6 +2,7 @@
 // registered with the settings the archive carried; hostile names and links
 // that never lead a write out of the project folder; routing by the exact
 // final extension; the folder and name rules.
+#include "common/checkers.h"
 #include "project/containers/project_archive.h"
 
 #include <unistd.h>
@@ -292,7 +293,8 @@ TEST_F(ProjectArchives, ArchiveReadsWithOlefile) {
   EXPECT_EQ(ReadBytes(base + ".cfg"), cfgBefore);
 
   const TOleListing ole = OleList(archive);
-  if (!ole.ok && ole.error.find("No module named") != std::string::npos) GTEST_SKIP() << "olefile is not installed";
+  if (!ole.ok && ole.error.find("No module named") != std::string::npos)
+    VARNEL_CHECKER_MISSING() << "olefile is not installed";
   ASSERT_TRUE(ole.ok) << ole.error;
   for (const char* stream : {"Liste", "LongListe", "commentaires", "PRJ/ini.txt"})
     EXPECT_EQ(ole.streams.count(stream), 1u) << stream;
@@ -378,7 +380,7 @@ void ExpectDataAndLanguagesOnly(const std::vector<std::string>& names) {
 // progress names the phases and each step; a picture the topic shows and
 // "IMAGES.VRN" holds is stored once.
 TEST_F(ProjectArchives, ReducedHistoryTravelsAsDatLite) {
-  if (RunCapture("command -v unzip").exitCode != 0) GTEST_SKIP() << "unzip is not installed";
+  if (RunCapture("command -v unzip").exitCode != 0) VARNEL_CHECKER_MISSING() << "unzip is not installed";
   const std::string file = MakeProject("DOUZECARACTR", {{"Accueil", "Le logo <<BMP(C,logo.png)>>"}});
   const std::string folder = ExtractFilePath(file);
   const std::string base = ChangeFileExt(file, "");

@@ -1,6 +1,7 @@
 // Restore points of real projects: made, read by an independent reader,
 // pruned, protected and restored, also under another project's name, and
 // refused whole when they are damaged or hostile.
+#include "common/checkers.h"
 #include "project/containers/restore_points.h"
 
 #include <sched.h>
@@ -25,7 +26,7 @@
 
 namespace {
 
-std::string Inflate(const std::string& packed) { return InflateZlib(packed); }
+std::string InflatePoint(const std::string& packed) { return InflateZlib(packed); }
 
 // The files a restore point may hold, as they are on disk (outline dumps,
 // recovery copies and the points themselves left out).
@@ -111,7 +112,8 @@ TEST_F(RestorePoints, PointHoldsEveryFileAsOlefileReadsIt) {
   EXPECT_TRUE(std::filesystem::last_write_time(FsPath(base + ".cfg")) == cfgTime);
 
   const TOleListing ole = OleList(point);
-  if (!ole.ok && ole.error.find("No module named") != std::string::npos) GTEST_SKIP() << "olefile is not installed";
+  if (!ole.ok && ole.error.find("No module named") != std::string::npos)
+    VARNEL_CHECKER_MISSING() << "olefile is not installed";
   ASSERT_TRUE(ole.ok) << ole.error;
   const std::string tbx = ExtractFileName(file);
   const std::map<std::string, std::string> expected = {
@@ -127,20 +129,20 @@ TEST_F(RestorePoints, PointHoldsEveryFileAsOlefileReadsIt) {
   for (const auto& [name, bytes] : expected) {
     SCOPED_TRACE(name);
     ASSERT_EQ(ole.streams.count("PRJ/" + name), 1u);
-    EXPECT_TRUE(Inflate(ole.streams.at("PRJ/" + name)) == bytes);
+    EXPECT_TRUE(InflatePoint(ole.streams.at("PRJ/" + name)) == bytes);
   }
   // Names that do not fit are stored as "f" + a counter, listed in LongListe.
-  const std::string longList = Inflate(ole.streams.at("LongListe"));
+  const std::string longList = InflatePoint(ole.streams.at("LongListe"));
   EXPECT_NE(longList.find("=2024\\ventes.csv\r\n"), std::string::npos) << longList;
   EXPECT_NE(longList.find("=menutheme-bleu-clair.css\r\n"), std::string::npos) << longList;
-  const std::string list = Inflate(ole.streams.at("Liste"));
+  const std::string list = InflatePoint(ole.streams.at("Liste"));
   EXPECT_EQ(list, "Manuel.HDT\r\n" + tbx + "\r\nf1.csv\r\nclients.csv\r\nprincipal.css\r\nf2.css\r\nManuel.cfg\r\n"
                   "Manuel.dat\r\nManuel.rvr\r\nManuel.INI\r\nManuel.KEY\r\nManuel.BRO\r\n");
-  EXPECT_TRUE(Inflate(ole.streams.at("PRJ/f1.csv")) == ReadBytes(folder + "DATABASE.VRN/2024/ventes.csv"));
-  const std::string storedCfg = Inflate(ole.streams.at("PRJ/Manuel.cfg"));
+  EXPECT_TRUE(InflatePoint(ole.streams.at("PRJ/f1.csv")) == ReadBytes(folder + "DATABASE.VRN/2024/ventes.csv"));
+  const std::string storedCfg = InflatePoint(ole.streams.at("PRJ/Manuel.cfg"));
   EXPECT_NE(storedCfg.find("[CSS]\r\nc0=principal.css\r\nc1=menutheme-bleu-clair.css\r\n"), std::string::npos) << storedCfg;
   EXPECT_NE(storedCfg.find("clef=valeur"), std::string::npos);
-  const std::string comment = Inflate(ole.streams.at("commentaires"));
+  const std::string comment = InflatePoint(ole.streams.at("commentaires"));
   ASSERT_GE(comment.size(), 22u);
   EXPECT_EQ(comment.substr(2, 1) + comment.substr(5, 1) + comment.substr(13, 1) + comment.substr(19, 3), "//: - ");
   EXPECT_EQ(comment.substr(22), "Version livr\xE9" "e \r\n");
@@ -427,7 +429,7 @@ TEST_F(RestorePoints, LargeFilesAreStoredAsOneZlibStream) {
     ASSERT_TRUE(storage.ReadPackedStream("PRJ\\Grand.HDT", packed));
     ASSERT_GE(packed.size(), 6u);
     EXPECT_EQ(packed.substr(0, 2), "\x78\xDA");
-    EXPECT_TRUE(Inflate(packed) == bytes);
+    EXPECT_TRUE(InflatePoint(packed) == bytes);
   }
   const std::string target = MakeProject("Autre", {{"Vide", ""}});
   RestoreProject(target, point);
@@ -496,12 +498,12 @@ TEST_F(RestorePoints, ThePointIsTheSameWhateverTheThreads) {
   };
   const auto fromAll = streams(all), fromOne = streams(one);
   EXPECT_TRUE(fromAll == fromOne);
-  const std::string list = Inflate(fromAll.at("(Liste)"));
+  const std::string list = InflatePoint(fromAll.at("(Liste)"));
   EXPECT_NE(list.find("absente.png\r\n"), std::string::npos);
   EXPECT_EQ(fromAll.count("absente.png"), 0u);
   for (const auto& [name, bytes] : pictures) {
     SCOPED_TRACE(name);
     ASSERT_EQ(fromAll.count(name), 1u);
-    EXPECT_TRUE(Inflate(fromAll.at(name)) == bytes);
+    EXPECT_TRUE(InflatePoint(fromAll.at(name)) == bytes);
   }
 }

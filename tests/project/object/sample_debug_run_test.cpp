@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "common/checkers.h"
 #include "project/object/compile_log.h"
 #include "project_fixture.h"
 #include "samples/sample_project.h"
@@ -51,7 +52,7 @@ TEST_F(SampleDebugRun, WritesOneSectionPerTopicInAPageTidyReadsWithoutErrors) {
   EXPECT_NE(text.find(project->GetPublishedTopicTitle(3)), std::string::npos);
 
   const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-  if (tidy.isEmpty()) GTEST_SKIP() << "HTML Tidy is not installed (scripts/debian-packages.txt)";
+  if (tidy.isEmpty()) VARNEL_CHECKER_MISSING() << "HTML Tidy is not installed (scripts/debian-packages.txt)";
   QProcess process;
   // The page is in the store's 8-bit encoding and declares none.
   process.start(tidy, {QStringLiteral("-e"), QStringLiteral("-q"), QStringLiteral("-win1252"), AnsiToQString(page)});

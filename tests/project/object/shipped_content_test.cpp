@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "platform/external_check.h"
 #include "publish/engine/compile_state.h"
@@ -894,7 +895,7 @@ TEST(ShippedPdfScripts, ThePageFrameDrawsInTheMarginsOfARealPage) {
 // ---------------------------------------------------------------- other readers
 
 TEST(ShippedContent, PageScriptsPassNode) {
-  if (RunCapture("command -v node").exitCode != 0) GTEST_SKIP() << "node (Debian nodejs) is not installed";
+  if (RunCapture("command -v node").exitCode != 0) VARNEL_CHECKER_MISSING() << "node (Debian nodejs) is not installed";
   for (const std::string& file : ShippedWithExtension(".js")) {
     const TCommandResult r = RunCapture("node --check " + ShellQuote(Source() + file));
     EXPECT_EQ(r.exitCode, 0) << file << "\n" << r.output;
@@ -947,7 +948,7 @@ TEST(ShippedContent, StyleSheetsReadBackThroughTheModelAndTinycss2) {
     files += " " + ShellQuote(copy);
   }
   if (RunCapture("/usr/bin/python3 -c 'import tinycss2'").exitCode != 0)
-    GTEST_SKIP() << "tinycss2 (Debian python3-tinycss2) is not installed";
+    VARNEL_CHECKER_MISSING() << "tinycss2 (Debian python3-tinycss2) is not installed";
   const std::string check =
       "import sys, tinycss2\n"
       "bad = 0\n"
@@ -1030,7 +1031,7 @@ TEST(ShippedContent, CataloguesReadBackAsTheirReadersReadThem) {
 }
 
 TEST(ShippedContent, TidyTakesItsOptionFile) {
-  if (RunCapture("command -v tidy").exitCode != 0) GTEST_SKIP() << "tidy (Debian tidy) is not installed";
+  if (RunCapture("command -v tidy").exitCode != 0) VARNEL_CHECKER_MISSING() << "tidy (Debian tidy) is not installed";
   TempDir dir;
   WriteBytes(dir / "page.html",
              "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>t</title></head>"
@@ -1052,7 +1053,7 @@ TEST(ShippedContent, HelpPagesAreValidHtml) {
   }
   const char* jar = std::getenv("VARNEL_VNU_JAR");
   if (jar == nullptr || *jar == '\0' || !FileExists(jar) || RunCapture("command -v java").exitCode != 0)
-    GTEST_SKIP() << "the vnu validator (npm vnu-jar and Java 17) is not installed";
+    VARNEL_CHECKER_MISSING() << "the vnu validator (npm vnu-jar and Java 17) is not installed";
   const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only" + files);
   EXPECT_EQ(r.exitCode, 0) << r.output;
 }
@@ -1061,7 +1062,7 @@ TEST(ShippedContent, HelpPagesAreValidHtml) {
 // and a title made of markup add no element and no handler to the page. The
 // page is stood in for by the two elements the script fills.
 TEST(ShippedContent, SearchResultsShowMarkupAsText) {
-  if (RunCapture("command -v node").exitCode != 0) GTEST_SKIP() << "node (Debian nodejs) is not installed";
+  if (RunCapture("command -v node").exitCode != 0) VARNEL_CHECKER_MISSING() << "node (Debian nodejs) is not installed";
   const std::string check =
       "eval(require('fs').readFileSync(process.argv[1], 'utf8'));"
       "var attack = '\"><img src=x onerror=alert(1)>';"
@@ -1087,7 +1088,7 @@ TEST(ShippedContent, SearchResultsInABrowserAddNoElement) {
   std::string chromium;
   for (const char* name : {"chromium", "chromium-browser"})
     if (chromium.empty() && RunCapture(std::string("command -v ") + name).exitCode == 0) chromium = name;
-  if (chromium.empty()) GTEST_SKIP() << "chromium (Debian chromium) is not installed";
+  if (chromium.empty()) VARNEL_CHECKER_MISSING() << "chromium (Debian chromium) is not installed";
   TempDir dir;
   WriteBytes(dir / "tipue.js", ReadBytes(Source() + "SYSTEM.VRN/tipue.js"));
   WriteBytes(dir / "tip_data.js",

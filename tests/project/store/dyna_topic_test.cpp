@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "project/store/dyna_topic.h"
+#include "services/toolbox/toolbox_project.h"
 
 namespace {
 
@@ -41,12 +42,18 @@ TEST(DynaTopic, NamesKeepTheirPlaceAndTextsGainAFinalLineBreak) {
   EXPECT_EQ(topics.IndexOf("Nouveau"), 0);
 }
 
+// What a script makes in the program's set is what the rest of the program
+// reads: the naming routines of the toolbox (wired as the program wires them)
+// know the topic as a dynamic one, and no longer once the set is emptied.
 TEST(DynaTopic, OneSetServesTheProgram) {
   DynaTopics().Clear();
+  ASSERT_FALSE(ToolboxProject().IsDynamicTopic("Page"));
   DynaTopics().SetText("Page", "a");
-  EXPECT_EQ(&DynaTopics(), &DynaTopics());
   EXPECT_EQ(DynaTopics().GetText("page"), "a\r\n");
+  EXPECT_TRUE(ToolboxProject().IsDynamicTopic("PAGE"));
+  EXPECT_FALSE(ToolboxProject().IsDynamicTopic("Autre"));
   DynaTopics().Clear();
+  EXPECT_FALSE(ToolboxProject().IsDynamicTopic("Page"));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void Build(TOutline& o, const std::vector<std::string>& items) {
         o.AddChild(parent, items[i].substr(0, at), i == 0 ? 0 : static_cast<std::intptr_t>(100 + i));
   }
 }
-std::vector<std::string> Shape(const TOutline& o) {
+std::vector<std::string> RulesShape(const TOutline& o) {
   std::vector<std::string> out;
   for (int i = 1; i <= o.ItemCount(); ++i) out.push_back(o.Items(i)->Text() + "@" + std::to_string(o.Items(i)->Level()));
   return out;
@@ -116,8 +116,8 @@ TEST(TopicRules, MovesKeepBothOutlinesParallel) {
     Build(topics, kTree);
     Build(index, kTree);
     EXPECT_EQ(MoveTopicInOutlines(topics, index, c.source, c.target, c.place), c.moved) << c.source << ">" << c.target;
-    EXPECT_EQ(Shape(topics), c.shape) << c.source << ">" << c.target;
-    EXPECT_EQ(Shape(index), c.shape);
+    EXPECT_EQ(RulesShape(topics), c.shape) << c.source << ">" << c.target;
+    EXPECT_EQ(RulesShape(index), c.shape);
     for (int i = 1; i <= topics.ItemCount(); ++i) EXPECT_EQ(topics.Items(i)->Data, index.Items(i)->Data);
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "platform/external_check.h"
 #include "publish/engine/compile_state.h"
@@ -156,7 +157,7 @@ inline bool CheckPageWithValidators(const std::string& page, const std::string& 
     const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only " + ShellQuote(page));
     EXPECT_EQ(r.exitCode, 0) << shown << "\n" << r.output;
   } else {
-    std::cout << "[ SKIPPED  ] the vnu validator is not installed: the page is checked by tidy only\n";
+    NoteCheckerMissing("the vnu validator is not installed: the page is checked by tidy only");
   }
   return checked;
 }

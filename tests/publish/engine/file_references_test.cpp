@@ -1,6 +1,7 @@
 // The REF code: files a topic includes, and the names it refuses.
 #include <gtest/gtest.h>
 
+#include "common/checkers.h"
 #include "tests/publish/engine/compile_fixture.h"
 #include "publish/engine/file_references.h"
 #include "publish/engine/script_pool.h"
@@ -120,7 +121,8 @@ TEST_F(FileReferences, ColouredSourcesMakeValidPages) {
   EXPECT_EQ(html.find("<<"), std::string::npos) << html;
   WriteBytes(dir / "page.html", "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>Source</title>"
                                 "</head><body>\n<div>" + AnsiToUtf8(html) + "</div>\n</body></html>\n");
-  if (!CheckPageWithValidators(dir / "page.html", html)) GTEST_SKIP() << "neither tidy nor the vnu validator is installed";
+  if (!CheckPageWithValidators(dir / "page.html", html))
+    VARNEL_CHECKER_MISSING() << "neither tidy nor the vnu validator is installed";
 }
 
 }  // namespace

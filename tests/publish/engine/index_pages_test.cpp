@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "publish/engine/contents_page.h"
 #include "publish/engine/index_pages.h"
@@ -283,7 +284,7 @@ TEST_F(Index, HelpFilesCompile) {
   EXPECT_EQ(hhc.find("Bulle"), std::string::npos);  // a popup
   EXPECT_EQ(Count(hhc, "<ul>"), Count(hhc, "</ul>"));
   if (!Has("chmcmd") || !Has("chmls")) {
-    std::cout << "[ SKIPPED  ] chmcmd (fp-utils) is not installed\n";
+    NoteCheckerMissing("chmcmd (fp-utils) is not installed");
     return;
   }
   const TCommandResult built = RunCapture("cd " + ShellQuote(p + "HTMLHELP") + " && chmcmd demo.hhp");

@@ -12,7 +12,7 @@ namespace {
 
 using Interpreter = CompileFixture;
 
-struct Case {
+struct InterpreterCase {
   TOut out;
   const char* markup;
   const char* expected;
@@ -23,7 +23,7 @@ TEST_F(Interpreter, TablesInEachOutput) {
       "<<TABLE.liste:150,300!BORDER,LEFT,,Titre=R\xE9sum\xE9@TOP,1,255>>"
       "<<TR.ligne:>><<TD:1,1>>a<</TD>><<TD.c:2,1@65280>><</TD>><</TR>>"
       "<<TR:>><<TD:1,2>>b<</TD>><<TD:2,2>>c<</TD>><</TR>><</TABLE>>";
-  const Case cases[] = {
+  const InterpreterCase cases[] = {
       {TOut::Web, table,
        "<table class=\"liste\" border=\"1\" width=\"300\" summary=\"R\xE9sum\xE9\" bgcolor=\"#FF0000\">"
        "<caption>Titre</caption>\r\n\r\n"
@@ -47,7 +47,7 @@ TEST_F(Interpreter, TablesInEachOutput) {
       {TOut::Text, table, "Titre\r\na\t\r\nb\tc\r\n"},
       // HTML 2 pages hold no tables, only the cells' contents.
   };
-  for (const Case& c : cases) EXPECT_EQ(Compile(c.out, c.markup), c.expected) << static_cast<int>(c.out);
+  for (const InterpreterCase& c : cases) EXPECT_EQ(Compile(c.out, c.markup), c.expected) << static_cast<int>(c.out);
   Use(TOut::Web);
   PublishState().HtmlLevel = 1;
   state.Source = table;
@@ -96,7 +96,7 @@ TEST_F(Interpreter, ATableLeftOpenIsClosedAtTheEndOfItsTopic) {
 }
 
 TEST_F(Interpreter, ParagraphsAndTheFixedZone) {
-  const Case cases[] = {
+  const InterpreterCase cases[] = {
       // Without an alignment renderer a paragraph has no class.
       {TOut::Web, "<<ALIGNE : ,Gauche>>a<<\xB6>>", "<p>a</p>"},
       // The empty default paragraph of a topic is a line break.
@@ -111,7 +111,7 @@ TEST_F(Interpreter, ParagraphsAndTheFixedZone) {
       {TOut::WinHelp, "<<TAB(720)>>x<<TAB(a})>>", "\\tx720 x\\tx0 "},
       {TOut::Web, "<<TAB(720)>>x", "x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Compile(c.out, c.markup), c.expected) << c.markup;
+  for (const InterpreterCase& c : cases) EXPECT_EQ(Compile(c.out, c.markup), c.expected) << c.markup;
   EXPECT_EQ(state.ZoneEndText, "fin");
   // The web help keeps its zone under the id "nsr"; the page writer's start
   // text follows the zone's start once.
@@ -161,7 +161,7 @@ TEST_F(Interpreter, WinHelpBackgroundsBecomeATableOfPictures) {
 }
 
 TEST_F(Interpreter, EntitiesInEachOutput) {
-  const Case cases[] = {
+  const InterpreterCase cases[] = {
       {TOut::Web, "<<&8364>>", "&#8364;"},
       {TOut::HtmlHelp, "<<&233>>", "&#233;"},
       // References HTML forbids become the replacement character.
@@ -175,7 +175,7 @@ TEST_F(Interpreter, EntitiesInEachOutput) {
       {TOut::WinHelp, "<<&128512>>", "\\uc1\\u-10179 ?\\u-8704 ?"},
       {TOut::Text, "<<&8364>>x", "\x80x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Compile(c.out, c.markup), c.expected) << c.markup;
+  for (const InterpreterCase& c : cases) EXPECT_EQ(Compile(c.out, c.markup), c.expected) << c.markup;
   // While a run cleans its pages with Tidy the reference starts with the
   // internal marker, which the page finisher turns back.
   Use(TOut::Web);
@@ -218,7 +218,7 @@ TEST_F(Interpreter, AliasesAreInterpretedAndTheirLoopsStop) {
 }
 
 TEST_F(Interpreter, UnknownCodesAreWrittenAsEscapedText) {
-  const Case cases[] = {
+  const InterpreterCase cases[] = {
       {TOut::Web, "<<bonjour <b> & \"x\">>", "&lt;&lt;bonjour &lt;b&gt; &amp; &quot;x&quot;&gt;&gt;"},
       {TOut::WinHelp, "<<a{b}\\c>>", "<<a\\'7Bb\\'7D\\'5Cc>>"},
       // A code without ">>" runs to the end of the text.
@@ -227,7 +227,7 @@ TEST_F(Interpreter, UnknownCodesAreWrittenAsEscapedText) {
       // Three-letter codes that name nothing and parser-only codes give nothing.
       {TOut::Web, "a<<XYZ(1)>><<PDF(saut)>><<@@@(x)>>b", "ab"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Compile(c.out, c.markup), c.expected) << c.markup;
+  for (const InterpreterCase& c : cases) EXPECT_EQ(Compile(c.out, c.markup), c.expected) << c.markup;
 }
 
 TEST_F(Interpreter, RenderersAreCalledForTheirOutputsOnly) {

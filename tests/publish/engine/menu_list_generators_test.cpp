@@ -2,6 +2,7 @@
 // by node), the list markup, and the REF code that writes them.
 #include <gtest/gtest.h>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "objects/lists/object_files.h"
 #include "platform/external_check.h"
@@ -38,7 +39,7 @@ class TFakeOutline : public TMenuOutline {
 
 void ExpectNodeAccepts(const TempDir& dir, const std::string& script) {
   if (RunCapture("command -v node").exitCode != 0) {
-    std::cout << "[ SKIPPED  ] node is not installed: the menu array is not checked\n";
+    NoteCheckerMissing("node is not installed: the menu array is not checked");
     return;
   }
   WriteBytes(dir / "check.js", script);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "project/containers/xml_data.h"
 #include "services/files/file_routines.h"
@@ -56,6 +57,8 @@ TEST_F(MenuTheme, EveryPlaceholderFilledAndTheFilesRead) {
   if (RunCapture("command -v node").exitCode == 0) {
     const TCommandResult r = RunCapture("node --check " + ShellQuote(dir / "out/planoffice.js"));
     EXPECT_EQ(r.exitCode, 0) << r.output;
+  } else {
+    NoteCheckerMissing("node (Debian nodejs): the menu script is not checked");
   }
   static const char* const kCssErrors =
       "import sys, tinycss2\n"
@@ -71,7 +74,7 @@ TEST_F(MenuTheme, EveryPlaceholderFilledAndTheFilesRead) {
         RunCapture("/usr/bin/python3 -c " + ShellQuote(kCssErrors) + " " + ShellQuote(dir / "out/planoffice.css"));
     EXPECT_EQ(r.output, "7 0\n");
   } else {
-    GTEST_LOG_(INFO) << "python3-tinycss2 absent: the menu sheet is not cross-checked";
+    NoteCheckerMissing("tinycss2 (Debian python3-tinycss2): the menu sheet is not cross-checked");
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include "common/checkers.h"
 #include "platform/external_check.h"
 #include "platform/process/program_launch.h"
 #include "project/object/vr_project.h"
@@ -242,7 +243,7 @@ TEST_F(PublishCommand, PdfIsWrittenThenShown) {
 
 TEST_F(PublishCommand, APreviewHoldsTheTopicAloneWithoutThePagesThePublicationAdds) {
   if (RunCapture("command -v pdftotext").exitCode != 0 || RunCapture("command -v qpdf").exitCode != 0)
-    GTEST_SKIP() << "pdftotext or qpdf absent";
+    VARNEL_CHECKER_MISSING() << "pdftotext or qpdf absent";
   ini().WriteBool(section, "Pdf_Run", false);
   // The contents, index and glossary scripts as they come.
   view.dialog = [](TOutputTypeSettings& s) {

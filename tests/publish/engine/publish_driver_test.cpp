@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "tests/publish/fake_publish_project.h"
 #include "project/object/compile_log.h"
@@ -213,7 +214,7 @@ TEST_F(Driver, HeaderCompilesAndListsPublishedTopics) {
 }
 
 TEST_F(Driver, ChmcmdCompilesAStubRun) {
-  if (std::system("command -v chmcmd >/dev/null 2>&1") != 0) GTEST_SKIP() << "chmcmd missing";
+  if (std::system("command -v chmcmd >/dev/null 2>&1") != 0) VARNEL_CHECKER_MISSING() << "chmcmd missing";
   project.windows = {{"main", "Aide", false, 0, 0, 400, 300}};
   TPublishState s = HtmlHelp();
   s.HhContents = true;

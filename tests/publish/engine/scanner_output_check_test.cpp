@@ -3,6 +3,7 @@
 // as HTML; the HTML fragments pass the vnu validator and tidy; LibreOffice
 // reads the RTF fragments back to their text. Each tool runs once over all
 // the fragments, and is skipped with a message when it is absent.
+#include "common/checkers.h"
 #include "tests/publish/engine/compile_fixture.h"
 
 #include <cstdlib>
@@ -35,7 +36,7 @@ bool HasProgram(const std::string& name) { return RunCapture("command -v " + nam
 
 TEST_F(OutputCheck, NoScriptOrHandlerComesFromTextTheAuthorDidNotWriteAsHtml) {
   if (RunCapture("/usr/bin/python3 -c 'import html.parser'").exitCode != 0)
-    GTEST_SKIP() << "python3 (Debian python3) is not installed: the HTML parser check is skipped";
+    VARNEL_CHECKER_MISSING() << "python3 (Debian python3) is not installed: the HTML parser check is skipped";
   // The author's deliberate HTML passes: a WEB code's tag.
   TTestRenderer web(mk::WEB, [](TCompileState&, TRenderRequest&) { return std::string("<b>voulu</b>"); });
   std::string page;
@@ -125,15 +126,16 @@ TEST_F(OutputCheck, HtmlFragmentsAreValidHtml5) {
     const TCommandResult r = RunCapture("java -jar " + ShellQuote(jar) + " --errors-only" + files);
     EXPECT_EQ(r.exitCode, 0) << r.output;
   } else {
-    std::cout << "[ SKIPPED  ] the vnu validator (npm vnu-jar and Java 17) is not installed: "
-                 "the fragments are checked by tidy only\n";
+    NoteCheckerMissing("the vnu validator (npm vnu-jar and Java 17) is not installed: "
+                       "the fragments are checked by tidy only");
   }
-  if (!checked) GTEST_SKIP() << "neither tidy nor the vnu validator is installed";
+  if (!checked) VARNEL_CHECKER_MISSING() << "neither tidy nor the vnu validator is installed";
 }
 
 TEST_F(OutputCheck, RtfFragmentsReadBackToTheirText) {
   if (!HasProgram("soffice"))
-    GTEST_SKIP() << "LibreOffice (soffice, Debian libreoffice-writer-nogui) is not installed: the RTF check is skipped";
+    VARNEL_CHECKER_MISSING() << "LibreOffice (soffice, Debian libreoffice-writer-nogui) is not installed: the RTF "
+        "check is skipped";
   context.Fields["$f"] = "{champ\\}";
   struct Fragment {
     TOut out;
@@ -171,7 +173,8 @@ TEST_F(OutputCheck, RtfFragmentsReadBackToTheirText) {
 
 TEST_F(OutputCheck, RtfTablesReadBackAsTables) {
   if (!HasProgram("soffice"))
-    GTEST_SKIP() << "LibreOffice (soffice, Debian libreoffice-writer-nogui) is not installed: the RTF check is skipped";
+    VARNEL_CHECKER_MISSING() << "LibreOffice (soffice, Debian libreoffice-writer-nogui) is not installed: the RTF "
+        "check is skipped";
   const std::string table =
       "<<TABLE:150,300!BORDER>><<TR:>><<TD:1,1>>a1<</TD>><<TD:2,1>>b1<</TD>><</TR>>"
       "<<TR:>><<TD:1,2>>a2<</TD>><<TD:2,2>>b2<</TD>><</TR>><</TABLE>>fin";

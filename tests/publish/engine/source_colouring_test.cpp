@@ -16,14 +16,14 @@ std::string N(const std::string& t) { return "<<FNT(NUMBER.-,-,-,-:" + t + ")>>"
 std::string S(const std::string& t) { return "<<FNT(STRING.-,-,-,-:" + t + ")>>"; }
 std::string C(const std::string& t) { return "<<FNT(COMMENT.--,-,-,-:" + t + ")>>"; }
 
-struct Case {
+struct ColouringCase {
   TIncludeKind language;
   std::string source, marked;
 };
 
 TEST(SourceColouring, EachLanguageMarksItsTokens) {
   using enum TIncludeKind;
-  const Case cases[] = {
+  const ColouringCase cases[] = {
       // Pascal
       {Pascal, "begin x := 10; end;", K("begin") + " x := " + N("10") + "; " + K("end") + ";"},
       {Pascal, "begin x := 10; end", K("begin") + " x := " + N("10") + "; end"},  // still open at the end
@@ -68,7 +68,7 @@ TEST(SourceColouring, EachLanguageMarksItsTokens) {
       {Form, "x = \"a' ", "x = " + S("\"a'") + " "},
       {Form, "{x} // y\r\n", "{x} // y\r\n"},
   };
-  for (const Case& c : cases) {
+  for (const ColouringCase& c : cases) {
     auto parser = MakeSourceParser(c.language);
     ASSERT_NE(parser, nullptr);
     EXPECT_EQ(ColourSourceText(*parser, c.source), c.marked) << c.source;

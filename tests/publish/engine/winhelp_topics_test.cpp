@@ -41,7 +41,7 @@ class HelpProject : public OutlineProject {
   TGlossary glossary;
 };
 
-size_t Count(const std::string& text, const std::string& piece) {
+size_t CountOf(const std::string& text, const std::string& piece) {
   size_t n = 0;
   for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
   return n;
@@ -128,14 +128,14 @@ TEST_F(WinHelp, IndexPagesHold201LinesEach) {
   run.Keywords.insert("orphelin:");
   run.Keywords.insert("inconnu:Ailleurs");
   const std::string t = WinHelpIndex(run);
-  EXPECT_EQ(Count(t, "#{\\footnote # __"), 29u);  // 27 letter pages and two continuations
+  EXPECT_EQ(CountOf(t, "#{\\footnote # __"), 29u);  // 27 letter pages and two continuations
   for (const char* head : {"#{\\footnote # ____ }", "#{\\footnote # __B_ }", "#{\\footnote # __B1_ }",
                            "#{\\footnote # __B2_ }", "#{\\footnote # __Z_ }"})
-    EXPECT_EQ(Count(t, head), 1u) << head;
+    EXPECT_EQ(CountOf(t, head), 1u) << head;
   const size_t b1 = t.find("# __B1_ "), b2 = t.find("# __B2_ "), c = t.find("# __C_ ");
-  EXPECT_EQ(Count(t.substr(t.find("# __B_ "), b1 - t.find("# __B_ ")), "{\\v %accueil}\\line"), 201u);
-  EXPECT_EQ(Count(t.substr(b1, b2 - b1), "{\\v %accueil}\\line"), 201u);
-  EXPECT_EQ(Count(t.substr(b2, c - b2), "{\\v %accueil}\\line"), 48u);
+  EXPECT_EQ(CountOf(t.substr(t.find("# __B_ "), b1 - t.find("# __B_ ")), "{\\v %accueil}\\line"), 201u);
+  EXPECT_EQ(CountOf(t.substr(b1, b2 - b1), "{\\v %accueil}\\line"), 201u);
+  EXPECT_EQ(CountOf(t.substr(b2, c - b2), "{\\v %accueil}\\line"), 48u);
   EXPECT_NE(t.find("\\line\r\n[ {\\uldb Page suivante }{\\v __B1_ } ]\r\n\\plain\\page\r\n#{\\footnote # __B1_ }"),
             std::string::npos);
   EXPECT_NE(t.find("[ {\\uldb Page pr\\'E9c\\'E9dente}{\\v __B_ } |  {\\uldb Page suivante }{\\v __B2_ } ]"),
@@ -171,8 +171,8 @@ TEST_F(WinHelp, RunWritesContentsGlossaryAndIndex) {
   const size_t index = rtf.find("#{\\footnote # ____ }");
   ASSERT_NE(contents, std::string::npos) << rtf;
   // The entries' font is closed with the contents topic: the groups balance.
-  EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{') - Count(rtf, "\\{"),
-            std::count(rtf.begin(), rtf.end(), '}') - Count(rtf, "\\}"));
+  EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{') - CountOf(rtf, "\\{"),
+            std::count(rtf.begin(), rtf.end(), '}') - CountOf(rtf, "\\}"));
   EXPECT_LT(contents, first);
   EXPECT_LT(first, topic);
   EXPECT_LT(topic, popup);

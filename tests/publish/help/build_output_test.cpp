@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdlib>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "platform/external_check.h"
 #include "platform/process/program_launch.h"
@@ -139,7 +140,7 @@ class NoPath {
 }  // namespace
 
 TEST_F(Build, HtmlHelpCompiledByChmcmdAndReadByIndependentReaders) {
-  if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd missing (Debian fp-utils)";
+  if (!HaveChmcmd()) VARNEL_CHECKER_MISSING() << "chmcmd missing (Debian fp-utils)";
   THelpBuildRequest request;
   request.ViewChm = true;
   Publish(HtmlHelp(), request);
@@ -172,7 +173,7 @@ TEST_F(Build, HtmlHelpCompiledByChmcmdAndReadByIndependentReaders) {
       EXPECT_NE(listed.output.find(page), std::string::npos) << page << "\n" << listed.output;
   }
   // extract_chmLib gives back the pages as they were written.
-  if (std::system("command -v extract_chmLib >/dev/null 2>&1") != 0) GTEST_SKIP() << "libchm-bin missing";
+  if (std::system("command -v extract_chmLib >/dev/null 2>&1") != 0) VARNEL_CHECKER_MISSING() << "libchm-bin missing";
   const std::string out = dir / "extrait/";
   const TCommandResult extracted = RunCapture("extract_chmLib " + ShellQuote(chm) + " " + ShellQuote(out));
   ASSERT_EQ(extracted.exitCode, 0) << extracted.output;

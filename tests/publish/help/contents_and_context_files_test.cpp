@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "platform/external_check.h"
 #include "services/files/paths.h"
@@ -142,7 +143,7 @@ TEST(ContextNumberFiles, HtmlHelpFilesCompileWithPascalAndC) {
   const TCommandResult c = RunCapture("cd " + ShellQuote(folder) + " && gcc -fsyntax-only use.c");
   EXPECT_EQ(c.exitCode, 0) << c.output;
 
-  if (std::system("command -v fpc >/dev/null 2>&1") != 0) GTEST_SKIP() << "fpc missing";
+  if (std::system("command -v fpc >/dev/null 2>&1") != 0) VARNEL_CHECKER_MISSING() << "fpc missing";
   WriteBytes(folder + "usehelp.pas",
              "program usehelp;\nuses HelpID;\nbegin\n  if (HelpID_Cafe_creme <> 11) or (HelpID_Accueil <> 10) then halt(1);\n"
              "end.\n");

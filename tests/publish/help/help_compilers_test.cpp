@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "platform/external_check.h"
 #include "publish/help/help_compilers.h"
@@ -116,7 +117,7 @@ TEST(HelpCompilers, PdftkArgumentsKeepBlanksAndQuotes) {
 
 TEST(HelpCompilers, PdftkSecuresAFileWhosePathAndPasswordHoldBlanksAndQuotes) {
   if (std::system("command -v pdftk >/dev/null 2>&1 && command -v qpdf >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "pdftk or qpdf missing";
+    VARNEL_CHECKER_MISSING() << "pdftk or qpdf missing";
   TempDir dir;
   const std::string pdf = dir / "mes docs/l'aide \"finale\".pdf";
   // One blank page without a cross-reference table, which qpdf rebuilds.

@@ -20,7 +20,7 @@ struct Launch {
   std::vector<std::string> arguments;
 };
 
-class RecordingView : public THelpBuildView {
+class OpeningRecordingView : public THelpBuildView {
  public:
   bool HtmlPageShown() override { return htmlShown; }
   std::string AddressText() override { return address; }
@@ -36,7 +36,7 @@ class RecordingView : public THelpBuildView {
 struct Opening : ::testing::Test {
   TempDir dir;
   FakeHelpProject p;
-  RecordingView view;
+  OpeningRecordingView view;
   TInstalled<THelpProject> installedProject{HelpProject, SetHelpProject, &p};
   TInstalled<THelpBuildView> installedView{HelpBuildView, SetHelpBuildView, &view};
   std::vector<Launch> started;

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 
+#include "common/checkers.h"
 #include "../engine/compile_fixture.h"
 #include "platform/external_check.h"
 #include "publish/engine/page_injection.h"
@@ -455,9 +456,9 @@ TEST_F(Links, PagesWithLinksPassTheCheckers) {
     const TCommandResult r = RunCapture("node --check " + ShellQuote(dir / "handlers.js"));
     EXPECT_EQ(r.exitCode, 0) << script << "\n" << r.output;
   } else {
-    std::cout << "[ SKIPPED  ] node is not installed: the handlers' script is not checked\n";
+    NoteCheckerMissing("node is not installed: the handlers' script is not checked");
   }
-  if (!checked) GTEST_SKIP() << "neither tidy, the vnu validator nor node is installed";
+  if (!checked) VARNEL_CHECKER_MISSING() << "neither tidy, the vnu validator nor node is installed";
 }
 
 // A macro that opens a file makes that link a file link, and no later one.

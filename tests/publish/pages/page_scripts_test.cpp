@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "publish/pages/page_scripts.h"
 #include "tests/platform/external_check.h"
@@ -42,7 +43,7 @@ TEST(PageScripts, FunctionsAreAddedOnceEachAndParse) {
   EXPECT_NE(script.find("setTimeout('jA()',50);"), std::string::npos);
   EXPECT_NE(script.find("document.getElementById(imageNum).src=\"minus.gif\"}"), std::string::npos);
   if (RunCapture("command -v node").exitCode != 0) {
-    std::cout << "[ SKIPPED  ] node is not installed: the script is not checked\n";
+    NoteCheckerMissing("node is not installed: the script is not checked");
     return;
   }
   TempDir dir;

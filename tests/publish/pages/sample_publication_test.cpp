@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "common/checkers.h"
 #include "platform/vcl/sysutils.h"
 #include "publish/engine/markup_interpreter.h"
 #include "publish/engine/publish_command.h"
@@ -42,7 +43,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Has(const std::string& program) { return RunCapture("command -v " + program).exitCode == 0; }
+bool HasCommand(const std::string& program) { return RunCapture("command -v " + program).exitCode == 0; }
 
 // Every file under `folder` whose extension is one of `extensions`, sorted.
 std::vector<std::string> FilesUnder(const std::string& folder, const std::vector<std::string>& extensions) {
@@ -57,7 +58,7 @@ std::vector<std::string> FilesUnder(const std::string& folder, const std::vector
   return out;
 }
 
-std::string Quoted(const std::vector<std::string>& files) {
+std::string QuotedFiles(const std::vector<std::string>& files) {
   std::string t;
   for (const std::string& f : files) t += " " + ShellQuote(f);
   return t;
@@ -176,13 +177,13 @@ TEST_F(SamplePublication, Html5PagesPassTheValidatorAndTheirScriptsParse) {
     EXPECT_EQ(text.rfind("<!DOCTYPE html>", 0), 0u) << page;
     EXPECT_NE(LowerCase(text).find("charset=utf-8"), std::string::npos) << page;
   }
-  if (Has("node")) {
+  if (HasCommand("node")) {
     for (const std::string& script : FilesUnder(folder + "HTML/", {".js"})) {
       const TCommandResult r = RunCapture("node --check " + ShellQuote(script));
       EXPECT_EQ(r.exitCode, 0) << script << "\n" << r.output;
     }
   } else {
-    std::cout << "[ SKIPPED  ] node is not installed: the scripts are not checked\n";
+    NoteCheckerMissing("node is not installed: the scripts are not checked");
   }
   if (const auto r = RunVnu(pages)) {
     EXPECT_EQ(r->exitCode, 0) << r->output;
@@ -219,14 +220,14 @@ TEST_F(SamplePublication, XhtmlPagesAreWellFormedAndTidy) {
     SCOPED_TRACE(docType);
     const std::vector<std::string> pages = PublishWeb(docType);
     ASSERT_GE(pages.size(), SampleTopicTexts().size());
-    if (Has("xmllint")) {
-      const TCommandResult r = RunCapture("xmllint --noout --nonet" + Quoted(pages));
+    if (HasCommand("xmllint")) {
+      const TCommandResult r = RunCapture("xmllint --noout --nonet" + QuotedFiles(pages));
       EXPECT_EQ(r.exitCode, 0) << r.output;
     } else {
-      std::cout << "[ SKIPPED  ] xmllint is not installed\n";
+      NoteCheckerMissing("xmllint is not installed");
     }
-    if (!Has("tidy")) {
-      std::cout << "[ SKIPPED  ] tidy is not installed\n";
+    if (!HasCommand("tidy")) {
+      NoteCheckerMissing("tidy is not installed");
       continue;
     }
     for (const std::string& page : pages) {
@@ -245,8 +246,8 @@ TEST_F(SamplePublication, HtmlHelpProjectCompiles) {
   const std::vector<std::string> pages = FilesUnder(help, {".htm"});
   ASSERT_GE(pages.size(), SampleTopicTexts().size());
   for (const std::string& page : pages) EXPECT_NE(ReadBytes(page).find("charset=windows-1252"), std::string::npos);
-  if (!Has("chmcmd")) {
-    std::cout << "[ SKIPPED  ] chmcmd (fp-utils) is not installed: the project is not compiled\n";
+  if (!HasCommand("chmcmd")) {
+    NoteCheckerMissing("chmcmd (fp-utils) is not installed: the project is not compiled");
     return;
   }
   const TCommandResult r = RunCapture("cd " + ShellQuote(help) + " && chmcmd " + ShellQuote(hhp));
@@ -255,8 +256,8 @@ TEST_F(SamplePublication, HtmlHelpProjectCompiles) {
   const std::string chm = ChangeFileExt(projects[0], ".chm");
   ASSERT_GT(FileSizeOf(chm), 0) << r.output;
   // Read back by chmlib: every page and the picture are in the help file.
-  if (!Has("enum_chmLib")) {
-    std::cout << "[ SKIPPED  ] enum_chmLib (libchm-bin) is not installed: the help file is not read back\n";
+  if (!HasCommand("enum_chmLib")) {
+    NoteCheckerMissing("enum_chmLib (libchm-bin) is not installed: the help file is not read back");
     return;
   }
   const TCommandResult listing = RunCapture("enum_chmLib " + ShellQuote(chm));
@@ -279,8 +280,8 @@ TEST_F(SamplePublication, WinHelpAndWordRtfReadBackInLibreOffice) {
   const std::string word = folder + "RTF/" + project->GetPublicationName() + ".rtf";
   ASSERT_TRUE(FileExists(word));
   ASSERT_NE(winhelp[0], word);
-  if (!Has("soffice")) {
-    std::cout << "[ SKIPPED  ] LibreOffice (soffice) is not installed: the RTF is not read back\n";
+  if (!HasCommand("soffice")) {
+    NoteCheckerMissing("LibreOffice (soffice) is not installed: the RTF is not read back");
     return;
   }
   const std::string out = work.Path() + "rtf-text/";

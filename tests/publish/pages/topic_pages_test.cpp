@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "publish/engine/def_css.h"
 #include "publish/engine/page_injection.h"
@@ -76,7 +77,7 @@ class PagesProject : public FakePublishProject {
   int docType = 3;
 };
 
-bool Has(const std::string& program) { return RunCapture("command -v " + program).exitCode == 0; }
+bool HasPageTool(const std::string& program) { return RunCapture("command -v " + program).exitCode == 0; }
 
 std::vector<std::string> FilesIn(const std::string& folder, const std::string& extension) {
   std::vector<std::string> out;
@@ -198,7 +199,7 @@ TEST_F(Pages, WebPagesInHtml5PassTheValidator) {
   ASSERT_EQ(pages.size(), 4u);  // the two topic pages, the generated page and the index page
   EXPECT_NE(ReadBytes(html + "termes_du_site.htm").find("<title>Termes du site</title>"), std::string::npos);
   EXPECT_TRUE(FileExists(html + "glossary.htm"));
-  if (Has("node")) {
+  if (HasPageTool("node")) {
     for (const std::string& s : scripts) {
       const TCommandResult r = RunCapture("node --check " + ShellQuote(s));
       EXPECT_EQ(r.exitCode, 0) << s << "\n" << r.output;
@@ -392,8 +393,8 @@ TEST_F(Pages, TopicScriptsAndFixedZoneReachThePage) {
   if (const auto r = RunVnu({html + "page2.htm"})) {
     EXPECT_EQ(r->exitCode, 0) << r->output;
   }
-  if (!Has("node")) {
-    std::cout << "[ SKIPPED  ] node is not installed: the scripts are not checked\n";
+  if (!HasPageTool("node")) {
+    NoteCheckerMissing("node is not installed: the scripts are not checked");
     return;
   }
   for (const std::string& file : FilesIn(html, ".js")) {
@@ -437,8 +438,8 @@ TEST_F(Pages, PopupTopicsBecomeScriptsThatLinkingPagesLoad) {
   if (const auto r = RunVnu({html + "page2.htm"})) {
     EXPECT_EQ(r->exitCode, 0) << r->output;
   }
-  if (!Has("node")) {
-    std::cout << "[ SKIPPED  ] node is not installed: the popup script is not checked\n";
+  if (!HasPageTool("node")) {
+    NoteCheckerMissing("node is not installed: the popup script is not checked");
     return;
   }
   const TCommandResult r = RunCapture("node --check " + ShellQuote(file));
@@ -453,19 +454,19 @@ TEST_F(Pages, XhtmlPagesAreWellFormedAndTidy) {
   const std::vector<std::string> pages = FilesIn(p + "HTML/", ".htm");
   ASSERT_EQ(pages.size(), 4u);  // three topic pages and the index page
   EXPECT_EQ(ReadBytes(pages[0]).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<!DOCTYPE html PUBLIC", 0), 0u);
-  if (Has("xmllint")) {
+  if (HasPageTool("xmllint")) {
     const TCommandResult r = RunCapture("xmllint --noout --nonet" + Quoted(pages));
     EXPECT_EQ(r.exitCode, 0) << r.output;
   } else {
-    std::cout << "[ SKIPPED  ] xmllint is not installed\n";
+    NoteCheckerMissing("xmllint is not installed");
   }
-  if (Has("tidy")) {
+  if (HasPageTool("tidy")) {
     for (const std::string& page : pages) {
       const TCommandResult r = RunCapture("tidy -e -q -utf8 " + ShellQuote(page));
       EXPECT_LE(r.exitCode, 1) << page << "\n" << r.output;
     }
   } else {
-    std::cout << "[ SKIPPED  ] tidy is not installed\n";
+    NoteCheckerMissing("tidy is not installed");
   }
 }
 
@@ -486,8 +487,8 @@ TEST_F(Pages, HtmlHelpPagesStayWindows1252) {
   for (const std::string& f : run.FileList) listed |= f.rfind("html/vr", 0) == 0;
   EXPECT_TRUE(listed);
   ASSERT_TRUE(FileExists(p + "HTMLHELP/demo.hhc"));
-  if (!Has("chmcmd")) {
-    std::cout << "[ SKIPPED  ] chmcmd (fp-utils) is not installed: the pages are not compiled\n";
+  if (!HasPageTool("chmcmd")) {
+    NoteCheckerMissing("chmcmd (fp-utils) is not installed: the pages are not compiled");
     return;
   }
   // The help compiler takes every page and script the project lists.
@@ -569,8 +570,8 @@ TEST_F(Pages, RtfOutputsReadBackInLibreOffice) {
   for (std::size_t at = doc.find("\\{"); at != std::string::npos; at = doc.find("\\{", at + 1)) --open;
   for (std::size_t at = doc.find("\\}"); at != std::string::npos; at = doc.find("\\}", at + 1)) ++open;
   EXPECT_EQ(open, 0);
-  if (!Has("soffice")) {
-    std::cout << "[ SKIPPED  ] LibreOffice (soffice) is not installed: the RTF is not read back\n";
+  if (!HasPageTool("soffice")) {
+    NoteCheckerMissing("LibreOffice (soffice) is not installed: the RTF is not read back");
     return;
   }
   const TCommandResult r = RunCapture("cd " + ShellQuote(p + "RTF") + " && soffice --headless --norestore "

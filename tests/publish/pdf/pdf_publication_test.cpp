@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "pdf_test_support.h"
 #include "project/object/compile_log.h"
@@ -381,7 +382,7 @@ TEST_F(PdfPublication, WidePicturesAreFittedToTheBody) {
 }
 
 TEST_F(PdfPublication, PasswordProtectionIsReadByQpdf) {
-  if (RunCapture("pdftk --version").exitCode != 0) GTEST_SKIP() << "pdftk absent";
+  if (RunCapture("pdftk --version").exitCode != 0) VARNEL_CHECKER_MISSING() << "pdftk absent";
   param_.Compress = false;
   ASSERT_TRUE(PublishPdfRun(param_, source_, nullptr).Ok);
   const std::string secured = dir_ / "secured.pdf";
@@ -580,7 +581,7 @@ class PdfClassBoxes : public PdfPublication {
 };
 
 TEST_F(PdfClassBoxes, BackgroundsBordersAndPicturesOfClassesAreDrawnAroundTheirText) {
-  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  if (RunCapture("command -v pdftoppm").exitCode != 0) VARNEL_CHECKER_MISSING() << "pdftoppm absent";
   // A picture whose top-left colour (magenta) lets the box colour show.
   QImage motif(6, 6, QImage::Format_RGB32);
   motif.fill(qRgb(0, 160, 0));
@@ -684,7 +685,7 @@ TEST_F(PdfPublication, AFixedClockGivesTheSameBytesRunAfterRun) {
 namespace {
 
 TEST_F(PdfClassBoxes, ATopicsOwnSheetAndPageFrameServeThatTopicOnly) {
-  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  if (RunCapture("command -v pdftoppm").exitCode != 0) VARNEL_CHECKER_MISSING() << "pdftoppm absent";
   param_.PlainPages = true;
   source_.projectCss = ".boite {color: #000000}";
   source_.LoadStyleSheets({});
@@ -718,7 +719,7 @@ TEST_F(PdfClassBoxes, ATopicsOwnSheetAndPageFrameServeThatTopicOnly) {
 namespace {
 
 TEST_F(PdfClassBoxes, TheTopicsWindowColoursItsBodyAndItsNonScrollingZone) {
-  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  if (RunCapture("command -v pdftoppm").exitCode != 0) VARNEL_CHECKER_MISSING() << "pdftoppm absent";
   // Colours that no grey of the text's edges comes near.
   const QRgb amber = qRgb(255, 200, 0), blue = qRgb(0, 120, 255);
   const struct {
@@ -754,7 +755,7 @@ TEST_F(PdfClassBoxes, TheTopicsWindowColoursItsBodyAndItsNonScrollingZone) {
 namespace {
 
 TEST_F(PdfClassBoxes, ACellsClassBoxIsTheCellsPlaceInTheTable) {
-  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  if (RunCapture("command -v pdftoppm").exitCode != 0) VARNEL_CHECKER_MISSING() << "pdftoppm absent";
   // A picture whose top-left colour (magenta) lets the cell's colour show.
   QImage motif(6, 6, QImage::Format_RGB32);
   motif.fill(qRgb(0, 160, 0));
@@ -816,7 +817,7 @@ TEST_F(PdfClassBoxes, ACellsClassBoxIsTheCellsPlaceInTheTable) {
 namespace {
 
 TEST_F(PdfClassBoxes, TheTopicsScreenBackgroundCoversEachOfItsPages) {
-  if (RunCapture("command -v pdftoppm").exitCode != 0) GTEST_SKIP() << "pdftoppm absent";
+  if (RunCapture("command -v pdftoppm").exitCode != 0) VARNEL_CHECKER_MISSING() << "pdftoppm absent";
   // Background 1: a magenta tile four times across the top of the page.
   QImage tile(40, 30, QImage::Format_RGB32);
   tile.fill(qRgb(255, 0, 255));
@@ -908,7 +909,7 @@ double WordTop(const std::string& pdf, int page, const std::string& word) {
 }
 
 TEST_F(PdfPublication, TheGlobalFooterStandsAtTheFootOfTheTopicsLastPage) {
-  if (RunCapture("command -v pdftotext").exitCode != 0) GTEST_SKIP() << "pdftotext absent";
+  if (RunCapture("command -v pdftotext").exitCode != 0) VARNEL_CHECKER_MISSING() << "pdftotext absent";
   source_.topics = {{"Projet", 1}, {"Sujet", 2}};
   auto lines = [](int count, const char* word) {
     std::string text;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "common/checkers.h"
 #include "pdf_test_support.h"
 #include "platform/process/program_launch.h"
 #include "project/store/topic_creation.h"
@@ -126,7 +127,7 @@ class PdfSample : public ProjectFixture {
 
 TEST_F(PdfSample, PublishedByTheCommandAndReadBackByEveryReader) {
   for (const char* tool : {"qpdf", "pdftotext", "pdfinfo", "pdffonts", "pdfimages"})
-    if (RunCapture(std::string("command -v ") + tool).exitCode != 0) GTEST_SKIP() << tool << " absent";
+    if (RunCapture(std::string("command -v ") + tool).exitCode != 0) VARNEL_CHECKER_MISSING() << tool << " absent";
   const std::string mapBefore = ReadBytes(folder + "IMAGES.VRN/carte.map");
   PublishProject(1, -1, 0);
   const std::string pdf = Pdf();
@@ -289,7 +290,7 @@ class PdfFootnotes : public ProjectFixture {
 
 TEST_F(PdfFootnotes, NotesFollowTheirTopicNumberedAsCalled) {
   if (RunCapture("command -v qpdf").exitCode != 0 || RunCapture("command -v pdftotext").exitCode != 0)
-    GTEST_SKIP() << "qpdf or pdftotext absent";
+    VARNEL_CHECKER_MISSING() << "qpdf or pdftotext absent";
   const std::string section = "notesbas." + project->GetTopicId("Avec notes");
   project->GetTopicPropertiesIni()->WriteString(section, "n1", "Texte de la premiere note");
   project->GetTopicPropertiesIni()->WriteString(section, "n2", "Texte de la seconde note");
@@ -339,7 +340,7 @@ TEST_F(PdfFootnotes, NotesFollowTheirTopicNumberedAsCalled) {
 
 TEST_F(PdfSample, SecuredByPdftkWithABlankAndAQuoteInThePassword) {
   if (RunCapture("command -v pdftk").exitCode != 0 || RunCapture("command -v qpdf").exitCode != 0)
-    GTEST_SKIP() << "pdftk or qpdf absent";
+    VARNEL_CHECKER_MISSING() << "pdftk or qpdf absent";
   PublishProject(1, -1, 0);
   const std::string pdf = Pdf();
   ASSERT_TRUE(FileExists(pdf));

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <cstdlib>
 
+#include "common/checkers.h"
 #include "../engine/compile_fixture.h"
 #include "platform/external_check.h"
 #include "services/text/encoding.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool ContainsPiece(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
@@ -103,7 +104,7 @@ TEST_F(Renderers, ParagraphCodesGiveTheirRtfAndHtmlForms) {
       {TOut::Web, "<<ALIGNE : ,Centr\xE9>>x", "<p class=\"p-center\">"},
       {TOut::Web, "<<ALIGNE : note,Droite>>x", "<p class=\"p-right note\">"},
   };
-  for (const Case& c : cases) EXPECT_TRUE(Contains(Compile(c.out, c.markup), c.expected)) << c.markup;
+  for (const Case& c : cases) EXPECT_TRUE(ContainsPiece(Compile(c.out, c.markup), c.expected)) << c.markup;
   // Web output ignores the three RTF-only codes.
   EXPECT_EQ(Compile(TOut::Web, "<<ESPACE : 6,12,6 >><<RETRAIT : 1,1,1 >><<CADRE : Haut,Double>>"), "");
 }
@@ -111,21 +112,21 @@ TEST_F(Renderers, ParagraphCodesGiveTheirRtfAndHtmlForms) {
 TEST_F(Renderers, ClassAlignmentOpensTheClassFontUntilTheParagraphEnds) {
   // The fixture's style sheet gives every class Verdana 10 bold.
   const std::string rtf = Compile(TOut::WinHelp, "<<ALIGNE : note,Gauche>>texte<<\xB6>>");
-  EXPECT_TRUE(Contains(rtf, "{\\f0\\fs20\\ul0\\strike0\\b\\i0 \\ql\r\n")) << rtf;
-  EXPECT_TRUE(Contains(rtf, "texte}\\par\\pard")) << rtf;
+  EXPECT_TRUE(ContainsPiece(rtf, "{\\f0\\fs20\\ul0\\strike0\\b\\i0 \\ql\r\n")) << rtf;
+  EXPECT_TRUE(ContainsPiece(rtf, "texte}\\par\\pard")) << rtf;
 }
 
 TEST_F(Renderers, IndentsAreReadWithAFullStopWhateverTheLocaleAndRefuseText) {
   const char* saved = std::setlocale(LC_NUMERIC, nullptr);
   const std::string previous = saved != nullptr ? saved : "C";
   std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");  // a decimal comma where the locale exists
-  EXPECT_TRUE(Contains(Compile(TOut::WinHelp, "<<RETRAIT : 0.5,0,0 >>"), "\\li283\\fi0\\ri0"));
+  EXPECT_TRUE(ContainsPiece(Compile(TOut::WinHelp, "<<RETRAIT : 0.5,0,0 >>"), "\\li283\\fi0\\ri0"));
   std::setlocale(LC_NUMERIC, previous.c_str());
   for (const char* bad : {"<<RETRAIT : 1,5,abc,0 >>", "<<RETRAIT : 1cm,0,0 >>", "<<RETRAIT : 1e400,0,0 >>"}) {
     state.Failed = false;
     context.Errors.clear();
     const std::string rtf = Compile(TOut::WinHelp, bad);
-    EXPECT_FALSE(Contains(rtf, "\\li")) << bad;
+    EXPECT_FALSE(ContainsPiece(rtf, "\\li")) << bad;
     EXPECT_TRUE(state.Failed) << bad;
     EXPECT_EQ(context.Errors.size(), 1u) << bad;
   }
@@ -418,8 +419,8 @@ TEST_F(Renderers, PicturesWhoseNamesFoldToOneKeepTheirOwnFiles) {
   const std::string a = Picture("vue a.png", Filled(4, 4, 0xFF000000, 0xFF000000), "PNG");
   const std::string b = Picture("vue-a.png", Filled(5, 5, 0xFFFFFFFF, 0xFFFFFFFF), "PNG");
   const std::string page = Compile(TOut::Web, "<<BMP(C," + a + ")>><<BMP(C," + b + ")>>");
-  EXPECT_TRUE(Contains(page, "src=\"vue_a.png\" width=\"4\"")) << page;
-  EXPECT_TRUE(Contains(page, "src=\"vue_a_2.png\" width=\"5\"")) << page;
+  EXPECT_TRUE(ContainsPiece(page, "src=\"vue_a.png\" width=\"4\"")) << page;
+  EXPECT_TRUE(ContainsPiece(page, "src=\"vue_a_2.png\" width=\"5\"")) << page;
   EXPECT_EQ(ReadBytes(root + "HTML/vue_a.png"), ReadBytes(a));
   EXPECT_EQ(ReadBytes(root + "HTML/vue_a_2.png"), ReadBytes(b));
 }
@@ -444,12 +445,12 @@ TEST_F(Renderers, BothOutputsAndAllFolders) {
 
 // ---------------------------------------------------------------- outputs read by other readers
 
-bool HasProgram(const std::string& name) { return RunCapture("command -v " + name).exitCode == 0; }
+bool HasRendererTool(const std::string& name) { return RunCapture("command -v " + name).exitCode == 0; }
 
 TEST_F(Renderers, PagesWithPicturesPassTheHtmlValidator) {
   const char* jar = std::getenv("VARNEL_VNU_JAR");
-  if (jar == nullptr || *jar == '\0' || !FileExists(jar) || !HasProgram("java"))
-    GTEST_SKIP() << "the vnu validator (npm vnu-jar and Java 17) is not installed";
+  if (jar == nullptr || *jar == '\0' || !FileExists(jar) || !HasRendererTool("java"))
+    VARNEL_CHECKER_MISSING() << "the vnu validator (npm vnu-jar and Java 17) is not installed";
   const std::string photo = Picture("Vue \xE9t\xE9.png", Filled(40, 30, 0xFF0000FF, 0xFFFFFFFF), "PNG");
   const std::string puce = Picture("puce.bmp", Filled(8, 8, 0xFF000000, 0xFFFF0000), "BMP");
   std::string body = Compile(TOut::Web, "<<ALIGNE : ,Centr\xE9>>Texte <<FNT(Arial,14,$0000FF,GI:Titre)>> "
@@ -465,8 +466,9 @@ TEST_F(Renderers, PagesWithPicturesPassTheHtmlValidator) {
 }
 
 TEST_F(Renderers, WordRtfPicturesShowInLibreOffice) {
-  if (!HasProgram("soffice") || !HasProgram("pdfimages"))
-    GTEST_SKIP() << "LibreOffice (soffice) or pdfimages (poppler-utils) is not installed: the RTF check is skipped";
+  if (!HasRendererTool("soffice") || !HasRendererTool("pdfimages"))
+    VARNEL_CHECKER_MISSING() << "LibreOffice (soffice) or pdfimages (poppler-utils) is not installed: the RTF check is "
+        "skipped";
   const std::string png = Picture("vue.png", Filled(30, 20, 0xFF00FF00, 0xFF0000FF), "PNG");
   const std::string bmp = Picture("carte.bmp", Filled(16, 16, 0xFF000000, 0xFFFF00FF), "BMP");
   const std::string gif = pictures + "anim.gif";

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/checkers.h"
 #include "library_test_support.h"
 #include "platform/vcl/canvas.h"
 #include "publish/engine/compile_state.h"
@@ -442,7 +443,7 @@ class StretchQuality : public TLibraryTest {};
 // STRETCH follows the triangle filter: closer to an independent triangle
 // resampling than Qt's smooth scaling is.
 TEST_F(StretchQuality, CloserToTheTriangleFilterThanSmoothScaling) {
-  if (!HaveTool("convert")) GTEST_SKIP() << "convert (ImageMagick) absent";
+  if (!HaveTool("convert")) VARNEL_CHECKER_MISSING() << "convert (ImageMagick) absent";
   ForceFolder(root + "IMAGES.VRN");
   QImage source(120, 90, QImage::Format_RGB32);
   for (int y = 0; y < 90; ++y)

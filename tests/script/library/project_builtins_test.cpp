@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/checkers.h"
 #include "library_test_support.h"
 #include "platform/external_check.h"
 #include "project/containers/keyword_store.h"
@@ -402,7 +403,8 @@ TEST_F(ProjectBuiltins, SearchDataIsEscapedWrittenOnceAndReadableBack) {
   lines.SetText(ReadFileBytes(data));
   ASSERT_EQ(lines.Count(), 54);
   EXPECT_TRUE(lines[53].starts_with("s[52]=\"a\\\\b 'c' <\\/script>\\nd^")) << lines[53];
-  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node absent: the file is not read back";
+  if (std::system("node --version >/dev/null 2>&1") != 0)
+    VARNEL_CHECKER_MISSING() << "node absent: the file is not read back";
   const std::string check = dir / "lire.js";
   WriteBytes(check, "var fs = require('fs'); eval(fs.readFileSync(process.argv[2], 'latin1'));\n"
                     "process.stdout.write(s.length + '|' + s[0].split('^')[0] + '|' + s[52].split('^')[0]);\n");
@@ -589,7 +591,7 @@ TEST_F(ProjectBuiltins, StyleSheetsReadCopiedAndImported) {
   ASSERT_GE(written.size(), 4u);
   OutputSheets().Clear();
   if (std::system("/usr/bin/python3 -c 'import tinycss2' 2>/dev/null") != 0)
-    GTEST_SKIP() << "tinycss2 absent: the sheets are not parsed";
+    VARNEL_CHECKER_MISSING() << "tinycss2 absent: the sheets are not parsed";
   const std::string check = dir / "lire.py";
   WriteBytes(check, "import sys, tinycss2\n"
                     "bad = 0\n"

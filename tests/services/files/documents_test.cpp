@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "platform/external_check.h"
 #include "services/files/paths.h"
@@ -81,7 +82,8 @@ TEST(BitmapToPngHex, DecodesBackToAPngThatAnIndependentCheckerAccepts) {
   ASSERT_TRUE(LoadPngIntoBitmap(file, back));
   EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), picture);
   if (RunCapture("command -v pngcheck").exitCode != 0) {
-    GTEST_SKIP() << "pngcheck (Debian package pngcheck) is not installed: the independent PNG check is skipped";
+    VARNEL_CHECKER_MISSING() << "pngcheck (Debian package pngcheck) is not installed: the independent PNG check is "
+        "skipped";
   }
   const TCommandResult check = RunCapture("pngcheck " + ShellQuote(file));
   EXPECT_EQ(check.exitCode, 0) << check.output;
@@ -136,7 +138,7 @@ class WordConversion : public ::testing::Test {
   }
   void SetUp() override {
     if (LibreOfficeProgram().empty())
-      GTEST_SKIP() << "LibreOffice (soffice, Debian libreoffice-writer-nogui) is not installed: the Word "
+      VARNEL_CHECKER_MISSING() << "LibreOffice (soffice, Debian libreoffice-writer-nogui) is not installed: the Word "
                       "conversion tests are skipped";
   }
   static constexpr const char* kText = "Premier paragraphe du document.\nDeuxi\xC3\xA8me ligne : 42.\n";

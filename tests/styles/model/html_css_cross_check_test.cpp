@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "common/checkers.h"
 #include "common/test_support.h"
 #include "services/text/string_routines.h"
 #include "styles/model/html_css.h"
@@ -103,7 +104,7 @@ TEST(HtmlCssCrossCheck, CountsAgreeWithAnIndependentParser) {
   int rules = 0, decls = 0;
   WriteBytes(dir / "probe.css", "p {a:b}");
   if (!RunCounter(dir / "count.py", dir / "probe.css", rules, decls))
-    GTEST_SKIP() << "/usr/bin/python3 with tinycss2 (Debian python3-tinycss2) is not available";
+    VARNEL_CHECKER_MISSING() << "/usr/bin/python3 with tinycss2 (Debian python3-tinycss2) is not available";
 
   for (unsigned seed = 1; seed <= 25; ++seed) {
     std::string sheet = MakeSheet(seed);

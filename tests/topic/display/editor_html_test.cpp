@@ -127,9 +127,10 @@ TEST(EditorHtml, OneCode) {
 }
 
 // Prints the table's markup with the HTML the conversion gives now, in the
-// table's own format, to extend the table: VARNEL_PRINT_EDITOR_HTML=1.
-TEST(EditorHtml, PrintCaseTable) {
-  if (std::getenv("VARNEL_PRINT_EDITOR_HTML") == nullptr) GTEST_SKIP();
+// table's own format, to extend the table. A tool rather than a test, so it
+// is disabled (a skip would mark the whole executable as skipped in CTest):
+//   test_topic --gtest_also_run_disabled_tests --gtest_filter='*PrintCaseTable'
+TEST(EditorHtml, DISABLED_PrintCaseTable) {
   for (const TEditorHtmlCase& c : ReadEditorHtmlCases(TestDataDir() + "topic/editor_html_cases.txt")) {
     TEditorHtmlContext context;
     std::printf("case: %s\nmarkup: %s\nhtml: %s\n", c.Name.c_str(), Escaped(c.Markup).c_str(),

@@ -1,3 +1,4 @@
+#include "common/checkers.h"
 #include "topic/display/object_images.h"
 
 #include <QImage>
@@ -133,7 +134,7 @@ TEST(ObjectImages, EveryKindPassesIdentify) {
   EXPECT_FALSE(FileExists(dir / "zero.bmp"));
 
   const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
-  if (identify.isEmpty()) GTEST_SKIP() << "identify (imagemagick) is not installed";
+  if (identify.isEmpty()) VARNEL_CHECKER_MISSING() << "identify (imagemagick) is not installed";
   for (const Written& w : files) {
     QProcess run;
     run.start(identify, {QStringLiteral("-format"), QStringLiteral("%w %h\n"), QString::fromStdString(w.file)});

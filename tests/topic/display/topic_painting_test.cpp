@@ -36,7 +36,7 @@ QImage PaintWhole(TImageTopic& topic, int width = 400, int height = 200) {
   return image;
 }
 
-const TVrnObjet* FirstOfKind(const TImageTopic& topic, int kind) {
+const TVrnObjet* FirstPaintedOfKind(const TImageTopic& topic, int kind) {
   for (int i = 0; i < topic.GetItemCount(); ++i)
     if (topic.GetItem(i)->Kind == kind) return topic.GetItem(i);
   return nullptr;
@@ -76,7 +76,7 @@ TEST(TopicPainting, LinksAreUnderlinedInTheirColourDottedForAPopupAndNotAtAllWhe
     Plain(topic);
     topic.SetText(c.text);
     const QImage image = PaintWhole(topic);
-    const TVrnObjet* link = FirstOfKind(topic, mk::JMP);
+    const TVrnObjet* link = FirstPaintedOfKind(topic, mk::JMP);
     ASSERT_NE(link, nullptr) << c.text;
     const int y = link->Y + link->Height - 2;
     const int n = CountInRow(image, y, link->X, link->X + link->Width, c.color);
@@ -97,7 +97,7 @@ TEST(TopicPainting, AParagraphFrameIsDrawnAroundItsParagraph) {
   topic.PaintState().Grid = false;
   topic.SetText("<<CADRE :Boite,Normale>>cadre<<\xB6>>");
   const QImage image = PaintWhole(topic);
-  const TVrnObjet* end = FirstOfKind(topic, mk::ParagraphEnd);
+  const TVrnObjet* end = FirstPaintedOfKind(topic, mk::ParagraphEnd);
   ASSERT_NE(end, nullptr);
   ASSERT_GT(end->Height, 0);
   const QRgb black = qRgb(0, 0, 0);
@@ -112,7 +112,7 @@ TEST(TopicPainting, AParagraphFrameIsDrawnAroundItsParagraph) {
   Plain(plain);
   plain.SetText("<<CADRE :Boite,Normale>>cadre<<\xB6>>");
   const QImage bare = PaintWhole(plain);
-  const TVrnObjet* e = FirstOfKind(plain, mk::ParagraphEnd);
+  const TVrnObjet* e = FirstPaintedOfKind(plain, mk::ParagraphEnd);
   EXPECT_EQ(bare.pixel(e->X, e->Y + e->Height / 2), kWhite);
 }
 
@@ -182,7 +182,7 @@ TEST(TopicPainting, APictureWithThreeRowsOfTwoIsDrawnSixTimes) {
   Plain(topic);
   topic.SetText("titre\r\n<<BMP(C," + file + ",,,,3,2)>>");
   const QImage image = PaintWhole(topic, 200, 100);
-  const TVrnObjet* picture = FirstOfKind(topic, mk::BMP);
+  const TVrnObjet* picture = FirstPaintedOfKind(topic, mk::BMP);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Width, 40);
   EXPECT_EQ(picture->Height, 30);
@@ -201,7 +201,7 @@ TEST(TopicPainting, APictureWithThreeRowsOfTwoIsDrawnSixTimes) {
   // Many rows of many copies are one fill of the box, each copy in its cell.
   topic.SetText("titre\r\n<<BMP(C," + file + ",,,,8,8)>>");
   const QImage cells = PaintWhole(topic, 400, 200);
-  const TVrnObjet* many = FirstOfKind(topic, mk::BMP);
+  const TVrnObjet* many = FirstPaintedOfKind(topic, mk::BMP);
   ASSERT_NE(many, nullptr);
   ASSERT_EQ(many->Width, 160);
   ASSERT_EQ(many->Height, 80);

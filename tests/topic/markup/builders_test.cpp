@@ -8,7 +8,7 @@
 
 namespace {
 
-const TVrnObjet* FirstOfKind(const TImageTopic& topic, int kind) {
+const TVrnObjet* FirstBuiltOfKind(const TImageTopic& topic, int kind) {
   for (int i = 0; i < topic.GetItemCount(); ++i)
     if (topic.GetItem(i)->Kind == kind) return topic.GetItem(i);
   return nullptr;
@@ -221,7 +221,7 @@ TEST(DivisionBuilder, DecodesItsFieldsAndWritesAsBkg) {
   ctx.Css["encart"] = {{"text-align", "center"}};
   TImageTopic topic(&ctx);
   topic.SetText("<<DIV(encart)>>a<<DIV(END)>><<BKG(|300,50,255,fond.gif,1,0,1)>>b<<BKG(end)>>");
-  const TVrnObjet* first = FirstOfKind(topic, 150);
+  const TVrnObjet* first = FirstBuiltOfKind(topic, 150);
   EXPECT_EQ(first->Width, 500);
   EXPECT_EQ(first->Height, 100);
   EXPECT_EQ(first->Class, "encart");
@@ -273,7 +273,7 @@ TEST(ObjectBuilders, ItemSizesFollowTheArguments) {
   for (const Case& c : cases) {
     TImageTopic topic(&ctx);
     topic.SetText(c.code);
-    const TVrnObjet* item = FirstOfKind(topic, c.kind);
+    const TVrnObjet* item = FirstBuiltOfKind(topic, c.kind);
     ASSERT_NE(item, nullptr) << c.code;
     EXPECT_EQ(item->Width, c.width) << c.code;
     EXPECT_EQ(item->Height, c.height) << c.code;
@@ -396,7 +396,7 @@ TEST(NoteReference, NumbersANoteOfTheList) {
   TImageTopic topic(&ctx);
   topic.SetText("texte<<$b>>\r\nsuite");
   EXPECT_EQ(topic.GetItem(1)->Kind, 9998);
-  const TVrnObjet* component = FirstOfKind(topic, 116);
+  const TVrnObjet* component = FirstBuiltOfKind(topic, 116);
   ASSERT_NE(component, nullptr);
   EXPECT_EQ(component->Content, "setnote.spr:id=b,before=,after=,num=2");
   EXPECT_EQ(topic.GetMarkup(0, topic.GetItemCount() - 1), "texte<<$b>>\r\nsuite");

@@ -14,7 +14,7 @@ std::string Parsed(TTestContext& ctx, const std::string& text) {
   return DumpItems(topic);
 }
 
-std::string Written(TTestContext& ctx, const std::string& text) {
+std::string ParsedAndWritten(TTestContext& ctx, const std::string& text) {
   TImageTopic topic(&ctx);
   topic.SetText(text);
   return topic.GetMarkup(0, topic.GetItemCount() - 1);
@@ -43,7 +43,7 @@ TEST(TopicParser, LineBreaksKeepEveryCharacter) {
       {"\tx", "143:\tx"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parsed(ctx, c.text), c.items) << c.text;
-  EXPECT_EQ(Written(ctx, "a\rb"), "a\r\nb");
+  EXPECT_EQ(ParsedAndWritten(ctx, "a\rb"), "a\r\nb");
 }
 
 TEST(TopicParser, CommentsHideTextAndOnlyCloseWhatTheyOpened) {
