@@ -19,5 +19,8 @@ QImage ResampleTriangle(const QImage& picture, int width, int height);
 // held). Only for RGB pictures of 8 bits a channel with no transparency that
 // libvips reads (PNG, JPEG, ...); a null picture otherwise, and the caller
 // decodes the file itself. `sourceWidth` and `sourceHeight` receive the
-// picture's size when it could be read.
+// picture's size when it could be read. A picture whose header declares more
+// pixels than the budget (services/toolbox/picture_budget.h), or whose
+// resampled size would, is never decoded: a null picture, with the declared
+// size still given, so that the caller can say which picture it refused.
 QImage ResampleEncodedLanczos3(const char* bytes, std::size_t size, int percent, int& sourceWidth, int& sourceHeight);
