@@ -157,6 +157,14 @@ QImage ResampleTriangle(const QImage& picture, int width, int height) {
 QImage ResampleEncodedLanczos3(const char* bytes, std::size_t size, int percent, int& sourceWidth, int& sourceHeight) {
   sourceWidth = sourceHeight = 0;
   if (bytes == nullptr || size == 0) return {};
+  // Only JPEG and PNG go to the library: from a buffer it would try every
+  // loader it has (SVG, PDF, HEIF, JPEG XL, ...) on whatever a file named
+  // as a picture holds. Other pictures are the caller's picture loader's.
+  static const unsigned char kJpeg[] = {0xFF, 0xD8, 0xFF};
+  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const bool jpeg = size >= sizeof kJpeg && std::memcmp(bytes, kJpeg, sizeof kJpeg) == 0;
+  const bool png = size >= sizeof kPng && std::memcmp(bytes, kPng, sizeof kPng) == 0;
+  if (!jpeg && !png) return {};
   Vips();
   TVipsRef in, out;
   // Without a loader for the format (BMP, Windows metafiles) the caller's
