@@ -1,6 +1,9 @@
 #include "project/containers/project_archive.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "project/containers/kask_storage.h"
 #include "project/containers/restore_points.h"
@@ -50,7 +53,21 @@ TArchiveExtraction ExtractProjectArchive(
     const std::function<void(const std::string& step, int position, int count)>& progress) {
   if (!IsPlainProjectName(name)) throw EArchiveExtractError(MsgBadProjectName());
   const std::string folder = IncludeTrailingPathDelimiter(projectFolder);
-  ForceFolder(folder);
+  // The folders this extraction makes, removed again (when still empty) if
+  // it fails: a refused archive leaves nothing behind.
+  std::vector<std::string> made;
+  const auto make = [&made](const std::string& path) {
+    if (DirectoryExists(path)) return;
+    ForceFolder(path);
+    made.push_back(path);
+  };
+  const auto unmake = [&made] {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+      std::error_code error;
+      std::filesystem::remove(FsPath(*it), error);  // only an empty folder goes
+    }
+  };
+  make(folder);
   if (!DirectoryExists(folder)) throw EArchiveExtractError(MsgBadFolder());
 
   std::string archivedIni;
@@ -60,6 +77,7 @@ TArchiveExtraction ExtractProjectArchive(
       if (!FileExists(archive) || !storage.Open(archive)) throw EArchiveExtractError(MsgArchiveUnreadable() + archive);
       archivedIni = storage.ReadText("PRJ\\ini.txt");
     } catch (const std::exception&) {
+      unmake();
       throw EArchiveExtractError(MsgArchiveUnreadable() + archive);
     }
   }
@@ -69,7 +87,7 @@ TArchiveExtraction ExtractProjectArchive(
   result.ProjectFile = folder + name + ".tbx";
   DeleteFile(folder + name + ".rix");
   DeleteFile(folder + name + ".rub");
-  for (const char* sub : {"IMAGES.VRN", "MODELES.VRN", "SCRIPT", "DATABASE.VRN"}) ForceFolder(folder + sub);
+  for (const char* sub : {"IMAGES.VRN", "MODELES.VRN", "SCRIPT", "DATABASE.VRN"}) make(folder + sub + std::string("/"));
 
   TRestoreOptions options;
   options.LowerCaseNames = true;
@@ -79,6 +97,7 @@ TArchiveExtraction ExtractProjectArchive(
   try {
     RestoreProject(result.ProjectFile, archive, options);
   } catch (const ERestorePointError& e) {
+    unmake();
     throw EArchiveExtractError(e.what());
   }
   if (isNew) result.Registered = RegisterArchivedProject(*ini, folder, name, archivedIni);

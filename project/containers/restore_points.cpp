@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -797,13 +798,26 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
   TkaskReader storage;
   if (!FileExists(pointFile) || !storage.Open(pointFile))
     throw ERestorePointError(MsgRestorePointUnreadable() + pointFile);
-  // A stream inflates to at most what the disk can take.
-  const std::int64_t free = FreeDiskSpace(folder);
-  const std::int64_t limit = free > 0 ? free : kInflateLimit;
+  // All the streams together write at most what the point's size allows,
+  // and never more than the disk can take.
+  const TExtractionBounds& bounds = options.Bounds;
+  const std::int64_t pointSize = std::max<std::int64_t>(0, GetFileSizeOf(pointFile));
+  std::int64_t totalLimit = bounds.StreamLimit;
+  if (pointSize > 0 && pointSize <= std::numeric_limits<std::int64_t>::max() / std::max<std::int64_t>(1, bounds.Ratio))
+    totalLimit = std::max(totalLimit, pointSize * bounds.Ratio);
+  if (const std::int64_t free = FreeDiskSpace(folder); free > 0) totalLimit = std::min(totalLimit, free);
+  std::atomic<std::int64_t> written{0};
+  // A stream may give what its stored bytes read so far allow.
+  const auto streamAllows = [&bounds](std::int64_t packed, std::int64_t total) {
+    const std::int64_t byRatio = packed > bounds.StreamLimit / std::max<std::int64_t>(1, bounds.Ratio)
+                                     ? bounds.StreamLimit
+                                     : packed * bounds.Ratio;
+    return total <= std::min(bounds.StreamLimit, std::max(bounds.Allowance, byRatio));
+  };
 
   TFileReplacement replacement;
   bool dataReplaced = false;
-  enum class TInflated { Absent, Written, Empty, Damaged, Unwritable };
+  enum class TInflated { Absent, Written, Empty, Damaged, Unwritable, TooLarge };
   struct TEntry {
     std::string stored;  // the listed name
     std::string target;  // '' for an entry that writes no file
@@ -873,16 +887,25 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
     writing.Sync = false;
     writing.StartWriting = true;
     if (!out.Open(FsPath(e.staged), writing)) return TInflated::Unwritable;
-    if (!me.inflater.Begin(limit)) return TInflated::Damaged;
-    bool unwritable = false;
+    // The bounds are the sink's to enforce, so that going past them reads as a refusal.
+    if (!me.inflater.Begin(std::numeric_limits<std::int64_t>::max())) return TInflated::Damaged;
+    bool unwritable = false, tooLarge = false;
     std::size_t packed = 0;
+    std::int64_t plainTotal = 0;
     const bool read = me.reader.ReadPacked(stream, [&](const char* data, std::size_t n) {
       packed += n;
       return me.inflater.Feed(data, n, [&](const char* plain, std::size_t size) {
+        plainTotal += static_cast<std::int64_t>(size);
+        if (!streamAllows(static_cast<std::int64_t>(packed), plainTotal) ||
+            written.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size) > totalLimit) {
+          tooLarge = true;
+          return false;
+        }
         unwritable = !out.Write(std::string_view(plain, size));
         return !unwritable;
       });
     });
+    if (tooLarge) return TInflated::TooLarge;
     if (unwritable) return TInflated::Unwritable;
     // No stream, or an empty one: nothing to write.
     if ((!read && me.reader.LastResult == StgFileNotFound) || (read && packed == 0)) return TInflated::Absent;
@@ -891,7 +914,7 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
     return out.Commit() ? TInflated::Written : TInflated::Unwritable;
   });
 
-  bool damaged = false, unwritable = false;
+  bool damaged = false, unwritable = false, tooLarge = false;
   try {
     std::size_t next = 0;  // the next of the inflated entries
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -925,6 +948,7 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
       switch (jobs.Take(next++)) {
         case TInflated::Damaged: damaged = true; break;
         case TInflated::Unwritable: unwritable = true; break;
+        case TInflated::TooLarge: tooLarge = true; break;
         case TInflated::Absent:
         case TInflated::Empty: replacement.Unstage(e.target); break;
         case TInflated::Written:
@@ -934,7 +958,7 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
           break;
       }
       // The first failure ends the extraction: the files not begun are not written.
-      if (damaged || unwritable) break;
+      if (damaged || unwritable || tooLarge) break;
     }
   } catch (const ERestorePointError&) {
     throw;
@@ -942,6 +966,8 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
     throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
   }
   jobs.Stop();
+  // What the workers wrote is staged only: the replacement removes it.
+  if (tooLarge) throw ERestorePointError(MsgRestorePointTooLarge() + pointFile);
   if (damaged) throw ERestorePointError(MsgRestorePointDamaged() + pointFile);
   if (unwritable) throw ERestorePointError(MsgRestoreNotReplaced() + folder);
 

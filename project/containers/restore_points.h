@@ -10,12 +10,14 @@
 // "PRJ\" + stored name for each file, "Liste" (the stored names, one a line),
 // "LongListe" (stored name "=" file name, for names stored under another
 // name) and "commentaires" (date, time, " - " and the comment without "!").
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/classes.h"
 #include "platform/vcl/sysutils.h"
+#include "project/containers/kask_storage.h"
 
 class TIniFile32;
 
@@ -98,6 +100,19 @@ bool IsProtectedRestorePoint(const std::string& name);
 // fail their checks, with every file of the project as it was.
 void RestoreProject(const std::string& projectFile, const std::string& pointFile);
 
+// What a restore may write: a point of a few bytes must not fill the disk.
+// Each stream gives at most StreamLimit bytes, and past Allowance no more
+// than Ratio bytes for each stored byte read so far; all the streams together
+// give at most the larger of StreamLimit and Ratio times the point's size,
+// and never more than the disk has free. The system's own points stay far
+// within (its files compress a few times, a blank bitmap up to a thousand
+// times but stays small).
+struct TExtractionBounds {
+  std::int64_t StreamLimit = kInflateLimit;
+  std::int64_t Allowance = std::int64_t{64} << 20;
+  std::int64_t Ratio = 256;
+};
+
 // How a project archive differs from a restore point when it is written
 // back as a project.
 struct TRestoreOptions {
@@ -112,6 +127,9 @@ struct TRestoreOptions {
   // Told before each listed file is read: the step ("Extraire " and the
   // stored name in lower case), its position and the number of files.
   std::function<void(const std::string& step, int position, int count)> Progress;
+  // What the restore may write; a point that would write more is refused
+  // (MsgRestorePointTooLarge) and nothing of it stays on the disk.
+  TExtractionBounds Bounds;
 };
 // RestoreProject with those differences; nothing is ever written outside the
 // project file's folder and its sub-folders, nor through a symbolic link.

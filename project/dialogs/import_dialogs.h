@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+// SplitCsvRecord, JoinQuotedLineBreaks: the records the CSV import reads.
+#include "services/toolbox/text_import.h"
+
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -76,9 +79,3 @@ bool ImportCsvDialog(QWidget* owner);
 // "CONFIG" and answers true.
 bool ImportTopicsDialog(QWidget* owner);
 
-// One CSV record as the import reads it: the title (quotes removed) and the
-// text (quotes removed, "@13@10" in any case made CR LF). `delimiter` 0 is ";".
-void SplitCsvRecord(const std::string& line, char delimiter, std::string& title, std::string& text);
-// The memo's text made one record per line: a line break inside double quotes
-// becomes "@13@10".
-std::string JoinQuotedLineBreaks(const std::string& text);

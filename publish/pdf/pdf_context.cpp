@@ -7,6 +7,7 @@
 #include "services/publication_state/compile_variables.h"
 #include "services/files/paths.h"
 #include "services/toolbox/image_routines.h"
+#include "services/toolbox/picture_budget.h"
 #include "topic/pictures/picture_loader.h"
 
 namespace {
@@ -88,5 +89,11 @@ QImage PdfLoadPicture(const std::string& path) {
   } catch (const Exception&) {
     return {};
   }
-  return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  // The picture loader refused it or could not read it: this reader must not
+  // decode what the loader's budget refused.
+  std::string refusal;
+  const QImage decoded =
+      DecodePictureWithinBudget(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), path, &refusal);
+  if (!refusal.empty()) qWarning("%s", refusal.c_str());
+  return decoded;
 }

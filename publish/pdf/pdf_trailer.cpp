@@ -12,6 +12,7 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/text/string_routines.h"
+#include "services/toolbox/picture_budget.h"
 
 namespace {
 
@@ -96,6 +97,12 @@ void TPdf::WriteImageData(const std::string& path, int index, int total) {
   std::string data;
   int width = 0, height = 0;
   TJpegInfo info;
+  // A JPEG whose frame claims more pixels than the budget is neither decoded
+  // nor carried over, so that no reader of the document decodes it either.
+  if (isJpeg && ReadJpegInfo(bytes, info) && !WithinPixelBudget(info.Width, info.Height)) {
+    qWarning("%s", PictureTooLargeText(path, info.Width, info.Height).c_str());
+    bytes.clear();
+  }
   if (isJpeg && ReadJpegInfo(bytes, info) && info.Components == 3 && !GreyImages) {
     // A colour JPEG file is carried over as it is.
     data = std::move(bytes);

@@ -21,6 +21,7 @@
 #include "services/toolbox/image_routines.h"
 #include "services/toolbox/output_styles.h"
 #include "topic/markup/topic_context.h"
+#include "services/toolbox/picture_budget.h"
 #include "topic/pictures/picture_loader.h"
 
 namespace {
@@ -90,11 +91,19 @@ bool BitmapComplete(const std::string& path) {
   return GetFileSizeOf(path) >= static_cast<std::int64_t>(offset) + row * height;
 }
 
-// A copied picture must decode: a damaged file is not published.
-bool Decodes(const std::string& source) {
+// A copied picture must decode: a damaged file is not published, nor one
+// whose header claims more pixels than the budget (`refusal` says so).
+bool Decodes(const std::string& source, std::string& refusal) {
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(source);
+  } catch (const std::exception&) {
+    return false;
+  }
+  refusal = PictureBudgetRefusal(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), source);
+  if (!refusal.empty()) return false;
+  // Read by name, as the page's reader will: the name may choose the format.
   QImageReader reader(QString::fromStdString(AnsiToUtf8(source)));
-  const QSize size = reader.size();
-  if (size.isValid() && !WithinPixelBudget(size.width(), size.height())) return false;
   QImage image;
   return reader.read(&image) && !image.isNull();
 }
@@ -122,8 +131,9 @@ bool WriteTarget(const std::string& source, const std::string& target, bool topL
     const std::string ext = AnsiLowerCase(ExtractFileExt(target));
     ForceFolder(ExtractFilePath(target));
     if (!IsConvertiblePicture(source)) {
-      if (!Decodes(source)) {
-        LogFailure(MsgPictureUnreadable() + source);
+      std::string refusal;
+      if (!Decodes(source, refusal)) {
+        LogFailure(refusal.empty() ? MsgPictureUnreadable() + source : refusal);
         return false;
       }
       if (!CopyFileForced(source, target)) {

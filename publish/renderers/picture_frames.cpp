@@ -5,17 +5,24 @@
 #include <algorithm>
 
 #include "services/text/encoding.h"
+#include "services/toolbox/picture_budget.h"
 #include "topic/pictures/picture_loader.h"
 
 std::vector<TPictureFrame> ReadPictureFrames(const std::string& path, int maxFrames) {
   std::vector<TPictureFrame> frames;
   QImageReader reader(QString::fromStdString(AnsiToUtf8(path)));
   const QSize size = reader.size();
-  if (size.isValid() && !WithinPixelBudget(size.width(), size.height())) return frames;
+  if (size.isValid() && !WithinPixelBudget(size.width(), size.height())) {
+    qWarning("%s", PictureTooLargeText(path, size.width(), size.height()).c_str());
+    return frames;
+  }
   while (static_cast<int>(frames.size()) < maxFrames && (frames.empty() || reader.canRead())) {
     QImage image;
     if (!reader.read(&image) || image.isNull()) break;
-    if (!WithinPixelBudget(image.width(), image.height())) break;
+    if (!WithinPixelBudget(image.width(), image.height())) {
+      qWarning("%s", PictureTooLargeText(path, image.width(), image.height()).c_str());
+      break;
+    }
     frames.push_back({image.convertToFormat(QImage::Format_ARGB32), std::max(0, reader.nextImageDelay())});
   }
   return frames;

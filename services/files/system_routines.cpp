@@ -20,6 +20,7 @@
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
+#include "services/toolbox/picture_budget.h"
 #include "services/toolbox/program_version.h"
 
 bool RunningUnderWow64 = false;
@@ -139,6 +140,9 @@ bool SaveImageFile(const std::string& file, const QImage& image, const char* for
 bool LoadPngIntoBitmap(const std::string& file, QImage& bitmap) {
   if (!FileExists(file)) return false;
   QImageReader reader(QString::fromStdString(FsPath(file).string()), "PNG");
+  // The header's size, checked before the reader allocates the picture.
+  if (const QSize size = reader.size(); size.isValid() && !WithinPixelBudget(size.width(), size.height()))
+    throw EFOpenError(PictureTooLargeText(file, size.width(), size.height()));
   QImage image = reader.read();
   if (image.isNull()) throw EFOpenError("Image PNG illisible : " + file);
   bitmap = image;

@@ -12,6 +12,7 @@
 #include <vips/vips.h>
 
 #include "services/text/encoding.h"
+#include "services/toolbox/picture_budget.h"
 
 namespace {
 // libvips is loaded with the first picture resampled, not with the program:
@@ -128,6 +129,7 @@ QImage Resample(const QImage& picture, int width, int height, VipsKernel kernel)
   if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return {};
   width = std::max(1, width);
   height = std::max(1, height);
+  if (!WithinPixelBudget(width, height)) return {};
   Vips();
   const bool alpha = picture.hasAlphaChannel();
   const QImage::Format format = alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888;
@@ -155,6 +157,14 @@ QImage ResampleTriangle(const QImage& picture, int width, int height) {
 QImage ResampleEncodedLanczos3(const char* bytes, std::size_t size, int percent, int& sourceWidth, int& sourceHeight) {
   sourceWidth = sourceHeight = 0;
   if (bytes == nullptr || size == 0) return {};
+  // Only JPEG and PNG go to the library: from a buffer it would try every
+  // loader it has (SVG, PDF, HEIF, JPEG XL, ...) on whatever a file named
+  // as a picture holds. Other pictures are the caller's picture loader's.
+  static const unsigned char kJpeg[] = {0xFF, 0xD8, 0xFF};
+  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const bool jpeg = size >= sizeof kJpeg && std::memcmp(bytes, kJpeg, sizeof kJpeg) == 0;
+  const bool png = size >= sizeof kPng && std::memcmp(bytes, kPng, sizeof kPng) == 0;
+  if (!jpeg && !png) return {};
   Vips();
   TVipsRef in, out;
   // Without a loader for the format (BMP, Windows metafiles) the caller's
@@ -164,13 +174,24 @@ QImage ResampleEncodedLanczos3(const char* bytes, std::size_t size, int percent,
     Vips().errorClear();
     return {};
   }
+  // The header's claim, checked before a pixel is decoded: a few bytes may
+  // declare gigapixels. The caller learns the declared size, to name the
+  // picture it refused.
+  if (!WithinPixelBudget(in.image->Xsize, in.image->Ysize)) {
+    sourceWidth = in.image->Xsize;
+    sourceHeight = in.image->Ysize;
+    return {};
+  }
   if (in.image->Bands != 3 || in.image->BandFmt != VIPS_FORMAT_UCHAR ||
       in.image->Type != VIPS_INTERPRETATION_sRGB)
     return {};
   sourceWidth = in.image->Xsize;
   sourceHeight = in.image->Ysize;
-  const int width = std::max(1, static_cast<int>(static_cast<long long>(sourceWidth) * percent / 100));
-  const int height = std::max(1, static_cast<int>(static_cast<long long>(sourceHeight) * percent / 100));
+  const long long wanted = static_cast<long long>(sourceWidth) * percent / 100;
+  const long long wantedHeight = static_cast<long long>(sourceHeight) * percent / 100;
+  if (!WithinPixelBudget(std::max(1LL, wanted), std::max(1LL, wantedHeight))) return {};
+  const int width = std::max(1, static_cast<int>(wanted));
+  const int height = std::max(1, static_cast<int>(wantedHeight));
   out.image = ResizeExactly(in.image, width, height, VIPS_KERNEL_LANCZOS3);
   // A file damaged past its header fails here, while its pixels are read.
   const QImage image = out.image != nullptr ? ToQImage(out.image, 3, QImage::Format_RGB888) : QImage();

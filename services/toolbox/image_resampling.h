@@ -16,8 +16,11 @@ QImage ResampleTriangle(const QImage& picture, int width, int height);
 
 // A picture file's bytes decoded by libvips and resampled as ResampleLanczos3
 // does, the decoding streamed through the filter (the whole picture is never
-// held). Only for RGB pictures of 8 bits a channel with no transparency that
-// libvips reads (PNG, JPEG, ...); a null picture otherwise, and the caller
+// held). Only for RGB JPEG and PNG pictures of 8 bits a channel with no
+// transparency (known by their signature); a null picture otherwise, and the caller
 // decodes the file itself. `sourceWidth` and `sourceHeight` receive the
-// picture's size when it could be read.
+// picture's size when it could be read. A picture whose header declares more
+// pixels than the budget (services/toolbox/picture_budget.h), or whose
+// resampled size would, is never decoded: a null picture, with the declared
+// size still given, so that the caller can say which picture it refused.
 QImage ResampleEncodedLanczos3(const char* bytes, std::size_t size, int percent, int& sourceWidth, int& sourceHeight);

@@ -20,6 +20,7 @@
 #include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
 #include "services/toolbox/image_resampling.h"
+#include "services/toolbox/picture_budget.h"
 #include "services/toolbox/rounded_panel.h"
 
 namespace {
@@ -62,9 +63,9 @@ std::string CantReadPicture(const std::string& path) { return "Impossible de lir
 // ==================================================================== links
 
 QImage TImageRoutinesLinks::LoadPicture(const std::string& path) {
-  const QByteArray bytes = FileBytes(path);
-  QImage image;
-  if (!bytes.isEmpty()) image.loadFromData(bytes);
+  std::string refusal;
+  const QImage image = DecodePictureWithinBudget(FileBytes(path), path, &refusal);
+  if (!refusal.empty()) qWarning("%s", refusal.c_str());
   return image;
 }
 
@@ -205,6 +206,8 @@ TThumbnail MakeThumbnail(const std::string& picture, const std::string& overlay,
   result.FileName = ExtractFilePath(source) + "thumbnail-" + IntToStr(percent) + "-" +
                     ChangeFileExt(ExtractFileName(source), ".bmp");
   const auto scaled = [percent](int side) { return std::max(1, static_cast<int>(static_cast<long long>(side) * percent / 100)); };
+  // The same without the int's bounds, for the budget's checks.
+  const auto wide = [percent](int side) { return std::max(1LL, static_cast<long long>(side) * percent / 100); };
   if (!FileExists(source)) throw EImageError(CantReadPicture(source));
   if (FileExists(result.FileName) && !FileDatesDiffer(result.FileName, source)) {
     if (!links.PictureSize(source, result.SourceWidth, result.SourceHeight))
@@ -213,16 +216,29 @@ TThumbnail MakeThumbnail(const std::string& picture, const std::string& overlay,
     result.Height = scaled(result.SourceHeight);
     return result;
   }
+  // The size the header declares, and the thumbnail's, are checked before
+  // any decoder sees the file: a few bytes may claim gigapixels.
+  const QByteArray bytes = FileBytes(source);
+  int declaredWidth = 0, declaredHeight = 0;
+  if (DeclaredPictureSize(bytes, declaredWidth, declaredHeight)) {
+    if (!WithinPixelBudget(declaredWidth, declaredHeight))
+      throw EImageError(PictureTooLargeText(source, declaredWidth, declaredHeight));
+    if (!WithinPixelBudget(wide(declaredWidth), wide(declaredHeight)))
+      throw EImageError(PictureTooLargeText(result.FileName, wide(declaredWidth), wide(declaredHeight)));
+  }
   // Photographs (RGB PNG, JPEG) are decoded by the resampler as it reads
   // them; other pictures by the picture loader.
-  const QByteArray bytes = FileBytes(source);
   QImage thumbnail = ResampleEncodedLanczos3(bytes.constData(), static_cast<std::size_t>(bytes.size()), percent,
                                              result.SourceWidth, result.SourceHeight);
+  if (thumbnail.isNull() && result.SourceWidth > 0 && !WithinPixelBudget(result.SourceWidth, result.SourceHeight))
+    throw EImageError(PictureTooLargeText(source, result.SourceWidth, result.SourceHeight));
   if (thumbnail.isNull()) {
     const QImage image = links.LoadPicture(source);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) throw EImageError(CantReadPicture(source));
     result.SourceWidth = image.width();
     result.SourceHeight = image.height();
+    if (!WithinPixelBudget(wide(image.width()), wide(image.height())))
+      throw EImageError(PictureTooLargeText(result.FileName, wide(image.width()), wide(image.height())));
     thumbnail = ResampleLanczos3(image, scaled(image.width()), scaled(image.height()));
   }
   result.Width = scaled(result.SourceWidth);
@@ -354,6 +370,11 @@ QImage QuantizeTo256Colors(const QImage& image, bool dithered) {
 void ReduceBitmapTo256Colors(const std::string& file) {
   QByteArray bytes = FileBytes(file);
   if (bytes.isEmpty()) return;
+  // A file too large for the budget is left as it is, as an unreadable one.
+  if (const std::string refusal = PictureBudgetRefusal(bytes, file); !refusal.empty()) {
+    qWarning("%s", refusal.c_str());
+    return;
+  }
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);

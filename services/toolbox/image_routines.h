@@ -110,7 +110,9 @@ struct TThumbnail {
 // with reduceColors, reduced to 256 colours: "thumbnail-<percent>-<name>.bmp"
 // beside the picture, dated as the picture. A thumbnail dated as its picture
 // is not made again. Raises EImageError, writing no file, when the picture
-// cannot be read.
+// cannot be read, and before decoding it when its header declares, or the
+// thumbnail would have, more pixels than the budget (the text names the
+// picture and the size).
 TThumbnail MakeThumbnail(const std::string& picture, const std::string& overlay, int percent, bool reduceColors,
                          int overlayX, int overlayY);
 // The picture with numbered bubbles at its callout positions (the project

@@ -5,6 +5,7 @@
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/text/text_conversions.h"
+#include "services/text/string_routines.h"
 #include "services/toolbox/toolbox_project.h"
 
 bool ImportFitsInTopic(std::size_t editorLength, std::size_t importedLength) {
@@ -68,4 +69,63 @@ std::string WriteImportedTextParts(const std::string& text, const std::string& f
   ForceFolder(registryFolder);
   registry.UpdateFile();
   return references;
+}
+
+namespace {
+
+// A leading double quote goes, then the last character when it is the first
+// double quote left.
+std::string Unquote(std::string s) {
+  if (!s.empty() && s[0] == '"') {
+    s.erase(0, 1);
+    const std::size_t q = s.find('"');
+    if (q != std::string::npos && q + 1 == s.size()) s.pop_back();
+  }
+  return s;
+}
+
+std::string LineBreaks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (i + 6 <= text.size() && text[i] == '@' && text.compare(i + 1, 2, "13") == 0 && text[i + 3] == '@' &&
+        text.compare(i + 4, 2, "10") == 0) {
+      out += "\r\n";
+      i += 6;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void SplitCsvRecord(const std::string& line, char delimiter, std::string& title, std::string& text) {
+  std::string rest = line;
+  std::string field;
+  CutQuotedField(rest, delimiter == 0 ? ';' : delimiter, field);
+  title = Unquote(field);
+  text = LineBreaks(Unquote(rest));
+}
+
+std::string JoinQuotedLineBreaks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  int quotes = 0;
+  // Every character but the last, the text's final line break.
+  const std::size_t end = text.empty() ? 0 : text.size() - 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      ++quotes;
+      out += c;
+    } else if (c == '\r' && quotes % 2 == 1) {
+      out += "@13@10";
+      if (i + 1 < end && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }

@@ -39,3 +39,10 @@ std::string ImportPartPrefix(const std::string& fileName);
 // object) is never reused: "_2_", "_3_", ... is added until every part is
 // free, so that no object another topic uses is overwritten.
 std::string WriteImportedTextParts(const std::string& text, const std::string& fileName);
+
+// One CSV record as the topic import reads it: the title (quotes removed) and
+// the text (quotes removed, "@13@10" made CR LF). `delimiter` 0 is ";".
+void SplitCsvRecord(const std::string& line, char delimiter, std::string& title, std::string& text);
+// The imported text made one record per line: a line break inside double
+// quotes becomes "@13@10".
+std::string JoinQuotedLineBreaks(const std::string& text);

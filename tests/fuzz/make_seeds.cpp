@@ -14,14 +14,18 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <string_view>
 
 #include "app/composition_root.h"
 #include "platform/vcl/classes.h"
+#include "platform/zip/zip_archive.h"
 #include "project/containers/file_project.h"
 #include "project/containers/kask_storage.h"
 #include "project/containers/keyword_store.h"
+#include "project/containers/project_archive.h"
+#include "project/containers/restore_points.h"
 #include "project/containers/xml_data.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_creation.h"
@@ -41,6 +45,12 @@
 #include "services/toolbox/image_routines.h"
 #include "services/toolbox/object_properties.h"
 #include "services/toolbox/program_version.h"
+#include "services/toolbox/topic_data.h"
+#include "objects/lists/list_file.h"
+#include "objects/lists/menu_file.h"
+#include "objects/lists/object_files.h"
+#include "styles/model/html_css.h"
+#include "styles/templates/engine/topic_templates.h"
 #include "topic/pictures/metafile_fixtures.h"
 
 namespace {
@@ -123,6 +133,34 @@ void Pictures() {
   }
   SeedWithSelector("fuzz_pictures", "wmf.bin", 4, MakeWmf(24, 16));
   SeedWithSelector("fuzz_pictures", "emf.bin", 5, MakeEmf(24, 16));
+
+  // The other picture paths: the first byte's two low bits choose the path
+  // (0 thumbnail, 1 PDF JPEG, 2 frames, 3 the budget's decoder), the next two
+  // the name (0 ".png", 1 ".jpg", 2 ".gif", 3 ".bmp"), the rest the
+  // thumbnail's percentage and colour reduction.
+  const auto selector = [](int path, int name, int rest) { return static_cast<char>(path | (name << 2) | (rest << 4)); };
+  const std::string file = scratch + "image";
+  SaveImageFile(file, image, "JPEG", 75);
+  const std::string jpeg = ReadFileBytes(file);
+  SaveBitmapAsPng(file, image, clNone);
+  const std::string png = ReadFileBytes(file);
+  SaveBitmapAsGif(file, image, false);
+  const std::string gif = ReadFileBytes(file);
+  SaveImageFile(file, image, "BMP");
+  const std::string bmp = ReadFileBytes(file);
+  SeedWithSelector("fuzz_picture_paths", "thumbnail_jpeg.bin", selector(0, 1, 3), jpeg);
+  SeedWithSelector("fuzz_picture_paths", "thumbnail_png_reduced.bin", selector(0, 0, 7), png);
+  SeedWithSelector("fuzz_picture_paths", "thumbnail_bmp.bin", selector(0, 3, 1), bmp);
+  SeedWithSelector("fuzz_picture_paths", "pdf_jpeg.bin", selector(1, 1, 0), jpeg);
+  SeedWithSelector("fuzz_picture_paths", "frames_gif.bin", selector(2, 2, 0), gif);
+  SeedWithSelector("fuzz_picture_paths", "decoded_png.bin", selector(3, 0, 0), png);
+  // A JPEG of 31 bytes whose frame claims 60000 x 60000 pixels, on every path.
+  const unsigned char claim[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xEA, 0x60, 0xEA, 0x60,
+                                 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01,
+                                 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00};
+  const std::string claiming(reinterpret_cast<const char*>(claim), sizeof claim);
+  for (int path = 0; path < 4; ++path)
+    SeedWithSelector("fuzz_picture_paths", "claiming_jpeg" + std::to_string(path) + ".bin", selector(path, 1, 1), claiming);
 }
 
 void Keywords() {
@@ -232,6 +270,17 @@ void Tables() {
   SeedWithSelector("fuzz_tables", "table_as_txt.csv", 1, csv);
   SeedWithSelector("fuzz_tables", "query.csv", 3, csv + "%%SELECT nom, ville WHERE age > 5");
   SeedWithSelector("fuzz_tables", "wildcard.txt", 4, std::string("*ti?n*") + '\0' + "Saint-Étienne");
+
+  // The topic import and the table file entry points: the first byte's two
+  // low bits choose the file name (0 ".csv", 1 ".txt", 2 ".mlb", 3 another),
+  // the next two the import's delimiter (0 ";", 1 ",", 2 tab, 3 none).
+  SeedWithSelector("fuzz_csv_import", "table.csv", 0, csv);
+  const std::string path = scratch + "table.csv";
+  table.SaveToCsv(path);
+  SeedWithSelector("fuzz_csv_import", "saved_as_txt.bin", 1 | (2 << 2), ReadFileBytes(path));
+  SeedWithSelector("fuzz_csv_import", "topics.csv", 1 << 2,
+                   Crlf({"Accueil,\"Bienvenue@13@10dans l'aide\"", "\"Suite, et fin\",\"Texte sur", "deux lignes\"",
+                         "Annexe,"}));
 }
 
 void XmlData() {
@@ -253,6 +302,83 @@ void XmlData() {
   TxdataDocument list;
   list.LoadFromFile(path);
   Seed("fuzz_xml_data", "menu_again.xml", list.GetXml());
+}
+
+void ObjectFiles() {
+  const std::vector<TObjectEntry> entries = {
+      {"Accueil & suite", "Accueil", "puce.png", {{"Sous-entr\xe9" "e \"un\"", "Suite", "", {}}}},
+      {"<Annexe>", "http://exemple.fr/?a=1&b=2", "", {}},
+  };
+  {
+    TxdataDocument list;
+    list.SetName(kListRoot);
+    TListSettings settings;
+    settings.Ordered = true;
+    settings.CssList = "liste";
+    WriteListSettings(list, settings);
+    WriteObjectEntries(list, entries);
+    const std::string path = scratch + "liste.lst";
+    SaveObjectFile(list, path);
+    SeedWithSelector("fuzz_object_files", "list.lst", 0, ReadFileBytes(path));
+  }
+  {
+    TxdataDocument menu;
+    menu.SetName(kMenuRoot);
+    TMenuSettings settings;
+    settings.Vertical = true;
+    WriteMenuSettings(menu, settings);
+    WriteObjectEntries(menu, entries);
+    const std::string path = scratch + "menu.mnu";
+    SaveObjectFile(menu, path);
+    SeedWithSelector("fuzz_object_files", "menu.mnu", 1, ReadFileBytes(path));
+  }
+}
+
+void Templates() {
+  TTopicBlockSource source;
+  source.objects = {{"titre", EncodeTemplateValue("Un titre\r\nsur deux lignes")}, {"note", "a=b"}};
+  source.screen = "fond-bleu";
+  source.style = 2;
+  source.window = "principale";
+  source.macro = "JumpId(`Accueil')";
+  std::string text;
+  for (const std::string& line : BuildTopicBlock(source)) text += line + "\r\n";
+  text += "<<FNT(Arial,12,-,G)>>Corps du mod\xe8le<<\xb6>>";
+  SeedWithSelector("fuzz_templates", "template.mrs", 0, text);
+  const std::string work = scratch + "modeles/";
+  ForceFolder(work + "MODELES.VRN/");
+  {
+    TIniFile32 registry(TemplateRegistryPath(work));
+    registry.WriteString("Standard", "rubrique", "Rubrique standard");
+    registry.WriteString("Popup", "bulle", "Bulle d'aide");
+    registry.WriteString("Objet", "!tableau", "Tableau pour tous les projets");
+    registry.WriteString("Objet", "Projet@encadre", "Encadr\xe9 du projet");
+    registry.UpdateFile();
+  }
+  SeedWithSelector("fuzz_templates", "modeles.ini", 1, ReadFileBytes(TemplateRegistryPath(work)));
+}
+
+void Footnotes() {
+  const std::string path = scratch + "Notes.BRO";
+  {
+    TIniFile32 file(path);
+    file.WriteString("notesbas.0", "n1", "Premi\xe8re note");
+    file.WriteString("notesbas.0", "n2", "Seconde note avec <b>balise</b> et {accolade}");
+    file.WriteString("notesbas.1", "n1", ":0@n2");
+    file.WriteString("notesbas-EN.0", "n1", "First note");
+    file.UpdateFile();
+  }
+  SeedWithSelector("fuzz_footnotes", "notes.BRO", 0, ReadFileBytes(path));
+  SeedWithSelector("fuzz_footnotes", "notes_english.BRO", 1, ReadFileBytes(path));
+}
+
+void StyleSheetFiles() {
+  THtmlCss css;
+  css.LoadFromFile(DefaultProgramDataFolder() + "SYSTEM.VRN/CSS/defaut.css");
+  css.MergeText("h1 { color: #336699; margin: 0 0 4px 0 }\r\n.note { border: 1px solid red }");
+  const std::string path = scratch + "feuille.css";
+  css.SaveToFile(path, false);
+  Seed("fuzz_css_files", "sheet.css", ReadFileBytes(path).substr(0, 6000));
 }
 
 void FormResources() {
@@ -308,6 +434,44 @@ TSeedProject MakeProject() {
   return p;
 }
 
+// The zip archive with every entry dated 1 February 2024, 10:00, as a zip
+// writer of the day would date it then: its bytes no longer depend on the
+// hour the tool runs.
+void FixZipDates(const std::string& path) {
+  {
+    // The dates the project wrote into the entries (a translation's
+    // creation and change), then the entries' own dates below.
+    TZipArchive archive;
+    archive.Open(path);
+    static const std::regex stamp("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    for (int i = 0; i < archive.Count(); ++i) {
+      const std::string text = archive.Read(i);
+      const std::string fixed = std::regex_replace(text, stamp, "01/02/2024 10:00:00");
+      if (fixed != text) archive.Add(archive.Name(i), fixed);
+    }
+    archive.Close();
+  }
+  std::string zip = ReadFileBytes(path);
+  const auto le16 = [&zip](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(zip[at]) | static_cast<unsigned char>(zip[at + 1]) << 8);
+  };
+  const auto le32 = [&](std::size_t at) { return le16(at) | le16(at + 2) << 16; };
+  const auto date = [&zip](std::size_t at) {
+    const char fixed[4] = {0x00, 0x50, 0x41, 0x58};  // 10:00:00, 2024-02-01
+    if (at + 4 <= zip.size()) zip.replace(at, 4, fixed, 4);
+  };
+  const std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+  if (end == std::string::npos || end + 22 > zip.size()) return;
+  std::size_t entry = le32(end + 16);
+  for (std::size_t n = le16(end + 10); n > 0 && entry + 46 <= zip.size() && le32(entry) == 0x02014b50; --n) {
+    date(entry + 12);
+    const std::size_t local = le32(entry + 42);
+    if (local + 30 <= zip.size() && le32(local) == 0x04034b50) date(local + 10);
+    entry += 46 + le16(entry + 28) + le16(entry + 30) + le16(entry + 32);
+  }
+  WriteFileAtomic(path, zip);
+}
+
 void Projects() {
   const TSeedProject made = MakeProject();
   Seed("fuzz_project_file", "three_topics.TBX", ReadFileBytes(made.file));
@@ -345,7 +509,31 @@ void Projects() {
   project.SaveTocTable(english, Crlf({"Accueil=Home", "Suite=Next"}));
   project.SaveTextTable(english, Crlf({"Rubrique=Topic"}));
   project.CloseProject();
+  FixZipDates(made.data);
   Seed("fuzz_data_archive", "project.dat", ReadFileBytes(made.data));
+  // A restore point and an archive of that project (the first byte: 0 a
+  // point restored, 1 an archive written back).
+  // The project's creation date, fixed as the data archive's dates are.
+  for (const char* ext : {".INI", ".ini"}) {
+    const std::string ini = ChangeFileExt(made.file, ext);
+    if (!FileExists(ini)) continue;
+    static const std::regex stamp("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    WriteFileAtomic(ini, std::regex_replace(ReadFileBytes(ini), stamp, "01/02/2024 10:00:00"));
+  }
+  const std::string point = MakeRestorePoint(made.file, "Avant la relecture");
+  if (!point.empty()) {
+    // The point's comment carries the hour it was made: a fixed one keeps
+    // the seed the same from one run of this tool to the next.
+    {
+      TkaskStorage storage(point);
+      storage.WriteText("commentaires", "01/02/2024 10:00:00 - Avant la relecture");
+      storage.Commit();
+    }
+    SeedWithSelector("fuzz_restore_point", "point.rst", 0, ReadFileBytes(point));
+  }
+  const std::string archive = scratch + "Projet.avr";
+  if (!WriteProjectArchive(made.file, archive, "Archive d'essai", nullptr).empty())
+    SeedWithSelector("fuzz_restore_point", "archive.avr", 1, ReadFileBytes(archive));
   // The project file as the project object writes it back.
   Seed("fuzz_project_file", "after_closing.TBX", ReadFileBytes(made.file));
 }
@@ -359,7 +547,13 @@ int main(int argc, char** argv) {
   root = IncludeTrailingPathDelimiter(argv[1]);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
-  scratch = "/tmp/varnel-seeds-" + std::to_string(::getpid()) + "/";
+  // A fixed folder: the files of a project name their folder, and the seeds
+  // must not change from one run of this tool to the next.
+  scratch = "/tmp/varnel-seeds/";
+  {
+    std::error_code error;
+    std::filesystem::remove_all(FsPath(scratch), error);
+  }
   ForceFolder(scratch);
   InitTopicStore();
   WireEngine();
@@ -374,6 +568,10 @@ int main(int argc, char** argv) {
   Tables();
   XmlData();
   FormResources();
+  ObjectFiles();
+  Templates();
+  Footnotes();
+  StyleSheetFiles();
   TextConversions();
   Projects();
 

@@ -50,9 +50,8 @@ QImage DecodeRaster(const std::string& bytes, const std::string& fileName) {
   QImageReader reader(&buffer);
   reader.setAutoTransform(false);
   // The size from the header, checked before the reader allocates the picture.
-  const QSize size = reader.size();
-  if (size.isValid() && !WithinPixelBudget(size.width(), size.height())) {
-    qWarning("Image trop grande (%d x %d pixels) : %s", size.width(), size.height(), fileName.c_str());
+  if (const std::string refusal = PictureBudgetRefusal(data, fileName); !refusal.empty()) {
+    qWarning("%s", refusal.c_str());
     return {};
   }
   QImage image;

@@ -18,6 +18,9 @@
 #include <QImage>
 #include <string>
 
+// kMaxPicturePixels and WithinPixelBudget: one budget for every decoder.
+#include "services/toolbox/picture_budget.h"
+
 class TOPicture {
  public:
   // Reads the file, or takes the picture the program-wide cache holds for it.
@@ -52,10 +55,3 @@ bool GetImageFileSize(const std::string& fileName, int& width, int& height);
 // scaled down to fit, keeping its proportions.
 inline constexpr int kMaxMetafileSide = 1024;
 
-// The pixel budget of one picture, for every format and every decoder of the
-// system (the PDF writer's JPEG decoder included).
-inline constexpr long long kMaxPicturePixels = 100'000'000;
-// True when a picture of that size stays within the budget.
-inline bool WithinPixelBudget(long long width, long long height) {
-  return width > 0 && height > 0 && width <= kMaxPicturePixels / height;
-}

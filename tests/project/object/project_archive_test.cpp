@@ -6,6 +6,7 @@
 #include "project/containers/project_archive.h"
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -222,6 +223,17 @@ TEST_F(ProjectArchives, AFailedExtractionLeavesNoHalfProject) {
       {"the last picture cut short",
        withStream("image59.png", [](const std::string& p) { return p.substr(0, p.size() / 2); })},
       {"the archive file cut short", spoilt / "coupe.avr"},
+      // Some 80 KB that inflate to 80 MB of zeros: far more than its stored
+      // size allows.
+      {"a picture that inflates far past its stored size", withStream("image10.png", [](const std::string&) {
+         const std::string zeros(80 << 20, '\0');
+         uLongf size = compressBound(zeros.size());
+         std::string packed(size, '\0');
+         compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()),
+                   zeros.size(), 9);
+         packed.resize(size);
+         return packed;
+       })},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,6 +242,8 @@ TEST_F(ProjectArchives, AFailedExtractionLeavesNoHalfProject) {
     EXPECT_THROW(ExtractProjectArchive(c.archive, copy, "COPIE", &ini), EArchiveExtractError);
     EXPECT_EQ(ChangedFiles(before, FolderBytes(projects.Path())), std::vector<std::string>());
     EXPECT_EQ(ini.ReadString("NOUVEAU", "Date de creation", ""), "");
+    // Nor the folders it made for the new project.
+    EXPECT_FALSE(DirectoryExists(projects / "NOUVEAU/"));
   }
 }
 

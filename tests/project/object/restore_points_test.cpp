@@ -368,6 +368,62 @@ TEST_F(RestorePoints, DamagedOrHostilePointsChangeNothing) {
   EXPECT_EQ(ReadBytes(ChangeFileExt(file, ".KEY")), "[Accueil]\r\nKEY0=du point\r\n");
 }
 
+// A point of a few bytes cannot fill the disk: a stream that inflates far
+// past what its stored bytes allow, past the most one file may take, or
+// streams that together write far more than the point's size, are refused,
+// and nothing of what was inflated stays on the disk. Small bounds stand for
+// the real ones, which the same rules scale up.
+TEST_F(RestorePoints, PointsThatWouldWriteFarMoreThanTheirSizeAreRefused) {
+  const std::string file = MakeFullProject("Manuel");
+  const std::string folder = ExtractFilePath(file);
+  TRestoreOptions options;
+  options.Bounds.StreamLimit = 8 << 20;
+  options.Bounds.Allowance = 1 << 20;
+  options.Bounds.Ratio = 16;
+  const auto craft = [&](const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
+    const std::string path = projects / ("points/" + name + ".rst");
+    TkaskStorage s;
+    s.CreateFile(path);
+    std::string list;
+    for (const auto& [stored, bytes] : files) {
+      list += stored + "\r\n";
+      TMemoryStream m(bytes);
+      EXPECT_TRUE(s.WriteStream("PRJ\\" + stored, m));
+    }
+    s.WriteText("Liste", list);
+    EXPECT_TRUE(s.Commit());
+    return path;
+  };
+  std::string letters(9 << 20, 'a');
+  unsigned seed = 7;
+  for (char& c : letters) c = static_cast<char>('a' + (seed = seed * 1103515245u + 12345u) % 26);
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int i = 0; i < 12; ++i) many.push_back({"table" + std::to_string(i) + ".csv", std::string(900 << 10, ';')});
+  const struct {
+    const char* what;
+    std::string point;
+  } cases[] = {
+      {"a stream far larger than its stored bytes", craft("bombe", {{"Manuel.KEY", std::string(4 << 20, '\0')}})},
+      {"a stream past the most one file may take", craft("long", {{"Manuel.KEY", letters}})},
+      {"streams that together write too much", craft("nombreux", many)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = FolderBytes(folder);
+    try {
+      RestoreProject(file, c.point, options);
+      ADD_FAILURE() << "restored";
+    } catch (const ERestorePointError& e) {
+      EXPECT_NE(std::string(e.what()).find("refus\xE9"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ChangedFiles(before, FolderBytes(folder)), std::vector<std::string>());
+  }
+  // Within the bounds, the same kind of point restores.
+  const std::string fits = craft("raisonnable", {{"Manuel.KEY", std::string(900 << 10, '\0')}});
+  RestoreProject(file, fits, options);
+  EXPECT_EQ(ReadBytes(ChangeFileExt(file, ".KEY")).size(), std::size_t{900} << 10);
+}
+
 // When one file of a restore cannot be put in place, those already replaced
 // get their old bytes back.
 TEST_F(RestorePoints, AFailedReplacementPutsEveryFileBack) {

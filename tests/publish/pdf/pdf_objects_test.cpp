@@ -98,6 +98,28 @@ TEST_F(PdfObjects, JpegFilesAreCarriedOverAndOtherPicturesReencoded) {
   EXPECT_NE(images[1].find("   30    20  rgb"), std::string::npos) << images[1];
 }
 
+// A JPEG whose frame claims more pixels than the picture budget is neither
+// carried over (a reader of the document would decode it) nor decoded: the
+// page shows the one white pixel of an unreadable picture.
+TEST_F(PdfObjects, AJpegClaimingTooManyPixelsIsNotCarriedOver) {
+  const unsigned char claim[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xEA, 0x60, 0xEA, 0x60,
+                                 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01,
+                                 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00};
+  const std::string jpg = dir_ / "geante.jpg";
+  WriteBytes(jpg, std::string(reinterpret_cast<const char*>(claim), sizeof claim));
+  TPdf pdf;
+  Begin(pdf);
+  pdf.DrawImage(jpg, 10, 48, 64, 100);
+  pdf.MergeDrawing();
+  pdf.EndPage();
+  pdf.Save();
+  const std::string bytes = ReadBytes(File());
+  const std::string image = ObjectText(bytes, pdf.ResourcesObj() + 4);
+  EXPECT_NE(image.find("/Width 1\r/Height 1\r"), std::string::npos) << image.substr(0, 200);
+  EXPECT_EQ(bytes.find("/Width 60000"), std::string::npos);
+  ExpectSound(File());
+}
+
 TEST_F(PdfObjects, BitmapQualityFollowsTheSourceFileSize) {
   // Below the threshold (10240 bytes) the small-image quality applies, above it the large one.
   const std::string small = SaveAs(TestPicture(40, 40), dir_ / "small.bmp", "BMP");

@@ -5,7 +5,11 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <zlib.h>
+
 #include <cmath>
+#include <cstdint>
 
 #include "common/test_support.h"
 #include "services/files/file_routines.h"
@@ -347,6 +351,67 @@ TEST_F(ImageRoutines, ThumbnailOfAnUnreadablePictureWritesNothingAndSaysSoInFren
   }
   EXPECT_FALSE(FileExists(dir / "projet/IMAGES.VRN/thumbnail-25-casse.bmp"));
   EXPECT_FALSE(FileExists(dir / "travail/IMAGES.VRN/thumbnail-25-absente.bmp"));
+}
+
+// A JPEG of 31 bytes whose frame header claims 60000 x 60000 pixels.
+std::string ClaimingJpeg() {
+  const unsigned char bytes[] = {0xFF, 0xD8,                                            // start
+                                 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xEA, 0x60, 0xEA, 0x60,  // frame: 60000 x 60000
+                                 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01,
+                                 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00};
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// A PNG whose header alone claims 60000 x 60000 pixels.
+std::string ClaimingPng() {
+  QImage small(4, 4, QImage::Format_RGB32);
+  small.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  small.save(&buffer, "PNG");
+  std::string bytes(png.constData(), static_cast<std::size_t>(png.size()));
+  for (int at : {16, 20}) bytes.replace(static_cast<std::size_t>(at), 4, std::string("\x00\x00\xEA\x60", 4));
+  // The header's checksum follows the new size.
+  const std::uint32_t crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17));
+  for (int k = 0; k < 4; ++k) bytes[29 + static_cast<std::size_t>(k)] = static_cast<char>((crc >> (24 - 8 * k)) & 0xFF);
+  return bytes;
+}
+
+TEST_F(ImageRoutines, ThumbnailOfAPictureClaimingTooManyPixelsIsRefusedBeforeDecoding) {
+  // A picture within the budget whose thumbnail would not be is refused too.
+  ASSERT_TRUE(PhotoLike(200, 200).save(QString::fromStdString(dir / "projet/IMAGES.VRN/petite.png"), "PNG"));
+  WriteBytes(dir / "projet/IMAGES.VRN/geante.jpg", ClaimingJpeg());
+  WriteBytes(dir / "projet/IMAGES.VRN/geante.png", ClaimingPng());
+  const struct {
+    const char* name;
+    int percent;
+    const char* said;
+  } cases[] = {{"geante.jpg", 10, "(60000 x 60000 pixels)"},
+               {"geante.png", 10, "(60000 x 60000 pixels)"},
+               {"geante.png", 1, "(60000 x 60000 pixels)"},
+               {"petite.png", 10000, "(20000 x 20000 pixels)"}};
+  for (const auto& c : cases) {
+    const std::string thumbnail =
+        dir / ("projet/IMAGES.VRN/thumbnail-" + std::to_string(c.percent) + "-" + ChangeFileExt(c.name, ".bmp"));
+    try {
+      MakeThumbnail(c.name, "", c.percent, false, 0, 0);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const EImageError& e) {
+      const std::string text = e.what();
+      EXPECT_NE(text.find("Image trop grande"), std::string::npos) << text;
+      EXPECT_NE(text.find(c.said), std::string::npos) << text;
+      EXPECT_NE(text.find(c.percent == 10000 ? std::string("thumbnail-10000-petite") : std::string(c.name)),
+                std::string::npos)
+          << text;
+    }
+    EXPECT_FALSE(FileExists(thumbnail)) << c.name;
+  }
+  // The picture loader of the links refuses them the same way.
+  EXPECT_TRUE(links.LoadPicture(dir / "projet/IMAGES.VRN/geante.jpg").isNull());
+  EXPECT_TRUE(links.LoadPicture(dir / "projet/IMAGES.VRN/geante.png").isNull());
+  EXPECT_FALSE(links.LoadPicture(dir / "projet/IMAGES.VRN/petite.png").isNull());
 }
 
 TEST_F(ImageRoutines, ThumbnailOverlayIsDrawnAtItsPlace) {
