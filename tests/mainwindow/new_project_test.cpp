@@ -314,7 +314,7 @@ TEST_F(NewProjects, ArchiverAsksBeforeReplacing) {
     };
     dialog.btArchiverClick();
     EXPECT_EQ(asked, 1);
-    if (!overwrite) EXPECT_EQ(ReadBytes(archive), "ancienne");
+    if (!overwrite) { EXPECT_EQ(ReadBytes(archive), "ancienne"); }
   }
   TkaskStorage storage;
   storage.OpenFile(archive);

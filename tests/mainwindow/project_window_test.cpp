@@ -138,10 +138,11 @@ TEST_F(ProjectWindow, GotoFirstErrorOpensTheHtmlSourceAtTheErrorAfterItsWait) {
   QTimer::singleShot(10, [&answered] { answered = true; });
   // The caret's move is waited for, not a length of time: a loaded machine
   // may run the delayed move late, never early.
-  QTest::qWaitFor([&] {
+  const bool moved = QTest::qWaitFor([&] {
     f.sourcehtml->getCursorPosition(&line, &column);
     return line == 2;
   }, 60000);
+  EXPECT_TRUE(moved) << "the caret reached the error's line";
   EXPECT_GE(clock.elapsed(), TMainForm::kHtmlSourceCaretDelayMs * 9 / 10) << "a coarse timer may be 5% early";
   EXPECT_TRUE(answered) << "events run during the wait";
   EXPECT_EQ(line, 2);

@@ -97,7 +97,7 @@ TEST(SysUtils, DateTimesBeforeTheOriginReadBack) {
   for (const auto& c : cases) {
     TDateTime value = 0;
     ASSERT_TRUE(TryStrToDateTime(c.text, value)) << c.text;
-    if (c.value != 0) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    if (c.value != 0) { EXPECT_DOUBLE_EQ(value, c.value) << c.text; }
     EXPECT_EQ(DateTimeToStr(value), c.text);
   }
 }

@@ -213,7 +213,7 @@ TEST_F(Dispatcher, TheLastListAndTheLastMenuOpenTheirDesigners) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(EditorText(), c.inserted);
     EXPECT_EQ(last, c.remembered);
-    if (c.file != nullptr) EXPECT_TRUE(FileExists(scripts + c.file)) << scripts + c.file;
+    if (c.file != nullptr) { EXPECT_TRUE(FileExists(scripts + c.file)) << scripts + c.file; }
   }
   EXPECT_FALSE(FileExists(scripts + "autre.lst"));
   EXPECT_FALSE(FileExists(scripts + "vide.mnu"));

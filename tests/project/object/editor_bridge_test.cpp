@@ -112,7 +112,10 @@ class EditorBridge : public ProjectFixture {
   }
   // Each call makes the next second's stamp.
   void TickingClock() {
-    SetHistoryClock([this] { return "2024-03-05 10-00-" + std::string(seconds < 10 ? "0" : "") + std::to_string(seconds++); });
+    SetHistoryClock([this] {
+      const int second = seconds++;
+      return "2024-03-05 10-00-" + std::string(second < 10 ? "0" : "") + std::to_string(second);
+    });
   }
   std::vector<std::string> Entries(const std::string& pattern) {
     TStringList list;

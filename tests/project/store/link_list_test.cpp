@@ -70,8 +70,9 @@ TEST_F(LinkListTest, ASelectionBecomesALinkUpTo99Characters) {
     InsertTopicLink(target);
     EXPECT_EQ(StoreLists().LinkList.Count(), c.linked ? 1 : 0);
     EXPECT_EQ(view.LastInformation, c.length >= 100 ? "Lien trop long !" : "");
-    if (c.linked)
+    if (c.linked) {
       EXPECT_EQ(view.editorText_, "x<<JMP(" + std::string(c.length, 'a') + ",Arrivee)>>y");
+    }
   }
 }
 

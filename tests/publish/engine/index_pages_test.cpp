@@ -249,7 +249,7 @@ TEST_F(Index, WebRunWritesTheIndexPage) {
     const TCommandResult r = RunCapture("xmllint --noout --nonet --html " + ShellQuote(path));
     EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
   }
-  if (const auto r = RunVnu({path})) EXPECT_EQ(r->exitCode, 0) << r->output;
+  if (const auto r = RunVnu({path})) { EXPECT_EQ(r->exitCode, 0) << r->output; }
 }
 
 // The single page gets its index at its end.
@@ -425,7 +425,7 @@ TEST_F(Contents, WebHelpPagesWithSearch) {
     pages.push_back(html + name);
     EXPECT_NE(std::find(run.ChangedPages.begin(), run.ChangedPages.end(), pages.back()), run.ChangedPages.end()) << name;
   }
-  if (const auto r = RunVnu(pages)) EXPECT_EQ(r->exitCode, 0) << r->output;
+  if (const auto r = RunVnu(pages)) { EXPECT_EQ(r->exitCode, 0) << r->output; }
   // Other outputs write no search page.
   fs::remove_all(html);
   Run(Web());

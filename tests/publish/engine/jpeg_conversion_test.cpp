@@ -86,7 +86,7 @@ TEST_F(JpegConversion, SizeChoosesTheParameterSet) {
     ASSERT_TRUE(FileAge(jpg, target));
     EXPECT_DOUBLE_EQ(source, target) << c.name;
     const std::string seen = Identify(jpg);
-    if (!seen.empty()) EXPECT_EQ(seen.rfind(std::string(c.quality) + " ", 0), 0u) << c.name << ": " << seen;
+    if (!seen.empty()) { EXPECT_EQ(seen.rfind(std::string(c.quality) + " ", 0), 0u) << c.name << ": " << seen; }
   }
   EXPECT_FALSE(FileExists(dir / "notes.bmp.jpg"));
   EXPECT_FALSE(FileExists(dir / "casse.jpg"));
@@ -100,7 +100,7 @@ TEST_F(JpegConversion, GreyLevelsAndMillionsOfColours) {
   ASSERT_FALSE(grey.isNull());
   EXPECT_TRUE(grey.isGrayscale());
   const std::string seen = Identify(dir / "gris.jpg");
-  if (!seen.empty()) EXPECT_NE(seen.find("Gray"), std::string::npos) << seen;
+  if (!seen.empty()) { EXPECT_NE(seen.find("Gray"), std::string::npos) << seen; }
 }
 
 // "256 couleurs" reduces the picture to 256 colours, then codes it as a

@@ -14,6 +14,7 @@
 #include "common/checkers.h"
 #include "platform/external_check.h"
 #include "platform/process/program_launch.h"
+#include "project/containers/keyword_store.h"
 #include "project/object/vr_project.h"
 #include "project/store/project_file.h"
 #include "project/store/topic_store.h"
@@ -558,9 +559,13 @@ TEST_F(PublishCommand, WebHelpChosenInTheDialogIsStoredAndPublished) {
 }
 
 // "Ne pas créer le Glossaire" reaches WinHelp too: its project file loses the
-// glossary button, and the RTF its index topics.
+// glossary button, and the RTF its index topics. (A project without keywords
+// has no index topics at all: the topic gets one.)
 TEST_F(PublishCommand, WinHelpFollowsTheGlossaryOption) {
   project->SetHlpVistaOption(false);  // a help file that may call macros: the button is one
+  ASSERT_NE(project->TopicKeywords, nullptr);
+  project->TopicKeywords->AddKeyWord("Premier", "Mot", "", "");
+  project->SaveTopicKeywords();
   for (int makeGlossary : {1, 0}) {
     SCOPED_TRACE(makeGlossary);
     ProjectData().MakeGlossary = makeGlossary;

@@ -193,10 +193,10 @@ TEST_F(WinHelp, ProjectWithoutKeywordsHasNoIndexTopics) {
   Run(Help());
   const std::string rtf = ReadBytes(p + "RTF/demo.rtf");
   ASSERT_NE(rtf.find("#{\\footnote # IDEF_cafe_ }"), std::string::npos) << rtf;
-  EXPECT_EQ(Count(rtf, "#{\\footnote # __"), 0u) << rtf;
+  EXPECT_EQ(CountOf(rtf, "#{\\footnote # __"), 0u) << rtf;
   EXPECT_EQ(rtf.find("{\\uldb *}{\\v ____}"), std::string::npos);
-  EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{') - Count(rtf, "\\{"),
-            std::count(rtf.begin(), rtf.end(), '}') - Count(rtf, "\\}"));
+  EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{') - CountOf(rtf, "\\{"),
+            std::count(rtf.begin(), rtf.end(), '}') - CountOf(rtf, "\\}"));
   TPublishRun run(project);
   run.State = Help();
   EXPECT_EQ(WinHelpIndex(run), "");

@@ -12,10 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
+#include "common/checkers.h"
 #include "platform/vcl/sysutils.h"
 #include "project/containers/keyword_store.h"
 #include "project/store/project_file.h"
@@ -75,12 +74,7 @@ bool Has(const std::string& program) { return RunCapture("command -v " + program
 // A checker that CI must have; elsewhere its absence is a skip, said.
 bool Checker(const std::string& program) {
   if (Has(program)) return true;
-  const char* ci = std::getenv("CI");
-  if (ci != nullptr && std::string(ci) == "true") {
-    ADD_FAILURE() << program << " is not installed: CI must check this output";
-  } else {
-    std::cout << "[ SKIPPED  ] " << program << " is not installed\n";
-  }
+  NoteCheckerMissing(program + " is not installed");
   return false;
 }
 

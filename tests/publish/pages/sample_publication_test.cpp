@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 #include "common/checkers.h"
 #include "platform/vcl/sysutils.h"
@@ -392,13 +390,8 @@ TEST_F(GreaterThanTitle, LinksLikeAnyOtherTitle) {
 
 // An independent reader: its absence skips a check, but fails the run under CI.
 bool CheckerPresent(const std::string& program) {
-  if (Has(program)) return true;
-  const char* ci = std::getenv("CI");
-  if (ci != nullptr && std::string(ci) == "true") {
-    ADD_FAILURE() << program << " is missing under CI";
-  } else {
-    std::cout << "[ SKIPPED  ] " << program << " is not installed\n";
-  }
+  if (HasCommand(program)) return true;
+  NoteCheckerMissing(program + " is not installed");
   return false;
 }
 

@@ -746,7 +746,7 @@ TEST_F(PdfClassBoxes, TheTopicsWindowColoursItsBodyAndItsNonScrollingZone) {
     EXPECT_EQ(body.Count > 0, c.bodyShown);
     EXPECT_EQ(fixed.Count > 0, c.zoneShown);
     // The zone lies above the body.
-    if (c.bodyShown && c.zoneShown) EXPECT_LE(fixed.Box.bottom(), body.Box.top() + 1);
+    if (c.bodyShown && c.zoneShown) { EXPECT_LE(fixed.Box.bottom(), body.Box.top() + 1); }
   }
 }
 
@@ -882,7 +882,7 @@ TEST_F(PdfClassBoxes, TheTopicsScreenBackgroundCoversEachOfItsPages) {
         // The text is drawn over the background.
         EXPECT_GT(AreaOf(page, qRgb(0, 0, 0)).Count, 0);
       }
-      if (c.body != clNone && !c.plain) EXPECT_EQ(AreaOf(page, amber).Count > 0, !c.shown);
+      if (c.body != clNone && !c.plain) { EXPECT_EQ(AreaOf(page, amber).Count > 0, !c.shown); }
     }
   }
   // The page's picture was made in the run's own folder: the author's "fond1.jpg" is untouched.

@@ -317,7 +317,7 @@ TEST_F(PdfFootnotes, NotesFollowTheirTopicNumberedAsCalled) {
     const std::string text = PdfText(pdf);
     std::vector<std::string> inOrder = {"Premier appel", c.first, "second appel", c.second, "la fin du texte"};
     if (c.listed)
-      for (const std::string part : {std::string("Notes de la rubrique"),
+      for (const std::string& part : {std::string("Notes de la rubrique"),
                                      std::string(c.first) + " Texte de la premiere note",
                                      std::string(c.second) + " Texte de la seconde note"})
         inOrder.push_back(part);

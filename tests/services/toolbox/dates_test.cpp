@@ -166,6 +166,6 @@ TEST(ListNumbering, LettersStartWithTheLetterOfTheirPlace) {
                {0, ""}, {-3, ""}};
   for (const Case& c : cases) {
     EXPECT_EQ(IntToLetters(c.number), c.letters) << c.number;
-    if (c.number > 0) EXPECT_EQ(IntToLetters(c.number)[0], 'a' + (c.number - 1) % 26);
+    if (c.number > 0) { EXPECT_EQ(IntToLetters(c.number)[0], 'a' + (c.number - 1) % 26); }
   }
 }

@@ -111,7 +111,7 @@ TEST(PageNames, TheFirstTopicOfAWebSiteWithContentsDoesNotTakeTheContentsPageNam
     PublishState().StartPage = c.startPage;
     EXPECT_EQ(GetTopicHtmlFileNameByIndex(1), c.expected) << c.what;
     // The other numbered pages keep their names.
-    if (std::string(c.root) == "Pg" && !c.htmlHelp) EXPECT_EQ(GetTopicHtmlFileNameByIndex(3), "/projets/guide/html/pg3.htm") << c.what;
+    if (std::string(c.root) == "Pg" && !c.htmlHelp) { EXPECT_EQ(GetTopicHtmlFileNameByIndex(3), "/projets/guide/html/pg3.htm") << c.what; }
   }
 }
 

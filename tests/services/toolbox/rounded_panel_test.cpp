@@ -23,7 +23,7 @@ TEST(RoundedPanel, DrawsOnlyInsideItsBoundsWithTheBackgroundInItsCorners) {
   DrawRoundedPanel(target, 10, 20, look, &before);
   for (int y = 0; y < target.height(); ++y)
     for (int x = 0; x < target.width(); ++x)
-      if (x < 10 || x >= 50 || y < 20 || y >= 44) ASSERT_EQ(target.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+      if (x < 10 || x >= 50 || y < 20 || y >= 44) { ASSERT_EQ(target.pixel(x, y), before.pixel(x, y)) << x << "," << y; }
   // The middle in the panel's colour, the very corner the picture under it,
   // the edge between them a blend (drawn three times larger and averaged).
   EXPECT_EQ(target.pixel(30, 32), qRgb(255, 0, 0));

@@ -51,8 +51,8 @@ TEST(TextImport, PartsEndBeforeTheLastLineFeedAndJoinBackToTheText) {
   std::string joined;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     EXPECT_LE(parts[i].size(), L);
-    if (i > 0) EXPECT_EQ(parts[i][0], '\n') << i;
-    if (i + 1 < parts.size()) EXPECT_EQ(parts[i].back(), '\r') << i;
+    if (i > 0) { EXPECT_EQ(parts[i][0], '\n') << i; }
+    if (i + 1 < parts.size()) { EXPECT_EQ(parts[i].back(), '\r') << i; }
     joined += parts[i];
   }
   EXPECT_EQ(joined, lines);
