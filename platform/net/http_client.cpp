@@ -1,9 +1,8 @@
 #include "platform/net/http_client.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
-#include <mutex>
+#include "platform/vcl/shared_library.h"
 
 namespace {
 
@@ -23,20 +22,14 @@ struct TCurl {
   bool loaded = false;
 };
 
-template <typename F>
-bool Find(void* library, const char* name, F& entry) {
-  entry = reinterpret_cast<F>(dlsym(library, name));
-  return entry != nullptr;
-}
-
 TCurl LoadCurl() {
   TCurl c;
-  void* library = dlopen(VARNEL_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return c;
-  c.loaded = Find(library, "curl_global_init", c.globalInit) && Find(library, "curl_easy_init", c.easyInit) &&
-             Find(library, "curl_easy_setopt", c.setopt) && Find(library, "curl_easy_perform", c.perform) &&
-             Find(library, "curl_easy_cleanup", c.cleanup) && Find(library, "curl_slist_append", c.slistAppend) &&
-             Find(library, "curl_slist_free_all", c.slistFreeAll);
+  TSharedLibrary library;
+  if (!library.Open(VARNEL_CURL_LIBRARY)) return c;
+  c.loaded = library.Find("curl_global_init", c.globalInit) && library.Find("curl_easy_init", c.easyInit) &&
+             library.Find("curl_easy_setopt", c.setopt) && library.Find("curl_easy_perform", c.perform) &&
+             library.Find("curl_easy_cleanup", c.cleanup) && library.Find("curl_slist_append", c.slistAppend) &&
+             library.Find("curl_slist_free_all", c.slistFreeAll);
   // The library stays loaded for the run: its global state lives in it.
   if (c.loaded) c.globalInit(CURL_GLOBAL_DEFAULT);
   return c;
@@ -44,9 +37,7 @@ TCurl LoadCurl() {
 
 // The library, loaded and started once; nullptr when it cannot be loaded.
 const TCurl* Curl() {
-  static std::once_flag once;
-  static TCurl curl;
-  std::call_once(once, [] { curl = LoadCurl(); });
+  static const TCurl curl = LoadCurl();
   return curl.loaded ? &curl : nullptr;
 }
 

@@ -1,11 +1,10 @@
 #include "platform/vcl/program_module.h"
 
-#include <dlfcn.h>
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/vcl/shared_library.h"
 #include "services/text/encoding.h"
 
 void* LoadProgramModule(const char* name, const char* builtPath, const char* symbol, const std::string& what,
@@ -17,14 +16,28 @@ void* LoadProgramModule(const char* name, const char* builtPath, const char* sym
   if (builtPath != nullptr && *builtPath != '\0') candidates << QString::fromUtf8(builtPath);
   for (const QString& path : candidates) {
     if (!QFileInfo(path).isFile()) continue;
-    void* handle = dlopen(path.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      reasons += " " + Utf8ToAnsi(dlerror());
+    TSharedLibrary library;
+    if (!library.Open(path.toUtf8().constData())) {
+      reasons += " " + library.LoaderError();
       continue;
     }
-    if (void* entry = dlsym(handle, symbol)) return entry;
+    if (void* entry = library.Symbol(symbol)) return entry;
     reasons += " " + Utf8ToAnsi(path.toStdString()) + " : point d'entrée absent"_a;
   }
   error = what + " (" + name + ")" + (reasons.empty() ? std::string(" : module introuvable") : " :" + reasons);
   return nullptr;
+}
+
+void TProgramModule::Load() {
+  std::call_once(Once, [this] { Found = LoadProgramModule(Name, BuiltPath, SymbolName, What, Why); });
+}
+
+void* TProgramModule::Entry() {
+  Load();
+  return Found.load();
+}
+
+const std::string& TProgramModule::Error() {
+  Load();
+  return Why;
 }

@@ -19,6 +19,7 @@
 #include "services/files/paths.h"
 #include "services/messages/message_table.h"
 #include "services/projects/topic_inclusion.h"
+#include "services/text/string_routines.h"
 #include "services/toolbox/dates.h"
 #include "services/toolbox/object_properties.h"
 #include "topic/markup/image_topic.h"
@@ -75,18 +76,6 @@ TStringList FilterItems(const std::string& expression) {
     start = comma + 1;
   }
   return items;
-}
-
-std::vector<std::string> SplitOn(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return parts;
 }
 
 // A text as the list compares it: folded unless the list is case-sensitive.
@@ -379,7 +368,7 @@ bool TkaskVrProject::EvaluateTopicFilter(const std::string& expression, TStringL
   std::unique_ptr<TTopicNames> names;
   if (byKeyword) {
     names = std::make_unique<TTopicNames>(StoreView().TitleMap);
-    for (const std::string& raw : SplitOn(AnsiUpperCase(value("key")), ';')) {
+    for (const std::string& raw : SplitText(AnsiUpperCase(value("key")), ';')) {
       const std::size_t at = raw.find('@');
       std::string group = at == std::string::npos ? std::string() : raw.substr(at + 1);
       if (group == "K") group.clear();
@@ -396,7 +385,7 @@ bool TkaskVrProject::EvaluateTopicFilter(const std::string& expression, TStringL
   const bool byCreation = value("date") == "creation";
   std::vector<std::string> conditions;
   if (has("condition"))
-    for (std::string c : SplitOn(value("condition"), ';')) {
+    for (std::string c : SplitText(value("condition"), ';')) {
       for (char& ch : c)
         if (ch == '.') ch = '=';
       if (!c.empty()) conditions.push_back(c);
@@ -518,7 +507,7 @@ bool TkaskVrProject::EditTopicDates(const std::string& title) {
 }
 
 bool TkaskVrProject::EditTopicVersion() {
-  const std::vector<std::string> parts = SplitOn(GetTopicVersion(CurrentTopic), '.');
+  const std::vector<std::string> parts = SplitText(GetTopicVersion(CurrentTopic), '.');
   std::string major = parts.size() > 0 && !parts[0].empty() ? parts[0] : "1";
   std::string minor = parts.size() > 1 && !parts[1].empty() ? parts[1] : "0";
   std::string build = "0";

@@ -237,33 +237,26 @@ int AddTopicNamed(const std::string& title, int node, std::string& name, const T
   return AddTopic(used, node, name, t);
 }
 
-int CreateTopicUnder(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+int CreateTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t, TTopicPlace place) {
   const std::string used = title.empty() ? name : title;
   TTopicStoreView& view = V();
   view.CurrentTitle = used;
   const int n = NewCurrentTopicRecord(used, name, t.Compile, t.InContents, t.Lines, t.Screen, t.Margin, t.Window,
                                       t.Style, t.Macros);
   if (n < 0) return -1;
-  view.tslindex.AddChild(node, IntToStr(n), n);
-  const int item = view.IndexRubrique.AddChild(node, used, n);
-  view.TitleMap.Add(used + "=" + name);
-  if (node >= 1) view.IndexRubrique.Items(node)->Expanded = true;
-  view.IndexRubrique.SetSelectedItem(item);
-  MarkNode(item, t);
-  H().SetSelectedNodeIndex(item);
-  return item;
-}
-
-int CreateTopicAfter(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
-  const std::string used = title.empty() ? name : title;
-  TTopicStoreView& view = V();
-  view.CurrentTitle = used;
-  const int n = NewCurrentTopicRecord(used, name, t.Compile, t.InContents, t.Lines, t.Screen, t.Margin, t.Window,
-                                      t.Style, t.Macros);
-  if (n < 0) return -1;
+  TOutline& outline = view.IndexRubrique;
+  if (place == TTopicPlace::Under) {
+    view.tslindex.AddChild(node, IntToStr(n), n);
+    const int item = outline.AddChild(node, used, n);
+    view.TitleMap.Add(used + "=" + name);
+    if (node >= 1) outline.Items(node)->Expanded = true;
+    outline.SetSelectedItem(item);
+    MarkNode(item, t);
+    H().SetSelectedNodeIndex(item);
+    return item;
+  }
   view.tslindex.Insert(node, IntToStr(n), n);
   view.TitleMap.Add(used + "=" + name);
-  TOutline& outline = view.IndexRubrique;
   // The item the caller prepared must carry the new record, or the title
   // would lead to record 0.
   int item = node >= 1 && node <= outline.ItemCount() && outline.Items(node)->Text() == used ? node : outline.GetTextItem(used);
@@ -275,6 +268,14 @@ int CreateTopicAfter(const std::string& title, int node, const std::string& name
   const int selected = outline.SelectedItem();
   if (selected > 1) outline.SetSelectedItem(selected - 1);
   return item;
+}
+
+int CreateTopicUnder(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+  return CreateTopic(title, node, name, t, TTopicPlace::Under);
+}
+
+int CreateTopicAfter(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+  return CreateTopic(title, node, name, t, TTopicPlace::After);
 }
 
 // ==================================================================== deleting and restoring

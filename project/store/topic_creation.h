@@ -49,9 +49,16 @@ int AddTopic(const std::string& title, int node, const std::string& name, const 
 // `title` receives the title used (made unique with the outline's separator and a number).
 int AddTopicUnique(std::string& title, int node, std::string name, const TNewTopic& topic);
 int AddTopicNamed(const std::string& title, int node, std::string& name, const TNewTopic& topic);
+// Where CreateTopic puts the new topic:
+// - Under: as the last child of item `node` in both outlines, then selected;
+// - After: the caller has put the title's item into the topic outline before
+//   item `node`; the index outline gets the record number at the same place
+//   and the item before the selected one is selected.
+enum class TTopicPlace { Under, After };
+// Saves a new current topic (an empty title takes the name) and places it.
+int CreateTopic(const std::string& title, int node, const std::string& name, const TNewTopic& topic,
+                TTopicPlace place);
 int CreateTopicUnder(const std::string& title, int node, const std::string& name, const TNewTopic& topic);
-// The caller has put the title's item into the topic outline before item
-// `node`; the index outline gets the record number at the same place.
 int CreateTopicAfter(const std::string& title, int node, const std::string& name, const TNewTopic& topic);
 
 // Takes topic-outline item `node` and everything below it out of the outlines;

@@ -8,6 +8,7 @@
 #include "publish/engine/publish_driver.h"
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
+#include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
 
 namespace {
@@ -43,17 +44,6 @@ std::string IndexTargetAt(TPublishRun& run, const TIndexEntry& entry, int positi
 std::string HhkObject(const std::string& keyword, const std::string& local) {
   return "\t<li> <object type=\"text/sitemap\"><param name=\"Keyword\" value=\"" + EscapeHtmlAttribute(keyword) +
          "\"><param name=\"Local\" value=\"" + EscapeHtmlAttribute(local) + "\"></object>";
-}
-
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = text.find(',', start);
-    parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) return parts;
-    start = comma + 1;
-  }
 }
 
 // The web index page opens a header block unless it is plain.
@@ -249,7 +239,7 @@ void WriteIndexEntries(TPublishRun& run, std::string& out) {
     const auto it = positions.find(e.Topic);
     const std::string to = IndexTargetAt(run, e, it == positions.end() ? 0 : it->second);
     if (help) {
-      const std::vector<std::string> parts = SplitAtCommas(e.Keyword);
+      const std::vector<std::string> parts = SplitText(e.Keyword, ',');
       const std::string local = "html/" + to;
       out += "\t<li> <object type=\"text/sitemap\">" + std::string(kCrLf) + "\t\t<param name=\"Keyword\" value=\"" +
              EscapeHtmlAttribute(parts[0]) + "\">" + kCrLf + "\t\t<param name=\"Local\" value=\"" +

@@ -14,15 +14,10 @@
 
 namespace {
 
+// The seven parameters of a command; those missing are empty, those past the
+// seventh are not read.
 std::vector<std::string> SplitParameters(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (parts.size() < 7) {
-    const std::size_t comma = text.find(',', start);
-    parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
+  std::vector<std::string> parts = SplitText(text, ',');
   parts.resize(7);
   return parts;
 }

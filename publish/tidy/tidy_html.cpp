@@ -1,12 +1,11 @@
 #include "publish/tidy/tidy_html.h"
 
-#include <dlfcn.h>
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
 
 #include <cstdio>
-#include <mutex>
 
+#include "platform/vcl/shared_library.h"
 #include "project/object/vr_project.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -53,41 +52,33 @@ struct TTidyLibrary {
   bool loaded = false;
 };
 
-template <typename F>
-bool Find(void* library, const char* name, F& entry) {
-  entry = reinterpret_cast<F>(dlsym(library, name));
-  return entry != nullptr;
-}
-
 TTidyLibrary LoadTidy() {
   TTidyLibrary t;
-  void* library = dlopen(VARNEL_TIDY_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return t;
-  t.loaded = Find(library, "tidyCreate", t.create) && Find(library, "tidyRelease", t.release) &&
-             Find(library, "tidySetAppData", t.setAppData) && Find(library, "tidyGetAppData", t.getAppData) &&
-             Find(library, "tidySetMessageCallback", t.setMessageCallback) &&
-             Find(library, "tidyGetMessageDoc", t.getMessageDoc) &&
-             Find(library, "tidyGetMessageLevel", t.getMessageLevel) && Find(library, "tidyGetMessage", t.getMessage) &&
-             Find(library, "tidyGetMessageLine", t.getMessageLine) &&
-             Find(library, "tidyGetMessageColumn", t.getMessageColumn) &&
-             Find(library, "tidyLoadConfig", t.loadConfig) && Find(library, "tidyOptSetValue", t.optSetValue) &&
-             Find(library, "tidyOptSetInt", t.optSetInt) && Find(library, "tidyOptSetBool", t.optSetBool) &&
-             Find(library, "tidySetCharEncoding", t.setCharEncoding) && Find(library, "tidyBufInit", t.bufInit) &&
-             Find(library, "tidyBufAppend", t.bufAppend) && Find(library, "tidyBufFree", t.bufFree) &&
-             Find(library, "tidyParseBuffer", t.parseBuffer) &&
-             Find(library, "tidyCleanAndRepair", t.cleanAndRepair) && Find(library, "tidyErrorCount", t.errorCount) &&
-             Find(library, "tidyWarningCount", t.warningCount) &&
-             Find(library, "tidyAccessWarningCount", t.accessWarningCount) &&
-             Find(library, "tidySaveBuffer", t.saveBuffer);
+  TSharedLibrary library;
+  if (!library.Open(VARNEL_TIDY_LIBRARY)) return t;
+  t.loaded = library.Find("tidyCreate", t.create) && library.Find("tidyRelease", t.release) &&
+             library.Find("tidySetAppData", t.setAppData) && library.Find("tidyGetAppData", t.getAppData) &&
+             library.Find("tidySetMessageCallback", t.setMessageCallback) &&
+             library.Find("tidyGetMessageDoc", t.getMessageDoc) &&
+             library.Find("tidyGetMessageLevel", t.getMessageLevel) && library.Find("tidyGetMessage", t.getMessage) &&
+             library.Find("tidyGetMessageLine", t.getMessageLine) &&
+             library.Find("tidyGetMessageColumn", t.getMessageColumn) &&
+             library.Find("tidyLoadConfig", t.loadConfig) && library.Find("tidyOptSetValue", t.optSetValue) &&
+             library.Find("tidyOptSetInt", t.optSetInt) && library.Find("tidyOptSetBool", t.optSetBool) &&
+             library.Find("tidySetCharEncoding", t.setCharEncoding) && library.Find("tidyBufInit", t.bufInit) &&
+             library.Find("tidyBufAppend", t.bufAppend) && library.Find("tidyBufFree", t.bufFree) &&
+             library.Find("tidyParseBuffer", t.parseBuffer) &&
+             library.Find("tidyCleanAndRepair", t.cleanAndRepair) && library.Find("tidyErrorCount", t.errorCount) &&
+             library.Find("tidyWarningCount", t.warningCount) &&
+             library.Find("tidyAccessWarningCount", t.accessWarningCount) &&
+             library.Find("tidySaveBuffer", t.saveBuffer);
   return t;
 }
 
 // The library, loaded once; nullptr when it cannot be loaded (the check does
 // not run then).
 const TTidyLibrary* Tidy() {
-  static std::once_flag once;
-  static TTidyLibrary tidy;
-  std::call_once(once, [] { tidy = LoadTidy(); });
+  static const TTidyLibrary tidy = LoadTidy();
   return tidy.loaded ? &tidy : nullptr;
 }
 

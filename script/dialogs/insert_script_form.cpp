@@ -60,21 +60,6 @@ constexpr int kPreviewPage = 1;
 constexpr int kOutsideContent = 6;  // the modal result of "Insérer hors contenu"
 const char* const kHelpPage = "html/incorporation_d_un_script.htm";
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> out;
-  std::string piece;
-  for (char c : text) {
-    if (c == separator) {
-      out.push_back(piece);
-      piece.clear();
-    } else {
-      piece += c;
-    }
-  }
-  out.push_back(piece);
-  return out;
-}
-
 // The ".csv" tables of a "DATABASE.VRN" folder, by file name.
 void AddTables(const std::string& folder, std::vector<std::string>& names) {
   if (folder.empty() || !DirectoryExists(folder)) return;
@@ -258,7 +243,7 @@ std::vector<std::string> TDlgScriptR::RowChoices(const TScriptParamRow& row) con
   const std::string type = TypeOf(row);
   std::vector<std::string> out;
   if (type == "list") {
-    out = Split(row.Choices, '|');
+    out = SplitText(row.Choices, '|');
   } else if (type == "font") {
     for (const QString& family : QFontDatabase::families()) out.push_back(QStringToAnsi(family));
   } else if (type == "projet") {

@@ -22,18 +22,10 @@ TInsertScriptDialogs* installedDialogs = nullptr;
 
 constexpr char kReferenceSeparator = '\x05';
 
+// The pieces between separators; a closing separator adds no empty piece.
 std::vector<std::string> SplitPairs(const std::string& text, char separator) {
-  std::vector<std::string> out;
-  std::string piece;
-  for (char c : text) {
-    if (c == separator) {
-      out.push_back(piece);
-      piece.clear();
-    } else {
-      piece += c;
-    }
-  }
-  if (!piece.empty()) out.push_back(piece);
+  std::vector<std::string> out = SplitText(text, separator);
+  if (out.back().empty()) out.pop_back();
   return out;
 }
 

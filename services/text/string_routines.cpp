@@ -193,6 +193,19 @@ void SplitToList(std::string_view text, char sep, TStringList& list) {
   while (!rest.empty()) list.Add(Trim(CutToken(rest, sep)));
 }
 
+std::vector<std::string> SplitText(std::string_view text, char sep) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(sep, start);
+    if (at == std::string_view::npos) break;
+    pieces.emplace_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  pieces.emplace_back(text.substr(start));
+  return pieces;
+}
+
 void SplitToNameValueList(std::string_view text, char sep, TStringList& list) {
   std::string rest(text);
   while (!rest.empty()) {

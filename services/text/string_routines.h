@@ -42,6 +42,9 @@ std::string TextBetween(std::string_view text, std::string_view startMarker, std
 std::string FirstWords(std::string_view text, char sep, int n);
 int CountSeparators(std::string_view text, char sep);
 void SplitToList(std::string_view text, char sep, TStringList& list);
+// Every piece between separators, as written: empty pieces kept, so n
+// separators give n + 1 pieces (an empty text gives one empty piece).
+std::vector<std::string> SplitText(std::string_view text, char sep);
 void SplitToNameValueList(std::string_view text, char sep, TStringList& list);
 
 // ---------------------------------------------------------------- replacing and reshaping

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/sysutils.h"
 #include "services/text/string_routines.h"
+#include "services/toolbox/link_markup.h"
 
 std::string WrapInWebTag(const std::string& givenTag, const std::string& selection) {
   const std::string tag = AnsiLowerCase(givenTag);
@@ -86,50 +87,7 @@ TLinkButtonState LinkButtonState(const std::string& text, int outlineCount) {
 
 TLinkParts SplitLinkMarkup(const std::string& element) {
   TLinkParts parts;
-  // The arguments: between the first "(" and the last ")" inside "<<" ... ">>".
-  std::string inner = element;
-  if (const std::size_t at = inner.find("<<"); at != std::string::npos) inner = inner.substr(at + 2);
-  if (const std::size_t end = inner.rfind(">>"); end != std::string::npos) inner = inner.substr(0, end);
-  const std::size_t open = inner.find('('), close = inner.rfind(')');
-  if (open == std::string::npos || close == std::string::npos || close <= open) return parts;
-  const std::string args = inner.substr(open + 1, close - open - 1);
-  const bool macro = element.find("MCR(") != std::string::npos;
-
-  auto splitAt = [&](std::size_t at) {
-    if (at == std::string::npos) {
-      parts.Caption = args;
-      return;
-    }
-    parts.Caption = args.substr(0, at);
-    parts.Target = args.substr(at + 1);
-  };
-  const std::size_t nested = args.find("<<");
-  if (nested == std::string::npos) {
-    splitAt(macro && args.find(':') != std::string::npos ? args.rfind(':') : args.rfind(','));
-  } else {
-    const bool fontOrPicture = args.compare(nested + 2, 4, "FNT(") == 0 || args.compare(nested + 2, 4, "BMP(") == 0;
-    if (!fontOrPicture) {
-      const std::size_t end = args.find(">>", nested);
-      const std::size_t after = end == std::string::npos ? args.size() : end + 2;
-      parts.Caption = args.substr(nested, after - nested);
-      if (macro && args.rfind(':') != std::string::npos && args.rfind(':') >= after)
-        parts.Target = args.substr(args.rfind(':') + 1);
-      else
-        parts.Target = after + 1 <= args.size() ? args.substr(std::min(after + 1, args.size())) : std::string();
-    } else if (macro) {
-      std::size_t at = args.find(":<<");
-      if (at == std::string::npos) {
-        at = args.find(':');
-        if (at != std::string::npos) at = args.find(':', at + 1);
-      }
-      splitAt(at);
-    } else {
-      splitAt(args.rfind(','));
-    }
-  }
-  if (const std::size_t percent = parts.Target.find('%'); percent != std::string::npos)
-    parts.Target = parts.Target.substr(percent + 1);
-  parts.Target = Trim(parts.Target);
+  SplitLinkMarkup(element, parts.Target, parts.Caption);
   return parts;
 }
 

@@ -55,7 +55,8 @@ struct TLinkButtonState {
 };
 TLinkButtonState LinkButtonState(const std::string& text, int outlineCount);
 
-// The target and caption of a link element ("<<" code "(" arguments ")>>").
+// The target and caption of a link element ("<<" code "(" arguments ")>>"),
+// as the link-markup splitter of services/toolbox/link_markup.h gives them.
 struct TLinkParts {
   std::string Target;
   std::string Caption;

@@ -1,16 +1,14 @@
 #include "services/toolbox/image_resampling.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include <vips/vips.h>
 
+#include "platform/vcl/shared_library.h"
 #include "services/text/encoding.h"
 #include "services/toolbox/picture_budget.h"
 
@@ -33,26 +31,20 @@ struct TVips {
   std::string error;
 };
 
-template <typename F>
-bool Find(void* library, const char* name, F& entry) {
-  entry = reinterpret_cast<F>(dlsym(library, name));
-  return entry != nullptr;
-}
-
 TVips LoadVips() {
   TVips v;
-  void* library = dlopen(VARNEL_VIPS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    v.error = "La bibliothèque d'images libvips ne peut pas être chargée : "_a + Utf8ToAnsi(dlerror());
+  TSharedLibrary library;
+  if (!library.Open(VARNEL_VIPS_LIBRARY)) {
+    v.error = "La bibliothèque d'images libvips ne peut pas être chargée : "_a + library.LoaderError();
     return v;
   }
-  if (!Find(library, "vips_init", v.init) || !Find(library, "vips_cache_set_max", v.cacheSetMax) ||
-      !Find(library, "vips_resize", v.resize) || !Find(library, "vips_embed", v.embed) ||
-      !Find(library, "vips_error_clear", v.errorClear) ||
-      !Find(library, "vips_image_write_to_memory", v.writeToMemory) ||
-      !Find(library, "vips_image_new_from_memory", v.newFromMemory) ||
-      !Find(library, "vips_image_new_from_buffer", v.newFromBuffer) || !Find(library, "g_object_unref", v.unref) ||
-      !Find(library, "g_free", v.free)) {
+  if (!library.Find("vips_init", v.init) || !library.Find("vips_cache_set_max", v.cacheSetMax) ||
+      !library.Find("vips_resize", v.resize) || !library.Find("vips_embed", v.embed) ||
+      !library.Find("vips_error_clear", v.errorClear) ||
+      !library.Find("vips_image_write_to_memory", v.writeToMemory) ||
+      !library.Find("vips_image_new_from_memory", v.newFromMemory) ||
+      !library.Find("vips_image_new_from_buffer", v.newFromBuffer) || !library.Find("g_object_unref", v.unref) ||
+      !library.Find("g_free", v.free)) {
     v.error = "La bibliothèque d'images libvips est incomplète"_a;
     return v;
   }
@@ -66,9 +58,7 @@ TVips LoadVips() {
 // The library, loaded and started once; raises std::runtime_error (French
 // text) when it cannot be loaded.
 const TVips& Vips() {
-  static std::once_flag once;
-  static TVips vips;
-  std::call_once(once, [] { vips = LoadVips(); });
+  static const TVips vips = LoadVips();
   if (!vips.error.empty()) throw std::runtime_error(vips.error);
   return vips;
 }

@@ -11,6 +11,7 @@
 #include "services/ini/ini_file.h"
 #include "services/publication_state/publish_state.h"
 #include "services/text/encoding.h"
+#include "services/text/string_routines.h"
 #include "services/toolbox/colour_routines.h"
 #include "services/toolbox/page_names.h"
 #include "services/toolbox/toolbox_project.h"
@@ -38,18 +39,6 @@ std::string DefaultTagFont(const std::string& tag) {
   if (tag == "H3") return "Arial,14,0,0,G";
   if (tag == "H4") return "Arial,12,0,0,0";
   return "Arial,10,0,0,0";
-}
-
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return parts;
 }
 
 // The "STYLES" value of a name; without an application INI the defaults that
@@ -95,7 +84,7 @@ std::string ResolveStyleReference(std::string_view text) {
 }
 
 std::string CompleteFontSpec(std::string_view font, const std::string& fontName, int fontSize) {
-  std::vector<std::string> fields = Split(std::string(font.substr(0, font.find(':'))));
+  std::vector<std::string> fields = SplitText(font.substr(0, font.find(':')), ',');
   while (fields.size() < 4) fields.emplace_back();
   if (Trim(fields[0]).empty() || Trim(fields[0]) == "-") fields[0] = fontName;
   if (Trim(fields[1]).empty() || Trim(fields[1]) == "-") fields[1] = std::to_string(fontSize);
@@ -120,7 +109,7 @@ std::string GetTagFontSpec(std::string_view tag) {
     const std::size_t end = text.find('"', p + 7);
     cls = text.substr(p + 7, end == std::string::npos ? std::string::npos : end - p - 7);
   }
-  std::vector<std::string> v = Split(TagFont(upper));
+  std::vector<std::string> v = SplitText(TagFont(upper), ',');
   while (v.size() < 5) v.emplace_back();
   const bool bold = Trim(v[3]) == "1", italic = Trim(v[4]) == "1";
   const std::string style = bold && italic ? "GI" : bold ? "G" : italic ? "I" : "-";
@@ -166,7 +155,7 @@ int StyleCode(const std::string& bold, const std::string& italic) {
 
 THeadingStyle GetHeadingStyle(const std::string& tag) {
   const std::string upper = UpperCase(tag);
-  std::vector<std::string> v = Split(TagFont(upper));
+  std::vector<std::string> v = SplitText(TagFont(upper), ',');
   while (v.size() < 5) v.emplace_back();
   THeadingStyle style;
   style.FontName = v[0];

@@ -10,7 +10,6 @@
 #include <QByteArray>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -20,7 +19,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +28,7 @@ extern "C" {
 #include <libwmf/svg.h>
 }
 
+#include "platform/vcl/shared_library.h"
 #include "services/files/paths.h"
 #include "topic/pictures/picture_loader.h"
 
@@ -290,12 +289,12 @@ using TEmf2Svg = decltype(&emf2svg);
 
 // nullptr when the library cannot be loaded (the picture is not drawn then).
 TEmf2Svg Emf2Svg() {
-  static std::once_flag once;
-  static TEmf2Svg entry = nullptr;
-  std::call_once(once, [] {
-    if (void* library = dlopen(VARNEL_EMF2SVG_LIBRARY, RTLD_NOW | RTLD_LOCAL))
-      entry = reinterpret_cast<TEmf2Svg>(dlsym(library, "emf2svg"));
-  });
+  static const TEmf2Svg entry = [] {
+    TEmf2Svg found = nullptr;
+    TSharedLibrary library;
+    if (library.Open(VARNEL_EMF2SVG_LIBRARY)) library.Find("emf2svg", found);
+    return found;
+  }();
   return entry;
 }
 

@@ -103,6 +103,13 @@ TEST_F(ProjectNaming, OutlineItemsAreFoundByNameAndLinksLeadToTheirTarget) {
   EXPECT_EQ(tree.SelectedItem(), 3);
 }
 
+TEST_F(ProjectNaming, ALinkWithANestedCaptionLeadsToItsTarget) {
+  Open(MakeProject("Imbriques", {{"Un", "texte"}, {"Deux", "texte"}}));
+  project->Tree().SetSelectedItem(2);
+  GoToLinkTarget("<<JMP(<<GLY(<<ICO(3)>>)>>,Deux)>>");
+  EXPECT_EQ(project->Tree().SelectedItem(), 3);
+}
+
 TEST_F(ProjectNaming, TheProtectionFlagSetsTheTreesRootPicture) {
   Open(MakeProject("Garde", {{"Un", "texte"}}));
   WriteProtectionFlag(project->GetProjectName(), true);

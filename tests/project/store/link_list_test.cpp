@@ -109,6 +109,14 @@ TEST_F(LinkListTest, UnlinkingASelectionGivesItsCaptionBack) {
       // The extended form gives a link without an entry its target instead.
       {"<<JMP(Lien,:fichier.htm)>>", true, ":fichier.htm"},
       {"<<JMP(Lien,fichier)>>", true, "Lien"},
+      // Nested elements and texts that look like separators, as the
+      // link-markup splitter reads them.
+      {"<<JMP(<<GLY(<<ICO(3)>>)>>,Cible)>>", false, "<<GLY(<<ICO(3)>>)>>"},
+      {"<<JMP(Voir (suite)^bulle,Chapitre (2))>>", false, "Voir (suite)"},
+      {"<<JMP(a > b,Titre > suite)>>", false, "a > b"},
+      {"<<JMP(Note : lire,Cible)>>", false, "Note : lire"},
+      {"<<JMP(Lien,:page.htm^bulle)>>", true, ":page.htm"},
+      {"<<MCR(<<GLY(<<ICO(3)>>)>>:Macro(a),b)>>", true, "Macro(a)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selection);

@@ -146,6 +146,24 @@ TEST_F(StoreFixture, CreatingUnderAndAfter) {
     EXPECT_EQ(view.tslindex.Items(i)->Text(), IntToStr(view.IndexRubrique.Items(i)->Data));
 }
 
+// Both places: an empty title takes the name, the outline item carries the
+// new record and the title map leads from the title to the name.
+TEST_F(StoreFixture, CreatingInEitherPlaceNamesAnUntitledTopic) {
+  const int first = Add("Premier", "un");
+  for (const TTopicPlace place : {TTopicPlace::Under, TTopicPlace::After}) {
+    const std::string name = place == TTopicPlace::Under ? "dessous" : "devant";
+    SCOPED_TRACE(name);
+    int node = first;
+    if (place == TTopicPlace::After) node = view.IndexRubrique.Insert(first, name);
+    const int item = CreateTopic("", node, name, {}, place);
+    ASSERT_GE(item, 2);
+    EXPECT_EQ(view.IndexRubrique.Items(item)->Text(), name);
+    EXPECT_EQ(view.TitleMap.Values(name), name);
+    EXPECT_EQ(GetTopicRecord(name), view.IndexRubrique.Items(item)->Data);
+    EXPECT_EQ(view.tslindex.Items(item)->Text(), IntToStr(view.IndexRubrique.Items(item)->Data));
+  }
+}
+
 TEST_F(StoreFixture, DeletingRestoringAndDeletingAgain) {
   const int a = Add("A", "a");            // record 0
   const int b = Add("B", "b");            // record 1

@@ -129,6 +129,24 @@ TEST(StringRoutines, Lists) {
   ClearValueCache();
 }
 
+TEST(StringRoutines, SplitTextKeepsEveryPieceAsWritten) {
+  using V = std::vector<std::string>;
+  const struct {
+    const char* text;
+    char sep;
+    V pieces;
+  } cases[] = {
+      {"", ',', {""}},
+      {"seul", ',', {"seul"}},
+      {"Arial,10,0", ',', {"Arial", "10", "0"}},
+      {",a,,b,", ',', {"", "a", "", "b", ""}},  // empty pieces at both ends and inside
+      {" a , b ", ',', {" a ", " b "}},          // blanks are not trimmed
+      {"x|y", ',', {"x|y"}},
+      {"1.2.3", '.', {"1", "2", "3"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitText(c.text, c.sep), c.pieces) << c.text;
+}
+
 TEST(StringRoutines, Replacing) {
   struct Case {
     const char* text;
