@@ -33,6 +33,7 @@
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "project_window_fixture.h"
+#include "publish/dialogs/help_build_dialogs.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/message_table.h"
@@ -418,6 +419,21 @@ TEST_F(ProjectWindow, TheDoorOpensShowsAndClosesTheProjectAsTheWindowDoes) {
   EXPECT_EQ(f.CurrentTopicTitle, title) << "a line past the outline shows nothing else";
   door.RefreshTree();
   EXPECT_EQ(f.TreeDrawnCount(), 9);
+
+  // The help compilers' view reaches the window the same way: the
+  // compile-state INI, the HTML view, the topic a stopped run names.
+  TDialogHelpBuildView build;
+  build.SetHtmlModified(true);
+  EXPECT_TRUE(f.ProjectCompileIni->ReadBool("HTML Modified", "yes", false));
+  build.EraseHtmlModified();
+  EXPECT_FALSE(f.ProjectCompileIni->SectionExists("HTML Modified"));
+  build.ShowWebResult(false);
+  EXPECT_TRUE(build.HtmlPageShown());
+  const std::string links = "Liens entre rubriques";
+  build.ShowStoppedTopic(LineOf(links));
+  EXPECT_FALSE(build.HtmlPageShown());
+  EXPECT_EQ(f.Flatpage->currentIndex(), 0);
+  EXPECT_EQ(f.CurrentTopicTitle, links);
 
   door.CloseProject();
   EXPECT_FALSE(door.IsProjectOpen());
