@@ -756,7 +756,6 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   int TopicIndexBad = 0;
   // False while a topic is being loaded into the editor, True otherwise.
   bool TopicLoadReady = true;
-  std::string HomePageName;
   // The window's own in-memory topic (preview page and editing grid).
   TImageTopic* MainTopic = nullptr;
   // The project's ".vri" file while a project is shown.
