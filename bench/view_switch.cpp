@@ -37,6 +37,7 @@
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/toolbox/program_version.h"
+#include "services/windows/main_window_commands.h"
 #include "topic/markup/image_topic.h"
 
 namespace fs = std::filesystem;
@@ -108,7 +109,7 @@ struct TBenchWindow {
     form->resize(1200, 800);
     form->show();
     QApplication::processEvents();
-    if (!ProjectIsOpen) std::abort();
+    if (!MainWindowCommands().IsProjectOpen()) std::abort();
     form->TabEdition->setCurrentIndex(1);
     const int line = StoreView().IndexRubrique.GetTextItem(kTopic);
     form->IndexRubrique->setCurrentItem(form->TreeItemAt(line));
@@ -162,7 +163,7 @@ void BM_EditToPreviewView(benchmark::State& state) {
     QApplication::processEvents();
     runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
-    if (MainTopic->GetItemCount() < kComponents) state.SkipWithError("topic not drawn");
+    if (w.form->MainTopic->GetItemCount() < kComponents) state.SkipWithError("topic not drawn");
     w.form->Flatpage->setCurrentIndex(0);
     QApplication::processEvents();
     state.ResumeTiming();

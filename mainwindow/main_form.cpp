@@ -1,4 +1,5 @@
 #include "mainwindow/main_form.h"
+#include "mainwindow/main_form_commands.h"
 #include "mainwindow/log_viewer.h"
 
 #include <QAction>
@@ -135,6 +136,8 @@ TMainForm* MainForm() { return Instance(); }
 
 TMainForm::TMainForm(const TMainFormStart& start) : start_(start) {
   Instance() = this;
+  door_ = std::make_unique<TMainFormCommands>(*this);
+  SetMainWindowCommands(door_.get());
   AskUser = [](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
     return ShowMessageDlg(text, type, buttons);
   };
@@ -148,6 +151,7 @@ TMainForm::TMainForm(const TMainFormStart& start) : start_(start) {
 
 TMainForm::~TMainForm() {
   FormDestroy();
+  if (&MainWindowCommands() == door_.get()) SetMainWindowCommands(nullptr);
   if (Instance() == this) Instance() = nullptr;
 }
 

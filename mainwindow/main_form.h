@@ -64,6 +64,7 @@ class TIniFile32;
 class TImageTopic;
 class TkaskVrProject;
 class TMainStoreView;
+class TMainFormCommands;
 class TFileProject;
 class TDirhtml;
 class TSuggestion;
@@ -738,6 +739,38 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // The tree bar's "M": the topic on show saved, then its text as a template
   // of popups or of standard topics, as the topic is.
   void sbtModeleClick();
+
+  // ---- the window's own state, read under these names by its panels and commands
+  // The project on show: its file (empty when none), its folder (ending with
+  // '/'), its file name without extension in upper case (also the name of its
+  // section in the application INI).
+  std::string ProjectFile;
+  std::string ProjectFolder;
+  std::string ProjectName;
+  bool ProjectIsOpen = false;
+  // The title of the topic shown in the editor.
+  std::string CurrentTopicTitle;
+  // Protection state of the current topic; 1 means protected.
+  std::int16_t TopicProtected = 0;
+  // 1 when the current tree entry's record could not be loaded, else 0.
+  int TopicIndexBad = 0;
+  // False while a topic is being loaded into the editor, True otherwise.
+  bool TopicLoadReady = true;
+  // The window's own in-memory topic (preview page and editing grid).
+  TImageTopic* MainTopic = nullptr;
+  // The project's ".vri" file while a project is shown.
+  TIniFile32* ProjectCompileIni = nullptr;
+  // The markup editor that insertions and numbered commands work on: the
+  // source editor unless another markup editor made itself the target.
+  QsciScintilla* CurrentMarkupEditor = nullptr;
+  // Key names and values of the current topic's footnote section.
+  TStringList NotesKeys;
+  TStringList NotesValues;
+
+ private:
+  // What code outside the main window may ask of it, installed for the
+  // window's life.
+  std::unique_ptr<TMainFormCommands> door_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -88,15 +88,15 @@ void TMainStoreView::ReplaceSelection(const std::string& text) { form_->Page->re
 
 void TMainStoreView::LeaveLinkMode() { form_->SetLinkMode(false); }
 
-bool TMainStoreView::ShowsTopic() { return ProjectIsOpen; }
+bool TMainStoreView::ShowsTopic() { return form_->ProjectIsOpen; }
 
 // The window's own state of the project follows the topic store.
 void TMainStoreView::ProjectOpened(bool open) {
-  ProjectIsOpen = open;
+  form_->ProjectIsOpen = open;
   if (!open) {
-    ProjectFile.clear();
-    ProjectFolder.clear();
-    CurrentTopicTitle.clear();
+    form_->ProjectFile.clear();
+    form_->ProjectFolder.clear();
+    form_->CurrentTopicTitle.clear();
   }
 }
 

@@ -111,7 +111,7 @@ void TMainForm::BuildRibbonPages() {
   Ribbon->SetSourceEditor(Page);
   Ribbon->ComponentsPanelShown = [this] { return pcomposants && pcomposants->isVisible(); };
   Ribbon->NotesPanelShown = [this] { return pNotes && pNotes->isVisible(); };
-  Ribbon->BeforeTabChange = [] {
+  Ribbon->BeforeTabChange = [this] {
     if (ProjectIsOpen) ::SaveCurrentTopic();
   };
   Timer1->setInterval(kRestoreCheckMs);

@@ -44,7 +44,6 @@
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "publish/engine/compile_state_reset.h"
-#include "services/publication_state/publish_state.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/message_table.h"
@@ -445,8 +444,6 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
     if (pages[i] == "GLOBALBASDEPAGE" || pages[i] == "GLOBALENTETE") continue;
     partage->addItem(AnsiToQString(pages[i]));
   }
-  HomePageName = ini != nullptr ? ini->ReadString(ProjectName, "Page acceuil", "index") : "index";
-  if (PublishState().OutputWebHelp) HomePageName = "index2";
   if (ini != nullptr) ini->WriteInteger(ProjectName, "Auto sommaire", ProjectData().MakeContents);
   try {
     MakeRecoveryCopies(ProjectFolder + ProjectName);

@@ -8,6 +8,11 @@
 # failing that, of the nearest folder above it that has one; a source file
 # whose folder has no layer is reported too. The answer comes from the include
 # lines and those declarations only.
+#
+# The main window is reached through its door only: outside mainwindow/ and
+# app/ (the composition root), a file that includes mainwindow/main_form.h or
+# the form's control table (mainwindow/main_form_services.h), or calls
+# MainForm(), is reported; such code asks MainWindowCommands() instead.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 exec python3 - "$root" <<'PY'
@@ -44,6 +49,11 @@ def layer_of(path):
         parts.pop()
     return None
 
+# Only the main window's own folder and the composition root reach the form itself.
+FORM_HEADERS = ("mainwindow/main_form.h", "mainwindow/main_form_services.h")
+FORM_OWNERS = ("mainwindow/", "app/")
+form_call_re = re.compile(r"(?<![\w:.>])MainForm\s*\(\s*\)")
+
 problems = []
 for rel in sources:
     mine = layer_of(rel)
@@ -53,9 +63,15 @@ for rel in sources:
     if mine not in ORDER:
         problems.append(f"{rel}: unknown layer '{mine}'")
         continue
+    outside_form = not rel.startswith(FORM_OWNERS)
     with open(os.path.join(root, rel), encoding="latin-1") as src:
         for no, line in enumerate(src, 1):
             m = inc_re.match(line)
+            if outside_form:
+                if m and m.group(1) in FORM_HEADERS:
+                    problems.append(f"{rel}:{no}: includes {m.group(1)}; ask MainWindowCommands() instead")
+                elif form_call_re.search(line.split("//", 1)[0]):
+                    problems.append(f"{rel}:{no}: calls MainForm(); ask MainWindowCommands() instead")
             if not m or not os.path.exists(os.path.join(root, m.group(1))):
                 continue
             theirs = layer_of(m.group(1))

@@ -67,8 +67,8 @@ void TVrn_Macro::PasteClipboard() {
   const std::string markup = WideToMarkupEntities(text.toStdU16String());
   if (form_->Flatpage->currentIndex() == 0 && focus == form_->Page) {
     form_->Page->replaceSelectedText(AnsiToQString(markup));
-  } else if (CurrentMarkupEditor != nullptr && focus == CurrentMarkupEditor) {
-    CurrentMarkupEditor->replaceSelectedText(AnsiToQString(markup));
+  } else if (form_->CurrentMarkupEditor != nullptr && focus == form_->CurrentMarkupEditor) {
+    form_->CurrentMarkupEditor->replaceSelectedText(AnsiToQString(markup));
   } else if (qobject_cast<QsciScintilla*>(focus) != nullptr) {
     static_cast<QsciScintilla*>(focus)->replaceSelectedText(AnsiToQString(markup));
   } else if (auto* e = qobject_cast<QTextEdit*>(focus)) {

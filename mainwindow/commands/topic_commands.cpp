@@ -201,7 +201,9 @@ std::string RecordSection(const char* prefix, const std::string& title) {
 
 // What the properties file holds for the topic: browse sequence, index icon,
 // access key, see-also entries and associated objects.
-void ReadTopicPropertyFile(const std::string& title, const std::string& name, TTopicDialogInput& in) {
+// projectName: the shown project's section name, which names its associated objects.
+void ReadTopicPropertyFile(const std::string& title, const std::string& name, TTopicDialogInput& in,
+                           const std::string& projectName) {
   TIniFile32* ini = VrProject() != nullptr ? VrProject()->GetTopicPropertiesIni() : nullptr;
   if (ini == nullptr) return;
   in.sequence = ini->ReadString("BROWSE", name, "");
@@ -220,7 +222,7 @@ void ReadTopicPropertyFile(const std::string& title, const std::string& name, TT
     SplitAtChar(objects[i], '=', key, value);
     in.objects.emplace_back(key, DecodePropertyValue(value));
   }
-  const std::string names = "ObjetsAssocies." + ProjectName;
+  const std::string names = "ObjetsAssocies." + projectName;
   for (int i = 0;; ++i) {
     const std::string entry = ini->ReadString(names, "o" + IntToStr(i), "");
     if (entry.empty()) break;
@@ -233,7 +235,8 @@ void ReadTopicPropertyFile(const std::string& title, const std::string& name, TT
 // way back in that topic's list. Associated objects go through the object
 // properties, so that their cache follows.
 void WriteTopicPropertyFile(const std::string& title, const std::string& oldName, const std::string& name,
-                            const TTopicDialogInput& in, const TTopicDialogResult& r) {
+                            const TTopicDialogInput& in, const TTopicDialogResult& r,
+                            const std::string& projectName) {
   TIniFile32* ini = VrProject() != nullptr ? VrProject()->GetTopicPropertiesIni() : nullptr;
   if (ini == nullptr || GetTopicRecord(title) < 0) return;
   if (r.sequence != in.sequence || name != oldName) {
@@ -261,7 +264,7 @@ void WriteTopicPropertyFile(const std::string& title, const std::string& oldName
     }
   }
   if (r.objectNames != in.objectNames && !r.objectNames.empty()) {
-    const std::string names = "ObjetsAssocies." + ProjectName;
+    const std::string names = "ObjetsAssocies." + projectName;
     ini->EraseSection(names);
     for (std::size_t i = 0; i < r.objectNames.size(); ++i)
       ini->WriteString(names, "o" + IntToStr(static_cast<long long>(i)), r.objectNames[i]);
@@ -306,7 +309,7 @@ bool TMainForm::ModifyTopicProperties() {
   in.compile = props.Compile != 0;
   in.macros = props.EntryMacros;
   in.version = GetTopicVersion(title);
-  ReadTopicPropertyFile(title, props.Name, in);
+  ReadTopicPropertyFile(title, props.Name, in, ProjectName);
   TTopicDialogResult r;
   if (!AskTopicDialog(*this, in, r)) return false;
 
@@ -350,7 +353,7 @@ bool TMainForm::ModifyTopicProperties() {
   if (now.Name != props.Name) RenameTopicName(props.Name, now.Name, line);
   if ((now.Style == 3) != (props.Style == 3)) SetTopicProtected(IsTopicProtected(shownTitle));
   if (r.version != in.version) SetTopicVersion(shownTitle, r.version);
-  WriteTopicPropertyFile(shownTitle, props.Name, now.Name, in, r);
+  WriteTopicPropertyFile(shownTitle, props.Name, now.Name, in, r, ProjectName);
   if (r.propagateContents || r.propagateCompile)
     ApplyFlagsToSubtree(r.propagateContents ? now.InContents : 2, r.propagateCompile ? now.Compile : 2, shownTitle);
   // The properties reach the record without the topic counting as edited.

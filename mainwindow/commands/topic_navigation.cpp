@@ -42,9 +42,9 @@ void TMainForm::ShowSelectedTopic() {
   struct TReady {
     TMainForm* form;
     ~TReady() {
-      TopicLoadReady = true;
-      form->sbtfirst->setEnabled(ProjectIsOpen);
-      form->sbtend->setEnabled(ProjectIsOpen);
+      form->TopicLoadReady = true;
+      form->sbtfirst->setEnabled(form->ProjectIsOpen);
+      form->sbtend->setEnabled(form->ProjectIsOpen);
     }
   } ready{this};
 

@@ -105,7 +105,7 @@ void TVrn_Macro::Execute(int number, const std::string& argument) {
     case 32: UpdateHelpContexts(arg); break;
     case 35: EditBrowseSequences(); break;
     case 36: form->IndexRubrique->viewport()->update(); break;
-    case 38: ShowProjectInfo(form, ProjectName); break;
+    case 38: ShowProjectInfo(form, form->ProjectName); break;
     case 39:
       EditTopicsProperties(form);
       ::LoadCurrentTopic();
@@ -146,14 +146,14 @@ void TVrn_Macro::AddKeywords(std::string text) {
 
   // Keywords belong to a topic: without one on show nothing is written, so no
   // section of a missing name can collect them.
-  const std::string section = KeywordSection(CurrentTopicTitle);
-  if (section.empty() || ProjectFile.empty()) return;
+  const std::string section = KeywordSection(form_->CurrentTopicTitle);
+  if (section.empty() || form_->ProjectFile.empty()) return;
 
   TIniFile32* app = GetAppIni();
   if (app != nullptr && app->ReadBool("CONFIG", "restauration", false))
-    MakeRestorePoint(ProjectFile, MsgAddKeyword() + " : " + text);
+    MakeRestorePoint(form_->ProjectFile, MsgAddKeyword() + " : " + text);
 
-  TIniFile32 keys(ChangeFileExt(ProjectFile, ".KEY"));
+  TIniFile32 keys(ChangeFileExt(form_->ProjectFile, ".KEY"));
   TStringList existing;
   keys.ReadSection(section, existing);
   int next = existing.Count();
@@ -173,10 +173,10 @@ void TVrn_Macro::AddKeywords(std::string text) {
 }
 
 void TVrn_Macro::ClearKeywords(const std::string& title) {
-  if (title.empty() || ProjectFile.empty()) return;
+  if (title.empty() || form_->ProjectFile.empty()) return;
   const std::string section = KeywordSection(title);
   if (section.empty()) return;
-  TIniFile32 keys(ChangeFileExt(ProjectFile, ".KEY"));
+  TIniFile32 keys(ChangeFileExt(form_->ProjectFile, ".KEY"));
   keys.EraseSection(section);
   RefreshKeywordViews();
 }
@@ -185,7 +185,7 @@ void TVrn_Macro::SetBrowseSequence(const std::string& value) {
   if (value.empty()) return;
   TkaskVrProject* project = VrProject();
   const TStringList& map = StoreView().TitleMap;
-  const int i = map.IndexOfName(CurrentTopicTitle);
+  const int i = map.IndexOfName(form_->CurrentTopicTitle);
   if (project == nullptr || i < 0) return;
   TIniFile32* properties = project->GetTopicPropertiesIni();
   if (properties != nullptr) properties->WriteString("BROWSE", map.ValueFromIndex(i), value);
@@ -218,7 +218,7 @@ void TVrn_Macro::PrintTopicSource() {
   const int lines = page->lines();
   QProgressDialog progress(form_);
   progress.setObjectName("Impression");
-  progress.setWindowTitle(AnsiToQString(MsgPrint() + CurrentTopicTitle));
+  progress.setWindowTitle(AnsiToQString(MsgPrint() + form_->CurrentTopicTitle));
   progress.setRange(0, lines > 0 ? lines - 1 : 0);
   progress.show();
 
@@ -239,8 +239,8 @@ void TVrn_Macro::PrintTopicSource() {
   };
   printLine(QStringLiteral("Varnel"));
   printLine(QString());
-  printLine(AnsiToQString(MsgProjectLabel() + ProjectName + MsgDatedOn() + DateTimeToStr(Now())));
-  printLine(AnsiToQString(MsgObjectLabel() + CurrentTopicTitle));
+  printLine(AnsiToQString(MsgProjectLabel() + form_->ProjectName + MsgDatedOn() + DateTimeToStr(Now())));
+  printLine(AnsiToQString(MsgObjectLabel() + form_->CurrentTopicTitle));
   printLine(QString());
   for (int i = 0; i < lines; ++i) {
     QString text = page->text(i);

@@ -1,17 +1,12 @@
 #include "publish/dialogs/help_build_dialogs.h"
 
 #include <QProgressDialog>
-#include <QStatusBar>
-#include <QTabWidget>
-
-#include "mainwindow/main_form.h"
-#include "mainwindow/main_form_services.h"
-#include "mainwindow/main_state.h"
 #include "project/object/project_window.h"
 #include "publish/dialogs/command_line_form.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
+#include "services/windows/main_window_commands.h"
 #include "services/windows/message_box.h"
 
 namespace {
@@ -34,13 +29,12 @@ void TDialogHelpBuildView::ShowStopDialog(const std::string& title, const std::s
 }
 
 void TDialogHelpBuildView::SetStatusText(const std::string& text) {
-  if (TMainForm* form = MainForm(); form != nullptr && form->BarreEtat != nullptr)
-    form->BarreEtat->showMessage(AnsiToQString(text));
+  MainWindowCommands().SetStatusText(text);
 }
 
 void TDialogHelpBuildView::BeginProgress(const std::string& caption, int maximum) {
   progress_ = std::make_unique<QProgressDialog>(AnsiToQString(caption), QString(), 0, std::max(maximum, 0),
-                                                MainFormControls().Form);
+                                                MainWindowCommands().DialogParent());
   progress_->setWindowModality(Qt::ApplicationModal);
   progress_->setMinimumDuration(0);
   progress_->setValue(0);
@@ -53,7 +47,7 @@ void TDialogHelpBuildView::StepProgress() {
 void TDialogHelpBuildView::EndProgress() { progress_.reset(); }
 
 void TDialogHelpBuildView::ShowStoppedTopic(int outlineIndex) {
-  if (QTabWidget* views = MainFormControls().Flatpage) views->setCurrentIndex(0);
+  MainWindowCommands().ShowTopicView(0);
   if (outlineIndex > 0) ProjectWindow().SelectTreeLine(outlineIndex);
 }
 
@@ -66,21 +60,19 @@ void TDialogHelpBuildView::SelectOutlineEntry(int index) { ProjectWindow().Selec
 // published page in it waits for the main window's published-page display.
 void TDialogHelpBuildView::ShowWebResult(bool showPage) {
   (void)showPage;
-  if (QTabWidget* views = MainFormControls().Flatpage; views != nullptr && views->count() > kHtmlView)
-    views->setCurrentIndex(kHtmlView);
+  MainWindowCommands().ShowTopicView(kHtmlView);
 }
 
 void TDialogHelpBuildView::EraseHtmlModified() {
-  if (ProjectCompileIni != nullptr) ProjectCompileIni->EraseSection("HTML Modified");
+  if (TIniFile32* ini = MainWindowCommands().CompileIni()) ini->EraseSection("HTML Modified");
 }
 
 void TDialogHelpBuildView::SetHtmlModified(bool modified) {
-  if (ProjectCompileIni != nullptr) ProjectCompileIni->WriteBool("HTML Modified", "yes", modified);
+  if (TIniFile32* ini = MainWindowCommands().CompileIni()) ini->WriteBool("HTML Modified", "yes", modified);
 }
 
 bool TDialogHelpBuildView::HtmlPageShown() {
-  const QTabWidget* views = MainFormControls().Flatpage;
-  return views != nullptr && views->currentIndex() == kHtmlView;
+  return MainWindowCommands().TopicView() == kHtmlView;
 }
 
 // Stand-in: the message only; the web options dialog does not exist yet.

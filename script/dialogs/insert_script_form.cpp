@@ -25,7 +25,7 @@
 #include <cmath>
 
 #include "editor/dialogs/topic_choosers.h"
-#include "mainwindow/main_form_services.h"
+#include "services/windows/main_window_commands.h"
 #include "platform/scintilla/qscintilla.h"
 #include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
@@ -430,7 +430,7 @@ std::string TDialogInsertScript::InsertScriptDialog(const TInsertScriptRequest& 
   TInsertScriptRequest asked = request;
   // A new component takes the source editor's selection as its text.
   if (!asked.ReferenceEdit) {
-    if (QsciScintilla* page = MainFormControls().Page) {
+    if (QsciScintilla* page = MainWindowCommands().SourceEditor()) {
       asked.HasSelection = true;
       asked.SelectedText = QStringToAnsi(page->selectedText());
     }

@@ -2,12 +2,12 @@
 
 #include <QWidget>
 
-#include "mainwindow/main_form_services.h"
 #include "services/projects/project_routines.h"
 #include "services/text/qtext.h"
+#include "services/windows/main_window_commands.h"
 
 void UpdateMainCaption() {
-  QWidget* form = MainFormControls().Form;
+  QWidget* form = MainWindowCommands().DialogParent();
   if (form != nullptr) form->setWindowTitle(AnsiToQString(MainCaption()));
 }
 

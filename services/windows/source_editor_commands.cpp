@@ -1,6 +1,6 @@
 #include "services/windows/source_editor_commands.h"
 
-#include "mainwindow/main_form_services.h"
+#include "services/windows/main_window_commands.h"
 #include "platform/scintilla/qscintilla.h"
 #include "services/text/qtext.h"
 
@@ -27,11 +27,11 @@ std::string TScintillaEditorAccess::LineBeforeCaret() {
 }
 
 void WrapPageSelectionInWebTag(const std::string& tag) {
-  TScintillaEditorAccess page(MainFormControls().Page);
+  TScintillaEditorAccess page(MainWindowCommands().SourceEditor());
   WrapSelectionInWebTag(page, tag);
 }
 
 bool WrapPageSelectionAsRawHtml() {
-  TScintillaEditorAccess page(MainFormControls().Page);
+  TScintillaEditorAccess page(MainWindowCommands().SourceEditor());
   return WrapSelectionAsRawHtml(page);
 }

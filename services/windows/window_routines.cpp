@@ -13,12 +13,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
-#include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
 
-#include "mainwindow/main_form_services.h"
+#include "services/windows/main_window_commands.h"
 #include "objects/dialogs/colour_dialog.h"
 #include "services/files/paths.h"
 #include "services/ini/app_ini.h"
@@ -87,13 +86,14 @@ void RefreshListBoxSelection(QListWidget* list) {
 }
 
 std::string GetEditorSelText() {
-  const TMainFormControls& main = MainFormControls();
-  if (main.Page == nullptr || main.Flatpage == nullptr || main.Flatpage->currentIndex() != 0) return {};
-  return QStringToAnsi(main.Page->selectedText());
+  TMainWindowCommands& main = MainWindowCommands();
+  QsciScintilla* page = main.SourceEditor();
+  if (page == nullptr || main.TopicView() != 0) return {};
+  return QStringToAnsi(page->selectedText());
 }
 
 bool SelectFolder(std::string& folder) {
-  QFileDialog dialog(MainFormControls().Form);
+  QFileDialog dialog(MainWindowCommands().DialogParent());
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   if (!folder.empty()) dialog.setDirectory(QString::fromStdU16String(FsPath(folder).u16string()));
@@ -116,7 +116,7 @@ const char kPersonalColours[] = "Couleurs personnelles";
 
 bool ChooseColor(TColor& color) {
   TIniFile32* ini = GetAppIni();
-  TkaskColor dialog(MainFormControls().Form);
+  TkaskColor dialog(MainWindowCommands().DialogParent());
   const TColor last = ini != nullptr ? ini->ReadInteger(kConfig, "lastcolor", 0) : 0;
   dialog.SetPreviousColor(last, Darker64(last));
   dialog.SetDecimal(ini != nullptr ? ini->ReadBool(kConfig, "decimalcolor", true) : true);

@@ -51,6 +51,8 @@
 #include "services/toolbox/winhelp_macros.h"
 #include "services/toolbox/program_version.h"
 #include "project/object/vr_project.h"
+#include "publish/dialogs/help_build_dialogs.h"
+#include "services/windows/main_window_commands.h"
 
 namespace {
 
@@ -189,7 +191,7 @@ TEST_F(MainFormFixture, PanelsViewsAndComponentsExistByTheirNames) {
   EXPECT_EQ(form.gridNBas->horizontalHeaderItem(1)->text(), " Texte");
   EXPECT_EQ(form.gridNBas->columnWidth(0), 50);
   EXPECT_EQ(form.grid_bibli->columnCount(), form.screen()->geometry().width() < 801 ? 5 : 7);
-  EXPECT_EQ(CurrentMarkupEditor, form.Page);
+  EXPECT_EQ(form.CurrentMarkupEditor, form.Page);
   EXPECT_EQ(MainFormControls().Page, form.Page);
   EXPECT_EQ(form.ParagraphCodes[0], "<<ALIGNE:Gauche>>");
   EXPECT_EQ(form.ParagraphCodes[4], "<<INTACT>>");
@@ -264,7 +266,7 @@ TEST_F(MainFormFixture, FirstStartInstallsTheDataOnceAndStartsAgain) {
   ASSERT_NE(VrProject(), nullptr);
   EXPECT_EQ(VrProject(), second.Project.get());
   EXPECT_EQ(GetAppIni(), VrProject()->AppIni.get());
-  EXPECT_EQ(MainTopic, second.OwnTopic.get());
+  EXPECT_EQ(second.MainTopic, second.OwnTopic.get());
   // The default styles are there.
   EXPECT_EQ(DiskValue("STYLES", "Normal"), "Arial,10,0,-");
   EXPECT_EQ(DiskValue("STYLES", "_NUMBER_"), "-,-,146,-");
@@ -463,6 +465,39 @@ TEST_F(MainFormFixture, IdlePassHidesTheTopicButtonOnTheEditingTab) {
   form.RoundedTopic->show();
   form.MainIdle();
   EXPECT_FALSE(form.RoundedTopic->isHidden());
+}
+
+// Dialogs and commands outside the window reach it through its door, which
+// the window holds for exactly its own life.
+TEST_F(MainFormFixture, TheWindowAnswersThroughItsDoorForItsLifetime) {
+  NoNewProjectOffer();
+  EXPECT_EQ(MainWindowCommands().DialogParent(), nullptr);
+  TMainForm& form = MakeForm();
+  TMainWindowCommands& door = MainWindowCommands();
+  EXPECT_EQ(door.DialogParent(), &form);
+  EXPECT_EQ(door.SourceEditor(), form.Page);
+  EXPECT_EQ(door.MarkupEditor(), form.Page);
+  EXPECT_FALSE(door.IsProjectOpen());
+  EXPECT_EQ(door.CompileIni(), nullptr);
+  EXPECT_EQ(door.TopicView(), 0);
+  door.ShowTopicView(2);
+  EXPECT_EQ(form.Flatpage->currentIndex(), 2);
+  door.ShowTopicView(form.Flatpage->count());
+  EXPECT_EQ(door.TopicView(), 2) << "a view the window lacks changes nothing";
+  door.ShowTopicView(0);
+  // The help compilers' status line lands in the window's status bar.
+  TDialogHelpBuildView build;
+  build.SetStatusText(Utf8ToAnsi("Compilation terminée"));
+  EXPECT_EQ(form.BarreEtat->currentMessage(), QStringLiteral("Compilation terminée"));
+
+  form_.reset();
+  TMainWindowCommands& gone = MainWindowCommands();
+  EXPECT_NE(&gone, &door);
+  EXPECT_EQ(gone.DialogParent(), nullptr);
+  EXPECT_EQ(gone.SourceEditor(), nullptr);
+  EXPECT_EQ(gone.TopicView(), -1);
+  EXPECT_FALSE(gone.OpenProject(workFolder_ + "absent.tbx"));
+  build.SetStatusText(Utf8ToAnsi("sans fenêtre"));  // nowhere to show it, and no fault
 }
 
 TEST_F(MainFormFixture, AnotherActiveFormGetsTheButtonColoursUnlessTagged) {

@@ -34,6 +34,7 @@
 #include "services/messages/message_table.h"
 #include "services/messages/project_messages.h"
 #include "services/text/qtext.h"
+#include "services/windows/main_window_commands.h"
 #include "styles/templates/model_library.h"
 #include "tools/archives/archive_dialogs.h"
 #include "tools/options/new_project.h"
@@ -93,7 +94,7 @@ TEST_F(NewProjects, BlankClassicHelpIsRegisteredAndOpens) {
       kTries);
   form->cmdNouveauClick();
 
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   TkaskVrProject* project = VrProject();
   ASSERT_NE(project, nullptr);
   EXPECT_EQ(project->GetProjectName(), "_D_MODEL");
@@ -112,7 +113,7 @@ TEST_F(NewProjects, BlankClassicHelpIsRegisteredAndOpens) {
   // The project opens again as it was left.
   Stop();
   Start({QString::fromStdString(folder + "_D_MODEL.TBX")});
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(Titles(), (std::vector<std::string>{"01 Introduction", "Table des illustrations", "Glossaire"}));
 }
 
@@ -135,7 +136,7 @@ TEST_F(NewProjects, TheWizardsFirstSiteIsStyledAndTheStatusLineSaysWhere) {
       },
       kTries);
   form->cmdNouveauClick();
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   const std::string folder = workFolder + "STYLE/";
   const std::string section = VrProject()->GetProjectName();
   GetAppIni()->WriteBool(section, "HTML auto-test", false);
@@ -155,7 +156,7 @@ TEST_F(NewProjects, TheWizardsFirstSiteIsStyledAndTheStatusLineSaysWhere) {
 // registered name answered "Non" leaves no project open.
 TEST_F(NewProjects, DefinitionDialogRefusesBadNamesAndFolders) {
   Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   struct Case {
     const char* name;
     const char* folder;
@@ -189,7 +190,7 @@ TEST_F(NewProjects, DefinitionDialogRefusesBadNamesAndFolders) {
   dialog.show();
   dialog.ValiderClick();
   EXPECT_TRUE(Told("Ce projet existe d\xE9j\xE0\r\nVoulez-vous l'ouvrir"));
-  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
 }
 
 // A model of the library: the manager shows it, "projet" extracts its archive
@@ -231,7 +232,7 @@ TEST_F(NewProjects, ProjectFromModelOpensWithItsTopics) {
       },
       kTries);
   form->cmdNouveauClick();
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(VrProject()->GetProjectName(), "DEPUIS");
   EXPECT_EQ(DiskValue("DEPUIS", "Infos Projet"), "Mod\xE8le");
   EXPECT_EQ(VrProject()->ModelFolder, modelFolder);
@@ -298,7 +299,7 @@ TEST(NewProjectRules, WizardResultsAndTypedTexts) {
 // as it was; "Ecraser" replaces it by the new archive, which reads back.
 TEST_F(NewProjects, ArchiverAsksBeforeReplacing) {
   Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   const std::string archive = workFolder + "ARCHIVES.VRN/Exemple.avr";
   WriteBytes(archive, "ancienne");
   for (const bool overwrite : {false, true}) {
@@ -348,7 +349,7 @@ TEST_F(NewProjects, ShippedModelIsOfferedFirstAndOpens) {
       },
       kTries);
   form->cmdNouveauClick();
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(VrProject()->GetProjectName(), "GUIDE");
   std::vector<std::string> expected;
   for (const auto& [title, text] : SampleTopicTexts()) expected.push_back(title);
@@ -361,7 +362,7 @@ TEST_F(NewProjects, ShippedModelIsOfferedFirstAndOpens) {
 // reduced. The extraction dialog shows its steps the same way.
 TEST_F(NewProjects, ArchiveAndExtractionShowTheirProgress) {
   Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   const std::string archive = workFolder + "ARCHIVES.VRN/leger.avr";
   TDlgArchiver dialog(form.get(), sampleFile);
   EXPECT_TRUE(dialog.ckhisto->isChecked());
@@ -411,7 +412,7 @@ TEST_F(NewProjects, ArchiveAndExtractionShowTheirProgress) {
 // written, and the dialog ends as after an archive.
 TEST_F(NewProjects, FailedArchivesKeepTheDialogOpen) {
   Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   WriteBytes(workFolder + "fichier", "un fichier, pas un dossier");
   {
     const std::string archive = workFolder + "fichier/sous/exemple.avr";

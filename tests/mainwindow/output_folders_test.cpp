@@ -15,6 +15,7 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
+#include "services/windows/main_window_commands.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class OutputFolders : public ProjectWindowFixture {
 // gives the same text, and the topic folder stays empty whatever the list holds.
 TEST_F(OutputFolders, TheListIsKeptByRecordAndItsTextGoesRoundWhole) {
   TMainForm& f = Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   ASSERT_GE(StoreView().IndexRubrique.ItemCount(), 4);
   TDirhtml& list = *f.OutputFolders;
   EXPECT_EQ(list.GetText(), "");
@@ -96,7 +97,7 @@ TEST_F(OutputFolders, TheListIsKeptByRecordAndItsTextGoesRoundWhole) {
 // back.
 TEST_F(OutputFolders, TheListIsStoredAtClosingAndReadAtOpening) {
   TMainForm& f = Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   ASSERT_NE(f.SettingsStore, nullptr);
   ASSERT_TRUE(f.OutputFolders->SetFolder(TitleAt(2), "guide\\d\xE9" "but"));
   const std::string expected = RecordAt(2) + "=guide\\d\xE9" "but\r\n";
@@ -105,13 +106,13 @@ TEST_F(OutputFolders, TheListIsStoredAtClosingAndReadAtOpening) {
 
   // The remembered project opens at the next start, with its list.
   TMainForm& g = Start();
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(g.OutputFolders->GetText(), expected);
   // Closing by the command writes it too, and lets the store go.
   ASSERT_TRUE(g.OutputFolders->SetFolder(TitleAt(3), "b"));
   const std::string both = expected + RecordAt(3) + "=b\r\n";
   g.cmdFermeClick();
-  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(g.SettingsStore, nullptr);
   EXPECT_EQ(StoredList(SampleStore()), both);
   Stop();
@@ -123,20 +124,20 @@ TEST_F(OutputFolders, TheListIsStoredAtClosingAndReadAtOpening) {
 TEST_F(OutputFolders, EachProjectOpensWithItsOwnList) {
   const std::string guide = MakeGuide();
   TMainForm& f = Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   ASSERT_TRUE(f.OutputFolders->SetFolder(TitleAt(2), "exemple"));
   const std::string sampleList = RecordAt(2) + "=exemple\r\n";
 
   // The guide has no store yet: its list is empty.
   ASSERT_TRUE(f.OpenProject(guide));
-  ASSERT_EQ(ProjectName, "GUIDE");
+  ASSERT_EQ(MainForm()->ProjectName, "GUIDE");
   EXPECT_EQ(f.OutputFolders->GetText(), "");
   EXPECT_EQ(StoredList(SampleStore()), sampleList);
   ASSERT_TRUE(f.OutputFolders->SetFolder(TitleAt(3), "guide"));
   const std::string guideList = RecordAt(3) + "=guide\r\n";
 
   ASSERT_TRUE(f.OpenProject(sampleFile));
-  ASSERT_EQ(ProjectName, "EXEMPLE");
+  ASSERT_EQ(MainForm()->ProjectName, "EXEMPLE");
   EXPECT_EQ(f.OutputFolders->GetText(), sampleList);
   EXPECT_EQ(StoredList(ChangeFileExt(guide, ".rvr")), guideList);
 
@@ -152,11 +153,11 @@ TEST_F(OutputFolders, EachProjectOpensWithItsOwnList) {
 // one it had.
 TEST_F(OutputFolders, AMovedProjectKeepsItsListInItsNewFolder) {
   TMainForm& f = Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   ASSERT_TRUE(f.OutputFolders->SetFolder(TitleAt(2), "deplace"));
   const std::string list = RecordAt(2) + "=deplace\r\n";
   const std::string target = dir / "ailleurs/";
-  ASSERT_TRUE(f.Project->MoveProjectTo(ProjectName, target));
+  ASSERT_TRUE(f.Project->MoveProjectTo(MainForm()->ProjectName, target));
   ASSERT_NE(f.SettingsStore, nullptr);
   const std::string store = f.SettingsStore->Storage().FileName();
   EXPECT_EQ(AnsiLowerCase(ExtractFilePath(store)).rfind(AnsiLowerCase(target), 0), 0u) << store;

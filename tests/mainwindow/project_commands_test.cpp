@@ -36,6 +36,7 @@
 #include "services/messages/message_table.h"
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
+#include "services/windows/main_window_commands.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int RowOf(QListWidget* list, const std::string& text) {
 // file inflating to that file's bytes.
 TEST_F(ProjectCommands, ClosingWithYesLeavesAPointOfEveryFile) {
   Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   const std::map<std::string, std::string> opened = Points(projectFolder);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(opened.begin()->second.find(" - Ouverture du projet"), std::string::npos);
@@ -117,7 +118,7 @@ TEST_F(ProjectCommands, ClosingWithYesLeavesAPointOfEveryFile) {
   messages.clear();
   answers = {mrYes};
   f.cmdFermeClick();
-  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
   int questions = 0;
   for (const auto& m : messages) questions += m.type == mtConfirmation ? 1 : 0;
   EXPECT_EQ(questions, 1);
@@ -138,7 +139,7 @@ TEST_F(ProjectCommands, ADamagedPointLeavesTheProjectAsItWas) {
   EXPECT_NE(messages.back().text.find(Utf8ToAnsi("Point de restauration illisible, rien n'a été restauré")),
             std::string::npos)
       << messages.back().text;
-  EXPECT_TRUE(ProjectIsOpen);
+  EXPECT_TRUE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(ReadTopicText(title), text);
 }
 
@@ -172,7 +173,7 @@ TEST_F(ProjectCommands, APointMadeOnDemandIsListedAndRestored) {
     d.restaurer->click();
   });
   f.Restaurerleprojet1Click();
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(ReadTopicText(title), before);
   EXPECT_TRUE(messages.empty()) << messages.front().text;  // no closing question, no error
   EXPECT_EQ(Ini().ReadString("CONFIG", "OnCloseBackup", "1"), "1");
@@ -183,7 +184,7 @@ TEST_F(ProjectCommands, APointMadeOnDemandIsListedAndRestored) {
 TEST_F(ProjectCommands, TheOpenDialogOpensAnotherProject) {
   const std::string guide = MakeGuide();
   TMainForm& f = Start(SampleArgument());
-  ASSERT_EQ(ProjectName, "EXEMPLE");
+  ASSERT_EQ(MainForm()->ProjectName, "EXEMPLE");
   OnModal<TDlgOuvre>([](TDlgOuvre& d) {
     EXPECT_TRUE(d.connected->isVisible());
     const int row = RowOf(d.listesujet, "GUIDE");
@@ -194,13 +195,13 @@ TEST_F(ProjectCommands, TheOpenDialogOpensAnotherProject) {
     d.okbtn->click();
   });
   EXPECT_TRUE(f.OpenProject(std::string()));
-  EXPECT_EQ(ProjectName, "GUIDE");
-  EXPECT_TRUE(SameFile(ProjectFile, guide));
+  EXPECT_EQ(MainForm()->ProjectName, "GUIDE");
+  EXPECT_TRUE(SameFile(MainForm()->ProjectFile, guide));
   EXPECT_GT(f.TreeDrawnCount(), 1);
 
   // A registered project whose file has gone: the author is told, nothing opens.
   f.cmdFermeClick();
-  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
   DeleteFile(guide);
   messages.clear();
   OnModal<TDlgOuvre>([](TDlgOuvre& d) {
@@ -211,7 +212,7 @@ TEST_F(ProjectCommands, TheOpenDialogOpensAnotherProject) {
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().text, "GUIDE\r\nN'existe pas !");
   EXPECT_EQ(messages.back().type, mtError);
-  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
 }
 
 // A file that is no project, taken through "Connecter ..." or registered
@@ -232,7 +233,7 @@ TEST_F(ProjectCommands, AFileThatCannotBeOpenedLeavesTheShownProjectAndTheDiskAl
   }
   DeleteFile(guide);
   TMainForm& f = Start(SampleArgument());
-  ASSERT_EQ(ProjectName, "EXEMPLE");
+  ASSERT_EQ(MainForm()->ProjectName, "EXEMPLE");
   const int count = Ini().ReadInteger("Projets", "Nombre de Projets", 0);
   auto chooseInDialog = [&f](const std::string& name) {
     OnModal<TDlgOuvre>([name](TDlgOuvre& d) {
@@ -268,9 +269,9 @@ TEST_F(ProjectCommands, AFileThatCannotBeOpenedLeavesTheShownProjectAndTheDiskAl
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, c.message);
     EXPECT_EQ(messages[0].type, mtError);
-    EXPECT_TRUE(ProjectIsOpen);
-    EXPECT_EQ(ProjectName, "EXEMPLE");
-    EXPECT_TRUE(SameFile(ProjectFile, sampleFile));
+    EXPECT_TRUE(MainWindowCommands().IsProjectOpen());
+    EXPECT_EQ(MainForm()->ProjectName, "EXEMPLE");
+    EXPECT_TRUE(SameFile(MainForm()->ProjectFile, sampleFile));
     EXPECT_GT(f.TreeDrawnCount(), 1);
     std::vector<std::string> after;
     if (DirectoryExists(ExtractFilePath(c.file)))
@@ -334,14 +335,14 @@ TEST_F(ProjectCommands, DeletingAProjectTakesOnlyItsOwnFiles) {
   EXPECT_EQ(names.Text(), "Exemple\r\n");
   EXPECT_EQ(Ini().ReadInteger("Projets", "Nombre de Projets", -1), 1);
   EXPECT_FALSE(Ini().SectionExists("GUIDE"));
-  EXPECT_TRUE(ProjectIsOpen) << "another project stays open";
+  EXPECT_TRUE(MainWindowCommands().IsProjectOpen()) << "another project stays open";
 
   // The open project itself: closed first, "Projet ouvert" emptied.
   Ini().WriteString("CONFIG", "Projet ouvert", sampleFile);
   answers = {mrYes, mrNo};
   EXPECT_TRUE(f.DeleteProject("Exemple", names));
-  EXPECT_FALSE(ProjectIsOpen);
-  EXPECT_TRUE(ProjectFile.empty());
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
+  EXPECT_TRUE(MainForm()->ProjectFile.empty());
   EXPECT_EQ(Ini().ReadString("CONFIG", "Projet ouvert", ""), "");
   EXPECT_FALSE(FileExists(sampleFile));
 }
@@ -376,7 +377,7 @@ TEST_F(ProjectCommands, RecoveringRegistersAndOpensAProject) {
     return folder + "MANUEL.TBX";
   };
   f.recupProjClick();
-  EXPECT_EQ(ProjectName, "MANUEL");
+  EXPECT_EQ(MainForm()->ProjectName, "MANUEL");
   EXPECT_EQ(Ini().ReadString("MANUEL", Utf8ToAnsi("Répertoire du projet"), ""), folder);
   EXPECT_EQ(Ini().ReadInteger("Projets", "Nombre de Projets", 0), 2);
 
@@ -435,7 +436,7 @@ TEST_F(ProjectCommands, TheOpenDialogRestoresADamagedProject) {
   const std::string good = ReadBytes(store);
   answers = {mrNo};
   f.cmdFermeClick();
-  ASSERT_FALSE(ProjectIsOpen);
+  ASSERT_FALSE(MainWindowCommands().IsProjectOpen());
   WriteFileAtomic(store, good.substr(0, 1000));
   messages.clear();
   OnModal<TDlgOuvre>([](TDlgOuvre& d) {
@@ -449,7 +450,7 @@ TEST_F(ProjectCommands, TheOpenDialogRestoresADamagedProject) {
   });
   EXPECT_TRUE(f.OpenProject(std::string()));
   EXPECT_TRUE(ReadBytes(store) == good);
-  EXPECT_TRUE(ProjectIsOpen);
-  EXPECT_EQ(ProjectName, "EXEMPLE");
+  EXPECT_TRUE(MainWindowCommands().IsProjectOpen());
+  EXPECT_EQ(MainForm()->ProjectName, "EXEMPLE");
   for (const auto& m : messages) EXPECT_NE(m.type, mtError) << m.text;
 }

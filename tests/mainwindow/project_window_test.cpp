@@ -33,9 +33,11 @@
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "project_window_fixture.h"
+#include "publish/dialogs/help_build_dialogs.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/message_table.h"
+#include "services/windows/main_window_commands.h"
 #include "styles/templates/model_library.h"
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
@@ -56,8 +58,8 @@ using ProjectWindow = ProjectWindowFixture;
 
 TEST_F(ProjectWindow, TheSampleOpensIntoTheTreeAsItsOutline) {
   TMainForm& f = Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
-  EXPECT_EQ(ProjectName, "EXEMPLE");
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
+  EXPECT_EQ(MainForm()->ProjectName, "EXEMPLE");
   EXPECT_EQ(f.RoundedProjet->text(), "EXEMPLE");
 
   // Every outline line is a tree item with the same text, under the item of its parent line.
@@ -74,7 +76,7 @@ TEST_F(ProjectWindow, TheSampleOpensIntoTheTreeAsItsOutline) {
   }
 
   // The first topic is shown, its title, text and bookmark with it.
-  EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue");
   EXPECT_EQ(f.SelectedEntry(), 2);
   EXPECT_EQ(EditorText(), ReadTopicText("Bienvenue"));
   EXPECT_NE(EditorText().find("<<BMP(C,schema.png)>>"), std::string::npos);
@@ -95,16 +97,16 @@ TEST_F(ProjectWindow, SelectingATopicShowsItsText) {
     const std::string title = Utf8ToAnsi(utf8);
     SCOPED_TRACE(utf8);
     Click(title);
-    EXPECT_EQ(CurrentTopicTitle, title);
+    EXPECT_EQ(MainForm()->CurrentTopicTitle, title);
     EXPECT_EQ(VrProject()->CurrentTopic, title);
     EXPECT_EQ(EditorText(), ReadTopicText(title));
     EXPECT_FALSE(f.Page->isModified());
-    EXPECT_TRUE(TopicLoadReady);
+    EXPECT_TRUE(MainForm()->TopicLoadReady);
   }
   // The project line shows the first topic.
   ClickLine(1);
   EXPECT_EQ(f.SelectedEntry(), 2);
-  EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue");
 }
 
 // The first compile error (a warning before it is passed over) selects its
@@ -118,7 +120,7 @@ TEST_F(ProjectWindow, GotoFirstErrorOpensTheHtmlSourceAtTheErrorAfterItsWait) {
   TkaskVrProject& project = *VrProject();
   project.Errors->Clear();
   project.GotoFirstError();
-  EXPECT_EQ(CurrentTopicTitle, "Bienvenue") << "no error: nothing moves";
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue") << "no error: nothing moves";
   project.Errors->AddError(1, "Bienvenue", 1, 1, "avertissement");
   project.Errors->AddError(0, title, 3, 5, "erreur");
   project.Errors->AddError(0, "Bienvenue", 2, 2, "seconde erreur");
@@ -126,7 +128,7 @@ TEST_F(ProjectWindow, GotoFirstErrorOpensTheHtmlSourceAtTheErrorAfterItsWait) {
   QElapsedTimer clock;
   clock.start();
   project.GotoFirstError();
-  EXPECT_EQ(CurrentTopicTitle, title);
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, title);
   EXPECT_EQ(f.Flatpage->currentIndex(), 2);
   EXPECT_EQ(f.classHtml->currentIndex(), 1);
   f.sourcehtml->setText(QStringLiteral("<html>\n<body>\n<p>une erreur ici</p>\n</body>\n</html>\n"));
@@ -191,7 +193,7 @@ TEST_F(ProjectWindow, AnEditIsStoredInTheTopicItWasTypedIn) {
   DeleteTopic(LineOf(Utf8ToAnsi("Créer un projet")));
   ASSERT_EQ(LineOf(links), line);
   ClickLine(line);
-  EXPECT_EQ(CurrentTopicTitle, links);
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, links);
   EXPECT_EQ(EditorText(), linksBefore);
   EXPECT_EQ(ReadTopicText(codes), "XNOUVEAU " + codesBefore);
   Type("Y");
@@ -215,8 +217,8 @@ TEST_F(ProjectWindow, TypingKeepsTheVriInMemoryUntilIdleTopicChangeOrClose) {
     DeleteFile(vri);
     Type("abcdefghij");
     EXPECT_FALSE(FileExists(vri)) << "written at a keystroke";
-    ASSERT_NE(ProjectCompileIni, nullptr);
-    EXPECT_EQ(ProjectCompileIni->ReadString("HTML Modified", "yes", ""), "1");
+    ASSERT_NE(MainForm()->ProjectCompileIni, nullptr);
+    EXPECT_EQ(MainForm()->ProjectCompileIni->ReadString("HTML Modified", "yes", ""), "1");
     switch (flush) {
       case TFlush::Idle:
         f.LastIdleTick = 0;
@@ -259,7 +261,7 @@ TEST_F(ProjectWindow, BackWalksTheHistoryOfShownLines) {
     SCOPED_TRACE(step.shown);
     f.GoBackInHistory();
     EXPECT_EQ(f.SelectedEntry(), step.shown);
-    EXPECT_EQ(CurrentTopicTitle, StoreView().IndexRubrique.Items(step.shown)->Text());
+    EXPECT_EQ(MainForm()->CurrentTopicTitle, StoreView().IndexRubrique.Items(step.shown)->Text());
     EXPECT_EQ(history(), step.left);
     EXPECT_EQ(f.sbtback->isEnabled(), step.backEnabled);
     EXPECT_EQ(f.cmdBack->isEnabled(), step.backEnabled);
@@ -288,8 +290,8 @@ TEST_F(ProjectWindow, ADamagedStoreIsReportedAndItsRecoveryCopiesPutBack) {
   for (const auto& m : messages)
     if (next < expected.size() && m.text == expected[next].first && m.type == expected[next].second) ++next;
   EXPECT_EQ(next, expected.size());
-  EXPECT_FALSE(ProjectIsOpen);
-  EXPECT_TRUE(ProjectName.empty());
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
+  EXPECT_TRUE(MainForm()->ProjectName.empty());
   EXPECT_EQ(f.TreeDrawnCount(), 0);
   EXPECT_EQ(f.windowTitle(), "VARNEL");
   EXPECT_EQ(ReadBytes(projectFolder + "ERROR/EXEMPLE.TBX"), "ce n'est pas un projet");
@@ -297,7 +299,7 @@ TEST_F(ProjectWindow, ADamagedStoreIsReportedAndItsRecoveryCopiesPutBack) {
 
   // The project put back opens again.
   ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
-  EXPECT_TRUE(ProjectIsOpen);
+  EXPECT_TRUE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(f.TreeDrawnCount(), 9);
 }
 
@@ -369,7 +371,7 @@ TEST_F(ProjectWindow, DamagedFilesAreRefusedAndTheirGoodRecoveryCopiesKept) {
     messages.clear();
     answers = {mrNo};
     Start(SampleArgument());
-    EXPECT_FALSE(ProjectIsOpen);
+    EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
     std::vector<std::pair<std::string, TMsgDlgType>> boxes;
     for (const auto& m : messages) boxes.emplace_back(m.text, m.type);
     EXPECT_EQ(boxes, (std::vector<std::pair<std::string, TMsgDlgType>>{
@@ -382,17 +384,63 @@ TEST_F(ProjectWindow, DamagedFilesAreRefusedAndTheirGoodRecoveryCopiesKept) {
     messages.clear();
     answers = {mrYes};
     Start(SampleArgument());
-    EXPECT_FALSE(ProjectIsOpen);
+    EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
     Stop();
     EXPECT_TRUE(ReadFileBytes(*c.file) == copy);
     ASSERT_TRUE(FileExists(projectFolder + "ERROR/EXEMPLE" + ExtractFileExt(*c.file)));
     EXPECT_TRUE(ReadFileBytes(projectFolder + "ERROR/EXEMPLE" + ExtractFileExt(*c.file)) == damaged);
     Start(SampleArgument());
-    ASSERT_TRUE(ProjectIsOpen);
+    ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
     EXPECT_EQ(form->TreeDrawnCount(), 9);
     for (const auto& [title, text] : texts) EXPECT_TRUE(ReadTopicText(title) == text) << title;
     Stop();
   }
+}
+
+// A dialog outside the window (an archive, the new-project wizard) opens,
+// shows and closes the project through the window's door, as the window's
+// own commands do.
+TEST_F(ProjectWindow, TheDoorOpensShowsAndClosesTheProjectAsTheWindowDoes) {
+  TMainForm& f = Start({QStringLiteral("absent.txt")});
+  TMainWindowCommands& door = MainWindowCommands();
+  ASSERT_FALSE(door.IsProjectOpen());
+  ASSERT_TRUE(door.OpenProject(sampleFile));
+  EXPECT_TRUE(door.IsProjectOpen());
+  EXPECT_EQ(f.ProjectName, "EXEMPLE");
+  EXPECT_EQ(f.RoundedProjet->text(), "EXEMPLE");
+  ASSERT_NE(door.CompileIni(), nullptr);
+  EXPECT_EQ(door.CompileIni(), f.ProjectCompileIni);
+
+  const std::string title = Utf8ToAnsi("À propos");
+  door.SelectTopic(LineOf(title));
+  EXPECT_EQ(f.CurrentTopicTitle, title);
+  EXPECT_EQ(f.SelectedEntry(), LineOf(title));
+  EXPECT_EQ(EditorText(), ReadTopicText(title));
+  door.SelectTopic(StoreView().IndexRubrique.ItemCount() + 1);
+  EXPECT_EQ(f.CurrentTopicTitle, title) << "a line past the outline shows nothing else";
+  door.RefreshTree();
+  EXPECT_EQ(f.TreeDrawnCount(), 9);
+
+  // The help compilers' view reaches the window the same way: the
+  // compile-state INI, the HTML view, the topic a stopped run names.
+  TDialogHelpBuildView build;
+  build.SetHtmlModified(true);
+  EXPECT_TRUE(f.ProjectCompileIni->ReadBool("HTML Modified", "yes", false));
+  build.EraseHtmlModified();
+  EXPECT_FALSE(f.ProjectCompileIni->SectionExists("HTML Modified"));
+  build.ShowWebResult(false);
+  EXPECT_TRUE(build.HtmlPageShown());
+  const std::string links = "Liens entre rubriques";
+  build.ShowStoppedTopic(LineOf(links));
+  EXPECT_FALSE(build.HtmlPageShown());
+  EXPECT_EQ(f.Flatpage->currentIndex(), 0);
+  EXPECT_EQ(f.CurrentTopicTitle, links);
+
+  door.CloseProject();
+  EXPECT_FALSE(door.IsProjectOpen());
+  EXPECT_TRUE(f.ProjectFile.empty());
+  EXPECT_EQ(door.CompileIni(), nullptr);
+  EXPECT_EQ(f.TreeDrawnCount(), 0);
 }
 
 TEST_F(ProjectWindow, ShutDownRemembersTheProjectAndTopicForTheNextStart) {
@@ -403,19 +451,19 @@ TEST_F(ProjectWindow, ShutDownRemembersTheProjectAndTopicForTheNextStart) {
   Stop();
   EXPECT_EQ(DiskValue("CONFIG", "Projet ouvert"), sampleFile);
   EXPECT_EQ(DiskValue("CONFIG", "EXEMPLE@Rubrique Ouverte"), title);
-  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
 
   // The next start without arguments opens the same project on the same topic, with the edit.
   TMainForm& f = Start();
-  ASSERT_TRUE(ProjectIsOpen);
-  EXPECT_EQ(ProjectFile, sampleFile);
-  EXPECT_EQ(CurrentTopicTitle, title);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
+  EXPECT_EQ(MainForm()->ProjectFile, sampleFile);
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, title);
   EXPECT_EQ(EditorText().rfind("Relu. ", 0), 0u);
   EXPECT_EQ(QStringToAnsi(f.lstModified->item(0)->text()), title) << "the newest first";
   Stop();
   // With no project open at the close nothing is remembered.
   Start({QStringLiteral("absent.txt")});
-  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
   Stop();
   TIniFile32 disk(workFolder + "varnel.ini");
   EXPECT_TRUE(disk.ValueExists("CONFIG", "Projet ouvert"));
@@ -441,7 +489,7 @@ TEST_F(ProjectWindow, FirstActivationOpensOnlyRegisteredProjectFilesInCapitals) 
       ini.DeleteKey("EXEMPLE", "Date de creation");
     }
     Start({AnsiToQString(file)});
-    EXPECT_EQ(ProjectIsOpen, c.opens);
+    EXPECT_EQ(MainWindowCommands().IsProjectOpen(), c.opens);
     EXPECT_EQ(form->Flatpage->currentIndex(), 0);
     form.reset();
   }
@@ -472,8 +520,8 @@ TEST_F(ProjectWindow, ABadProjectFileOnTheCommandLineIsToldAndTheStartGoesOn) {
     for (const auto& m : messages)
       if (m.type == mtError) errors.emplace_back(m.text, m.type);
     EXPECT_EQ(errors, (std::vector<std::pair<std::string, TMsgDlgType>>{{c.message, mtError}}));
-    EXPECT_TRUE(ProjectIsOpen) << "the remembered project";
-    EXPECT_EQ(ProjectName, "EXEMPLE");
+    EXPECT_TRUE(MainWindowCommands().IsProjectOpen()) << "the remembered project";
+    EXPECT_EQ(MainForm()->ProjectName, "EXEMPLE");
     Stop();
     std::vector<std::string> beside;
     for (const auto& e : std::filesystem::directory_iterator(folder)) beside.push_back(e.path().filename().string());
@@ -497,12 +545,12 @@ TEST_F(ProjectWindow, FirstStartWithoutAnyProjectOffersANewOne) {
       6000);
   Start();
   EXPECT_TRUE(offered);
-  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
 }
 
 TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
   TMainForm& f = Start({QStringLiteral("absent.txt")});
-  ASSERT_FALSE(ProjectIsOpen);
+  ASSERT_FALSE(MainWindowCommands().IsProjectOpen());
   for (QWidget* w : std::initializer_list<QWidget*>{f.sbtpage, f.sbtChapitre, f.sbtmodele, f.sbtkill, f.sbtfirst,
                                                     f.sbtend, f.sbtback, f.pn_bar_vues_rubriques, f.sbtfind,
                                                     f.Page, f.Flatpage}) {
@@ -531,18 +579,18 @@ TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
   f.cmdSPageClick();
   EXPECT_EQ(LineOf(Utf8ToAnsi("À propos")), 0);
   EXPECT_EQ(f.TreeDrawnCount(), 8);
-  EXPECT_EQ(CurrentTopicTitle, StoreView().IndexRubrique.Items(f.SelectedEntry())->Text());
-  EXPECT_EQ(EditorText(), ReadTopicText(CurrentTopicTitle));
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, StoreView().IndexRubrique.Items(f.SelectedEntry())->Text());
+  EXPECT_EQ(EditorText(), ReadTopicText(MainForm()->CurrentTopicTitle));
 
   // Closed: the window is empty again.
   VrProject()->CloseProject();
-  EXPECT_FALSE(ProjectIsOpen);
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(f.TreeDrawnCount(), 0);
   EXPECT_EQ(EditorText(), "");
   EXPECT_EQ(f.RoundedProjet->text(), "");
   EXPECT_EQ(f.windowTitle(), "VARNEL");
   EXPECT_FALSE(f.Page->isEnabled());
-  EXPECT_EQ(ProjectCompileIni, nullptr);
+  EXPECT_EQ(MainForm()->ProjectCompileIni, nullptr);
 
   // The same project opens again in the same run.
   ASSERT_TRUE(VrProject()->OpenProject(sampleFile));

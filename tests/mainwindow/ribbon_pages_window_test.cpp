@@ -22,6 +22,7 @@
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/toolbox/context_numbers.h"
+#include "services/windows/main_window_commands.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using RibbonPagesOnWindow = ProjectWindowFixture;
 
 TEST_F(RibbonPagesOnWindow, TabsShowTheirPagesAndCommandsAnswer) {
   TMainForm& window = Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   ASSERT_TRUE(window.Ribbon);
   EXPECT_EQ(window.Ribbon->ActiveTab(), TRibbon::TabTopic);
   auto* topic = dynamic_cast<TeRubrique*>(window.Ribbon->ActivePage());
@@ -65,7 +66,7 @@ TEST_F(RibbonPagesOnWindow, TabsShowTheirPagesAndCommandsAnswer) {
 
 TEST_F(RibbonPagesOnWindow, ProjectModelIsAnArchiveOlefileReads) {
   TMainForm& window = Start(SampleArgument());
-  ASSERT_TRUE(ProjectIsOpen);
+  ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   ForceFolder(workFolder + "SYSTEM.VRN/DESIGN/Manuels");
   window.Ribbon->SelectTab(TRibbon::TabProject);
   auto* project = dynamic_cast<TeProjet*>(window.Ribbon->ActivePage());

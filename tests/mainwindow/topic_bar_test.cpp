@@ -153,7 +153,7 @@ TEST_F(TopicBar, PropertiesAreWrittenAfterTheRestorePointAndRefusedOnAProtectedT
   EXPECT_EQ(dialog->runs, 4);
   EXPECT_EQ(LineOf(title), 0);
   ASSERT_GT(LineOf("Nouveau projet"), 0);
-  EXPECT_EQ(CurrentTopicTitle, "Nouveau projet");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Nouveau projet");
   EXPECT_EQ(f.etitre->text(), QStringLiteral("Nouveau projet"));
 
   // Cancelled: nothing. Protected: the notice, no dialog.
@@ -197,7 +197,7 @@ TEST_F(TopicBar, SelectedLinesBecomeLinkedSubTopics) {
   }
   EXPECT_EQ(Line(text, 4), Utf8ToAnsi("Après"));
   EXPECT_EQ(f.SelectedEntry(), parent);
-  EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue");
   // The links are in the stored text of the topic.
   EXPECT_NE(ReadTopicText("Bienvenue").find("<<MCR(@"), std::string::npos);
 
@@ -241,8 +241,8 @@ TEST_F(TopicBar, ImportingAFileInsertsItOrSplitsItIntoObjectParts) {
   const std::string part2 = ReadBytes(projectFolder + "MODELES.VRN/ab0097382.MOJ");
   EXPECT_EQ(part1 + part2, big);
   TIniFile32 registry(workFolder + "MODELES.VRN/modeles.ini");
-  EXPECT_EQ(registry.ReadString("Objet", ProjectName + "@ab0097381", ""), "Partie 1 du fichier abc.txt");
-  EXPECT_EQ(registry.ReadString("Objet", ProjectName + "@ab0097382", ""), "Partie 2 du fichier abc.txt");
+  EXPECT_EQ(registry.ReadString("Objet", MainForm()->ProjectName + "@ab0097381", ""), "Partie 1 du fichier abc.txt");
+  EXPECT_EQ(registry.ReadString("Objet", MainForm()->ProjectName + "@ab0097382", ""), "Partie 2 du fichier abc.txt");
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("garde")) << "the clipboard is the author's";
 
   // A document that LibreOffice cannot convert is read as text; nothing is written beside it.
@@ -333,7 +333,7 @@ TEST_F(TopicBar, AMarkLinksTheSelectionInLinkDrawingMode) {
   f.UpdateLinkDrawingMode();
   ASSERT_TRUE(f.LinkDrawingMode);
   QTest::mouseClick(f.btM[0], Qt::LeftButton);
-  EXPECT_EQ(CurrentTopicTitle, "Bienvenue") << "the mark links, it does not go";
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue") << "the mark links, it does not go";
   const std::string linked = Line(EditorText(), 0);
   EXPECT_EQ(linked.rfind("voir <<JMP(ici,", 0), 0u) << linked;
   EXPECT_TRUE(linked.ends_with(")>>")) << linked;
@@ -343,7 +343,7 @@ TEST_F(TopicBar, AMarkLinksTheSelectionInLinkDrawingMode) {
   f.UpdateLinkDrawingMode();
   EXPECT_FALSE(f.LinkDrawingMode);
   QTest::mouseClick(f.btM[0], Qt::LeftButton);
-  EXPECT_EQ(CurrentTopicTitle, "Liens entre rubriques");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Liens entre rubriques");
   // A selection holding a code is no link text.
   f.Page->setText(QStringLiteral("<<GRAS>>x\r\n"));
   f.Page->setSelection(0, 0, 0, 9);
@@ -393,7 +393,7 @@ TEST_F(TopicBar, WithTheAutomaticClickPassingOverAButtonActs) {
   // Off (as at every start): passing over does nothing.
   f.Settings.AutoClick = false;
   passOver(f.sbtend);
-  EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue");
   f.Settings.AutoClick = true;
   passOver(f.sbtend);
   EXPECT_EQ(f.SelectedEntry(), last);
@@ -401,7 +401,7 @@ TEST_F(TopicBar, WithTheAutomaticClickPassingOverAButtonActs) {
   EXPECT_EQ(f.SelectedEntry(), 2);
   f.btM1DragDrop(3, LineOf("Liens entre rubriques"));
   passOver(f.btM[3]);
-  EXPECT_EQ(CurrentTopicTitle, "Liens entre rubriques");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Liens entre rubriques");
 }
 
 TEST_F(TopicBar, TheAlphabeticalSearchOpensTheFoldedBranchOfTheChosenTopic) {
@@ -418,7 +418,7 @@ TEST_F(TopicBar, TheAlphabeticalSearchOpensTheFoldedBranchOfTheChosenTopic) {
     chooser->valider->click();
   });
   QTest::mouseClick(f.sbtfind, Qt::LeftButton);
-  EXPECT_EQ(CurrentTopicTitle, "Liens entre rubriques");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Liens entre rubriques");
   EXPECT_TRUE(f.TreeItemAt(reference)->isExpanded());
 
   // Cancelled: nothing moves.
@@ -426,7 +426,7 @@ TEST_F(TopicBar, TheAlphabeticalSearchOpensTheFoldedBranchOfTheChosenTopic) {
     if (auto* chooser = dynamic_cast<TFindRubrique*>(QApplication::activeModalWidget())) chooser->annuler->click();
   });
   QTest::mouseClick(f.sbtfind, Qt::LeftButton);
-  EXPECT_EQ(CurrentTopicTitle, "Liens entre rubriques");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Liens entre rubriques");
 }
 
 TEST_F(TopicBar, NewTopicsStartFromTheirTemplateOrModel) {
@@ -550,7 +550,7 @@ TEST_F(TopicBar, LinkDrawingTakesPlainTextFontRunsAndPictures) {
     if (!c.linking) continue;
     // The mark makes the selected code the link's caption.
     QTest::mouseClick(f.btM[0], Qt::LeftButton);
-    EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+    EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue");
     const std::string line = Line(EditorText(), 0);
     EXPECT_NE(line.find("<<JMP(" + std::string(c.selected) + ","), std::string::npos) << line;
     EXPECT_FALSE(f.LinkDrawingMode);
@@ -610,7 +610,7 @@ TEST_F(TopicBar, ThePropertiesPictureWithCtrlAsksForSeveralTopicsProperties) {
   QTest::mouseClick(f.Image7, Qt::LeftButton, Qt::ControlModifier);
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(QStringToAnsi(VrMessageBox().info->text()), MsgCommandUnavailable());
-  EXPECT_EQ(CurrentTopicTitle, "Bienvenue");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue");
   // Without: the topic's own properties.
   VrMessageBox().info->clear();
   QTest::mouseClick(f.Image7, Qt::LeftButton);

@@ -84,7 +84,7 @@ TEST_F(TopicDialogRoute, EveryAddingCommandShowsTheDialog) {
     const int line = LineOf(e.what);
     ASSERT_GT(line, 0);
     EXPECT_EQ(StoreView().IndexRubrique.Items(line)->ParentIndex(), e.firstLevel ? 1 : parent);
-    EXPECT_EQ(CurrentTopicTitle, e.what);
+    EXPECT_EQ(MainForm()->CurrentTopicTitle, e.what);
   }
   // "Annuler" and the close button make nothing.
   const int count = StoreView().IndexRubrique.ItemCount();
@@ -204,11 +204,11 @@ TEST_F(TopicDialogRoute, AToZFindsATopicInTheAlphabeticalChooser) {
     d.valider->click();
   });
   QTest::mouseClick(f.sbtfind, Qt::LeftButton);
-  EXPECT_EQ(CurrentTopicTitle, Utf8ToAnsi("Créer un projet"));
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("Créer un projet"));
   // Cancelled: the selection stays.
   OnModal<TFindRubrique>([](TFindRubrique& d) { d.annuler->click(); });
   QTest::mouseClick(f.sbtfind, Qt::LeftButton);
-  EXPECT_EQ(CurrentTopicTitle, Utf8ToAnsi("Créer un projet"));
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("Créer un projet"));
 }
 
 }  // namespace

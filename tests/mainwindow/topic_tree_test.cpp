@@ -81,7 +81,7 @@ TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
     EXPECT_TRUE(Trim(ReadTopicText(t)).empty()) << t;
   }
   // The last one made is shown.
-  EXPECT_EQ(CurrentTopicTitle, Utf8ToAnsi("Créer un projet") + sep + "0");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("Créer un projet") + sep + "0");
   EXPECT_EQ(f.TreeDrawnCount(), StoreView().IndexRubrique.ItemCount());
 
   // "++": first level, at the end; a popup starts with an empty font run, a heading with blanks.
@@ -144,7 +144,7 @@ TEST_F(TopicTree, RenamingInTheTitleFieldAndInPlace) {
   f.InPlaceEdit->setText(QStringLiteral("Colophon"));
   QTest::keyClick(f.InPlaceEdit, Qt::Key_Return);
   EXPECT_GT(LineOf("Colophon"), 0);
-  EXPECT_EQ(CurrentTopicTitle, "Colophon");
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Colophon");
 
   // An empty title changes nothing.
   f.etitre->setText(QStringLiteral("  "));
@@ -174,7 +174,7 @@ TEST_F(TopicTree, DroppingATopicOffersThreePlacementsAndSavesEach) {
   f.insere->trigger();
   EXPECT_EQ(LineOf(Utf8ToAnsi("À propos")), premiers);
   EXPECT_EQ(f.SelectedEntry(), premiers);
-  EXPECT_EQ(CurrentTopicTitle, Utf8ToAnsi("À propos"));
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("À propos"));
 
   // "en tant que sous-rubrique" of "Référence", then "à la fin" after "Bienvenue".
   f.DropTopic(LineOf("Bienvenue"), LineOf(Utf8ToAnsi("Référence")), QPoint());
@@ -182,7 +182,7 @@ TEST_F(TopicTree, DroppingATopicOffersThreePlacementsAndSavesEach) {
   f.Ajouterenfant->trigger();
   const TOutline& o = StoreView().IndexRubrique;
   EXPECT_EQ(o.Items(LineOf("Bienvenue"))->Parent()->Text(), Utf8ToAnsi("Référence"));
-  EXPECT_EQ(CurrentTopicTitle, Utf8ToAnsi("À propos")) << "the selection stays on its topic";
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("À propos")) << "the selection stays on its topic";
   f.DropTopic(LineOf("Premiers pas"), LineOf("Bienvenue"), QPoint());
   f.PopupMove->hide();
   f.Ajouter->trigger();
@@ -218,16 +218,16 @@ TEST_F(TopicTree, MarksLeadToTheirTopicAfterMovesAndDeletions) {
   f.cmdSPageClick();
   ASSERT_EQ(LineOf("Bienvenue"), 0);
   QTest::mouseClick(f.btM[0], Qt::LeftButton);
-  EXPECT_EQ(CurrentTopicTitle, apropos);
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, apropos);
 
   // The marked topic itself is deleted: its mark is emptied.
   Click("Liens entre rubriques");
   answers = {mrYes};
   f.cmdSPageClick();
   EXPECT_TRUE(f.btM[1]->toolTip().isEmpty());
-  const std::string shown = CurrentTopicTitle;
+  const std::string shown = MainForm()->CurrentTopicTitle;
   QTest::mouseClick(f.btM[1], Qt::LeftButton);
-  EXPECT_EQ(CurrentTopicTitle, shown);
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, shown);
 
   // Delete on a topic with sub-topics does nothing.
   Click("Premiers pas");
@@ -300,7 +300,7 @@ TEST_F(TopicTree, APressOnTheProjectLineOpensTheProjectOptions) {
     return QStringToAnsi(VrMessageBox().info->text()) == MsgCommandUnavailable();
   };
   EXPECT_TRUE(press(1));
-  EXPECT_EQ(CurrentTopicTitle, "Bienvenue") << "the project line is no topic to show";
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue") << "the project line is no topic to show";
   EXPECT_FALSE(press(LineOf("Premiers pas")));
 }
 

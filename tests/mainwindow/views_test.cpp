@@ -239,8 +239,8 @@ TEST_F(TopicViews, ThePreviewViewDrawsTheTopicOnShow) {
   EXPECT_EQ(InkedPixels(form->apercu->viewport()), 0) << "nothing drawn before the view is entered";
   form->Flatpage->setCurrentIndex(1);
   ASSERT_EQ(form->bookpage->currentIndex(), 1);
-  EXPECT_EQ(MainTopic->TopicName, codes);
-  EXPECT_TRUE(MainTopic->NoDesignMarks);
+  EXPECT_EQ(MainForm()->MainTopic->TopicName, codes);
+  EXPECT_TRUE(MainForm()->MainTopic->NoDesignMarks);
   EXPECT_GT(form->apercu->ContentHeight(), 0);
   const int drawn = InkedPixels(form->apercu->viewport());
   EXPECT_GT(drawn, 200);
@@ -250,9 +250,9 @@ TEST_F(TopicViews, ThePreviewViewDrawsTheTopicOnShow) {
   Click(links);
   EXPECT_EQ(form->Flatpage->currentIndex(), 0);
   EXPECT_EQ(VrProject()->CurrentTopic, links);
-  EXPECT_FALSE(MainTopic->NoDesignMarks);
+  EXPECT_FALSE(MainForm()->MainTopic->NoDesignMarks);
   form->Flatpage->setCurrentIndex(1);
-  EXPECT_EQ(MainTopic->TopicName, links);
+  EXPECT_EQ(MainForm()->MainTopic->TopicName, links);
   const int linksDrawn = InkedPixels(form->apercu->viewport());
   EXPECT_GT(linksDrawn, 0);
   EXPECT_NE(linksDrawn, drawn);
@@ -271,16 +271,16 @@ TEST_F(TopicViews, LeavingTheHtmlViewTakesTheEditorsTextAndMakesTheBrowserAgain)
   form->Page->setText(QStringLiteral("MARQUE DU SOURCE <<FNT(B):gras>>"));
 
   form->Flatpage->setCurrentIndex(0);
-  EXPECT_EQ(MainTopic->Text(), "MARQUE DU SOURCE <<FNT(B):gras>>");
-  EXPECT_NE(MainTopic->GetPlainText().find("MARQUE DU SOURCE"), std::string::npos) << MainTopic->GetPlainText();
-  EXPECT_GE(MainTopic->GetItemCount(), 2);
+  EXPECT_EQ(MainForm()->MainTopic->Text(), "MARQUE DU SOURCE <<FNT(B):gras>>");
+  EXPECT_NE(MainForm()->MainTopic->GetPlainText().find("MARQUE DU SOURCE"), std::string::npos) << MainForm()->MainTopic->GetPlainText();
+  EXPECT_GE(MainForm()->MainTopic->GetItemCount(), 2);
   EXPECT_EQ(form->PreviewBrowser->GetLocationUrl(), "") << "a new browser shows nothing";
   EXPECT_EQ(ReadTopicText(codes), "MARQUE DU SOURCE <<FNT(B):gras>>");
 
   form->Flatpage->setCurrentIndex(2);
   form->Flatpage->setCurrentIndex(1);
   EXPECT_EQ(form->PreviousView, 2);
-  EXPECT_NE(MainTopic->GetPlainText().find("MARQUE DU SOURCE"), std::string::npos) << MainTopic->GetPlainText();
+  EXPECT_NE(MainForm()->MainTopic->GetPlainText().find("MARQUE DU SOURCE"), std::string::npos) << MainForm()->MainTopic->GetPlainText();
 }
 
 }  // namespace
@@ -305,16 +305,16 @@ TEST_F(PreviewAtStart, TheWindowStartsOnThePreviewWithItsTabHidden) {
   EXPECT_FALSE(form->Flatpage->isTabVisible(1));
   EXPECT_TRUE(form->Flatpage->tabText(1).isEmpty());
   for (int tab : {0, 2, 3}) EXPECT_TRUE(form->Flatpage->isTabVisible(tab)) << tab;
-  ASSERT_FALSE(CurrentTopicTitle.empty());
-  EXPECT_EQ(MainTopic->TopicName, CurrentTopicTitle);
-  EXPECT_GT(MainTopic->GetItemCount(), 0);
-  EXPECT_TRUE(MainTopic->NoDesignMarks);
+  ASSERT_FALSE(MainForm()->CurrentTopicTitle.empty());
+  EXPECT_EQ(MainForm()->MainTopic->TopicName, MainForm()->CurrentTopicTitle);
+  EXPECT_GT(MainForm()->MainTopic->GetItemCount(), 0);
+  EXPECT_TRUE(MainForm()->MainTopic->NoDesignMarks);
 
   // Left for the editor: the topic drawn is the one edited, not an empty
   // editor that stores nothing.
   form->Flatpage->setCurrentIndex(0);
-  EXPECT_EQ(VrProject()->CurrentTopic, CurrentTopicTitle);
-  EXPECT_EQ(EditorText(), ReadTopicText(CurrentTopicTitle));
+  EXPECT_EQ(VrProject()->CurrentTopic, MainForm()->CurrentTopicTitle);
+  EXPECT_EQ(EditorText(), ReadTopicText(MainForm()->CurrentTopicTitle));
   EXPECT_FALSE(EditorText().empty());
 }
 

@@ -15,8 +15,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "mainwindow/main_form.h"
-#include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
 #include "project/containers/project_archive.h"
 #include "project/object/vr_project.h"
@@ -28,6 +26,7 @@
 #include "services/messages/project_messages.h"
 #include "services/text/qtext.h"
 #include "services/text/string_routines.h"
+#include "services/windows/main_window_commands.h"
 #include "services/windows/message_box.h"
 #include "services/windows/window_routines.h"
 #include "platform/vcl/sysutils.h"
@@ -368,8 +367,7 @@ bool OpenExtracted(const TdlgExtraireAVR& dialog) {
     for (const std::string& s : dialog.Scripts) text += "\r\n" + s;
     AskAuthor(text, mtInformation, mbOK);
   }
-  TMainForm* main = MainForm();
-  if (main == nullptr || !main->OpenProject(dialog.Result)) return false;
+  if (!MainWindowCommands().OpenProject(dialog.Result)) return false;
   if (TkaskVrProject* project = VrProject()) project->ClearTopicCaches();
   return true;
 }
@@ -383,7 +381,7 @@ void ExecuteExtractArchive(QWidget* owner) {
 
 bool ExtractModelArchive(const std::string& modelFile) {
   if (!FileExists(modelFile)) return false;
-  TdlgExtraireAVR dialog(MainForm(), true);
+  TdlgExtraireAVR dialog(MainWindowCommands().DialogParent(), true);
   dialog.Label13->setText(AnsiToQString(ChangeFileExt(ExtractFileName(modelFile), "")));
   dialog.SetArchive(modelFile);
   dialog.Name->setFocus();

@@ -16,9 +16,7 @@
 #include <cstdlib>
 
 #include "mainwindow/commands/first_topics.h"
-#include "mainwindow/main_form.h"
 #include "mainwindow/message_box_form.h"
-#include "mainwindow/main_state.h"
 #include "objects/dialogs/colour_dialog.h"
 #include "project/containers/file_project.h"
 #include "project/object/vr_project.h"
@@ -39,6 +37,7 @@
 #include "services/text/qtext.h"
 #include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
+#include "services/windows/main_window_commands.h"
 #include "services/windows/message_box.h"
 #include "services/windows/window_routines.h"
 #include "topic/display/object_drawing.h"
@@ -225,8 +224,9 @@ bool TNewPrj::CreateProject() {
   const std::string folder = NewProjectFolder(QStringToAnsi(repertoire->text()), name);
   ForceFolder(folder);
   const std::string file = folder + name + ".TBX";  // as registered projects are named
-  TMainForm* main = MainForm();
-  if (main != nullptr && ProjectIsOpen) main->CloseShownProject();
+  TMainWindowCommands& main = MainWindowCommands();
+  const bool windowShown = main.DialogParent() != nullptr;
+  if (main.IsProjectOpen()) main.CloseProject();
 
   TIniFile32* ini = GetAppIni();
   const bool registered = ini != nullptr && !ini->ReadString(name, "Date de creation", "").empty();
@@ -234,11 +234,11 @@ bool TNewPrj::CreateProject() {
   // author may open it instead.
   const bool onDisk = FolderHoldsProject(folder, name);
   if (registered || onDisk) {
-    if (AskAuthor(MsgProjectExistsOpen(), mtConfirmation, mbYesNo) == mrYes && main != nullptr) {
+    if (AskAuthor(MsgProjectExistsOpen(), mtConfirmation, mbYesNo) == mrYes && windowShown) {
       const std::string existing =
           registered ? RegisteredProjectFolder(*ini, name, WorkFolder()) + name + ".TBX" : file;
       if (!registered && ini != nullptr) RegisterProjectEntry(*ini, folder, name);
-      main->OpenProject(existing);
+      main.OpenProject(existing);
     }
     return false;
   }
@@ -269,7 +269,7 @@ bool TNewPrj::CreateProject() {
     settings.WriteStreamText("Projet.nosource", Trim(Wizard.NoSource));
     settings.Save();
   }
-  if (main == nullptr || !main->OpenProject(written)) return false;
+  if (!main.OpenProject(written)) return false;
 
   CreateFirstTopics(QStringToAnsi(Rubrique->text()), ckFig->isChecked(), ckGlos->isChecked());
 
@@ -305,11 +305,9 @@ bool TNewPrj::CreateProject() {
     CopyFileForced(Wizard.Theme, folder + sheet);
   }
   SaveProject();
-  main->RebuildTree();
-  if (main->Outline().ItemCount() >= 2) {
-    main->SelectEntry(2);
-    main->ShowSelectedTopic();
-  }
+  // The first topic of the new project on show.
+  main.RefreshTree();
+  main.SelectTopic(2);
   return true;
 }
 

@@ -2,9 +2,7 @@
 
 #include <QDate>
 #include <QLineEdit>
-#include <QTabWidget>
 
-#include "mainwindow/main_form.h"
 #include "mainwindow/message_box_form.h"
 #include "platform/vcl/classes.h"
 #include "project/store/project_register.h"
@@ -15,6 +13,7 @@
 #include "services/ini/ini_file.h"
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
+#include "services/windows/main_window_commands.h"
 #include "services/windows/message_box.h"
 #include "styles/templates/model_library.h"
 #include "tools/options/new_project.h"
@@ -22,7 +21,7 @@
 
 int ChooseProjectStart(std::string& path) {
   path.clear();
-  TFBibliProjet form(MainForm(), WorkFolder() + "SYSTEM.VRN/DESIGN/");
+  TFBibliProjet form(MainWindowCommands().DialogParent(), WorkFolder() + "SYSTEM.VRN/DESIGN/");
   if (form.exec() != QDialog::Accepted) return 0;
   switch (form.Tag()) {
     case TFBibliProjet::UseModel: {
@@ -43,8 +42,9 @@ int ChooseProjectStart(std::string& path) {
 }
 
 bool NewProjectWizard() {
-  TMainForm* main = MainForm();
-  if (main != nullptr && main->Flatpage != nullptr) main->Flatpage->setCurrentIndex(0);
+  TMainWindowCommands& window = MainWindowCommands();
+  window.ShowTopicView(0);
+  QWidget* main = window.DialogParent();
   TAssistantProjet wizard(main, WorkFolder() + "SYSTEM.VRN/");
   wizard.FillThemes();
   if (wizard.exec() != 1) return false;

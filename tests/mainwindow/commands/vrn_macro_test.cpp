@@ -33,6 +33,7 @@
 #include "services/ini/ini_file.h"
 #include "services/text/encoding.h"
 #include "services/text/qtext.h"
+#include "services/windows/main_window_commands.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(Dispatcher, EveryNumberSavesTheTopicFirstEvenThoseThatDoNothing) {
     f.Commands->Execute(number, "ignored");
     EXPECT_EQ(ReadTopicText("Bienvenue"), "a" + before);
     EXPECT_EQ(EditorText(), "a" + before);
-    EXPECT_TRUE(ProjectIsOpen);
+    EXPECT_TRUE(MainWindowCommands().IsProjectOpen());
   }
 }
 
@@ -273,7 +274,7 @@ TEST_F(Dispatcher, CommandsWithoutTheirDialogSaySo) {
     EXPECT_TRUE(VrMessageBox().isVisible());
     EXPECT_EQ(QStringToAnsi(VrMessageBox().info->text()), MsgCommandUnavailable());
     EXPECT_EQ(ReadTopicText("Bienvenue"), before);
-    EXPECT_TRUE(ProjectIsOpen);
+    EXPECT_TRUE(MainWindowCommands().IsProjectOpen());
   }
   EXPECT_TRUE(KeywordLines(sampleFile, "bienvenue").empty());
 }

@@ -1,7 +1,8 @@
 // The wrap commands on a real QScintilla editor, headless.
 #include <gtest/gtest.h>
 
-#include "mainwindow/main_form_services.h"
+#include "common/test_support.h"
+#include "fake_main_window.h"
 #include "platform/scintilla/qscintilla.h"
 #include "services/text/qtext.h"
 #include "services/windows/source_editor_commands.h"
@@ -10,7 +11,9 @@ TEST(SourceEditorCommands, WrapTheSelectionOfTheTopicSource) {
   QsciScintilla page;
   page.setUtf8(true);
   page.show();
-  MainFormControls().Page = &page;
+  TFakeMainWindow window;
+  TInstalled<TMainWindowCommands> installed(MainWindowCommands, SetMainWindowCommands, &window);
+  window.Source = &page;
 
   page.setText(QStringLiteral("avant un\r\ndeux apr\u00e8s"));
   page.setSelection(0, 6, 1, 4);  // "un" CR LF "deux"
@@ -36,6 +39,6 @@ TEST(SourceEditorCommands, WrapTheSelectionOfTheTopicSource) {
 
   page.hide();
   EXPECT_FALSE(WrapPageSelectionAsRawHtml());
-  MainFormControls().Page = nullptr;
+  window.Source = nullptr;
   EXPECT_FALSE(WrapPageSelectionAsRawHtml());
 }

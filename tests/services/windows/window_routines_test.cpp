@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "common/test_support.h"
-#include "mainwindow/main_form_services.h"
+#include "fake_main_window.h"
 #include "objects/dialogs/colour_dialog.h"
 #include "platform/scintilla/qscintilla.h"
 #include "services/ini/app_ini.h"
@@ -186,13 +186,14 @@ TEST(SourceEditor, CaretAndSelection) {
   QTabWidget pages;
   pages.addTab(new QWidget, "Source");
   pages.addTab(new QWidget, "Aperçu");
-  MainFormControls().Page = &editor;
-  MainFormControls().Flatpage = &pages;
+  TFakeMainWindow window;
+  TInstalled<TMainWindowCommands> installed(MainWindowCommands, SetMainWindowCommands, &window);
+  window.Source = &editor;
+  window.Views = &pages;
   editor.setSelection(1, 0, 1, 6);
   EXPECT_EQ(GetEditorSelText(), "second");
   pages.setCurrentIndex(1);
   EXPECT_EQ(GetEditorSelText(), "");
-  MainFormControls() = TMainFormControls();
 }
 
 TEST(WindowAlpha, Translucency) {
