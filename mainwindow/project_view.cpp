@@ -743,23 +743,7 @@ void TMainForm::TopicChanged() {
   PlaceTreeOverlayButtons();
 }
 
-void TMainForm::PlaceTreeOverlayButtons() {
-  QTreeWidgetItem* item = TreeItemAt(SelectedEntry());
-  const QRect row = item != nullptr ? tree_.IndexRubrique->visualItemRect(item) : QRect();
-  const QRect viewport = tree_.IndexRubrique->viewport()->rect();
-  const bool visible = tree_.IndexRubrique->isEnabled() && TagOf(tree_.btCadena) == 0 && item != nullptr &&
-                       row.isValid() && row.top() >= viewport.top() && row.bottom() <= viewport.bottom();
-  if (!visible) {
-    for (QToolButton* b : {tree_.btlinktopic, tree_.btCadena, tree_.btExclude}) b->hide();
-    return;
-  }
-  const int margin = tree_.IndexRubrique->verticalScrollBar()->isVisible() ? 1 : 1;
-  const int height = row.height();
-  tree_.btlinktopic->setGeometry(0, row.top(), height, height);
-  tree_.btCadena->setGeometry(viewport.width() - height - margin, row.top(), height, height);
-  tree_.btExclude->setGeometry(tree_.btCadena->x() - height - 1, row.top(), height, height);
-  for (QToolButton* b : {tree_.btlinktopic, tree_.btCadena, tree_.btExclude}) b->show();
-}
+void TMainForm::PlaceTreeOverlayButtons() { tree_.PlaceOverlayButtons(TreeItemAt(SelectedEntry())); }
 
 // ==================================================================== command states
 

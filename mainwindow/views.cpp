@@ -49,8 +49,6 @@ constexpr int kPdfTab = 3;
 constexpr int kSharedNavPage = 1;  // "Partage" of the navigation tabs
 constexpr int kNavigatorPage = 0;  // "Navigateur" of the global view
 constexpr int kLibraryPage = 1;    // "Bibliothèques"
-// The width of a cell of the library grid.
-constexpr int kLibraryCellWidth = 118;
 // The splitter leaves this much of the window to the topic view.
 constexpr int kSplitterMargin = 18;
 }  // namespace
@@ -171,31 +169,11 @@ void TMainForm::moteurChange() {
 
 // ==================================================================== the global view
 
-void TMainForm::ClasseurChange() {
-  // Stand-in: the object libraries are not built, so no library is opened or
-  // closed, and no help page of theirs is on the help stack (the library
-  // panel pushes it when it is filled); there is no floating formatting
-  // toolbar to hide. The notebook follows its tab.
-  globalView_.book->setCurrentIndex(globalView_.classeur->currentIndex());
-}
+void TMainForm::ClasseurChange() { globalView_.ShowChosenPage(); }
 
-void TMainForm::sepaVueClick() {
-  const int shown = globalView_.pn_Vue_Globale->width();
-  int kept = TagOf(globalView_.sepaVue);
-  // A view hidden with no width kept (settings written by hand, or an older
-  // run) would never come back: it comes back at half the window.
-  if (shown == 0 && kept <= 0) kept = std::max(1, width() / 2);
-  SetTag(globalView_.sepaVue, shown);
-  globalView_.pn_Vue_Globale->setFixedWidth(kept);
-  globalView_.sepaVue->setText(kept == 0 ? QString::fromUtf8("\u203A") : QString::fromUtf8("\u2039"));
-}
+void TMainForm::sepaVueClick() { globalView_.ToggleShown(width()); }
 
-void TMainForm::sepa_MiddleClick() {
-  globalView_.pn_Vue_Globale->setFixedWidth(std::max(0, (width() - globalView_.Splitter1->width()) / 2));
-  // The view is shown now: the button hides it next.
-  SetTag(globalView_.sepaVue, 0);
-  globalView_.sepaVue->setText(QString::fromUtf8("\u2039"));
-}
+void TMainForm::sepa_MiddleClick() { globalView_.EqualWidths(width()); }
 
 void TMainForm::SplitVerticalMouseUp() {
   if (globalView_.classeur->currentIndex() != kLibraryPage) return;
@@ -204,13 +182,7 @@ void TMainForm::SplitVerticalMouseUp() {
   LayoutLibraryGrid();
 }
 
-void TMainForm::LayoutLibraryGrid() {
-  // Stand-in: the object libraries are not built, so there are no entries to
-  // lay out in rows; the grid's columns follow its width (118 pixels a
-  // column, at least one).
-  globalView_.grid_bibli->setColumnCount(std::max(1, globalView_.grid_bibli->width() / kLibraryCellWidth));
-  globalView_.grid_bibli->viewport()->update();
-}
+void TMainForm::LayoutLibraryGrid() { globalView_.LayoutLibraryGrid(); }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/panels/panel_widgets.h"
@@ -17,6 +18,11 @@
 #include "mainwindow/splitter.h"
 
 using namespace panel_widgets;
+
+namespace {
+// The width of a cell of the library grid.
+constexpr int kLibraryCellWidth = 118;
+}  // namespace
 
 void TGlobalViewPanel::Build(QWidget* host, QHBoxLayout* hostLayout, TTopicTreePanel& tree) {
   pn_Vue_Globale = FlatFrame(host, "pn_Vue_Globale");
@@ -104,4 +110,38 @@ void TGlobalViewPanel::Build(QWidget* host, QHBoxLayout* hostLayout, TTopicTreeP
   langLayout->addWidget(RoundedProjet, 1);
   langLayout->addWidget(RoundedLang);
   globalLayout->addWidget(pn_lang);
+}
+
+void TGlobalViewPanel::ShowChosenPage() {
+  // Stand-in: the object libraries are not built, so no library is opened or
+  // closed, and no help page of theirs is on the help stack (the library
+  // panel pushes it when it is filled); there is no floating formatting
+  // toolbar to hide. The notebook follows its tab.
+  book->setCurrentIndex(classeur->currentIndex());
+}
+
+void TGlobalViewPanel::ToggleShown(int windowWidth) {
+  const int shown = pn_Vue_Globale->width();
+  int kept = TagOf(sepaVue);
+  // A view hidden with no width kept (settings written by hand, or an older
+  // run) would never come back: it comes back at half the window.
+  if (shown == 0 && kept <= 0) kept = std::max(1, windowWidth / 2);
+  SetTag(sepaVue, shown);
+  pn_Vue_Globale->setFixedWidth(kept);
+  sepaVue->setText(kept == 0 ? QString::fromUtf8("\u203A") : QString::fromUtf8("\u2039"));
+}
+
+void TGlobalViewPanel::EqualWidths(int windowWidth) {
+  pn_Vue_Globale->setFixedWidth(std::max(0, (windowWidth - Splitter1->width()) / 2));
+  // The view is shown now: the button hides it next.
+  SetTag(sepaVue, 0);
+  sepaVue->setText(QString::fromUtf8("\u2039"));
+}
+
+void TGlobalViewPanel::LayoutLibraryGrid() {
+  // Stand-in: the object libraries are not built, so there are no entries to
+  // lay out in rows; the grid's columns follow its width (118 pixels a
+  // column, at least one).
+  grid_bibli->setColumnCount(std::max(1, grid_bibli->width() / kLibraryCellWidth));
+  grid_bibli->viewport()->update();
 }

@@ -49,4 +49,13 @@ class TGlobalViewPanel {
   // The global view in the row of `host`, left of the editing area, the
   // topic tree's page built by `tree` in its place among the navigator's.
   void Build(QWidget* host, QHBoxLayout* hostLayout, TTopicTreePanel& tree);
+  // The notebook follows the chosen tab.
+  void ShowChosenPage();
+  // Hides the view, keeping its width in `sepaVue`'s Tag, or shows it again
+  // at that width (half the window's when none was kept).
+  void ToggleShown(int windowWidth);
+  // The view takes half of what the window leaves beside the splitter.
+  void EqualWidths(int windowWidth);
+  // The library grid's columns follow its width.
+  void LayoutLibraryGrid();
 };

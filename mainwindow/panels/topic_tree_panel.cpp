@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRect>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -112,4 +114,21 @@ void TTopicTreePanel::BuildTreeBar(QWidget* treePage) {
     QObject::connect(view, &QToolButton::clicked, vue_rubriques, [this, i] { vue_rubriques->setCurrentIndex(i); });
   }
   row->addWidget(pn_bar_vues_rubriques);
+}
+
+void TTopicTreePanel::PlaceOverlayButtons(QTreeWidgetItem* item) {
+  const QRect row = item != nullptr ? IndexRubrique->visualItemRect(item) : QRect();
+  const QRect viewport = IndexRubrique->viewport()->rect();
+  const bool visible = IndexRubrique->isEnabled() && TagOf(btCadena) == 0 && item != nullptr &&
+                       row.isValid() && row.top() >= viewport.top() && row.bottom() <= viewport.bottom();
+  if (!visible) {
+    for (QToolButton* b : {btlinktopic, btCadena, btExclude}) b->hide();
+    return;
+  }
+  const int margin = IndexRubrique->verticalScrollBar()->isVisible() ? 1 : 1;
+  const int height = row.height();
+  btlinktopic->setGeometry(0, row.top(), height, height);
+  btCadena->setGeometry(viewport.width() - height - margin, row.top(), height, height);
+  btExclude->setGeometry(btCadena->x() - height - 1, row.top(), height, height);
+  for (QToolButton* b : {btlinktopic, btCadena, btExclude}) b->show();
 }

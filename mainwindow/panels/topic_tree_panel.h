@@ -16,6 +16,7 @@ class QSpinBox;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 class TTopicTreePanel {
@@ -68,6 +69,10 @@ class TTopicTreePanel {
   // views, the tree page (number strip, bar, tree and its overlays) and the
   // other three views.
   void Build(QWidget* topics);
+  // Puts the link, protection and exclusion buttons on the row of `selected`,
+  // or hides them when the row is not wholly in view (or none is selected,
+  // the tree is disabled, or the buttons are switched off by `btCadena`'s Tag).
+  void PlaceOverlayButtons(QTreeWidgetItem* selected);
 
  private:
   void BuildTreeBar(QWidget* treePage);
