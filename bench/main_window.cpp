@@ -125,7 +125,7 @@ struct TBenchWindow {
   }
   void Close() { form->Project->CloseProject(); }
   int LineOf(const std::string& title) { return StoreView().IndexRubrique.GetTextItem(title); }
-  void Click(int line) { form->IndexRubrique->setCurrentItem(form->TreeItemAt(line)); }
+  void Click(int line) { form->TreePanel().IndexRubrique->setCurrentItem(form->TreeItemAt(line)); }
 };
 
 TBenchWindow& Window() {

@@ -112,7 +112,7 @@ struct TBenchWindow {
     if (!MainWindowCommands().IsProjectOpen()) std::abort();
     form->TabEdition->setCurrentIndex(1);
     const int line = StoreView().IndexRubrique.GetTextItem(kTopic);
-    form->IndexRubrique->setCurrentItem(form->TreeItemAt(line));
+    form->TreePanel().IndexRubrique->setCurrentItem(form->TreeItemAt(line));
     QApplication::processEvents();
     if (form->Project->CurrentTopic != kTopic) std::abort();
   }

@@ -176,13 +176,13 @@ void TMainForm::FormCreate() {
   SortedTitles.SetSorted(true);
   SortedTitles.Duplicates = TDuplicates::dupIgnore;
   SortedTitles.Clear();
-  for (QLineEdit* edit : {ekeyword, ekeyimg, edit_fast_search}) {
+  for (QLineEdit* edit : {globalView_.ekeyword, globalView_.ekeyimg, tree_.edit_fast_search}) {
     edit->setPlaceholderText(edit->toolTip());
     edit->setFrame(false);
   }
 
   // 2. Splitter grips, the translation panel.
-  for (TSplitter* splitter : {SplitterNotes, rxsplit, Splittercomposants, Splitter3, Splitter1}) {
+  for (TSplitter* splitter : {SplitterNotes, rxsplit, Splittercomposants, Splitter3, globalView_.Splitter1}) {
     splitter->Grip = TSplitter::HollowsPicture(splitter->Orientation());
   }
   Panel30->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -219,12 +219,12 @@ void TMainForm::FormCreate() {
     return;
   }
   Project->Log->SetViewer(std::make_unique<TLogPanelViewer>(pnLog));
-  classeur->setTabVisible(2, false);
+  globalView_.classeur->setTabVisible(2, false);
 
   // 7. Last used components, tree row colours, panels hidden at start.
   LastComponents = std::make_unique<TlastComposant>();
   for (QToolButton* button : compo) LastComponents->Add(button);
-  SetRowColours(IndexRubrique, clBtnFace, cl3DLight, cl3DDkShadow);
+  SetRowColours(tree_.IndexRubrique, clBtnFace, cl3DLight, cl3DDkShadow);
   for (QWidget* panel : std::initializer_list<QWidget*>{todopanel, pNotes, SplitterNotes, pcomposants,
                                                          Splittercomposants}) {
     panel->hide();
@@ -255,7 +255,7 @@ void TMainForm::FormCreate() {
   Commands = std::make_unique<TVrn_Macro>(this);
   Flatpage->setEnabled(false);
   ConnectShowingProject();
-  grid_bibli->setColumnCount(LibraryGridColumns(screen.width()));
+  globalView_.grid_bibli->setColumnCount(LibraryGridColumns(screen.width()));
 
   // 11. Insertions go to the source editor; the old WinHelp extension;
   //     twips per pixel; the whole screen.
@@ -295,7 +295,7 @@ void TMainForm::FormCreate() {
     HelpBrowser = std::make_unique<TUniversalBrowser>();
     HelpBrowser->RecordLinks = true;
     HelpBrowser->OnBeforeNavigate = [this](TUniversalBrowser* b) { HelpLinkClicked(b); };
-    HelpBrowser->CreateIEBrowser(pn_aide);
+    HelpBrowser->CreateIEBrowser(globalView_.pn_aide);
   } catch (const std::exception&) {
     // The "Aide" page stays empty.
     HelpBrowser.reset();
@@ -303,7 +303,7 @@ void TMainForm::FormCreate() {
   ModulesIni = new TIniFile32(WorkFolder() + "modules.ini");
 
   // 17. The dialog font; the first tab of the global view.
-  classeur->setCurrentIndex(0);
+  globalView_.classeur->setCurrentIndex(0);
 
   // 18. The idle handler.
   SetIdleHandler([this] { MainIdle(); });
@@ -323,8 +323,8 @@ void TMainForm::FormCreate() {
   Ribbon->SetHoverActivation(Settings.RibbonHover);
   pnribbon->setFixedHeight(Ribbon->Height());
   BuildRibbonPages();
-  FlatNav->setCurrentIndex(0);
-  QObject::connect(IndexRubrique->verticalScrollBar(), &QScrollBar::valueChanged, this,
+  globalView_.FlatNav->setCurrentIndex(0);
+  QObject::connect(tree_.IndexRubrique->verticalScrollBar(), &QScrollBar::valueChanged, this,
                    [this] { PlaceTreeOverlayButtons(); });
 
   // 21. Translation, the active-form handler, activation handlers.
@@ -333,14 +333,14 @@ void TMainForm::FormCreate() {
   SetActivationHandlers([this] { FormActivate(); }, [this] { FormDeactivate(); });
   QObject::connect(TabEdition, &QTabWidget::currentChanged, this, [this] { TabEditionTabChanged(); });
   QObject::connect(Flatpage, &QTabWidget::currentChanged, this, [this] { FlatpageChange(); });
-  QObject::connect(classeur, &QTabWidget::currentChanged, this, [this] { ClasseurChange(); });
+  QObject::connect(globalView_.classeur, &QTabWidget::currentChanged, this, [this] { ClasseurChange(); });
   QObject::connect(VoirSourceHtml, &QToolButton::clicked, this, [this] { VoirSourceHtmlClick(); });
   QObject::connect(BackHtmlVue, &QToolButton::clicked, this, [this] { BackHtmlVueClick(); });
   QObject::connect(sbtViewHelp, &QToolButton::clicked, this, [this] { sbtViewHelpClick(); });
   QObject::connect(NextHtmlVue, &QToolButton::clicked, this, [this] { NextHtmlVueClick(); });
   QObject::connect(ListUrl, &QComboBox::textActivated, this, [this] { ListUrlChange(); });
   QObject::connect(moteur, &QComboBox::currentIndexChanged, this, [this] { moteurChange(); });
-  Splitter1->OnDragEnd = [this] { SplitVerticalMouseUp(); };
+  globalView_.Splitter1->OnDragEnd = [this] { SplitVerticalMouseUp(); };
   ConnectServices();
 }
 
@@ -361,12 +361,12 @@ void TMainForm::ApplySettings() {
   SetGrayedSplashEnabled(Settings.GreyedOverlay());
   KnownProjectCount = Settings.KnownProjects;
   Page->setTabWidth(Settings.TabWidth);
-  QPalette treePalette = IndexRubrique->palette();
+  QPalette treePalette = tree_.IndexRubrique->palette();
   treePalette.setColor(QPalette::Text, ToQColor(PaletteIndexToColor(Settings.TreeFontColorIndex)));
-  IndexRubrique->setPalette(treePalette);
-  IndexRubrique->setFont(QFont(AnsiToQString(Settings.TreeFontName), Settings.TreeFontSize));
+  tree_.IndexRubrique->setPalette(treePalette);
+  tree_.IndexRubrique->setFont(QFont(AnsiToQString(Settings.TreeFontName), Settings.TreeFontSize));
   MaxModified = Settings.MaxModified;
-  MaxModif->setValue(MaxModified);
+  tree_.MaxModif->setValue(MaxModified);
   RestorePeriodStart = GetTickCount();
   delete dialogFont_;
   dialogFont_ = new QFont(AnsiToQString(Settings.DialogFontName), Settings.DialogFontSize);
@@ -377,10 +377,10 @@ void TMainForm::ApplySettings() {
   }
   cmdInfoBulles->setChecked(Settings.Tooltips);
   AutoMenuObjet->setChecked(Settings.AutoObjectMenu);
-  pn_Vue_Globale->setFixedWidth(Settings.GlobalViewWidth);
-  SetTag(sepaVue, Settings.GlobalViewTag);
-  QObject::connect(sepaVue, &QToolButton::clicked, this, [this] { sepaVueClick(); });
-  QObject::connect(sepa_Middle, &QToolButton::clicked, this, [this] { sepa_MiddleClick(); });
+  globalView_.pn_Vue_Globale->setFixedWidth(Settings.GlobalViewWidth);
+  SetTag(globalView_.sepaVue, Settings.GlobalViewTag);
+  QObject::connect(globalView_.sepaVue, &QToolButton::clicked, this, [this] { sepaVueClick(); });
+  QObject::connect(globalView_.sepa_Middle, &QToolButton::clicked, this, [this] { sepa_MiddleClick(); });
   pNotes->setFixedHeight(Settings.NotesHeight);
   if (MainTopic != nullptr) {
     TPaintState& paint = MainTopic->PaintState();
@@ -410,8 +410,8 @@ int TMainForm::RibbonFullHeight() const {
 
 void TMainForm::ApplyColorScheme() {
   const TColor base = DarkenColorBy(clBtnFace, 12);
-  for (QWidget* w : std::initializer_list<QWidget*>{pn_Edition, Panel6, SuperPArent, pnribbon, grid_bibli, NomObjet,
-                                                    pn_sepa_vue}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{pn_Edition, Panel6, SuperPArent, pnribbon, globalView_.grid_bibli,
+                                                    globalView_.NomObjet, globalView_.pn_sepa_vue}) {
     SetBackground(w, base);
   }
   ApplyThemeColors(DarkenColorBy(clBtnFace, 32), 0x10AD94);
@@ -422,7 +422,8 @@ void TMainForm::ApplyThemeColors(TColor selectionColor, TColor borderColor) {
   const TColor even = clBtnFace;
   const TColor odd = LightenColorBy(clBtnFace, 4);
   QString sheet;
-  for (QLabel* title : {pnafaire, titrecontenup, titredefinitions, titreclef, tagname, pcnotes, TitreNoSource}) {
+  for (QLabel* title : {pnafaire, globalView_.titrecontenup, globalView_.titredefinitions, globalView_.titreclef,
+                        tagname, pcnotes, TitreNoSource}) {
     sheet += QStringLiteral("QLabel#%1 { border: 1px solid %2; border-radius: 4px; background: %3; }\n")
                  .arg(title->objectName(), Css(selectionColor), Css(odd));
   }
@@ -431,12 +432,12 @@ void TMainForm::ApplyThemeColors(TColor selectionColor, TColor borderColor) {
                           "QToolButton:hover { background: %2; }\n")
                .arg(Css(base), Css(DarkenColorBy(clBtnFace, 32)));
   setStyleSheet(sheet);
-  SetRowColours(IndexRubrique, even, odd, selectionColor);
-  SetRowColours(lstModified, even, odd, selectionColor);
-  SetRowColours(lstfavorite, even, odd, selectionColor);
-  SetRowColours(lstFiltre, even, odd, selectionColor);
-  SetRowColours(partage, even, odd, selectionColor);
-  SetRowColours(Defs, even, odd, selectionColor);
+  SetRowColours(tree_.IndexRubrique, even, odd, selectionColor);
+  SetRowColours(tree_.lstModified, even, odd, selectionColor);
+  SetRowColours(tree_.lstfavorite, even, odd, selectionColor);
+  SetRowColours(tree_.lstFiltre, even, odd, selectionColor);
+  SetRowColours(globalView_.partage, even, odd, selectionColor);
+  SetRowColours(globalView_.Defs, even, odd, selectionColor);
   SetRowColours(gridNBas, clWhite, 0xEBF3F3, selectionColor);
   QPalette notes = gridNBas->palette();
   notes.setColor(QPalette::Text, ToQColor(0x6D6D6D));
@@ -521,13 +522,13 @@ void TMainForm::RestartProgram(const std::string& programFile) {
 void TMainForm::ShowModelHelp(const std::string& page) {
   TProjectWindow::ShowModelHelp(page);
   const bool none = page.empty() || page == "about:blank";
-  classeur->setTabVisible(2, !none);
+  globalView_.classeur->setTabVisible(2, !none);
   if (HelpBrowser && !none) HelpBrowser->Navigate(page);
 }
 
 void TMainForm::ResetModelHelp() {
   TProjectWindow::ResetModelHelp();
-  classeur->setTabVisible(2, true);
+  globalView_.classeur->setTabVisible(2, true);
   if (HelpBrowser) HelpBrowser->Navigate("about:blank");
 }
 

@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "mainwindow/main_settings.h"
+#include "mainwindow/panels/global_view_panel.h"
+#include "mainwindow/panels/topic_bar_panel.h"
+#include "mainwindow/panels/topic_tree_panel.h"
 #include "platform/vcl/dialogs.h"
 #include "project/object/project_window.h"
 #include "platform/vcl/classes.h"
@@ -126,45 +129,11 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QToolButton* dbt = nullptr;
   QFrame* pn_Edition = nullptr;
 
-  // The global view on the left.
-  QFrame* pn_Vue_Globale = nullptr;
-  QToolButton* sepaVue = nullptr;      // shows and hides the global view
-  QToolButton* sepa_Middle = nullptr;  // gives the two views the same width
-  QFrame* pn_sepa_vue = nullptr;
-  TSplitter* Splitter1 = nullptr;
-  QTabWidget* classeur = nullptr;  // "Navigateur | Bibliothèques | Aide" over `book`
-  QStackedWidget* book = nullptr;
-  QTabWidget* FlatNav = nullptr;   // "Rubriques | Partage | Définitions | Mots clefs" over `vgNotebook1`
-  QStackedWidget* vgNotebook1 = nullptr;
-  QStackedWidget* vue_rubriques = nullptr;  // "Arborescence", "Filtres", "Favoris", "modifiees"
-  QLineEdit* edit_fast_search = nullptr;
-  QFrame* pnumRub = nullptr;
-  QLabel* numrub = nullptr;
-  QTreeWidget* IndexRubrique = nullptr;  // the topic tree
-  QLineEdit* InPlaceEdit = nullptr;
-  QLineEdit* InPlaceLink = nullptr;
-  QToolButton* btlinktopic = nullptr;
-  QToolButton* btCadena = nullptr;
-  QToolButton* btExclude = nullptr;
-  QListWidget* lstFiltre = nullptr;
-  QListWidget* lstfavorite = nullptr;
-  QListWidget* lstModified = nullptr;
-  QSpinBox* MaxModif = nullptr;
-  QLabel* titrecontenup = nullptr;
-  QListWidget* partage = nullptr;
-  QLabel* titredefinitions = nullptr;
-  QListWidget* Defs = nullptr;
-  QLabel* titreclef = nullptr;
-  QLineEdit* ekeyword = nullptr;
-  QTreeWidget* arbre_clefs = nullptr;
-  QTableWidget* grid_bibli = nullptr;  // the object libraries
-  QLabel* NomObjet = nullptr;
-  QLineEdit* ekeyimg = nullptr;
-  QFrame* pn_aide = nullptr;  // host of the help browser
-  QFrame* pn_lang = nullptr;
-  QLabel* RoundedProjet = nullptr;
-  QFrame* RoundedLang = nullptr;
-  QComboBox* activlang = nullptr;
+  // The global view on the left, the topic tree in it and the bar of the
+  // topic on show: each panel owns its widgets.
+  TGlobalViewPanel& GlobalView() { return globalView_; }
+  TTopicTreePanel& TreePanel() { return tree_; }
+  TTopicBarPanel& TopicBar() { return topicBar_; }
 
   // The editing area on the right.
   QFrame* BoxRubrique = nullptr;
@@ -174,12 +143,6 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QStackedWidget* bookpage = nullptr;
   QFrame* Panel6 = nullptr;
   QFrame* Panel17 = nullptr;
-  QFrame* pnTitre = nullptr;
-  QFrame* p_titre = nullptr;  // the frame around the title field, coloured by its focus
-  QLineEdit* etitre = nullptr;
-  QToolButton* version = nullptr;
-  QFrame* pnsignet = nullptr;
-  QComboBox* cbINtraJump = nullptr;
   QFrame* pn_source_bar = nullptr;
   QFrame* pn_bookmark = nullptr;
   QComboBox* bookmark_list = nullptr;
@@ -238,22 +201,6 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QToolButton* BoutonChercher = nullptr;
   QToolButton* sbtcouper = nullptr;
 
-  // The tree bar above the topic tree: history, first and last topic, adding,
-  // deleting, saving as a template, the view buttons and the four marks.
-  QFrame* barre_rubriques = nullptr;
-  QToolButton* sbtback = nullptr;      // back to the last visited topic
-  QToolButton* sbtfirst = nullptr;     // first topic
-  QToolButton* sbtend = nullptr;       // last topic
-  QToolButton* sbtpage = nullptr;      // add topics at the current level
-  QToolButton* sbtChapitre = nullptr;  // add first-level topics
-  QToolButton* sbtkill = nullptr;      // delete the topic
-  QToolButton* sbtmodele = nullptr;    // save the topic as a template
-  QToolButton* sbtVisible = nullptr;   // show the selected topic in the tree
-  QToolButton* sbtfind = nullptr;      // find a topic by its title
-  QToolButton* findvisu = nullptr;     // find in the visible topics
-  std::array<QToolButton*, 4> btM{};   // the marks btM1 to btM4
-  QFrame* pn_bar_vues_rubriques = nullptr;  // the buttons of the tree's views
-
   // Not shown: the detached menu, the context menus, timers and hot keys.
   QMenuBar* MainMenu = nullptr;
   QMenu* menucomposant = nullptr;
@@ -273,7 +220,6 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QAction* popRecupere = nullptr;   // undo, in the editor's context menu
   QMenu* PopupEditeur = nullptr;
   QAction* popredo = nullptr;
-  QMenu* PopupRubrique = nullptr;
   QMenu* PopupEdit = nullptr;
   QMenu* editnote = nullptr;
   QTimer* Timer1 = nullptr;
@@ -668,10 +614,6 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   int DragSource = 0;
   int DragTarget = 0;
   bool Dragging = false;
-  QMenu* PopupMove = nullptr;
-  QAction* Ajouterenfant = nullptr;
-  QAction* insere = nullptr;
-  QAction* Ajouter = nullptr;
   int MoveDraggedTopic(TOutline::TMovePlace place);
   void AjouterClick() { MoveDraggedTopic(TOutline::TMovePlace::LastSibling); }
   void insereClick() { MoveDraggedTopic(TOutline::TMovePlace::Before); }
@@ -708,14 +650,6 @@ class TMainForm : public QMainWindow, public TProjectWindow {
 
   // ---- the current topic's bar: properties picture, status, dates, history,
   // exclusion from outputs, table of contents
-  QToolButton* Image7 = nullptr;      // the topic's properties (with Ctrl: several topics)
-  QToolButton* Image13 = nullptr;     // the topic's status, opens PopStatut
-  QToolButton* historique = nullptr;  // the topic's history
-  QToolButton* eDates = nullptr;      // the topic's dates
-  QMenu* PopStatut = nullptr;
-  std::array<QAction*, 5> stat{};     // "(sans)" and the four statuses; Tag = status
-  QAction* Changerlescouleurs1 = nullptr;
-  QAction* TOC = nullptr;             // tree popup "Placer dans la Table des matières"
   void BuildTopicBar();
   // The title bar's children: the buttons from the left, then the title's
   // frame up to 4 pixels from the bar's right edge, the field inside it.
@@ -786,7 +720,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void CreateDataFolders();
   void ApplySettings();
   void DetachMenuBar();
-  void BuildTreeBar(QWidget* treePage);
+  void BuildTreeBar();
   void ConnectTopicTree();
   bool eventFilter(QObject* watched, QEvent* event) override;
   QPoint dragStart_;
@@ -800,6 +734,9 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void RunNewProjectCommand();
 
   TMainFormStart start_;
+  TGlobalViewPanel globalView_;
+  TTopicTreePanel tree_;
+  TTopicBarPanel topicBar_;
   QFont* dialogFont_ = nullptr;
   TIniFile32* libraryIni_ = nullptr;
   TIniFile32* modulesIni_ = nullptr;

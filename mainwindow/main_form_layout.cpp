@@ -119,140 +119,9 @@ void TMainForm::BuildLayout() {
   superLayout->addWidget(pn_Edition, 1);
   auto* editionLayout = Row(pn_Edition);
 
-  // ---- the global view
-  pn_Vue_Globale = Panel(pn_Edition, "pn_Vue_Globale");
-  auto* globalLayout = Column(pn_Vue_Globale);
-  editionLayout->addWidget(pn_Vue_Globale);
-  Splitter1 = new TSplitter(pn_Edition, Qt::Vertical, pn_Vue_Globale, true);
-  Splitter1->setObjectName("Splitter1");
-  editionLayout->addWidget(Splitter1);
-  pn_sepa_vue = Panel(pn_Edition, "pn_sepa_vue");
-  pn_sepa_vue->setFixedWidth(12);
-  auto* sepaLayout = Column(pn_sepa_vue);
-  sepaVue = Button(pn_sepa_vue, "sepaVue", QString::fromUtf8("\u2039"),
-                   QString::fromUtf8("Cacher/Montrer la vue globale ( gauche )"));
-  sepaVue->setFixedWidth(12);
-  sepaLayout->addWidget(sepaVue);
-  sepa_Middle = Button(pn_sepa_vue, "sepa_Middle", QString::fromUtf8("\u2194"),
-                       QString::fromUtf8("Egaliser la largeur des vues"));
-  sepa_Middle->setFixedWidth(12);
-  sepaLayout->addWidget(sepa_Middle);
-  sepaLayout->addStretch();
-  editionLayout->addWidget(pn_sepa_vue);
-
-  classeur = Tabs(pn_Vue_Globale, "classeur", "book", book);
-  globalLayout->addWidget(classeur, 1);
-
-  // page "navigateur"
-  QWidget* navigator = AddPage(classeur, "navigateur", "Navigateur");
-  auto* navLayout = Column(navigator);
-  FlatNav = Tabs(navigator, "FlatNav", "vgNotebook1", vgNotebook1);
-  navLayout->addWidget(FlatNav);
-
-  QWidget* topics = AddPage(FlatNav, "Rubriques", "Rubriques");
-  auto* topicsLayout = Column(topics);
-  edit_fast_search = Make<QLineEdit>(topics, "edit_fast_search");
-  edit_fast_search->setToolTip(QString::fromUtf8("Recherche rapide"));
-  topicsLayout->addWidget(edit_fast_search);
-  vue_rubriques = Make<QStackedWidget>(topics, "vue_rubriques");
-  topicsLayout->addWidget(vue_rubriques, 1);
-
-  QWidget* treePage = Make<QWidget>(vue_rubriques, "Arborescence");
-  auto* treeLayout = Column(treePage);
-  pnumRub = Panel(treePage, "pnumRub");
-  auto* numLayout = Row(pnumRub, 2);
-  numrub = Make<QLabel>(pnumRub, "numrub");
-  numLayout->addWidget(numrub);
-  pnumRub->hide();
-  treeLayout->addWidget(pnumRub);
-  BuildTreeBar(treePage);
-  treeLayout->addWidget(barre_rubriques);
-  IndexRubrique = Make<QTreeWidget>(treePage, "IndexRubrique");
-  IndexRubrique->setHeaderHidden(true);
-  IndexRubrique->setAlternatingRowColors(true);
-  treeLayout->addWidget(IndexRubrique, 1);
-  InPlaceEdit = Make<QLineEdit>(IndexRubrique->viewport(), "InPlaceEdit");
-  InPlaceLink = Make<QLineEdit>(IndexRubrique->viewport(), "InPlaceLink");
-  btlinktopic = Button(IndexRubrique->viewport(), "btlinktopic", "L", QString::fromUtf8("Lier à la rubrique"));
-  btCadena = Button(IndexRubrique->viewport(), "btCadena", "P", QString::fromUtf8("Protection"));
-  btExclude = Button(IndexRubrique->viewport(), "btExclude", "X", QString::fromUtf8("Exclusion"));
-  for (QWidget* w : std::initializer_list<QWidget*>{InPlaceEdit, InPlaceLink, btlinktopic, btCadena, btExclude}) {
-    w->hide();
-  }
-  vue_rubriques->addWidget(treePage);
-  QWidget* filters = Make<QWidget>(vue_rubriques, "Filtres");
-  lstFiltre = Make<QListWidget>(filters, "lstFiltre");
-  Column(filters)->addWidget(lstFiltre);
-  vue_rubriques->addWidget(filters);
-  QWidget* favourites = Make<QWidget>(vue_rubriques, "Favoris");
-  lstfavorite = Make<QListWidget>(favourites, "lstfavorite");
-  Column(favourites)->addWidget(lstfavorite);
-  vue_rubriques->addWidget(favourites);
-  QWidget* modified = Make<QWidget>(vue_rubriques, "modifiees");
-  auto* modifiedLayout = Column(modified);
-  lstModified = Make<QListWidget>(modified, "lstModified");
-  MaxModif = Make<QSpinBox>(modified, "MaxModif");
-  MaxModif->setRange(1, 999);
-  modifiedLayout->addWidget(lstModified, 1);
-  modifiedLayout->addWidget(MaxModif);
-  vue_rubriques->addWidget(modified);
-
-  QWidget* shared = AddPage(FlatNav, "Partage", "Partage");
-  auto* sharedLayout = Column(shared);
-  titrecontenup = Title(shared, "titrecontenup", "Contenus partagés");
-  partage = Make<QListWidget>(shared, "partage");
-  sharedLayout->addWidget(titrecontenup);
-  sharedLayout->addWidget(partage, 1);
-
-  QWidget* definitions = AddPage(FlatNav, "Definitions", "Définitions");
-  auto* defLayout = Column(definitions);
-  titredefinitions = Title(definitions, "titredefinitions", "Définitions");
-  Defs = Make<QListWidget>(definitions, "Defs");
-  defLayout->addWidget(titredefinitions);
-  defLayout->addWidget(Defs, 1);
-
-  QWidget* keywords = AddPage(FlatNav, "Motsclefs", "Mots clefs");
-  auto* keyLayout = Column(keywords);
-  titreclef = Title(keywords, "titreclef", "Mots clefs");
-  ekeyword = Make<QLineEdit>(keywords, "ekeyword");
-  ekeyword->setToolTip(QString::fromUtf8("Saisissez le mot-clé"));
-  arbre_clefs = Make<QTreeWidget>(keywords, "arbre_clefs");
-  arbre_clefs->setHeaderHidden(true);
-  keyLayout->addWidget(titreclef);
-  keyLayout->addWidget(ekeyword);
-  keyLayout->addWidget(arbre_clefs, 1);
-
-  // page "bibliotheques"
-  QWidget* libraries = AddPage(classeur, "bibliotheques", "Bibliothèques");
-  auto* libLayout = Column(libraries);
-  ekeyimg = Make<QLineEdit>(libraries, "ekeyimg");
-  ekeyimg->setToolTip(QString::fromUtf8("Mots clefs des images"));
-  grid_bibli = Make<QTableWidget>(libraries, "grid_bibli");
-  grid_bibli->horizontalHeader()->hide();
-  grid_bibli->verticalHeader()->hide();
-  NomObjet = Make<QLabel>(libraries, "NomObjet");
-  libLayout->addWidget(ekeyimg);
-  libLayout->addWidget(grid_bibli, 1);
-  libLayout->addWidget(NomObjet);
-
-  // page "Aide"
-  QWidget* helpPage = AddPage(classeur, "Aide", "Aide");
-  pn_aide = Panel(helpPage, "pn_aide");
-  Column(helpPage)->addWidget(pn_aide);
-
-  // the open project and the working language, below the tabs
-  pn_lang = Panel(pn_Vue_Globale, "pn_lang");
-  auto* langLayout = Row(pn_lang, 2, 4);
-  RoundedProjet = Make<QLabel>(pn_lang, "RoundedProjet");
-  RoundedProjet->setFrameStyle(QFrame::Box | QFrame::Plain);
-  RoundedProjet->setContentsMargins(4, 1, 4, 1);
-  RoundedLang = Panel(pn_lang, "RoundedLang");
-  activlang = Make<QComboBox>(RoundedLang, "activlang");
-  Row(RoundedLang)->addWidget(activlang);
-  RoundedLang->hide();
-  langLayout->addWidget(RoundedProjet, 1);
-  langLayout->addWidget(RoundedLang);
-  globalLayout->addWidget(pn_lang);
+  // ---- the global view, the topic tree in it
+  globalView_.Build(pn_Edition, editionLayout, tree_);
+  BuildTreeBar();
 
   // ---- the editing area
   BoxRubrique = Panel(pn_Edition, "BoxRubrique");
@@ -276,18 +145,7 @@ void TMainForm::BuildLayout() {
 
   Panel17 = Panel(Panel6, "Panel17");
   auto* barLayout = Row(Panel17, 2, 4);
-  // The title bar places its children itself when it is resized (the topic
-  // bar's own rule), so it has no layout.
-  pnTitre = Panel(Panel17, "pnTitre");
-  p_titre = Panel(pnTitre, "p_titre");
-  etitre = Make<QLineEdit>(p_titre, "etitre");
-  version = Button(pnTitre, "version", "v", QString::fromUtf8("Numéro de version"));
-  pnsignet = Panel(Panel17, "pnsignet");
-  cbINtraJump = Make<QComboBox>(pnsignet, "cbINtraJump");
-  cbINtraJump->setToolTip(QString::fromUtf8("Signet"));
-  Row(pnsignet)->addWidget(cbINtraJump);
-  barLayout->addWidget(pnTitre, 1);
-  barLayout->addWidget(pnsignet);
+  topicBar_.Build(Panel17, barLayout);
   panel6Layout->addWidget(Panel17);
 
   auto* editRow = new QWidget(Panel6);
@@ -489,7 +347,7 @@ void TMainForm::BuildLayout() {
   // ---- context menus
   PopupEditeur = Make<QMenu>(this, "PopupEditeur");
   popredo = Item(PopupEditeur, "popredo", "Annuler récupération");
-  PopupRubrique = Make<QMenu>(this, "PopupRubrique");
+  tree_.PopupRubrique = Make<QMenu>(this, "PopupRubrique");
   PopupEdit = Make<QMenu>(this, "PopupEdit");
   editnote = Make<QMenu>(this, "editnote");
 

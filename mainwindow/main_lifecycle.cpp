@@ -93,7 +93,7 @@ void TMainForm::FormActivate() {
   fisHotKey1->setEnabled(false);
   HotF1->setEnabled(true);
   update();
-  Defs->update();
+  globalView_.Defs->update();
   QWidget* active = QApplication::activeWindow();
   if (active != nullptr && active != this && !FirstActivation) {
     active->show();
@@ -162,9 +162,9 @@ void TMainForm::OpenProjectAtFirstActivation() {
     const std::string last = ini != nullptr ? CollapseRepeatedSeparators(ini->ReadString("CONFIG", "Projet ouvert", ""))
                                             : std::string();
     if (!last.empty() && FileExists(last) && ProjectName.empty() && (refused.empty() || !SameFile(last, refused))) {
-      IndexRubrique->setEnabled(false);
+      tree_.IndexRubrique->setEnabled(false);
       if (ProjectFileOpenable(last, last) && OpenProjectFile(last)) {
-        IndexRubrique->setEnabled(true);
+        tree_.IndexRubrique->setEnabled(true);
         if (FirstActivationWait > 0) Wait(FirstActivationWait);
         ShowSelectedTopic();
         if (Flatpage->currentIndex() == 1) {
@@ -188,13 +188,14 @@ void TMainForm::OpenProjectAtFirstActivation() {
     UpdateTreeCommands();
     UpdateFindCommands();
     UpdateMainCaption();
-    IndexRubrique->setEnabled(Outline().ItemCount() > 1 || !ProjectIsOpen);
-    const QColor selection = IndexRubrique->palette().color(QPalette::Highlight);
+    tree_.IndexRubrique->setEnabled(Outline().ItemCount() > 1 || !ProjectIsOpen);
+    const QColor selection = tree_.IndexRubrique->palette().color(QPalette::Highlight);
     const QString overlay = QStringLiteral("QToolButton { background: %1; border: 1px solid %2; }"
                                            " QToolButton:hover { background: %3; }");
-    btlinktopic->setStyleSheet(overlay.arg(selection.name(), selection.darker(116).name(), selection.darker(132).name()));
-    btCadena->setStyleSheet(btlinktopic->styleSheet());
-    btExclude->setStyleSheet(overlay.arg(selection.name(), selection.name(), selection.darker(132).name()));
+    tree_.btlinktopic->setStyleSheet(
+        overlay.arg(selection.name(), selection.darker(116).name(), selection.darker(132).name()));
+    tree_.btCadena->setStyleSheet(tree_.btlinktopic->styleSheet());
+    tree_.btExclude->setStyleSheet(overlay.arg(selection.name(), selection.name(), selection.darker(132).name()));
     PlaceTreeOverlayButtons();
   } else if (argument.find(".TBX") != std::string::npos || argument.find(".HDT") != std::string::npos) {
     const std::string name = ChangeFileExt(ExtractFileName(argument), "").substr(0, 12);
@@ -312,12 +313,12 @@ bool TMainForm::FormCloseQuery() {
   }
   if (Project) Project->EditorAllowed = false;
   RemoveIdleHandler();
-  FlatNav->setCurrentIndex(0);
+  globalView_.FlatNav->setCurrentIndex(0);
   Flatpage->setCurrentIndex(0);
   bookpage->setCurrentIndex(0);
   FlatpageChange();
   if (HelpHook && HelpHook->Window() != nullptr) HelpHook->Window()->hide();
-  classeur->setCurrentIndex(0);
+  globalView_.classeur->setCurrentIndex(0);
   return true;
 }
 
@@ -326,8 +327,8 @@ void TMainForm::FormClose() {
   SetTag(this, 777);
   RemoveIdleHandler();
   Settings.SpecialView = Flatpage->currentIndex();
-  Settings.GlobalViewWidth = pn_Vue_Globale->width();
-  Settings.GlobalViewTag = TagOf(sepaVue);
+  Settings.GlobalViewWidth = globalView_.pn_Vue_Globale->width();
+  Settings.GlobalViewTag = TagOf(globalView_.sepaVue);
   Settings.NotesHeight = pNotes->height();
   TIniFile32* ini = GetAppIni();
   try {
@@ -336,7 +337,7 @@ void TMainForm::FormClose() {
     // The settings keep their last saved state.
   }
   DisconnectPageChange();
-  classeur->setEnabled(false);
+  globalView_.classeur->setEnabled(false);
   try {
     if (ProjectIsOpen) {
       if (ini != nullptr) {
@@ -423,14 +424,14 @@ void TMainForm::SetLinkMode(bool on) {
   if (on == LinkDrawingMode) return;
   // Switching the mode off: the cursors back to normal, the in-place link editor hidden.
   LinkDrawingMode = false;
-  IndexRubrique->unsetCursor();
-  sbtChapitre->unsetCursor();
-  sbtpage->unsetCursor();
-  InPlaceLink->hide();
+  tree_.IndexRubrique->unsetCursor();
+  tree_.sbtChapitre->unsetCursor();
+  tree_.sbtpage->unsetCursor();
+  tree_.InPlaceLink->hide();
 }
 
 void TMainForm::ShowProtectedTopicNotice() {
-  if (FlatNav->currentIndex() != 0) return;
+  if (globalView_.FlatNav->currentIndex() != 0) return;
   if (TopicIndexBad == 0) {
     RActuel->setText(AnsiToDisplayQString(MsgTopicProtectedHint()));
     VrMessageBox().ShowInfo(MsgTopicProtectedHint());

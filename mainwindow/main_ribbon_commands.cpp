@@ -63,9 +63,9 @@ class TMainRibbonCommands : public TRibbonCommands {
         {"Restaurerleprojet1Click", [f](const std::string&) { f->Restaurerleprojet1Click(); }},
         {"CancelInPlaceEdit",
          [f](const std::string&) {
-           if (f->InPlaceEdit == nullptr) return;
-           f->InPlaceEdit->setEnabled(true);
-           if (f->InPlaceEdit->isVisible()) f->EndInPlaceRename(false);
+           if (f->TreePanel().InPlaceEdit == nullptr) return;
+           f->TreePanel().InPlaceEdit->setEnabled(true);
+           if (f->TreePanel().InPlaceEdit->isVisible()) f->EndInPlaceRename(false);
          }},
         {"ReadTranslationAppId",
          [f](const std::string&) {
@@ -111,7 +111,7 @@ class TMainRibbonCommands : public TRibbonCommands {
     c.EditorPageActive = c.ProjectOpen && form_.IsEditorPageActive();
     c.ComponentsShown = form_.pcomposants != nullptr && form_.pcomposants->isVisible();
     c.NotesShown = form_.pNotes != nullptr && form_.pNotes->isVisible();
-    c.NavigationTab = form_.FlatNav != nullptr ? form_.FlatNav->currentIndex() : 0;
+    c.NavigationTab = form_.GlobalView().FlatNav != nullptr ? form_.GlobalView().FlatNav->currentIndex() : 0;
     if (c.ProjectOpen) {
       c.SelectedLine = form_.SelectedEntry();
       if (c.HasCurrentTopic) c.ContextNumber = ReadTopicMapId(project->CurrentTopic);
@@ -129,7 +129,7 @@ class TMainRibbonCommands : public TRibbonCommands {
   }
 
   void SetNavigationTab(int tab) override {
-    if (form_.FlatNav != nullptr) form_.FlatNav->setCurrentIndex(tab);
+    if (form_.GlobalView().FlatNav != nullptr) form_.GlobalView().FlatNav->setCurrentIndex(tab);
   }
   bool IsContextNumberFree(int number) override {
     return form_.Project != nullptr && IsMapIdFree(form_.Project->CurrentTopic, number);

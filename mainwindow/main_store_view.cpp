@@ -114,7 +114,7 @@ void TMainStoreView::ReloadCurrentTopic() { ::LoadCurrentTopic(); }
 
 void TMainStoreView::ShowFirstNavigationTab() {
   TTopicStoreView::ShowFirstNavigationTab();
-  form_->FlatNav->setCurrentIndex(0);
+  form_->GlobalView().FlatNav->setCurrentIndex(0);
 }
 
 bool TMainStoreView::AskYesNo(const std::string& text) {

@@ -68,7 +68,7 @@ void TMainForm::PublicationStarting(int topicIndex) {
   overlayBeforePublication_ = GrayedSplashEnabled();
   SetGrayedSplashEnabled(overlayBeforePublication_ && topicIndex == 0);
   // The topic tree, which the run's progress selects topics in.
-  if (classeur->currentIndex() != kNavigatorTab) classeur->setCurrentIndex(kNavigatorTab);
+  if (globalView_.classeur->currentIndex() != kNavigatorTab) globalView_.classeur->setCurrentIndex(kNavigatorTab);
   if (topicIndex == 0 && Flatpage->currentIndex() == kEditTab) bookpage->setCurrentIndex(kEditTab);
 }
 

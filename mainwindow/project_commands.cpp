@@ -104,7 +104,7 @@ void TMainForm::BuildRibbonPages() {
   };
   Ribbon->CtrlShortcuts = {
       {Qt::Key_B, unavailable},         {Qt::Key_I, macro("109")},          {Qt::Key_H, unavailable},
-      {Qt::Key_P, [this] { if (btCadena) btCadena->click(); }},            {Qt::Key_F5, toggle(pcomposants)},
+      {Qt::Key_P, [this] { if (tree_.btCadena) tree_.btCadena->click(); }}, {Qt::Key_F5, toggle(pcomposants)},
       {Qt::Key_F4, toggle(pNotes)},     {Qt::Key_T, unavailable},          {Qt::Key_W, unavailable},
       {Qt::Key_F11, macro("137")},
   };
@@ -207,7 +207,7 @@ bool TMainForm::OpenProject(const std::string& file) {
     return true;
   }
   CloseShownProject();
-  IndexRubrique->setEnabled(false);
+  tree_.IndexRubrique->setEnabled(false);
   if (result == 5) {
     RestoreProjectFromPoint(chosen);
   } else if (FileExists(chosen) && OpenProjectFile(chosen)) {
@@ -216,7 +216,7 @@ bool TMainForm::OpenProject(const std::string& file) {
   } else if (!ProjectIsOpen) {
     AskUser(Format(MsgDoesNotExistFmt(), title), mtError, mbOK);
   }
-  IndexRubrique->setEnabled(true);
+  tree_.IndexRubrique->setEnabled(true);
   UpdateTopicCommands();
   return true;
 }

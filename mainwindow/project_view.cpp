@@ -134,7 +134,7 @@ QIcon TreeIcon(int image) {
 // The tree's lines drawn with the window's drawing hooks.
 class TTopicTreeDelegate : public QStyledItemDelegate {
  public:
-  explicit TTopicTreeDelegate(TMainForm* form) : QStyledItemDelegate(form->IndexRubrique), form_(form) {}
+  explicit TTopicTreeDelegate(TMainForm* form) : QStyledItemDelegate(form->TreePanel().IndexRubrique), form_(form) {}
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -208,10 +208,10 @@ void TMainForm::SelectEntry(int line) {
   const bool attached = treeClickAttached_;
   treeClickAttached_ = false;
   if (QTreeWidgetItem* item = TreeItemAt(SelectedEntry())) {
-    IndexRubrique->setCurrentItem(item);
-    IndexRubrique->scrollToItem(item);
+    tree_.IndexRubrique->setCurrentItem(item);
+    tree_.IndexRubrique->scrollToItem(item);
   } else {
-    IndexRubrique->setCurrentItem(nullptr);
+    tree_.IndexRubrique->setCurrentItem(nullptr);
   }
   treeClickAttached_ = attached;
 }
@@ -221,8 +221,8 @@ void TMainForm::RebuildTree() {
   const int selected = SelectedEntry();
   const bool attached = treeClickAttached_;
   treeClickAttached_ = false;
-  IndexRubrique->setUpdatesEnabled(false);
-  IndexRubrique->clear();
+  tree_.IndexRubrique->setUpdatesEnabled(false);
+  tree_.IndexRubrique->clear();
   treeItems_.assign(1, nullptr);
   const int count = outline.ItemCount();
   treeItems_.reserve(static_cast<std::size_t>(count) + 1);
@@ -240,13 +240,13 @@ void TMainForm::RebuildTree() {
     }
     treeItems_.push_back(item);
   }
-  IndexRubrique->addTopLevelItems(top);
+  tree_.IndexRubrique->addTopLevelItems(top);
   for (int i = 1; i <= count; ++i) {
     const TOutlineNode* node = outline.Items(i);
     if (node->HasItems() && node->Expanded) treeItems_[static_cast<std::size_t>(i)]->setExpanded(true);
   }
   drawnOutlineChanges_ = outline.ChangeCount();
-  IndexRubrique->setUpdatesEnabled(true);
+  tree_.IndexRubrique->setUpdatesEnabled(true);
   treeClickAttached_ = attached;
   if (selected >= 1 && selected <= count) SelectEntry(selected);
 }
@@ -279,23 +279,23 @@ int TMainForm::PickTreeNodeImage(int line, int image) const {
 }
 
 void TMainForm::ConnectShowingProject() {
-  IndexRubrique->setItemDelegate(new TTopicTreeDelegate(this));
-  IndexRubrique->setUniformRowHeights(true);
+  tree_.IndexRubrique->setItemDelegate(new TTopicTreeDelegate(this));
+  tree_.IndexRubrique->setUniformRowHeights(true);
   Outline().OnRepaint = [this] {
     if (Outline().ChangeCount() != drawnOutlineChanges_) RebuildTree();
-    else IndexRubrique->viewport()->update();
+    else tree_.IndexRubrique->viewport()->update();
   };
-  QObject::connect(IndexRubrique, &QTreeWidget::currentItemChanged, this,
+  QObject::connect(tree_.IndexRubrique, &QTreeWidget::currentItemChanged, this,
                    [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
                      if (!treeClickAttached_ || current == nullptr) return;
                      Outline().SetSelectedItem(TreeLineOf(current));
                      sbtSelectionRubriqueClick();
                    });
-  QObject::connect(IndexRubrique, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+  QObject::connect(tree_.IndexRubrique, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
     const int line = TreeLineOf(item);
     if (line >= 1 && line <= Outline().ItemCount()) Outline().Items(line)->Expanded = true;
   });
-  QObject::connect(IndexRubrique, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+  QObject::connect(tree_.IndexRubrique, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
     const int line = TreeLineOf(item);
     if (line >= 1 && line <= Outline().ItemCount()) Outline().Items(line)->Expanded = false;
   });
@@ -438,11 +438,11 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
   }
 
   // The shared contents, without the global header and footer.
-  partage->clear();
+  globalView_.partage->clear();
   const TStringList& pages = GlobalPages().Names;
   for (int i = 0; i < pages.Count(); ++i) {
     if (pages[i] == "GLOBALBASDEPAGE" || pages[i] == "GLOBALENTETE") continue;
-    partage->addItem(AnsiToQString(pages[i]));
+    globalView_.partage->addItem(AnsiToQString(pages[i]));
   }
   if (ini != nullptr) ini->WriteInteger(ProjectName, "Auto sommaire", ProjectData().MakeContents);
   try {
@@ -463,11 +463,11 @@ bool TMainForm::ShowProjectInMainWindow(const std::string& projectFile) {
   ProjectCompileIni->AutoSave = false;
   LoadMapIdCounter();
   UpdateTopicCommands();
-  lstfavorite->clear();
+  tree_.lstfavorite->clear();
   TStringList favourites;
   favourites.SetText(Project ? Project->GetProjectVariable("topic.favori") : std::string());
-  for (int i = 0; i < favourites.Count(); ++i) lstfavorite->addItem(AnsiToQString(favourites[i]));
-  RoundedProjet->setText(AnsiToQString(ProjectName));
+  for (int i = 0; i < favourites.Count(); ++i) tree_.lstfavorite->addItem(AnsiToQString(favourites[i]));
+  globalView_.RoundedProjet->setText(AnsiToQString(ProjectName));
   if (Project) Project->ClearProjectCaches();
   Stamps() = TModifiedStamps();
   RebuildTree();
@@ -533,9 +533,9 @@ void TMainForm::ResetPanelsForClose() {
   SplitterNotes->hide();
   pcomposants->hide();
   Splittercomposants->hide();
-  FlatNav->setCurrentIndex(0);
+  globalView_.FlatNav->setCurrentIndex(0);
   Flatpage->setCurrentIndex(0);
-  for (QToolButton* b : {btlinktopic, btCadena, btExclude}) b->hide();
+  for (QToolButton* b : {tree_.btlinktopic, tree_.btCadena, tree_.btExclude}) b->hide();
 }
 
 void TMainForm::ResetViewAfterProjectClose() {
@@ -547,17 +547,17 @@ void TMainForm::ResetViewAfterProjectClose() {
   rxsplit->hide();
   pn_inspecteur->hide();
   if (ProjectIsOpen) SaveProject();
-  IndexRubrique->setHeaderHidden(true);
-  RoundedProjet->clear();
+  tree_.IndexRubrique->setHeaderHidden(true);
+  globalView_.RoundedProjet->clear();
   FlushProjectCompileIni();
   delete ProjectCompileIni;
   ProjectCompileIni = nullptr;
   for (int i = 0; i < TTopicMarks::kCount; ++i) Marks.Clear(i);
-  for (QToolButton* mark : btM) {
+  for (QToolButton* mark : tree_.btM) {
     SetTag(mark, 0);
     mark->setToolTip(QString());
   }
-  classeur->setCurrentIndex(0);
+  globalView_.classeur->setCurrentIndex(0);
   Outline().SetSelectedItem(0);
   TitleMap.Clear();
   DisconnectPageChange();
@@ -571,10 +571,10 @@ void TMainForm::ResetViewAfterProjectClose() {
   ProjectFolder.clear();
   CurrentTopicTitle.clear();
   if (MainTopic != nullptr) MainTopic->Reset();
-  Defs->clear();
-  partage->clear();
-  lstModified->clear();
-  lstfavorite->clear();
+  globalView_.Defs->clear();
+  globalView_.partage->clear();
+  tree_.lstModified->clear();
+  tree_.lstfavorite->clear();
   UpdateTopicCommands();
   UpdateTreeCommands();
   UpdateFindCommands();
@@ -599,7 +599,8 @@ void TMainForm::SelectTreeLine(int line) {
 
 std::string TMainForm::FavouritesText() {
   std::string text;
-  for (int i = 0; i < lstfavorite->count(); ++i) text += QStringToAnsi(lstfavorite->item(i)->text()) + kCRLF;
+  for (int i = 0; i < tree_.lstfavorite->count(); ++i)
+    text += QStringToAnsi(tree_.lstfavorite->item(i)->text()) + kCRLF;
   return text;
 }
 
@@ -621,10 +622,10 @@ void TMainForm::RecolourTitle() {
   TColor status = clNone;
   if (Project && !CurrentTopicTitle.empty() && Project->GetTopicStatusColor(CurrentTopicTitle, status))
     color = ToQColor(status);
-  QPalette p = etitre->palette();
+  QPalette p = topicBar_.etitre->palette();
   p.setColor(QPalette::Text, color);
-  etitre->setPalette(p);
-  IndexRubrique->viewport()->update();
+  topicBar_.etitre->setPalette(p);
+  tree_.IndexRubrique->viewport()->update();
 }
 
 // A run detaches the idle work (nothing of it, the data flush included, runs
@@ -644,7 +645,7 @@ void TMainForm::SetCaption(const std::string& text) {
 
 void TMainForm::SetBusy(bool busy) {
   TProjectWindow::SetBusy(busy);
-  SetTag(btCadena, busy ? 1 : 0);
+  SetTag(tree_.btCadena, busy ? 1 : 0);
   treeClickAttached_ = !busy;
 }
 
@@ -652,7 +653,7 @@ void TMainForm::SetBusy(bool busy) {
 
 void TMainForm::RefreshCurrentTopic() {
   const int line = SelectedEntry();
-  if (FlatNav->currentIndex() != 1 && Flatpage->currentIndex() != 1 && Project) Project->ShowTopicAt(line);
+  if (globalView_.FlatNav->currentIndex() != 1 && Flatpage->currentIndex() != 1 && Project) Project->ShowTopicAt(line);
   TopicIndexBad = LoadFailed() ? 1 : 0;
   if (TopicIndexBad != 0) {
     Flatpage->setCurrentIndex(0);
@@ -687,20 +688,21 @@ void TMainForm::RefreshCurrentTopic() {
     LoadProjectStylesheets();
     if (!css.empty() && css.compare(0, 7, "@topic:") != 0) ParseGlobalCss(css);
   }
-  cbINtraJump->clear();
+  topicBar_.cbINtraJump->clear();
   if (MainTopic != nullptr) {
     MainTopic->CollectBookmarks(title);
-    for (int i = 0; i < MainTopic->Bookmarks.Count(); ++i) cbINtraJump->addItem(AnsiToQString(MainTopic->Bookmarks[i]));
+    for (int i = 0; i < MainTopic->Bookmarks.Count(); ++i)
+      topicBar_.cbINtraJump->addItem(AnsiToQString(MainTopic->Bookmarks[i]));
   }
   // The "A" tab draws the topic selected in the tree.
   if (Flatpage->currentIndex() == 1) LoadPreviewTopic(title);
-  pnsignet->setVisible(cbINtraJump->count() > 0 && TabEdition->currentIndex() == 1);
+  topicBar_.pnsignet->setVisible(topicBar_.cbINtraJump->count() > 0 && TabEdition->currentIndex() == 1);
   UpdateMainCaption();
   UpdateFindCommands();
-  numrub->setToolTip(QStringLiteral("|") +
-                     AnsiToQString(Format(MsgInternalNameFmt(), MakeAnchorName(title))));
+  tree_.numrub->setToolTip(QStringLiteral("|") +
+                           AnsiToQString(Format(MsgInternalNameFmt(), MakeAnchorName(title))));
   SetTopicProtected(TopicProtected > 0);
-  if (Flatpage->currentIndex() == 2 && FlatNav->currentIndex() != 1) {
+  if (Flatpage->currentIndex() == 2 && globalView_.FlatNav->currentIndex() != 1) {
     TopicLoadReady = true;
     ShowHtmlPreview(true);
   }
@@ -710,21 +712,21 @@ void TMainForm::TopicChanged() {
   if (!Project) return;
   const std::string title = Project->CurrentTopic;
   const bool seeAlso = !Trim(Project->GetSeeAlsoLinks()).empty();
-  btlinktopic->setProperty("ImageIndex", seeAlso ? 191 : 190);
-  btlinktopic->setText(seeAlso ? QStringLiteral("L+") : QStringLiteral("L"));
+  tree_.btlinktopic->setProperty("ImageIndex", seeAlso ? 191 : 190);
+  tree_.btlinktopic->setText(seeAlso ? QStringLiteral("L+") : QStringLiteral("L"));
   const std::string excluded = title.empty() ? std::string() : DescribeOutputFormats(ReadObjectProperty(title, "_NOCOMP_"));
   if (!excluded.empty()) {
-    btExclude->setProperty("Picture", "page_exclude");
-    btExclude->setToolTip(AnsiToQString(MsgTopicExcludedIn() + " " + excluded));
+    tree_.btExclude->setProperty("Picture", "page_exclude");
+    tree_.btExclude->setToolTip(AnsiToQString(MsgTopicExcludedIn() + " " + excluded));
   } else {
-    btExclude->setProperty("Picture", "page_include");
-    btExclude->setToolTip(AnsiToQString(MsgTopicInAllFormats()));
+    tree_.btExclude->setProperty("Picture", "page_include");
+    tree_.btExclude->setToolTip(AnsiToQString(MsgTopicInAllFormats()));
   }
   const bool locked = TopicProtected == 1;
-  btCadena->setProperty("ImageIndex", locked ? 213 : 214);
-  btCadena->setToolTip(AnsiToQString(locked ? MsgTopicProtected() : MsgTopicNotProtected()));
-  numrub->setEnabled(!locked);
-  btlinktopic->setEnabled(!locked);
+  tree_.btCadena->setProperty("ImageIndex", locked ? 213 : 214);
+  tree_.btCadena->setToolTip(AnsiToQString(locked ? MsgTopicProtected() : MsgTopicNotProtected()));
+  tree_.numrub->setEnabled(!locked);
+  tree_.btlinktopic->setEnabled(!locked);
   bookmark_list->clear();
   for (int i = 0; i < 10; ++i) {
     int x = 0, y = 0;
@@ -732,49 +734,33 @@ void TMainForm::TopicChanged() {
   }
   pn_bookmark->setVisible(bookmark_list->count() > 0);
   Panel17->show();
-  etitre->setText(AnsiToQString(title));
+  topicBar_.etitre->setText(AnsiToQString(title));
   RecolourTitle();
-  version->setToolTip(AnsiToQString(MsgVersionNumber() + " : " + GetTopicVersion(title)));
+  topicBar_.version->setToolTip(AnsiToQString(MsgVersionNumber() + " : " + GetTopicVersion(title)));
   PlaceTreeOverlayButtons();
 }
 
-void TMainForm::PlaceTreeOverlayButtons() {
-  QTreeWidgetItem* item = TreeItemAt(SelectedEntry());
-  const QRect row = item != nullptr ? IndexRubrique->visualItemRect(item) : QRect();
-  const QRect viewport = IndexRubrique->viewport()->rect();
-  const bool visible = IndexRubrique->isEnabled() && TagOf(btCadena) == 0 && item != nullptr && row.isValid() &&
-                       row.top() >= viewport.top() && row.bottom() <= viewport.bottom();
-  if (!visible) {
-    for (QToolButton* b : {btlinktopic, btCadena, btExclude}) b->hide();
-    return;
-  }
-  const int margin = IndexRubrique->verticalScrollBar()->isVisible() ? 1 : 1;
-  const int height = row.height();
-  btlinktopic->setGeometry(0, row.top(), height, height);
-  btCadena->setGeometry(viewport.width() - height - margin, row.top(), height, height);
-  btExclude->setGeometry(btCadena->x() - height - 1, row.top(), height, height);
-  for (QToolButton* b : {btlinktopic, btCadena, btExclude}) b->show();
-}
+void TMainForm::PlaceTreeOverlayButtons() { tree_.PlaceOverlayButtons(TreeItemAt(SelectedEntry())); }
 
 // ==================================================================== command states
 
 void TMainForm::UpdateTopicCommands() {
   const bool p = ProjectIsOpen;
-  sbtmodele->setEnabled(p);
-  sbtpage->setEnabled(p);
-  sbtChapitre->setEnabled(sbtpage->isEnabled());
+  tree_.sbtmodele->setEnabled(p);
+  tree_.sbtpage->setEnabled(p);
+  tree_.sbtChapitre->setEnabled(tree_.sbtpage->isEnabled());
   const bool topics = Outline().ItemCount() > 1;
   Page->setEnabled(topics);
   Flatpage->setEnabled(topics);
-  if (!SelectionInProgress) IndexRubrique->setEnabled(topics && TopicLoadReady);
-  sbtback->setEnabled(p && VisitedTopics.Count() > 0);
+  if (!SelectionInProgress) tree_.IndexRubrique->setEnabled(topics && TopicLoadReady);
+  tree_.sbtback->setEnabled(p && VisitedTopics.Count() > 0);
   const int line = SelectedEntry();
   const bool childless = !(line >= 1 && line <= Outline().ItemCount() && Outline().Items(line)->HasItems());
-  if (GetCurrentTopicStyle() == 3) sbtkill->setEnabled(p && childless);
-  else sbtkill->setEnabled(p && TopicProtected == 0 && childless);
-  sbtkill->setVisible(TopicProtected == 0);
-  sbtfirst->setEnabled(p && TopicLoadReady);
-  sbtend->setEnabled(p && TopicLoadReady);
+  if (GetCurrentTopicStyle() == 3) tree_.sbtkill->setEnabled(p && childless);
+  else tree_.sbtkill->setEnabled(p && TopicProtected == 0 && childless);
+  tree_.sbtkill->setVisible(TopicProtected == 0);
+  tree_.sbtfirst->setEnabled(p && TopicLoadReady);
+  tree_.sbtend->setEnabled(p && TopicLoadReady);
 }
 
 void TMainForm::UpdateFindCommands() {
@@ -789,8 +775,8 @@ void TMainForm::UpdateFindCommands() {
 
 void TMainForm::UpdateTreeCommands() {
   const bool p = ProjectIsOpen;
-  for (QWidget* w : std::initializer_list<QWidget*>{pn_bar_vues_rubriques, sbtpage, sbtChapitre, sbtVisible, sbtfind,
-                                                    findvisu})
+  for (QWidget* w : std::initializer_list<QWidget*>{tree_.pn_bar_vues_rubriques, tree_.sbtpage, tree_.sbtChapitre,
+                                                    tree_.sbtVisible, tree_.sbtfind, tree_.findvisu})
     w->setEnabled(p);
 }
 
@@ -819,26 +805,26 @@ void TMainForm::FillModifiedList() {
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a > b; });
   if (entries.size() > static_cast<std::size_t>(std::max(MaxModified, 0)))
     entries.resize(static_cast<std::size_t>(std::max(MaxModified, 0)));
-  lstModified->clear();
+  tree_.lstModified->clear();
   if (Project && Project->ModifiedTopics) Project->ModifiedTopics->Clear();
   for (const auto& [stamp, line] : entries) {
     const std::string& title = outline.Items(line)->Text();
-    auto* item = new QListWidgetItem(AnsiToQString(title), lstModified);
+    auto* item = new QListWidgetItem(AnsiToQString(title), tree_.lstModified);
     item->setData(Qt::UserRole, line);
     if (Project && Project->ModifiedTopics) Project->ModifiedTopics->Add(title);
   }
-  lstModified->setCurrentRow(-1);
+  tree_.lstModified->setCurrentRow(-1);
 }
 
 // ==================================================================== handlers
 
 void TMainForm::sbtSelectionRubriqueClick() {
-  if (!IndexRubrique->isEnabled()) return;
-  const bool hadFocus = IndexRubrique->hasFocus();
-  IndexRubrique->setEnabled(false);
+  if (!tree_.IndexRubrique->isEnabled()) return;
+  const bool hadFocus = tree_.IndexRubrique->hasFocus();
+  tree_.IndexRubrique->setEnabled(false);
   SelectionInProgress = true;
   try {
-    if (SelectedEntry() > 1) InPlaceEdit->setProperty("Line", SelectedEntry());
+    if (SelectedEntry() > 1) tree_.InPlaceEdit->setProperty("Line", SelectedEntry());
     Flatpage->setCurrentIndex(0);
     ShowSelectedTopic();
     PlaceTreeOverlayButtons();
@@ -846,8 +832,8 @@ void TMainForm::sbtSelectionRubriqueClick() {
     AskUser(e.what(), mtError, mbOK);
   }
   SelectionInProgress = false;
-  IndexRubrique->setEnabled(true);
-  if (hadFocus) IndexRubrique->setFocus();
+  tree_.IndexRubrique->setEnabled(true);
+  if (hadFocus) tree_.IndexRubrique->setFocus();
   UpdateTopicCommands();
   PlaceTreeOverlayButtons();
 }
@@ -897,7 +883,7 @@ void TMainForm::PageChange() {
     ProjectCompileIni->WriteString("HTML Modified", "yes", "1");
     if (!CurrentTopicTitle.empty()) ProjectCompileIni->WriteString(CurrentTopicTitle, "Date", DateTimeToStr(Now()));
   }
-  IndexRubrique->unsetCursor();
+  tree_.IndexRubrique->unsetCursor();
   // Not blank: a character other than blanks and line ends, found from the
   // start (the whole text is not copied at every keystroke).
   bool blank = true;

@@ -201,8 +201,9 @@ class TMainInsertHost : public TInsertPageHost, private TMainPageCommands {
   }
   std::vector<std::string> SharedContents() override {
     std::vector<std::string> names;
-    if (form_.partage != nullptr)
-      for (int i = 0; i < form_.partage->count(); ++i) names.push_back(QStringToAnsi(form_.partage->item(i)->text()));
+    if (form_.GlobalView().partage != nullptr)
+      for (int i = 0; i < form_.GlobalView().partage->count(); ++i)
+        names.push_back(QStringToAnsi(form_.GlobalView().partage->item(i)->text()));
     return names;
   }
   std::string SystemFolder() override {

@@ -49,8 +49,6 @@ constexpr int kPdfTab = 3;
 constexpr int kSharedNavPage = 1;  // "Partage" of the navigation tabs
 constexpr int kNavigatorPage = 0;  // "Navigateur" of the global view
 constexpr int kLibraryPage = 1;    // "Bibliothèques"
-// The width of a cell of the library grid.
-constexpr int kLibraryCellWidth = 118;
 // The splitter leaves this much of the window to the topic view.
 constexpr int kSplitterMargin = 18;
 }  // namespace
@@ -64,7 +62,7 @@ void TMainForm::FlatpageChange() {
     if (!PreviewBrowser) SetupPreviewBrowser();
     ShowPreviewEngine();
   }
-  if (next == kHtmlTab && FlatNav->currentIndex() == kSharedNavPage) {
+  if (next == kHtmlTab && globalView_.FlatNav->currentIndex() == kSharedNavPage) {
     // Shared contents have no page of their own: the view shown so far stays.
     const QSignalBlocker quiet(Flatpage);
     Flatpage->setCurrentIndex(CurrentView == kHtmlTab ? kEditTab : CurrentView);
@@ -86,9 +84,9 @@ void TMainForm::FlatpageChange() {
     ShowPdfPreview();
   } else if (next == kHtmlTab && Project && !Project->CurrentTopic.empty()) {
     Project->SaveCurrentTopicIfOpen();
-    IndexRubrique->setEnabled(false);
+    tree_.IndexRubrique->setEnabled(false);
     ShowHtmlPreview(true);
-    IndexRubrique->setEnabled(true);
+    tree_.IndexRubrique->setEnabled(true);
   } else if (next != kHtmlTab) {
     VoirSourceHtml->setChecked(false);
     classHtml->setCurrentIndex(0);
@@ -98,7 +96,7 @@ void TMainForm::FlatpageChange() {
 
 void TMainForm::MultiVueChanging(int next) {
   SaveFootnotes();
-  if (CurrentView == kPreviewTab && Project && ProjectIsOpen && FlatNav->currentIndex() != kSharedNavPage) {
+  if (CurrentView == kPreviewTab && Project && ProjectIsOpen && globalView_.FlatNav->currentIndex() != kSharedNavPage) {
     // The preview draws the tree's topic without the project showing it (a
     // window started on the preview has shown none): the view entered next
     // edits or publishes the topic the tree shows, not an empty editor.
@@ -119,7 +117,8 @@ void TMainForm::MultiVueChanging(int next) {
     Page->getCursorPosition(&line, &index);
     Page->setCursorPosition(line, index);
     SetLinkMode(false);
-    if (Project && ProjectIsOpen && FlatNav->currentIndex() != kSharedNavPage) Project->SaveCurrentTopicIfOpen();
+    if (Project && ProjectIsOpen && globalView_.FlatNav->currentIndex() != kSharedNavPage)
+      Project->SaveCurrentTopicIfOpen();
     if (next == kPreviewTab && ProjectIsOpen) RefreshCurrentTopic();
   }
 }
@@ -170,46 +169,20 @@ void TMainForm::moteurChange() {
 
 // ==================================================================== the global view
 
-void TMainForm::ClasseurChange() {
-  // Stand-in: the object libraries are not built, so no library is opened or
-  // closed, and no help page of theirs is on the help stack (the library
-  // panel pushes it when it is filled); there is no floating formatting
-  // toolbar to hide. The notebook follows its tab.
-  book->setCurrentIndex(classeur->currentIndex());
-}
+void TMainForm::ClasseurChange() { globalView_.ShowChosenPage(); }
 
-void TMainForm::sepaVueClick() {
-  const int shown = pn_Vue_Globale->width();
-  int kept = TagOf(sepaVue);
-  // A view hidden with no width kept (settings written by hand, or an older
-  // run) would never come back: it comes back at half the window.
-  if (shown == 0 && kept <= 0) kept = std::max(1, width() / 2);
-  SetTag(sepaVue, shown);
-  pn_Vue_Globale->setFixedWidth(kept);
-  sepaVue->setText(kept == 0 ? QString::fromUtf8("\u203A") : QString::fromUtf8("\u2039"));
-}
+void TMainForm::sepaVueClick() { globalView_.ToggleShown(width()); }
 
-void TMainForm::sepa_MiddleClick() {
-  pn_Vue_Globale->setFixedWidth(std::max(0, (width() - Splitter1->width()) / 2));
-  // The view is shown now: the button hides it next.
-  SetTag(sepaVue, 0);
-  sepaVue->setText(QString::fromUtf8("\u2039"));
-}
+void TMainForm::sepa_MiddleClick() { globalView_.EqualWidths(width()); }
 
 void TMainForm::SplitVerticalMouseUp() {
-  if (classeur->currentIndex() != kLibraryPage) return;
+  if (globalView_.classeur->currentIndex() != kLibraryPage) return;
   // The panels take their new widths now, not at the next pass of the loop.
   if (pn_Edition->layout() != nullptr) pn_Edition->layout()->activate();
   LayoutLibraryGrid();
 }
 
-void TMainForm::LayoutLibraryGrid() {
-  // Stand-in: the object libraries are not built, so there are no entries to
-  // lay out in rows; the grid's columns follow its width (118 pixels a
-  // column, at least one).
-  grid_bibli->setColumnCount(std::max(1, grid_bibli->width() / kLibraryCellWidth));
-  grid_bibli->viewport()->update();
-}
+void TMainForm::LayoutLibraryGrid() { globalView_.LayoutLibraryGrid(); }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
@@ -217,7 +190,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::FormResize() {
-  if (Splitter1 != nullptr) Splitter1->MaxSize = std::max(1, width() - kSplitterMargin);
+  if (globalView_.Splitter1 != nullptr) globalView_.Splitter1->MaxSize = std::max(1, width() - kSplitterMargin);
   if (!Ribbon || !Project) return;
   Ribbon->SetHeight(Project->RibbonFixed ? Ribbon->FullHeight : Ribbon->TabRowHeight());
   if (Ribbon->PageScrollRange() < Ribbon->PageWidth()) {
@@ -232,8 +205,8 @@ int TMainForm::AreaAtPoint(const QPoint& global) {
     return w != nullptr && w->isVisible() && w->rect().contains(w->mapFromGlobal(global));
   };
   if (Flatpage->currentIndex() == kEditTab && under(Page)) return 4;
-  if (classeur->currentIndex() == kNavigatorPage && under(IndexRubrique)) return 3;
-  if (classeur->currentIndex() == kLibraryPage && under(grid_bibli)) return 2;
+  if (globalView_.classeur->currentIndex() == kNavigatorPage && under(tree_.IndexRubrique)) return 3;
+  if (globalView_.classeur->currentIndex() == kLibraryPage && under(globalView_.grid_bibli)) return 2;
   return 5;
 }
 

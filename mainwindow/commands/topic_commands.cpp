@@ -177,7 +177,7 @@ bool TMainForm::RenameSelectedTopic(const std::string& wanted) {
   const std::string title = Trim(wanted);
   const std::string old = Outline().Items(line)->Text();
   if (title.empty() || title == old) {
-    if (etitre != nullptr) etitre->setText(AnsiToQString(old));
+    if (topicBar_.etitre != nullptr) topicBar_.etitre->setText(AnsiToQString(old));
     return false;
   }
   if (Settings.AutoRestorePoints) TopicStoreHost().MakeRestorePoint("Renommer rubrique \"" + old + "\"");
@@ -186,7 +186,7 @@ bool TMainForm::RenameSelectedTopic(const std::string& wanted) {
   RebuildTree();
   SelectEntry(line);
   CurrentTopicTitle = given;
-  if (etitre != nullptr) etitre->setText(AnsiToQString(given));
+  if (topicBar_.etitre != nullptr) topicBar_.etitre->setText(AnsiToQString(given));
   SaveProject();
   return true;
 }
@@ -361,7 +361,7 @@ bool TMainForm::ModifyTopicProperties() {
   SaveCurrentTopic();
   RebuildTree();
   SelectEntry(line);
-  if (etitre != nullptr) etitre->setText(AnsiToQString(shownTitle));
+  if (topicBar_.etitre != nullptr) topicBar_.etitre->setText(AnsiToQString(shownTitle));
   SaveProject();
   return true;
 }

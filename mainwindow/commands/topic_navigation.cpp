@@ -43,13 +43,13 @@ void TMainForm::ShowSelectedTopic() {
     TMainForm* form;
     ~TReady() {
       form->TopicLoadReady = true;
-      form->sbtfirst->setEnabled(form->ProjectIsOpen);
-      form->sbtend->setEnabled(form->ProjectIsOpen);
+      form->TreePanel().sbtfirst->setEnabled(form->ProjectIsOpen);
+      form->TreePanel().sbtend->setEnabled(form->ProjectIsOpen);
     }
   } ready{this};
 
   // 2. What belonged to the previous topic.
-  InPlaceEdit->hide();
+  tree_.InPlaceEdit->hide();
   SaveFootnotes();
   rxsplit->setFixedWidth(0);
   rxsplit->hide();
@@ -79,9 +79,9 @@ void TMainForm::ShowSelectedTopic() {
     //    own step back is selecting this line.
     if (!GoingBack && LastShownLine > 1 && LastShownLine <= Outline().ItemCount() && LastShownLine != line) {
       VisitedTopics.Add(IntToStr(LastShownLine));
-      sbtback->setEnabled(true);
+      tree_.sbtback->setEnabled(true);
       cmdBack->setEnabled(true);
-      sbtback->setToolTip(AnsiToQString(Outline().Items(LastShownLine)->Text()));
+      tree_.sbtback->setToolTip(AnsiToQString(Outline().Items(LastShownLine)->Text()));
     }
     GoingBack = false;
     LastShownLine = line;
@@ -90,7 +90,7 @@ void TMainForm::ShowSelectedTopic() {
     // reads on the bar (the selection's text colour is white on white there).
     const QColor marked = palette().color(QPalette::Highlight);
     bool markFound = false;
-    for (QToolButton* mark : btM) {
+    for (QToolButton* mark : tree_.btM) {
       QPalette p = mark->palette();
       const bool isMark = !markFound && TagOf(mark) == line;
       markFound = markFound || isMark;
@@ -107,20 +107,20 @@ void TMainForm::ShowSelectedTopic() {
 }
 
 void TMainForm::GoBackInHistory() {
-  sbtback->setEnabled(false);
+  tree_.sbtback->setEnabled(false);
   cmdBack->setEnabled(false);
-  sbtback->setToolTip(QString());
+  tree_.sbtback->setToolTip(QString());
   if (VisitedTopics.Count() == 0) return;
   GoingBack = true;
   const int line = StrToIntZero(VisitedTopics[VisitedTopics.Count() - 1]);
   VisitedTopics.Delete(VisitedTopics.Count() - 1);
   if (VisitedTopics.Count() > 0) {
-    sbtback->setEnabled(true);
+    tree_.sbtback->setEnabled(true);
     cmdBack->setEnabled(true);
     const int previous = StrToIntZero(VisitedTopics[VisitedTopics.Count() - 1]);
     const std::string title =
         previous >= 1 && previous <= Outline().ItemCount() ? Outline().Items(previous)->Text() : std::string();
-    sbtback->setToolTip(AnsiToQString(MsgPreviousTopic() + title));
+    tree_.sbtback->setToolTip(AnsiToQString(MsgPreviousTopic() + title));
   }
   if (line < 1 || line > Outline().ItemCount()) {
     GoingBack = false;

@@ -104,7 +104,7 @@ void TVrn_Macro::Execute(int number, const std::string& argument) {
     case 31: RunTool(StrToIntZero(Trim(arg))); break;
     case 32: UpdateHelpContexts(arg); break;
     case 35: EditBrowseSequences(); break;
-    case 36: form->IndexRubrique->viewport()->update(); break;
+    case 36: form->TreePanel().IndexRubrique->viewport()->update(); break;
     case 38: ShowProjectInfo(form, form->ProjectName); break;
     case 39:
       EditTopicsProperties(form);

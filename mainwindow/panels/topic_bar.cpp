@@ -31,56 +31,19 @@
 #include "services/toolbox/topic_data.h"
 #include "styles/templates/dialogs/template_saving.h"
 
-
-namespace {
-// The title field sits this far inside its frame, whose colour shows around it.
-constexpr int kTitleInset = 2;
-// Between the bar's buttons.
-constexpr int kTitleBarSpacing = 2;
-}  // namespace
-
 void TMainForm::BuildTopicBar() {
-  Image7 = MakeBarButton(pnTitre, "Image7", "\u2699", "Propriétés de la rubrique");
-  Image13 = MakeBarButton(pnTitre, "Image13", "\u2691", "Statut de la rubrique");
-  historique = MakeBarButton(pnTitre, "historique", "\u21BA",
-                           "Historique de la rubrique, permet de revenir sur un ancien contenu");
-  eDates = MakeBarButton(pnTitre, "eDates", "\u2637", "Dates de la rubrique");
-  etitre->setToolTip(QString::fromUtf8("Titre de la rubrique active - pressez Entrée pour valider une modification"));
-  // A white field without a frame of its own: its frame is `p_titre`.
-  etitre->setFrame(false);
-  QPalette field = etitre->palette();
-  field.setColor(QPalette::Base, Qt::white);
-  etitre->setPalette(field);
-  p_titre->setAutoFillBackground(true);
-  etitre->move(kTitleInset, kTitleInset);
-  int height = etitre->sizeHint().height() + 2 * kTitleInset;
-  for (QToolButton* button : {Image7, Image13, historique, eDates, version})
-    height = std::max(height, button->sizeHint().height());
-  pnTitre->setFixedHeight(height);
-  pnTitre->setMinimumWidth(120);
-  pnTitre->installEventFilter(this);
-  etitre->installEventFilter(this);
+  topicBar_.BuildButtons(this);
+  topicBar_.pnTitre->installEventFilter(this);
+  topicBar_.etitre->installEventFilter(this);
   etitreEnter();
   pnTitreResize();
+  for (int i = 0; i < 5; ++i)
+    QObject::connect(topicBar_.stat[static_cast<std::size_t>(i)], &QAction::triggered, this,
+                     [this, i] { stat_4Click(i); });
+  QObject::connect(topicBar_.PopStatut, &QMenu::aboutToShow, this, [this] { PopStatutPopup(); });
+  QObject::connect(topicBar_.Changerlescouleurs1, &QAction::triggered, this, [this] { Changerlescouleurs1Click(); });
 
-  PopStatut = new QMenu(this);
-  PopStatut->setObjectName("PopStatut");
-  const char* const kStatuses[] = {"(sans)", "A reformuler", "A compléter", "A mettre à jour", "A relire"};
-  for (int i = 0; i < 5; ++i) {
-    QAction* item = PopStatut->addAction(QString::fromUtf8(kStatuses[i]));
-    item->setObjectName(QString("stat_%1").arg(i));
-    item->setCheckable(true);
-    SetTag(item, i);
-    stat[static_cast<std::size_t>(i)] = item;
-    QObject::connect(item, &QAction::triggered, this, [this, i] { stat_4Click(i); });
-  }
-  PopStatut->addSeparator();
-  Changerlescouleurs1 = PopStatut->addAction(QString::fromUtf8("Changer les couleurs..."));
-  Changerlescouleurs1->setObjectName("Changerlescouleurs1");
-  QObject::connect(PopStatut, &QMenu::aboutToShow, this, [this] { PopStatutPopup(); });
-  QObject::connect(Changerlescouleurs1, &QAction::triggered, this, [this] { Changerlescouleurs1Click(); });
-
-  QObject::connect(Image7, &QToolButton::clicked, this, [this] {
+  QObject::connect(topicBar_.Image7, &QToolButton::clicked, this, [this] {
     // With Ctrl: the properties of several topics, through the dispatcher.
     if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
       if (IsProjectOpen()) Commands->Execute(39, std::string());
@@ -88,15 +51,15 @@ void TMainForm::BuildTopicBar() {
       sbtModifClick();
     }
   });
-  QObject::connect(Image13, &QToolButton::clicked, this, [this] {
-    if (IsProjectOpen() && !CurrentTopicTitle.empty()) PopStatut->popup(QCursor::pos());
+  QObject::connect(topicBar_.Image13, &QToolButton::clicked, this, [this] {
+    if (IsProjectOpen() && !CurrentTopicTitle.empty()) topicBar_.PopStatut->popup(QCursor::pos());
   });
-  QObject::connect(version, &QToolButton::clicked, this, [this] { versionClick(); });
-  QObject::connect(eDates, &QToolButton::clicked, this, [this] { eDatesClick(); });
-  QObject::connect(historique, &QToolButton::clicked, this, [this] { Historiquedelarubrique1Click(); });
-  QObject::connect(btExclude, &QToolButton::clicked, this, [this] { ExcludeTopicClick(); });
+  QObject::connect(topicBar_.version, &QToolButton::clicked, this, [this] { versionClick(); });
+  QObject::connect(topicBar_.eDates, &QToolButton::clicked, this, [this] { eDatesClick(); });
+  QObject::connect(topicBar_.historique, &QToolButton::clicked, this, [this] { Historiquedelarubrique1Click(); });
+  QObject::connect(tree_.btExclude, &QToolButton::clicked, this, [this] { ExcludeTopicClick(); });
   QObject::connect(ExcludeTopic, &QAction::triggered, this, [this] { ExcludeTopicClick(); });
-  QObject::connect(sbtmodele, &QToolButton::clicked, this, [this] { sbtModeleClick(); });
+  QObject::connect(tree_.sbtmodele, &QToolButton::clicked, this, [this] { sbtModeleClick(); });
 }
 
 void TMainForm::sbtModeleClick() {
@@ -108,31 +71,15 @@ void TMainForm::sbtModeleClick() {
   SaveTopicTemplate(this, Page, props.Style == 2 ? ".MRP" : ".MRS");
 }
 
-void TMainForm::pnTitreResize() {
-  int x = 0;
-  for (QToolButton* button : {Image7, Image13, historique, eDates, version}) {
-    if (button->isHidden()) continue;
-    const QSize size = button->sizeHint();
-    button->setGeometry(x, (pnTitre->height() - size.height()) / 2, size.width(), size.height());
-    x += size.width() + kTitleBarSpacing;
-  }
-  p_titre->setGeometry(x, 0, std::max(0, pnTitre->width() - x - 4), pnTitre->height());
-  const int left = etitre->x();
-  etitre->setGeometry(left, etitre->y(), std::max(0, p_titre->width() - 2 * left - 2),
-                      p_titre->height() - 2 * etitre->y());
-}
+void TMainForm::pnTitreResize() { topicBar_.Layout(); }
 
-void TMainForm::etitreEnter() {
-  // The focused colour is the selection's, the flat one a light 3D border.
-  QPalette frame = p_titre->palette();
-  frame.setColor(QPalette::Window, etitre->palette().color(etitre->hasFocus() ? QPalette::Highlight : QPalette::Mid));
-  p_titre->setPalette(frame);
-}
+void TMainForm::etitreEnter() { topicBar_.ShowFocus(); }
 
 void TMainForm::PopStatutPopup() {
-  const std::string status = Project ? Project->GetTopicStatus(QStringToAnsi(etitre->text())) : std::string("0");
+  const std::string status =
+      Project ? Project->GetTopicStatus(QStringToAnsi(topicBar_.etitre->text())) : std::string("0");
   const int n = StrToIntDef(status, 0);
-  for (int i = 0; i < 5; ++i) stat[static_cast<std::size_t>(i)]->setChecked(i == (n >= 1 && n <= 4 ? n : 0));
+  for (int i = 0; i < 5; ++i) topicBar_.stat[static_cast<std::size_t>(i)]->setChecked(i == (n >= 1 && n <= 4 ? n : 0));
 }
 
 void TMainForm::stat_4Click(int status) {
@@ -152,7 +99,7 @@ void TMainForm::UpdateTitleColor() { RecolourTitle(); }
 
 void TMainForm::versionClick() {
   if (!Project || CurrentTopicTitle.empty() || !Project->EditTopicVersion()) return;
-  version->setToolTip(AnsiToQString(MsgVersionNumber() + " : " + GetTopicVersion(CurrentTopicTitle)));
+  topicBar_.version->setToolTip(AnsiToQString(MsgVersionNumber() + " : " + GetTopicVersion(CurrentTopicTitle)));
 }
 
 // Stand-in: the topic dates and history dialogs are not built yet; the
@@ -169,7 +116,7 @@ void TMainForm::ExcludeTopicClick() {
   if (!IsProjectOpen() || CurrentTopicTitle.empty()) return;
   if (Page->isReadOnly()) {
     VrMessageBox().ShowInfo(MsgTopicProtectedHint());
-    IndexRubrique->setFocus();
+    tree_.IndexRubrique->setFocus();
     return;
   }
   const std::string title = CurrentTopicTitle;
@@ -195,13 +142,13 @@ void TMainForm::ExcludeTopicClick() {
   }
   WriteObjectProperty(title, "_NOCOMP_", tokens);
   if (!tokens.empty()) {
-    btExclude->setProperty("Picture", "page_exclude");
-    btExclude->setToolTip(AnsiToQString(MsgTopicExcludedIn() + " " + DescribeOutputFormats(tokens)));
+    tree_.btExclude->setProperty("Picture", "page_exclude");
+    tree_.btExclude->setToolTip(AnsiToQString(MsgTopicExcludedIn() + " " + DescribeOutputFormats(tokens)));
   } else {
-    btExclude->setProperty("Picture", "page_include");
-    btExclude->setToolTip(AnsiToQString(MsgTopicInAllFormats()));
+    tree_.btExclude->setProperty("Picture", "page_include");
+    tree_.btExclude->setToolTip(AnsiToQString(MsgTopicInAllFormats()));
   }
-  IndexRubrique->setFocus();
+  tree_.IndexRubrique->setFocus();
 }
 
 void TMainForm::TOCClick() {
@@ -211,7 +158,7 @@ void TMainForm::TOCClick() {
   const bool inContents = (node->State & (1u << kNodeBitContents)) == 0;
   if (inContents) node->State |= static_cast<std::uint8_t>(1u << kNodeBitContents);
   else node->State &= static_cast<std::uint8_t>(~(1u << kNodeBitContents));
-  IndexRubrique->viewport()->update();
+  tree_.IndexRubrique->viewport()->update();
   const std::string title = node->Text();
   // The topic on show keeps its typed text: it is saved before the flag is written.
   SaveCurrentTopic();

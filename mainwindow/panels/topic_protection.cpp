@@ -28,19 +28,19 @@ void TMainForm::SetTopicProtected(bool isProtected) {
   const bool changed = on != mnProtege->isChecked();
   mnProtege->setChecked(on);
   TopicProtected = on ? 1 : 0;
-  btCadena->setProperty("ImageIndex", on ? 213 : 214);
-  btCadena->setToolTip(AnsiToQString(on ? MsgTopicProtected() : MsgTopicNotProtected()));
-  btCadena->setText(on ? QStringLiteral("P") : QStringLiteral("p"));
+  tree_.btCadena->setProperty("ImageIndex", on ? 213 : 214);
+  tree_.btCadena->setToolTip(AnsiToQString(on ? MsgTopicProtected() : MsgTopicNotProtected()));
+  tree_.btCadena->setText(on ? QStringLiteral("P") : QStringLiteral("p"));
   if (on) TabNoSource->setCurrentIndex(0);
-  numrub->setEnabled(!on);
-  btlinktopic->setEnabled(!on);
+  tree_.numrub->setEnabled(!on);
+  tree_.btlinktopic->setEnabled(!on);
 
   const bool readOnly = on || TopicIndexBad != 0;
   Page->setReadOnly(readOnly);
   const QColor paper = readOnly ? kReadOnlyPaper : ToQColor(StartEditorColor);
   Page->setPaper(paper);
   if (PageLexer != nullptr) PageLexer->setPaper(paper);
-  etitre->setReadOnly(readOnly);
+  topicBar_.etitre->setReadOnly(readOnly);
   // While a topic is being loaded the loading itself sets the commands last.
   if (TopicLoadReady) UpdateTopicCommands();
 

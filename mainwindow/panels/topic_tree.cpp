@@ -46,57 +46,58 @@ constexpr int kDropTopMargin = 20;
 }  // namespace
 
 void TMainForm::ConnectTopicTree() {
-  IndexRubrique->viewport()->installEventFilter(this);
-  IndexRubrique->installEventFilter(this);
-  IndexRubrique->viewport()->setAcceptDrops(true);
-  InPlaceEdit->installEventFilter(this);
+  tree_.IndexRubrique->viewport()->installEventFilter(this);
+  tree_.IndexRubrique->installEventFilter(this);
+  tree_.IndexRubrique->viewport()->setAcceptDrops(true);
+  tree_.InPlaceEdit->installEventFilter(this);
   Page->viewport()->installEventFilter(this);
 
-  PopupMove = new QMenu(this);
-  PopupMove->setObjectName("PopupMove");
-  Ajouterenfant = PopupMove->addAction(QString::fromUtf8("Insérer en tant que sous-rubrique"));
-  Ajouterenfant->setObjectName("Ajouterenfant");
-  insere = PopupMove->addAction(QString::fromUtf8("Insérer à la place"));
-  insere->setObjectName("insere");
-  Ajouter = PopupMove->addAction(QString::fromUtf8("Insérer à la fin"));
-  Ajouter->setObjectName("Ajouter");
-  QObject::connect(Ajouterenfant, &QAction::triggered, this, [this] { AjouterenfantClick(); });
-  QObject::connect(insere, &QAction::triggered, this, [this] { insereClick(); });
-  QObject::connect(Ajouter, &QAction::triggered, this, [this] { AjouterClick(); });
+  tree_.PopupMove = new QMenu(this);
+  tree_.PopupMove->setObjectName("PopupMove");
+  tree_.Ajouterenfant = tree_.PopupMove->addAction(QString::fromUtf8("Insérer en tant que sous-rubrique"));
+  tree_.Ajouterenfant->setObjectName("Ajouterenfant");
+  tree_.insere = tree_.PopupMove->addAction(QString::fromUtf8("Insérer à la place"));
+  tree_.insere->setObjectName("insere");
+  tree_.Ajouter = tree_.PopupMove->addAction(QString::fromUtf8("Insérer à la fin"));
+  tree_.Ajouter->setObjectName("Ajouter");
+  QObject::connect(tree_.Ajouterenfant, &QAction::triggered, this, [this] { AjouterenfantClick(); });
+  QObject::connect(tree_.insere, &QAction::triggered, this, [this] { insereClick(); });
+  QObject::connect(tree_.Ajouter, &QAction::triggered, this, [this] { AjouterClick(); });
 
-  QObject::connect(sbtChapitre, &QToolButton::clicked, this, [this] { cmdAjouterChapitreClick(); });
+  QObject::connect(tree_.sbtChapitre, &QToolButton::clicked, this, [this] { cmdAjouterChapitreClick(); });
   BuildTopicBar();
-  QObject::connect(sbtfind, &QToolButton::clicked, this, [this] { cmdfindClick(); });
-  sbtfirst->installEventFilter(this);
-  sbtend->installEventFilter(this);
+  QObject::connect(tree_.sbtfind, &QToolButton::clicked, this, [this] { cmdfindClick(); });
+  tree_.sbtfirst->installEventFilter(this);
+  tree_.sbtend->installEventFilter(this);
   // Stand-in: the associated-links window is not built yet; the author is told.
-  QObject::connect(btlinktopic, &QToolButton::clicked, this, [] {
+  QObject::connect(tree_.btlinktopic, &QToolButton::clicked, this, [] {
     if (IsProjectOpen()) ShowCommandUnavailable();
   });
   for (int i = 0; i < TTopicMarks::kCount; ++i) {
-    QToolButton* mark = btM[static_cast<std::size_t>(i)];
+    QToolButton* mark = tree_.btM[static_cast<std::size_t>(i)];
     mark->setAcceptDrops(true);
     mark->installEventFilter(this);
     QObject::connect(mark, &QToolButton::clicked, this, [this, i] { btM1Click(i); });
   }
   // The lock switches the current topic's protection.
-  QObject::connect(btCadena, &QToolButton::clicked, this, [this] { SetTopicProtected(!mnProtege->isChecked()); });
+  QObject::connect(tree_.btCadena, &QToolButton::clicked, this, [this] { SetTopicProtected(!mnProtege->isChecked()); });
   QObject::connect(mnProtege, &QAction::triggered, this, [this](bool checked) {
     mnProtege->setChecked(!checked);
     SetTopicProtected(checked);
   });
-  QObject::connect(etitre, &QLineEdit::returnPressed, this, [this] { RenameSelectedTopic(QStringToAnsi(etitre->text())); });
-  QObject::connect(IndexRubrique, &QTreeWidget::itemDoubleClicked, this, [this] { StartInPlaceRename(); });
+  QObject::connect(topicBar_.etitre, &QLineEdit::returnPressed, this,
+                   [this] { RenameSelectedTopic(QStringToAnsi(topicBar_.etitre->text())); });
+  QObject::connect(tree_.IndexRubrique, &QTreeWidget::itemDoubleClicked, this, [this] { StartInPlaceRename(); });
   // Folding or unfolding a branch moves the rows: a rename in progress is dropped.
   for (auto signal : {&QTreeWidget::itemCollapsed, &QTreeWidget::itemExpanded})
-    QObject::connect(IndexRubrique, signal, this, [this] {
-      if (!InPlaceEdit->isHidden()) InPlaceEdit->hide();
+    QObject::connect(tree_.IndexRubrique, signal, this, [this] {
+      if (!tree_.InPlaceEdit->isHidden()) tree_.InPlaceEdit->hide();
     });
 
   // Popup of the tree: the items that reach these commands.
-  if (PopupRubrique != nullptr) {
+  if (tree_.PopupRubrique != nullptr) {
     auto add = [this](const char* name, const char* caption, auto handler) {
-      QAction* a = PopupRubrique->addAction(QString::fromUtf8(caption));
+      QAction* a = tree_.PopupRubrique->addAction(QString::fromUtf8(caption));
       a->setObjectName(name);
       QObject::connect(a, &QAction::triggered, this, handler);
     };
@@ -105,9 +106,9 @@ void TMainForm::ConnectTopicTree() {
     add("popRenommer", "Renommer la rubrique", [this] { StartInPlaceRename(); });
     add("popModifier", "M&odifier les propriétés de la rubrique...", [this] { sbtModifClick(); });
     add("cmdMulti", "&Création Liens-Rubriques...", [this] { cmdMultiClick(); });
-    TOC = PopupRubrique->addAction(QString::fromUtf8("Placer dans la Table des matières"));
-    TOC->setObjectName("TOC");
-    QObject::connect(TOC, &QAction::triggered, this, [this] { TOCClick(); });
+    tree_.TOC = tree_.PopupRubrique->addAction(QString::fromUtf8("Placer dans la Table des matières"));
+    tree_.TOC->setObjectName("TOC");
+    QObject::connect(tree_.TOC, &QAction::triggered, this, [this] { TOCClick(); });
     add("Fermer_Child_Arbre", "Fermer les sous-rubriques", [this] {
       if (QTreeWidgetItem* item = TreeItemAt(SelectedEntry())) item->setExpanded(false);
     });
@@ -118,12 +119,13 @@ void TMainForm::ConnectTopicTree() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  QWidget* viewport = IndexRubrique != nullptr ? IndexRubrique->viewport() : nullptr;
-  if (watched == pnTitre && pnTitre != nullptr && event->type() == QEvent::Resize) {
+  QWidget* viewport = tree_.IndexRubrique != nullptr ? tree_.IndexRubrique->viewport() : nullptr;
+  if (watched == topicBar_.pnTitre && topicBar_.pnTitre != nullptr && event->type() == QEvent::Resize) {
     pnTitreResize();
     return QMainWindow::eventFilter(watched, event);
   }
-  if (watched == etitre && etitre != nullptr && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+  if (watched == topicBar_.etitre && topicBar_.etitre != nullptr &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     etitreEnter();
     return QMainWindow::eventFilter(watched, event);
   }
@@ -139,7 +141,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         dragStart_ = e->position().toPoint();
-        QTreeWidgetItem* item = IndexRubrique->itemAt(dragStart_);
+        QTreeWidgetItem* item = tree_.IndexRubrique->itemAt(dragStart_);
         const int line = TreeLineOf(item);
         // The project's own line leads to the project's options.
         if (e->button() == Qt::LeftButton && line == 1 && IsProjectOpen()) {
@@ -165,43 +167,44 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         const QPoint p = e->position().toPoint();
         if (std::abs(p.x() - dragStart_.x()) <= kDragThreshold && std::abs(p.y() - dragStart_.y()) <= kDragThreshold)
           break;
-        const int source = TreeLineOf(IndexRubrique->itemAt(dragStart_));
+        const int source = TreeLineOf(tree_.IndexRubrique->itemAt(dragStart_));
         if (source <= 1) break;
         DragSource = source;
         Dragging = true;
-        auto* drag = new QDrag(IndexRubrique);
+        auto* drag = new QDrag(tree_.IndexRubrique);
         auto* data = new QMimeData;
         data->setData(kTopicMime, QByteArray::number(source));
         drag->setMimeData(data);
         drag->exec(Qt::MoveAction);
         Dragging = false;
-        InPlaceEdit->setEnabled(true);
-        InPlaceEdit->hide();
+        tree_.InPlaceEdit->setEnabled(true);
+        tree_.InPlaceEdit->hide();
         return true;
       }
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
         if (!e->mimeData()->hasFormat(kTopicMime)) break;
-        InPlaceEdit->hide();
+        tree_.InPlaceEdit->hide();
         const QPoint p = e->position().toPoint();
         // The tree's top edge takes no drop.
         if (p.y() < kDropTopMargin) {
           e->ignore();
           return true;
         }
-        QTreeWidgetItem* item = IndexRubrique->itemAt(p);
+        QTreeWidgetItem* item = tree_.IndexRubrique->itemAt(p);
         const int line = TreeLineOf(item);
         if (line > 1) e->acceptProposedAction();
         else e->ignore();
         // On the second visible row the tree scrolls up by one row, on the
         // last but one down, while there are rows beyond.
-        QTreeWidgetItem* top = IndexRubrique->itemAt(QPoint(1, 1));
+        QTreeWidgetItem* top = tree_.IndexRubrique->itemAt(QPoint(1, 1));
         if (item != nullptr && top != nullptr) {
-          const int row = std::max(1, IndexRubrique->visualItemRect(item).height());
-          const int position = (IndexRubrique->visualItemRect(item).top() - IndexRubrique->visualItemRect(top).top()) / row;
+          const int row = std::max(1, tree_.IndexRubrique->visualItemRect(item).height());
+          const int position =
+              (tree_.IndexRubrique->visualItemRect(item).top() - tree_.IndexRubrique->visualItemRect(top).top()) / row;
           const int visibleRows = viewport->height() / row;
-          QScrollBar* bar = IndexRubrique->verticalScrollBar();
+          QScrollBar* bar = tree_.IndexRubrique->verticalScrollBar();
           if (position == 1 && line > 3) bar->setValue(bar->value() - 1);
           else if (position == visibleRows - 2 && line < Outline().ItemCount() - 2) bar->setValue(bar->value() + 1);
         }
@@ -214,7 +217,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         const QPoint p = e->position().toPoint();
         e->acceptProposedAction();
         // The menu opens once the drag has ended.
-        const int target = TreeLineOf(IndexRubrique->itemAt(p));
+        const int target = TreeLineOf(tree_.IndexRubrique->itemAt(p));
         const QPoint global = viewport->mapToGlobal(p);
         QTimer::singleShot(0, this, [this, source, target, global] { DropTopic(source, target, global); });
         return true;
@@ -223,14 +226,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
   } else if (event->type() == QEvent::Enter && Settings.AutoClick &&
-             (watched == sbtfirst || watched == sbtend ||
-              std::find(btM.begin(), btM.end(), watched) != btM.end())) {
+             (watched == tree_.sbtfirst || watched == tree_.sbtend ||
+              std::find(tree_.btM.begin(), tree_.btM.end(), watched) != tree_.btM.end())) {
     // With the automatic click on, passing over these buttons acts as a click.
     static_cast<QToolButton*>(watched)->click();
-  } else if (watched == IndexRubrique && event->type() == QEvent::KeyRelease) {
+  } else if (watched == tree_.IndexRubrique && event->type() == QEvent::KeyRelease) {
     auto* e = static_cast<QKeyEvent*>(event);
     IndexRubriqueKeyUp(e->key(), e->modifiers());
-  } else if (watched == InPlaceEdit && event->type() == QEvent::KeyPress) {
+  } else if (watched == tree_.InPlaceEdit && event->type() == QEvent::KeyPress) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (e->key() == Qt::Key_Escape) {
       EndInPlaceRename(false);
@@ -240,13 +243,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       EndInPlaceRename(true);
       return true;
     }
-  } else if (watched == InPlaceEdit && event->type() == QEvent::FocusOut) {
+  } else if (watched == tree_.InPlaceEdit && event->type() == QEvent::FocusOut) {
     // Leaving the editor any way but Escape keeps what was typed; the focus
     // stays where the author put it.
     EndInPlaceRename(true, false);
   } else {
     for (int i = 0; i < TTopicMarks::kCount; ++i) {
-      if (watched != btM[static_cast<std::size_t>(i)]) continue;
+      if (watched != tree_.btM[static_cast<std::size_t>(i)]) continue;
       if (event->type() == QEvent::DragEnter) {
         auto* e = static_cast<QDragEnterEvent*>(event);
         if (e->mimeData()->hasFormat(kTopicMime)) e->acceptProposedAction();
@@ -271,11 +274,11 @@ void TMainForm::DropTopic(int source, int target, const QPoint& at) {
   if (LinkDrawingMode || source <= 1 || target <= 1 || source == target) return;
   if (source > Outline().ItemCount() || target > Outline().ItemCount()) return;
   if (Flatpage->currentIndex() != 0) Flatpage->setCurrentIndex(0);
-  PopupMove->popup(at);
+  tree_.PopupMove->popup(at);
 }
 
 int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
-  InPlaceEdit->hide();
+  tree_.InPlaceEdit->hide();
   TTopicStoreView& view = StoreView();
   const int source = DragSource, target = DragTarget;
   if (source <= 1 || source > view.tslindex.ItemCount() || target <= 1 || target > Outline().ItemCount()) return 0;
@@ -294,7 +297,7 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
     if (Settings.AutoRestorePoints)
       TopicStoreHost().MakeRestorePoint("D\xE9placement rubrique \"" + title + "\"");
     SaveCurrentTopic();
-    InPlaceEdit->setEnabled(false);
+    tree_.InPlaceEdit->setEnabled(false);
     const int selected = SelectedEntry();
     const std::intptr_t selectedRecord = selected >= 2 ? Outline().Items(selected)->Data : -1;
     moved = MoveTopicInOutlines(Outline(), view.tslindex, source, target, place);
@@ -312,12 +315,12 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
       SaveProject();
     }
   } catch (...) {
-    InPlaceEdit->setEnabled(true);
-    IndexRubrique->setEnabled(true);
+    tree_.InPlaceEdit->setEnabled(true);
+    tree_.IndexRubrique->setEnabled(true);
     treeClickAttached_ = attached;
     throw;
   }
-  InPlaceEdit->setEnabled(true);
+  tree_.InPlaceEdit->setEnabled(true);
   treeClickAttached_ = attached;
   if (moved > 0 && place == TOutline::TMovePlace::Before) RefreshCurrentTopic();
   // The lock, exclusion and link buttons follow the selected row to its new place.
@@ -348,26 +351,26 @@ void TMainForm::IndexRubriqueKeyUp(int key, Qt::KeyboardModifiers modifiers) {
 void TMainForm::StartInPlaceRename() {
   const int line = SelectedEntry();
   QTreeWidgetItem* item = TreeItemAt(line);
-  if (line < 2 || item == nullptr || !InPlaceEdit->isEnabled()) return;
+  if (line < 2 || item == nullptr || !tree_.InPlaceEdit->isEnabled()) return;
   if (Page->isReadOnly()) {
     ShowProtectedTopicNotice();
     return;
   }
-  const QRect row = IndexRubrique->visualItemRect(item);
-  InPlaceEdit->setGeometry(row.adjusted(0, -1, 0, 1));
-  InPlaceEdit->setProperty("Line", line);
-  InPlaceEdit->setText(AnsiToQString(Outline().Items(line)->Text()));
-  InPlaceEdit->selectAll();
-  InPlaceEdit->show();
-  InPlaceEdit->setFocus();
+  const QRect row = tree_.IndexRubrique->visualItemRect(item);
+  tree_.InPlaceEdit->setGeometry(row.adjusted(0, -1, 0, 1));
+  tree_.InPlaceEdit->setProperty("Line", line);
+  tree_.InPlaceEdit->setText(AnsiToQString(Outline().Items(line)->Text()));
+  tree_.InPlaceEdit->selectAll();
+  tree_.InPlaceEdit->show();
+  tree_.InPlaceEdit->setFocus();
 }
 
 void TMainForm::EndInPlaceRename(bool keep, bool focusTree) {
-  if (InPlaceEdit->isHidden()) return;
-  InPlaceEdit->hide();
-  const int line = InPlaceEdit->property("Line").toInt();
-  if (keep && line == SelectedEntry()) RenameSelectedTopic(QStringToAnsi(InPlaceEdit->text()));
-  if (focusTree) IndexRubrique->setFocus();
+  if (tree_.InPlaceEdit->isHidden()) return;
+  tree_.InPlaceEdit->hide();
+  const int line = tree_.InPlaceEdit->property("Line").toInt();
+  if (keep && line == SelectedEntry()) RenameSelectedTopic(QStringToAnsi(tree_.InPlaceEdit->text()));
+  if (focusTree) tree_.IndexRubrique->setFocus();
 }
 
 void TMainForm::cmdfindClick() {
@@ -410,7 +413,7 @@ void TMainForm::RefreshMarks() {
   const QColor normal = palette().color(QPalette::ButtonText);
   const QColor marked = palette().color(QPalette::Highlight);
   for (int i = 0; i < TTopicMarks::kCount; ++i) {
-    QToolButton* button = btM[static_cast<std::size_t>(i)];
+    QToolButton* button = tree_.btM[static_cast<std::size_t>(i)];
     const int line = Marks.Line(i, Outline());
     SetTag(button, line);
     button->setToolTip(line >= 2 ? AnsiToQString(Marks.Title(i)) : QString());
@@ -460,6 +463,6 @@ void TMainForm::UpdateLinkDrawingMode(bool controlHeld) {
   }
   LinkDrawingMode = true;
   // The tree and the adding buttons show that a click there makes a link.
-  for (QWidget* w : std::initializer_list<QWidget*>{IndexRubrique, sbtChapitre, sbtpage})
+  for (QWidget* w : std::initializer_list<QWidget*>{tree_.IndexRubrique, tree_.sbtChapitre, tree_.sbtpage})
     w->setCursor(Qt::PointingHandCursor);
 }

@@ -182,15 +182,15 @@ TEST_F(MainFormFixture, PanelsViewsAndComponentsExistByTheirNames) {
   EXPECT_FALSE(form.Flatpage->isEnabled());
   EXPECT_FALSE(form.Flatpage->isTabVisible(1));
   EXPECT_EQ(form.Flatpage->tabText(1), "");
-  EXPECT_FALSE(form.classeur->isTabVisible(2));
-  EXPECT_EQ(form.classeur->currentIndex(), 0);
-  EXPECT_EQ(form.FlatNav->currentIndex(), 0);
+  EXPECT_FALSE(form.GlobalView().classeur->isTabVisible(2));
+  EXPECT_EQ(form.GlobalView().classeur->currentIndex(), 0);
+  EXPECT_EQ(form.GlobalView().FlatNav->currentIndex(), 0);
   EXPECT_TRUE(form.FirstActivation);
   EXPECT_TRUE(form.tidymemo->isReadOnly());
   EXPECT_EQ(form.gridNBas->horizontalHeaderItem(0)->text(), " Id");
   EXPECT_EQ(form.gridNBas->horizontalHeaderItem(1)->text(), " Texte");
   EXPECT_EQ(form.gridNBas->columnWidth(0), 50);
-  EXPECT_EQ(form.grid_bibli->columnCount(), form.screen()->geometry().width() < 801 ? 5 : 7);
+  EXPECT_EQ(form.GlobalView().grid_bibli->columnCount(), form.screen()->geometry().width() < 801 ? 5 : 7);
   EXPECT_EQ(form.CurrentMarkupEditor, form.Page);
   EXPECT_EQ(MainFormControls().Page, form.Page);
   EXPECT_EQ(form.ParagraphCodes[0], "<<ALIGNE:Gauche>>");
@@ -284,12 +284,12 @@ TEST_F(MainFormFixture, WithoutConfigEveryDefaultAppliesAndIsWrittenBack) {
   EXPECT_EQ(s.LastList, "liste.lst");
   EXPECT_EQ(s.LastTemplate, "template.tvr");
   EXPECT_EQ(form.Page->tabWidth(), 4);
-  EXPECT_EQ(form.IndexRubrique->font().family(), "Tahoma");
-  EXPECT_EQ(form.IndexRubrique->font().pointSize(), 12);
+  EXPECT_EQ(form.TreePanel().IndexRubrique->font().family(), "Tahoma");
+  EXPECT_EQ(form.TreePanel().IndexRubrique->font().pointSize(), 12);
   EXPECT_EQ(s.TranslatorKey, "");
   EXPECT_EQ(s.TitleSeparator(), '$');
   EXPECT_EQ(form.MaxModified, 10);
-  EXPECT_EQ(form.MaxModif->value(), 10);
+  EXPECT_EQ(form.TreePanel().MaxModif->value(), 10);
   EXPECT_FALSE(s.AutoRestorePoints);
   EXPECT_EQ(s.RestoreMinutes, 0);
   EXPECT_EQ(s.MaxRestorePoints, 50);
@@ -325,7 +325,7 @@ TEST_F(MainFormFixture, WithoutConfigEveryDefaultAppliesAndIsWrittenBack) {
   EXPECT_EQ(DiskValue("CONFIG", "lasttemp"), "template.tvr");
   EXPECT_EQ(DiskValue("CONFIG", "HelpContext"), "1");
   EXPECT_EQ(DiskValue("CONFIG", "Vue particulière"_a), "0");
-  EXPECT_EQ(DiskValue("CONFIG", "Vue globale"), std::to_string(form.pn_Vue_Globale->width()));
+  EXPECT_EQ(DiskValue("CONFIG", "Vue globale"), std::to_string(form.GlobalView().pn_Vue_Globale->width()));
   EXPECT_EQ(DiskValue("CONFIG", "HNotes"), std::to_string(form.pNotes->height()));
 }
 
@@ -337,19 +337,19 @@ TEST_F(MainFormFixture, StoredSettingsReachTheWindow) {
       "[Projets]\r\nNombre de Projets=3\r\n[Web Options]\r\nBING=clef\r\n[STYLES]\r\nNormal=Verdana,9,0,-\r\n");
   TMainForm& form = MakeForm();
   EXPECT_EQ(form.Page->tabWidth(), 8);
-  EXPECT_EQ(form.MaxModif->value(), 25);
+  EXPECT_EQ(form.TreePanel().MaxModif->value(), 25);
   EXPECT_EQ(DialogFont->family(), "Courier");
   EXPECT_EQ(DialogFont->pointSize(), 11);
   EXPECT_EQ(form.Settings.TitleSeparator(), '\0') << "an empty RRTitre leaves no separator";
   EXPECT_FALSE(form.cmdInfoBulles->isChecked());
   EXPECT_FALSE(form.AutoMenuObjet->isChecked());
-  EXPECT_EQ(form.pn_Vue_Globale->width(), 333);
+  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), 333);
   EXPECT_EQ(form.pNotes->height(), 77);
   EXPECT_EQ(form.Flatpage->currentIndex(), 1);
   EXPECT_FALSE(form.Ribbon->HoverActivation());
   EXPECT_EQ(KnownProjectCount, 3);
   EXPECT_EQ(form.Settings.TranslatorKey, "clef");
-  EXPECT_EQ(form.IndexRubrique->palette().color(QPalette::Text), QColor(Qt::white));
+  EXPECT_EQ(form.TreePanel().IndexRubrique->palette().color(QPalette::Text), QColor(Qt::white));
   EXPECT_EQ(DiskValue("CONFIG", "Chemin Tebrix"), WorkFolder()) << "a path that differs is replaced";
   EXPECT_EQ(DiskValue("STYLES", "Normal"), "Verdana,9,0,-") << "a style already there stays";
   EXPECT_EQ(DiskValue("STYLES", "Titre 1"), "Arial,18,0,G") << "a missing style is added";
@@ -381,9 +381,9 @@ TEST_F(MainFormFixture, DetachedMenuShortcutsNeverActButTheEditorsDoWithFocus) {
   QSignalSpy paste(form.collerimg, &QAction::triggered);
   QSignalSpy redoMenu(form.mnRedo, &QAction::triggered);
   QSignalSpy redoPopup(form.popredo, &QAction::triggered);
-  form.IndexRubrique->setFocus();
-  QTest::keyClick(form.IndexRubrique, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-  QTest::keyClick(form.IndexRubrique, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  form.TreePanel().IndexRubrique->setFocus();
+  QTest::keyClick(form.TreePanel().IndexRubrique, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(form.TreePanel().IndexRubrique, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(paste.count(), 0);
   EXPECT_EQ(redoMenu.count(), 0);
   EXPECT_EQ(redoPopup.count(), 0) << "the editor's menu acts only while the editor has the focus";
@@ -528,14 +528,15 @@ TEST_F(MainFormFixture, SplitterResizesItsPanelAndIdleFoldsAHoveringRibbon) {
   form.setGeometry(0, 0, 1000, 700);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  const int before = form.pn_Vue_Globale->width();
-  const QPoint grip = form.Splitter1->rect().center();
-  QTest::mousePress(form.Splitter1, Qt::LeftButton, Qt::NoModifier, grip);
-  QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-40, 0)), form.Splitter1->mapToGlobal(QPointF(grip + QPoint(-40, 0))),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form.Splitter1, &move);
-  QTest::mouseRelease(form.Splitter1, Qt::LeftButton, Qt::NoModifier, grip + QPoint(-40, 0));
-  EXPECT_EQ(form.pn_Vue_Globale->width(), before - 40);
+  const int before = form.GlobalView().pn_Vue_Globale->width();
+  const QPoint grip = form.GlobalView().Splitter1->rect().center();
+  QTest::mousePress(form.GlobalView().Splitter1, Qt::LeftButton, Qt::NoModifier, grip);
+  QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-40, 0)),
+                   form.GlobalView().Splitter1->mapToGlobal(QPointF(grip + QPoint(-40, 0))), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.GlobalView().Splitter1, &move);
+  QTest::mouseRelease(form.GlobalView().Splitter1, Qt::LeftButton, Qt::NoModifier, grip + QPoint(-40, 0));
+  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), before - 40);
 
   // The ribbon opened over the window by the pointer folds back once the pointer is elsewhere.
   ASSERT_LT(form.pnribbon->height(), form.Ribbon->FullHeight);
@@ -570,25 +571,25 @@ TEST_F(MainFormFixture, HiddenGlobalViewStaysHiddenAcrossARestartAndComesBack) {
   NoNewProjectOffer();
   {
     TMainForm& form = MakeForm();
-    EXPECT_EQ(form.pn_Vue_Globale->width(), 300);
-    form.sepaVue->click();
-    EXPECT_EQ(form.pn_Vue_Globale->width(), 0);
-    EXPECT_EQ(TagOf(form.sepaVue), 300);
+    EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), 300);
+    form.GlobalView().sepaVue->click();
+    EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), 0);
+    EXPECT_EQ(TagOf(form.GlobalView().sepaVue), 300);
     form.FormClose();
     form_.reset();
   }
   EXPECT_EQ(DiskValue("CONFIG", "Vue globaletag"), "300");
   TMainForm& again = MakeForm();
-  EXPECT_EQ(again.pn_Vue_Globale->width(), 0);
-  again.sepaVue->click();
-  EXPECT_EQ(again.pn_Vue_Globale->width(), 300);
-  EXPECT_EQ(TagOf(again.sepaVue), 0);
+  EXPECT_EQ(again.GlobalView().pn_Vue_Globale->width(), 0);
+  again.GlobalView().sepaVue->click();
+  EXPECT_EQ(again.GlobalView().pn_Vue_Globale->width(), 300);
+  EXPECT_EQ(TagOf(again.GlobalView().sepaVue), 0);
 
   // Hidden with no width kept: it still comes back.
-  again.sepaVue->click();
-  SetTag(again.sepaVue, 0);
-  again.sepaVue->click();
-  EXPECT_GT(again.pn_Vue_Globale->width(), 0);
+  again.GlobalView().sepaVue->click();
+  SetTag(again.GlobalView().sepaVue, 0);
+  again.GlobalView().sepaVue->click();
+  EXPECT_GT(again.GlobalView().pn_Vue_Globale->width(), 0);
 }
 
 }  // namespace
@@ -657,35 +658,35 @@ TEST_F(MainFormFixture, SplitterReachEqualisingAndResize) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   const auto drag = [&form](int by) {
-    const QPoint grip = form.Splitter1->rect().center();
-    QTest::mousePress(form.Splitter1, Qt::LeftButton, Qt::NoModifier, grip);
+    const QPoint grip = form.GlobalView().Splitter1->rect().center();
+    QTest::mousePress(form.GlobalView().Splitter1, Qt::LeftButton, Qt::NoModifier, grip);
     const QPointF to(grip + QPoint(by, 0));
-    QMouseEvent move(QEvent::MouseMove, to, form.Splitter1->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+    QMouseEvent move(QEvent::MouseMove, to, form.GlobalView().Splitter1->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
-    QApplication::sendEvent(form.Splitter1, &move);
-    QTest::mouseRelease(form.Splitter1, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+    QApplication::sendEvent(form.GlobalView().Splitter1, &move);
+    QTest::mouseRelease(form.GlobalView().Splitter1, Qt::LeftButton, Qt::NoModifier, to.toPoint());
   };
   drag(3000);
-  EXPECT_EQ(form.pn_Vue_Globale->width(), form.width() - 18);
+  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), form.width() - 18);
 
-  form.sepa_Middle->click();
-  EXPECT_EQ(form.pn_Vue_Globale->width(), (form.width() - form.Splitter1->width()) / 2);
+  form.GlobalView().sepa_Middle->click();
+  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), (form.width() - form.GlobalView().Splitter1->width()) / 2);
   // Hidden, then equalised: shown, and the next click hides it again.
-  form.sepaVue->click();
-  ASSERT_EQ(form.pn_Vue_Globale->width(), 0);
-  form.sepa_Middle->click();
-  const int half = form.pn_Vue_Globale->width();
-  EXPECT_EQ(half, (form.width() - form.Splitter1->width()) / 2);
-  form.sepaVue->click();
-  EXPECT_EQ(form.pn_Vue_Globale->width(), 0);
-  form.sepaVue->click();
-  EXPECT_EQ(form.pn_Vue_Globale->width(), half);
+  form.GlobalView().sepaVue->click();
+  ASSERT_EQ(form.GlobalView().pn_Vue_Globale->width(), 0);
+  form.GlobalView().sepa_Middle->click();
+  const int half = form.GlobalView().pn_Vue_Globale->width();
+  EXPECT_EQ(half, (form.width() - form.GlobalView().Splitter1->width()) / 2);
+  form.GlobalView().sepaVue->click();
+  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), 0);
+  form.GlobalView().sepaVue->click();
+  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), half);
 
   // A smaller window: the splitter's reach follows it; an opened ribbon folds.
   form.resize(800, 600);
   QApplication::processEvents();
   drag(3000);
-  EXPECT_EQ(form.pn_Vue_Globale->width(), form.width() - 18);
+  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), form.width() - 18);
   form.Ribbon->Expand();
   form.resize(900, 600);
   QApplication::processEvents();
@@ -701,12 +702,12 @@ TEST_F(MainFormFixture, AreaAtPointNamesTheControlUnderThePointer) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.TabEdition->setCurrentIndex(1);  // the source editor
   const auto centre = [](QWidget* w) { return w->mapToGlobal(w->rect().center()); };
-  form.classeur->setCurrentIndex(1);
+  form.GlobalView().classeur->setCurrentIndex(1);
   QApplication::processEvents();
-  const QPoint grid = centre(form.grid_bibli);
-  form.classeur->setCurrentIndex(0);
+  const QPoint grid = centre(form.GlobalView().grid_bibli);
+  form.GlobalView().classeur->setCurrentIndex(0);
   QApplication::processEvents();
-  const QPoint tree = centre(form.IndexRubrique);
+  const QPoint tree = centre(form.TreePanel().IndexRubrique);
   struct TCase {
     int global;
     QPoint at;
@@ -717,7 +718,7 @@ TEST_F(MainFormFixture, AreaAtPointNamesTheControlUnderThePointer) {
       {0, centre(form.pnribbon), 5}, {0, centre(form.BarreEtat), 5},
   };
   for (const TCase& c : cases) {
-    form.classeur->setCurrentIndex(c.global);
+    form.GlobalView().classeur->setCurrentIndex(c.global);
     QApplication::processEvents();
     EXPECT_EQ(form.AreaAtPoint(c.at), c.area) << c.at.x() << "," << c.at.y() << " tab " << c.global;
   }
@@ -754,23 +755,24 @@ TEST_F(MainFormFixture, SplitterDragLaysTheShownLibraryGridOut) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   const auto drag = [&form](int dx) {
-    const QPoint grip = form.Splitter1->rect().center();
-    QTest::mousePress(form.Splitter1, Qt::LeftButton, Qt::NoModifier, grip);
-    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(dx, 0)), form.Splitter1->mapToGlobal(QPointF(grip + QPoint(dx, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.Splitter1, &move);
-    QTest::mouseRelease(form.Splitter1, Qt::LeftButton, Qt::NoModifier, grip + QPoint(dx, 0));
+    const QPoint grip = form.GlobalView().Splitter1->rect().center();
+    QTest::mousePress(form.GlobalView().Splitter1, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(dx, 0)),
+                     form.GlobalView().Splitter1->mapToGlobal(QPointF(grip + QPoint(dx, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.GlobalView().Splitter1, &move);
+    QTest::mouseRelease(form.GlobalView().Splitter1, Qt::LeftButton, Qt::NoModifier, grip + QPoint(dx, 0));
   };
-  form.classeur->setCurrentIndex(0);
-  const int columns = form.grid_bibli->columnCount();
+  form.GlobalView().classeur->setCurrentIndex(0);
+  const int columns = form.GlobalView().grid_bibli->columnCount();
   drag(300);
-  EXPECT_EQ(form.grid_bibli->columnCount(), columns) << "not shown: left alone";
+  EXPECT_EQ(form.GlobalView().grid_bibli->columnCount(), columns) << "not shown: left alone";
 
-  form.classeur->setCurrentIndex(1);
+  form.GlobalView().classeur->setCurrentIndex(1);
   for (int dx : {-250, 240}) {
     drag(dx);
-    ASSERT_GT(form.grid_bibli->width(), 118);
-    EXPECT_EQ(form.grid_bibli->columnCount(), form.grid_bibli->width() / 118) << dx;
+    ASSERT_GT(form.GlobalView().grid_bibli->width(), 118);
+    EXPECT_EQ(form.GlobalView().grid_bibli->columnCount(), form.GlobalView().grid_bibli->width() / 118) << dx;
   }
 }
 

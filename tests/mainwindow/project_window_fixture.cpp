@@ -84,7 +84,7 @@ int ProjectWindowFixture::LineOf(const std::string& title) const { return StoreV
 void ProjectWindowFixture::ClickLine(int line) {
   QTreeWidgetItem* item = form->TreeItemAt(line);
   ASSERT_NE(item, nullptr) << line;
-  form->IndexRubrique->setCurrentItem(item);
+  form->TreePanel().IndexRubrique->setCurrentItem(item);
 }
 
 void ProjectWindowFixture::Click(const std::string& title) {

@@ -60,7 +60,7 @@ TEST_F(ProjectWindow, TheSampleOpensIntoTheTreeAsItsOutline) {
   TMainForm& f = Start(SampleArgument());
   ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(MainForm()->ProjectName, "EXEMPLE");
-  EXPECT_EQ(f.RoundedProjet->text(), "EXEMPLE");
+  EXPECT_EQ(f.GlobalView().RoundedProjet->text(), "EXEMPLE");
 
   // Every outline line is a tree item with the same text, under the item of its parent line.
   TOutline& outline = StoreView().IndexRubrique;
@@ -80,15 +80,15 @@ TEST_F(ProjectWindow, TheSampleOpensIntoTheTreeAsItsOutline) {
   EXPECT_EQ(f.SelectedEntry(), 2);
   EXPECT_EQ(EditorText(), ReadTopicText("Bienvenue"));
   EXPECT_NE(EditorText().find("<<BMP(C,schema.png)>>"), std::string::npos);
-  EXPECT_EQ(QStringToAnsi(f.etitre->text()), "Bienvenue");
-  EXPECT_EQ(f.cbINtraJump->count(), 1);
-  EXPECT_EQ(f.cbINtraJump->itemText(0), "haut");
+  EXPECT_EQ(QStringToAnsi(f.TopicBar().etitre->text()), "Bienvenue");
+  EXPECT_EQ(f.TopicBar().cbINtraJump->count(), 1);
+  EXPECT_EQ(f.TopicBar().cbINtraJump->itemText(0), "haut");
   EXPECT_EQ(f.windowTitle(), "EXEMPLE version 1.0.0 - Bienvenue");
   EXPECT_TRUE(f.Page->isEnabled());
   EXPECT_TRUE(f.Flatpage->isEnabled());
-  EXPECT_TRUE(f.IndexRubrique->isEnabled());
-  EXPECT_TRUE(f.sbtpage->isEnabled());
-  EXPECT_FALSE(f.sbtback->isEnabled()) << "nothing visited yet";
+  EXPECT_TRUE(f.TreePanel().IndexRubrique->isEnabled());
+  EXPECT_TRUE(f.TreePanel().sbtpage->isEnabled());
+  EXPECT_FALSE(f.TreePanel().sbtback->isEnabled()) << "nothing visited yet";
 }
 
 TEST_F(ProjectWindow, SelectingATopicShowsItsText) {
@@ -201,9 +201,9 @@ TEST_F(ProjectWindow, AnEditIsStoredInTheTopicItWasTypedIn) {
   EXPECT_EQ(ReadTopicText(links), "Y" + linksBefore);
   EXPECT_EQ(ReadTopicText(codes), "XNOUVEAU " + codesBefore);
   // The two topics saved head the list of last modified topics.
-  ASSERT_GE(form->lstModified->count(), 2);
-  EXPECT_EQ(QStringToAnsi(form->lstModified->item(0)->text()), links);
-  EXPECT_EQ(QStringToAnsi(form->lstModified->item(1)->text()), codes);
+  ASSERT_GE(form->TreePanel().lstModified->count(), 2);
+  EXPECT_EQ(QStringToAnsi(form->TreePanel().lstModified->item(0)->text()), links);
+  EXPECT_EQ(QStringToAnsi(form->TreePanel().lstModified->item(1)->text()), codes);
 }
 
 // Typing marks the topic for publication in the project's ".vri" file; the
@@ -245,9 +245,9 @@ TEST_F(ProjectWindow, BackWalksTheHistoryOfShownLines) {
     return lines;
   };
   EXPECT_EQ(history(), (std::vector<std::string>{"2", "5", "8"}));
-  EXPECT_TRUE(f.sbtback->isEnabled());
+  EXPECT_TRUE(f.TreePanel().sbtback->isEnabled());
   EXPECT_TRUE(f.cmdBack->isEnabled());
-  EXPECT_EQ(QStringToAnsi(f.sbtback->toolTip()), "Liens entre rubriques");
+  EXPECT_EQ(QStringToAnsi(f.TreePanel().sbtback->toolTip()), "Liens entre rubriques");
 
   ClickLine(3);
   EXPECT_EQ(history().size(), 3u) << "re-selecting the topic shown records nothing";
@@ -263,7 +263,7 @@ TEST_F(ProjectWindow, BackWalksTheHistoryOfShownLines) {
     EXPECT_EQ(f.SelectedEntry(), step.shown);
     EXPECT_EQ(MainForm()->CurrentTopicTitle, StoreView().IndexRubrique.Items(step.shown)->Text());
     EXPECT_EQ(history(), step.left);
-    EXPECT_EQ(f.sbtback->isEnabled(), step.backEnabled);
+    EXPECT_EQ(f.TreePanel().sbtback->isEnabled(), step.backEnabled);
     EXPECT_EQ(f.cmdBack->isEnabled(), step.backEnabled);
   }
   f.GoBackInHistory();
@@ -407,7 +407,7 @@ TEST_F(ProjectWindow, TheDoorOpensShowsAndClosesTheProjectAsTheWindowDoes) {
   ASSERT_TRUE(door.OpenProject(sampleFile));
   EXPECT_TRUE(door.IsProjectOpen());
   EXPECT_EQ(f.ProjectName, "EXEMPLE");
-  EXPECT_EQ(f.RoundedProjet->text(), "EXEMPLE");
+  EXPECT_EQ(f.GlobalView().RoundedProjet->text(), "EXEMPLE");
   ASSERT_NE(door.CompileIni(), nullptr);
   EXPECT_EQ(door.CompileIni(), f.ProjectCompileIni);
 
@@ -459,7 +459,7 @@ TEST_F(ProjectWindow, ShutDownRemembersTheProjectAndTopicForTheNextStart) {
   EXPECT_EQ(MainForm()->ProjectFile, sampleFile);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, title);
   EXPECT_EQ(EditorText().rfind("Relu. ", 0), 0u);
-  EXPECT_EQ(QStringToAnsi(f.lstModified->item(0)->text()), title) << "the newest first";
+  EXPECT_EQ(QStringToAnsi(f.TreePanel().lstModified->item(0)->text()), title) << "the newest first";
   Stop();
   // With no project open at the close nothing is remembered.
   Start({QStringLiteral("absent.txt")});
@@ -551,25 +551,27 @@ TEST_F(ProjectWindow, FirstStartWithoutAnyProjectOffersANewOne) {
 TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
   TMainForm& f = Start({QStringLiteral("absent.txt")});
   ASSERT_FALSE(MainWindowCommands().IsProjectOpen());
-  for (QWidget* w : std::initializer_list<QWidget*>{f.sbtpage, f.sbtChapitre, f.sbtmodele, f.sbtkill, f.sbtfirst,
-                                                    f.sbtend, f.sbtback, f.pn_bar_vues_rubriques, f.sbtfind,
-                                                    f.Page, f.Flatpage}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           f.TreePanel().sbtpage, f.TreePanel().sbtChapitre, f.TreePanel().sbtmodele, f.TreePanel().sbtkill,
+           f.TreePanel().sbtfirst, f.TreePanel().sbtend, f.TreePanel().sbtback, f.TreePanel().pn_bar_vues_rubriques,
+           f.TreePanel().sbtfind, f.Page, f.Flatpage}) {
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   }
   EXPECT_FALSE(f.sbtMotCle->isEnabled());
 
   ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
-  for (QWidget* w : std::initializer_list<QWidget*>{f.sbtpage, f.sbtChapitre, f.sbtmodele, f.sbtfirst, f.sbtend,
-                                                    f.pn_bar_vues_rubriques, f.sbtfind, f.Page, f.Flatpage}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           f.TreePanel().sbtpage, f.TreePanel().sbtChapitre, f.TreePanel().sbtmodele, f.TreePanel().sbtfirst,
+           f.TreePanel().sbtend, f.TreePanel().pn_bar_vues_rubriques, f.TreePanel().sbtfind, f.Page, f.Flatpage}) {
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
   }
   EXPECT_TRUE(f.sbtMotCle->isEnabled());
   // A topic with children cannot be deleted; one without can.
   Click("Premiers pas");
-  EXPECT_FALSE(f.sbtkill->isEnabled());
+  EXPECT_FALSE(f.TreePanel().sbtkill->isEnabled());
   Click(Utf8ToAnsi("À propos"));
   f.UpdateTopicCommands();
-  EXPECT_TRUE(f.sbtkill->isEnabled());
+  EXPECT_TRUE(f.TreePanel().sbtkill->isEnabled());
 
   // Deleting asks first; No keeps the topic.
   answers = {};
@@ -587,7 +589,7 @@ TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
   EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
   EXPECT_EQ(f.TreeDrawnCount(), 0);
   EXPECT_EQ(EditorText(), "");
-  EXPECT_EQ(f.RoundedProjet->text(), "");
+  EXPECT_EQ(f.GlobalView().RoundedProjet->text(), "");
   EXPECT_EQ(f.windowTitle(), "VARNEL");
   EXPECT_FALSE(f.Page->isEnabled());
   EXPECT_EQ(MainForm()->ProjectCompileIni, nullptr);

@@ -331,14 +331,14 @@ TEST_F(PublishOnWindow, TheWindowIsPreparedForTheRunAndPutBackAfter) {
     SCOPED_TRACE(c.topicIndex);
     SCOPED_TRACE(c.overlaySetting);
     SetGrayedSplashEnabled(c.overlaySetting);
-    form->classeur->setCurrentIndex(2);
+    form->GlobalView().classeur->setCurrentIndex(2);
     bool overlay = !c.overlayDuringRun, running = false;
     int globalView = -1;
     std::string browser;
     view.Autofill = [&](TDlgHyperType&) {
       overlay = GrayedSplashEnabled();
       running = form->PublicationUnderWay;
-      globalView = form->classeur->currentIndex();
+      globalView = form->GlobalView().classeur->currentIndex();
       browser = form->PreviewBrowser->CurrentUrl;
       return false;
     };

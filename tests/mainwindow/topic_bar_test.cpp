@@ -154,7 +154,7 @@ TEST_F(TopicBar, PropertiesAreWrittenAfterTheRestorePointAndRefusedOnAProtectedT
   EXPECT_EQ(LineOf(title), 0);
   ASSERT_GT(LineOf("Nouveau projet"), 0);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, "Nouveau projet");
-  EXPECT_EQ(f.etitre->text(), QStringLiteral("Nouveau projet"));
+  EXPECT_EQ(f.TopicBar().etitre->text(), QStringLiteral("Nouveau projet"));
 
   // Cancelled: nothing. Protected: the notice, no dialog.
   dialog->accept = false;
@@ -162,7 +162,7 @@ TEST_F(TopicBar, PropertiesAreWrittenAfterTheRestorePointAndRefusedOnAProtectedT
   f.sbtModifClick();
   EXPECT_FALSE(IsTopicCompiled("Nouveau projet"));
   dialog->accept = true;
-  f.btCadena->click();
+  f.TreePanel().btCadena->click();
   ASSERT_TRUE(f.Page->isReadOnly());
   const int runs = dialog->runs;
   f.sbtModifClick();
@@ -277,19 +277,19 @@ TEST_F(TopicBar, StatusTableOfContentsAndExclusion) {
   Click(title);
 
   // A status, then the same one again: none.
-  f.stat[2]->trigger();
+  f.TopicBar().stat[2]->trigger();
   EXPECT_EQ(VrProject()->GetTopicStatus(title), "2");
   f.PopStatutPopup();
-  EXPECT_TRUE(f.stat[2]->isChecked());
-  EXPECT_FALSE(f.stat[0]->isChecked());
-  f.stat[2]->trigger();
+  EXPECT_TRUE(f.TopicBar().stat[2]->isChecked());
+  EXPECT_FALSE(f.TopicBar().stat[0]->isChecked());
+  f.TopicBar().stat[2]->trigger();
   EXPECT_EQ(VrProject()->GetTopicStatus(title), "0");
   f.PopStatutPopup();
-  EXPECT_TRUE(f.stat[0]->isChecked());
+  EXPECT_TRUE(f.TopicBar().stat[0]->isChecked());
 
   // The table-of-contents command switches the flag; on the project line it does nothing.
   ASSERT_TRUE(IsTopicInToc(title));
-  f.TOC->trigger();
+  f.TreePanel().TOC->trigger();
   EXPECT_FALSE(IsTopicInToc(title));
   f.TOCClick();
   EXPECT_TRUE(IsTopicInToc(title));
@@ -310,7 +310,7 @@ TEST_F(TopicBar, StatusTableOfContentsAndExclusion) {
   EXPECT_EQ(ReadObjectProperty(title, "_NOCOMP_"), "_HLP_ _PDF_");
   const std::string child = Utf8ToAnsi("Créer un projet");
   EXPECT_EQ(ReadObjectProperty(child, "_NOCOMP_"), "_HLP_ _PDF_");
-  EXPECT_EQ(f.btExclude->toolTip().left(18), QStringLiteral("Rubrique exclue en"));
+  EXPECT_EQ(f.TreePanel().btExclude->toolTip().left(18), QStringLiteral("Rubrique exclue en"));
   // Cancelled: nothing changes; an empty answer publishes the topic everywhere again.
   answer = "!";
   f.ExcludeTopicClick();
@@ -320,7 +320,7 @@ TEST_F(TopicBar, StatusTableOfContentsAndExclusion) {
   f.ExcludeTopicClick();
   EXPECT_EQ(ReadObjectProperty(title, "_NOCOMP_"), "");
   EXPECT_EQ(ReadObjectProperty(child, "_NOCOMP_"), "_HLP_ _PDF_");
-  EXPECT_EQ(QStringToAnsi(f.btExclude->toolTip()), MsgTopicInAllFormats());
+  EXPECT_EQ(QStringToAnsi(f.TreePanel().btExclude->toolTip()), MsgTopicInAllFormats());
 }
 
 TEST_F(TopicBar, AMarkLinksTheSelectionInLinkDrawingMode) {
@@ -332,7 +332,7 @@ TEST_F(TopicBar, AMarkLinksTheSelectionInLinkDrawingMode) {
   // A plain selection in an editable topic waits for a link target.
   f.UpdateLinkDrawingMode();
   ASSERT_TRUE(f.LinkDrawingMode);
-  QTest::mouseClick(f.btM[0], Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().btM[0], Qt::LeftButton);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue") << "the mark links, it does not go";
   const std::string linked = Line(EditorText(), 0);
   EXPECT_EQ(linked.rfind("voir <<JMP(ici,", 0), 0u) << linked;
@@ -342,7 +342,7 @@ TEST_F(TopicBar, AMarkLinksTheSelectionInLinkDrawingMode) {
   f.Page->setSelection(0, 0, 0, 0);
   f.UpdateLinkDrawingMode();
   EXPECT_FALSE(f.LinkDrawingMode);
-  QTest::mouseClick(f.btM[0], Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().btM[0], Qt::LeftButton);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, "Liens entre rubriques");
   // A selection holding a code is no link text.
   f.Page->setText(QStringLiteral("<<GRAS>>x\r\n"));
@@ -358,27 +358,27 @@ TEST_F(TopicBar, InPlaceRenameKeepsTheTitleOnlyOnEscape) {
   Click("Bienvenue");
   // A click elsewhere keeps what was typed.
   f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.InPlaceEdit->hasFocus(); }));
-  f.InPlaceEdit->setText(QStringLiteral("Accueil"));
-  f.etitre->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.etitre->hasFocus(); }));
-  EXPECT_TRUE(f.InPlaceEdit->isHidden());
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.TreePanel().InPlaceEdit->hasFocus(); }));
+  f.TreePanel().InPlaceEdit->setText(QStringLiteral("Accueil"));
+  f.TopicBar().etitre->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.TopicBar().etitre->hasFocus(); }));
+  EXPECT_TRUE(f.TreePanel().InPlaceEdit->isHidden());
   EXPECT_GT(LineOf("Accueil"), 0);
   EXPECT_EQ(LineOf("Bienvenue"), 0);
-  EXPECT_TRUE(f.etitre->hasFocus()) << "the focus stays where the author put it";
+  EXPECT_TRUE(f.TopicBar().etitre->hasFocus()) << "the focus stays where the author put it";
 
   // Folding a branch drops a rename in progress.
   f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
-  ASSERT_FALSE(f.InPlaceEdit->isHidden());
+  ASSERT_FALSE(f.TreePanel().InPlaceEdit->isHidden());
   f.TreeItemAt(LineOf("Premiers pas"))->setExpanded(false);
-  EXPECT_TRUE(f.InPlaceEdit->isHidden());
+  EXPECT_TRUE(f.TreePanel().InPlaceEdit->isHidden());
   EXPECT_GT(LineOf("Accueil"), 0);
 
   // A protected topic is not renamed in place: the notice says why.
-  f.btCadena->click();
+  f.TreePanel().btCadena->click();
   ASSERT_TRUE(f.Page->isReadOnly());
   f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
-  EXPECT_TRUE(f.InPlaceEdit->isHidden());
+  EXPECT_TRUE(f.TreePanel().InPlaceEdit->isHidden());
   EXPECT_EQ(QStringToAnsi(f.RActuel->text()), MsgTopicProtectedHint());
 }
 
@@ -392,15 +392,15 @@ TEST_F(TopicBar, WithTheAutomaticClickPassingOverAButtonActs) {
   };
   // Off (as at every start): passing over does nothing.
   f.Settings.AutoClick = false;
-  passOver(f.sbtend);
+  passOver(f.TreePanel().sbtend);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue");
   f.Settings.AutoClick = true;
-  passOver(f.sbtend);
+  passOver(f.TreePanel().sbtend);
   EXPECT_EQ(f.SelectedEntry(), last);
-  passOver(f.sbtfirst);
+  passOver(f.TreePanel().sbtfirst);
   EXPECT_EQ(f.SelectedEntry(), 2);
   f.btM1DragDrop(3, LineOf("Liens entre rubriques"));
-  passOver(f.btM[3]);
+  passOver(f.TreePanel().btM[3]);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, "Liens entre rubriques");
 }
 
@@ -417,7 +417,7 @@ TEST_F(TopicBar, TheAlphabeticalSearchOpensTheFoldedBranchOfTheChosenTopic) {
     ASSERT_TRUE(chooser->SearchFrom(0));
     chooser->valider->click();
   });
-  QTest::mouseClick(f.sbtfind, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtfind, Qt::LeftButton);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, "Liens entre rubriques");
   EXPECT_TRUE(f.TreeItemAt(reference)->isExpanded());
 
@@ -425,7 +425,7 @@ TEST_F(TopicBar, TheAlphabeticalSearchOpensTheFoldedBranchOfTheChosenTopic) {
   QTimer::singleShot(0, [] {
     if (auto* chooser = dynamic_cast<TFindRubrique*>(QApplication::activeModalWidget())) chooser->annuler->click();
   });
-  QTest::mouseClick(f.sbtfind, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtfind, Qt::LeftButton);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, "Liens entre rubriques");
 }
 
@@ -471,14 +471,14 @@ TEST_F(TopicBar, TheRowButtonsFollowAMovedTopic) {
   f.show();
   Click(Utf8ToAnsi("À propos"));
   f.DropTopic(LineOf(Utf8ToAnsi("À propos")), LineOf("Premiers pas"), QPoint());
-  f.PopupMove->hide();
-  f.Ajouterenfant->trigger();
+  f.TreePanel().PopupMove->hide();
+  f.TreePanel().Ajouterenfant->trigger();
   const int line = LineOf(Utf8ToAnsi("À propos"));
   ASSERT_EQ(f.SelectedEntry(), line);
-  const QRect row = f.IndexRubrique->visualItemRect(f.TreeItemAt(line));
-  EXPECT_TRUE(f.btCadena->isVisible());
-  EXPECT_EQ(f.btCadena->geometry().top(), row.top());
-  EXPECT_EQ(f.btlinktopic->geometry().top(), row.top());
+  const QRect row = f.TreePanel().IndexRubrique->visualItemRect(f.TreeItemAt(line));
+  EXPECT_TRUE(f.TreePanel().btCadena->isVisible());
+  EXPECT_EQ(f.TreePanel().btCadena->geometry().top(), row.top());
+  EXPECT_EQ(f.TreePanel().btlinktopic->geometry().top(), row.top());
 }
 
 TEST_F(TopicBar, TheTitleFrameShowsTheFocusAndFollowsTheBarsWidth) {
@@ -487,19 +487,19 @@ TEST_F(TopicBar, TheTitleFrameShowsTheFocusAndFollowsTheBarsWidth) {
   f.show();
   QApplication::setActiveWindow(&f);
   Click("Bienvenue");
-  const QColor focused = f.etitre->palette().color(QPalette::Highlight);
-  const QColor flat = f.etitre->palette().color(QPalette::Mid);
+  const QColor focused = f.TopicBar().etitre->palette().color(QPalette::Highlight);
+  const QColor flat = f.TopicBar().etitre->palette().color(QPalette::Mid);
   ASSERT_NE(focused, flat);
-  auto frameColour = [&f] { return f.p_titre->palette().color(QPalette::Window); };
-  f.IndexRubrique->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.IndexRubrique->hasFocus(); }));
+  auto frameColour = [&f] { return f.TopicBar().p_titre->palette().color(QPalette::Window); };
+  f.TreePanel().IndexRubrique->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.TreePanel().IndexRubrique->hasFocus(); }));
   EXPECT_EQ(frameColour(), flat);
-  f.etitre->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.etitre->hasFocus(); }));
+  f.TopicBar().etitre->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.TopicBar().etitre->hasFocus(); }));
   EXPECT_EQ(frameColour(), focused);
   // Enter renames and the field keeps the focus and its colour.
-  f.etitre->setText(QStringLiteral("Accueil"));
-  QTest::keyClick(f.etitre, Qt::Key_Return);
+  f.TopicBar().etitre->setText(QStringLiteral("Accueil"));
+  QTest::keyClick(f.TopicBar().etitre, Qt::Key_Return);
   EXPECT_GT(LineOf("Accueil"), 0);
   EXPECT_EQ(frameColour(), focused);
   f.Page->setFocus();
@@ -508,18 +508,18 @@ TEST_F(TopicBar, TheTitleFrameShowsTheFocusAndFollowsTheBarsWidth) {
 
   // Whatever the bar's width, the frame ends 4 pixels before its right edge
   // and the field fills the frame but for its inset (and 2 more pixels).
-  const int laidOut = f.pnTitre->width();
+  const int laidOut = f.TopicBar().pnTitre->width();
   for (const int width : {laidOut, 600, 300, 200}) {
     SCOPED_TRACE(width);
-    f.pnTitre->resize(width, f.pnTitre->height());
-    const int bar = f.pnTitre->width();
+    f.TopicBar().pnTitre->resize(width, f.TopicBar().pnTitre->height());
+    const int bar = f.TopicBar().pnTitre->width();
     ASSERT_EQ(bar, width);
-    EXPECT_EQ(f.p_titre->width(), bar - f.p_titre->x() - 4);
-    EXPECT_EQ(f.etitre->width(), f.p_titre->width() - 2 * f.etitre->x() - 2);
-    EXPECT_GT(f.etitre->width(), 0);
+    EXPECT_EQ(f.TopicBar().p_titre->width(), bar - f.TopicBar().p_titre->x() - 4);
+    EXPECT_EQ(f.TopicBar().etitre->width(), f.TopicBar().p_titre->width() - 2 * f.TopicBar().etitre->x() - 2);
+    EXPECT_GT(f.TopicBar().etitre->width(), 0);
     // The buttons stand before the title, none under it.
-    for (QWidget* button : {static_cast<QWidget*>(f.Image7), static_cast<QWidget*>(f.version)})
-      EXPECT_LE(button->geometry().right(), f.p_titre->x());
+    for (QWidget* button : {static_cast<QWidget*>(f.TopicBar().Image7), static_cast<QWidget*>(f.TopicBar().version)})
+      EXPECT_LE(button->geometry().right(), f.TopicBar().p_titre->x());
   }
 }
 
@@ -549,7 +549,7 @@ TEST_F(TopicBar, LinkDrawingTakesPlainTextFontRunsAndPictures) {
     EXPECT_EQ(QStringToAnsi(f.Page->selectedText()), c.selected);
     if (!c.linking) continue;
     // The mark makes the selected code the link's caption.
-    QTest::mouseClick(f.btM[0], Qt::LeftButton);
+    QTest::mouseClick(f.TreePanel().btM[0], Qt::LeftButton);
     EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue");
     const std::string line = Line(EditorText(), 0);
     EXPECT_NE(line.find("<<JMP(" + std::string(c.selected) + ","), std::string::npos) << line;
@@ -581,7 +581,7 @@ TEST_F(TopicBar, TheMarkOfTheTopicOnShowIsDrawnInTheMarkColour) {
   const QColor marked = f.palette().color(QPalette::Highlight);
   // Pixels of the mark colour in the button as drawn.
   auto markPixels = [&f, &marked] {
-    const QImage image = f.btM[0]->grab().toImage();
+    const QImage image = f.TreePanel().btM[0]->grab().toImage();
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).rgb() == marked.rgb();
@@ -607,13 +607,13 @@ TEST_F(TopicBar, ThePropertiesPictureWithCtrlAsksForSeveralTopicsProperties) {
   };
   // With Ctrl: the dialog of several topics, which says it is not built yet.
   VrMessageBox().info->clear();
-  QTest::mouseClick(f.Image7, Qt::LeftButton, Qt::ControlModifier);
+  QTest::mouseClick(f.TopicBar().Image7, Qt::LeftButton, Qt::ControlModifier);
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(QStringToAnsi(VrMessageBox().info->text()), MsgCommandUnavailable());
   EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue");
   // Without: the topic's own properties.
   VrMessageBox().info->clear();
-  QTest::mouseClick(f.Image7, Qt::LeftButton);
+  QTest::mouseClick(f.TopicBar().Image7, Qt::LeftButton);
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(VrMessageBox().info->text().isEmpty());
 }

@@ -70,8 +70,9 @@ TEST_F(TopicDialogRoute, EveryAddingCommandShowsTheDialog) {
     const char* shot = nullptr;
   };
   const std::vector<Entry> entries = {
-      {"+ of the tree bar", [&f] { QTest::mouseClick(f.sbtpage, Qt::LeftButton); }, false, "topic_dialog_creation.png"},
-      {"++ of the tree bar", [&f] { QTest::mouseClick(f.sbtChapitre, Qt::LeftButton); }, true},
+      {"+ of the tree bar", [&f] { QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton); }, false,
+       "topic_dialog_creation.png"},
+      {"++ of the tree bar", [&f] { QTest::mouseClick(f.TreePanel().sbtChapitre, Qt::LeftButton); }, true},
       {"Chapitres of the topic page", [ribbon] { ribbon->chapitre->click(); }, true},
       {"Pages of the topic page", [ribbon] { ribbon->page->click(); }, false},
   };
@@ -93,7 +94,7 @@ TEST_F(TopicDialogRoute, EveryAddingCommandShowsTheDialog) {
       d.TitreModule->setText("Jamais");
       d.findChild<QAbstractButton*>(button)->click();
     });
-    QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+    QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
     EXPECT_EQ(StoreView().IndexRubrique.ItemCount(), count) << button;
   }
 }
@@ -118,7 +119,7 @@ TEST_F(TopicDialogRoute, ADialogThatCannotBeMadeMakesNothing) {
       for (QWidget* w : QApplication::topLevelWidgets()) dialogShown = dialogShown || dynamic_cast<TDlgNewPage*>(w);
       box.accept();
     });
-    QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+    QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
   }
   EXPECT_FALSE(dialogShown);
   EXPECT_EQ(said, QString::fromUtf8("fenêtres illisibles"));
@@ -141,12 +142,12 @@ TEST_F(TopicDialogRoute, StyleSheetsAreStoredOnOkOnly) {
     });
   };
   edit(false);
-  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
   EXPECT_EQ(f.Project->GetTopicCss(shown, "screen"), "");
   EXPECT_EQ(f.Project->GetTopicCss(shown, "print"), "");
   // Confirmed: both, for the topic that was on show.
   edit(true);
-  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
   EXPECT_EQ(f.Project->GetTopicCss(shown, "screen"), "p{color:red}");
   EXPECT_EQ(f.Project->GetTopicCss(shown, "print"), "p{color:black}");
   // The next opening shows them.
@@ -155,7 +156,7 @@ TEST_F(TopicDialogRoute, StyleSheetsAreStoredOnOkOnly) {
     EXPECT_EQ(d.dcss->toPlainText(), "p{color:red}");
     d.cancelbtn->click();
   });
-  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
 }
 
 TEST_F(TopicDialogRoute, ATopicSavedAsTemplateIsOfferedWithItsProperties) {
@@ -191,7 +192,7 @@ TEST_F(TopicDialogRoute, ATopicSavedAsTemplateIsOfferedWithItsProperties) {
     d.TitreModule->setText("Depuis la fiche");
     d.okbtn->click();
   });
-  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
   EXPECT_GT(LineOf("Depuis la fiche"), 0);
 }
 
@@ -203,11 +204,11 @@ TEST_F(TopicDialogRoute, AToZFindsATopicInTheAlphabeticalChooser) {
     QTest::keyClicks(d.recherche, "projet");
     d.valider->click();
   });
-  QTest::mouseClick(f.sbtfind, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtfind, Qt::LeftButton);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("Créer un projet"));
   // Cancelled: the selection stays.
   OnModal<TFindRubrique>([](TFindRubrique& d) { d.annuler->click(); });
-  QTest::mouseClick(f.sbtfind, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtfind, Qt::LeftButton);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("Créer un projet"));
 }
 
@@ -234,7 +235,7 @@ TEST_F(TopicDialogRoute, TheTreeBarSavesTheTopicOnShowAsATemplateOfItsKind) {
       d.Detail->setText(QString::fromLatin1(c.name));
       d.Ok->click();
     });
-    QTest::mouseClick(f.sbtmodele, Qt::LeftButton);
+    QTest::mouseClick(f.TreePanel().sbtmodele, Qt::LeftButton);
     EXPECT_EQ(section, c.section);
     EXPECT_EQ(RemoveTopicBlock(SplitTemplateLines(f.Project->GetModelVariable(c.name))),
               SplitTemplateLines(Utf8ToAnsi("Texte tapé\r\n")));
@@ -243,6 +244,6 @@ TEST_F(TopicDialogRoute, TheTreeBarSavesTheTopicOnShowAsATemplateOfItsKind) {
   // Cancelled: nothing is stored.
   const std::string before = f.Project->GetModelNames();
   OnModal<TDlgSaveModele>([](TDlgSaveModele& d) { d.Annuler->click(); });
-  QTest::mouseClick(f.sbtmodele, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtmodele, Qt::LeftButton);
   EXPECT_EQ(f.Project->GetModelNames(), before);
 }

@@ -69,7 +69,7 @@ TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
   // "+" beside a sub-topic: the new topics are its siblings; a taken title gets a number.
   Click(Utf8ToAnsi("Créer un projet"));
   dialog->titles = {"Nouvelle", "", "Nouvelle", Utf8ToAnsi("Créer un projet")};
-  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
   ASSERT_EQ(dialog->runs, 1);
   EXPECT_TRUE(dialog->last.creation);
   const int parent = LineOf("Premiers pas");
@@ -87,7 +87,7 @@ TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
   // "++": first level, at the end; a popup starts with an empty font run, a heading with blanks.
   dialog->titles = {"Annexe"};
   dialog->kind = 3;
-  QTest::mouseClick(f.sbtChapitre, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtChapitre, Qt::LeftButton);
   const int annexe = LineOf("Annexe");
   ASSERT_GT(annexe, 0);
   EXPECT_EQ(StoreView().IndexRubrique.Items(annexe)->Level(), 2);
@@ -95,7 +95,7 @@ TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
   EXPECT_EQ(GetTopicStyle("Annexe"), 3);
   dialog->titles = {"def_terme"};
   dialog->kind = 2;
-  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
   ASSERT_GT(LineOf("DEF_TERME"), 0) << "a popup term is made upper-case";
   EXPECT_GE(StoreLists().Definitions.IndexOf("TERME"), 0);
   EXPECT_EQ(ReadTopicText("DEF_TERME").rfind("<<FNT(", 0), 0u);
@@ -104,12 +104,12 @@ TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
   const int count = StoreView().IndexRubrique.ItemCount();
   messages.clear();
   dialog->titles = {"", "  "};
-  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, Trim(MsgTopicTitleExists()));
   dialog->titles = {"Jamais"};
   dialog->accept = false;
-  QTest::mouseClick(f.sbtChapitre, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtChapitre, Qt::LeftButton);
   EXPECT_EQ(StoreView().IndexRubrique.ItemCount(), count);
 
   // The new topics are in the store: they are there after the project is opened again.
@@ -122,8 +122,8 @@ TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
 TEST_F(TopicTree, RenamingInTheTitleFieldAndInPlace) {
   TMainForm& f = Start(SampleArgument());
   Click(Utf8ToAnsi("À propos"));
-  f.etitre->setText(QStringLiteral("Informations"));
-  QTest::keyClick(f.etitre, Qt::Key_Return);
+  f.TopicBar().etitre->setText(QStringLiteral("Informations"));
+  QTest::keyClick(f.TopicBar().etitre, Qt::Key_Return);
   EXPECT_EQ(LineOf(Utf8ToAnsi("À propos")), 0);
   const int line = LineOf("Informations");
   ASSERT_GT(line, 0);
@@ -131,26 +131,26 @@ TEST_F(TopicTree, RenamingInTheTitleFieldAndInPlace) {
   EXPECT_FALSE(ReadTopicText("Informations").empty());
 
   // F2 opens the in-place editor; Escape keeps the title, Enter renames.
-  f.IndexRubrique->setFocus();
+  f.TreePanel().IndexRubrique->setFocus();
   f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
-  ASSERT_FALSE(f.InPlaceEdit->isHidden());
-  EXPECT_EQ(f.InPlaceEdit->text(), QStringLiteral("Informations"));
-  f.InPlaceEdit->setText(QStringLiteral("Perdu"));
-  QTest::keyClick(f.InPlaceEdit, Qt::Key_Escape);
-  EXPECT_TRUE(f.InPlaceEdit->isHidden());
+  ASSERT_FALSE(f.TreePanel().InPlaceEdit->isHidden());
+  EXPECT_EQ(f.TreePanel().InPlaceEdit->text(), QStringLiteral("Informations"));
+  f.TreePanel().InPlaceEdit->setText(QStringLiteral("Perdu"));
+  QTest::keyClick(f.TreePanel().InPlaceEdit, Qt::Key_Escape);
+  EXPECT_TRUE(f.TreePanel().InPlaceEdit->isHidden());
   EXPECT_EQ(LineOf("Perdu"), 0);
   EXPECT_GT(LineOf("Informations"), 0);
   f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
-  f.InPlaceEdit->setText(QStringLiteral("Colophon"));
-  QTest::keyClick(f.InPlaceEdit, Qt::Key_Return);
+  f.TreePanel().InPlaceEdit->setText(QStringLiteral("Colophon"));
+  QTest::keyClick(f.TreePanel().InPlaceEdit, Qt::Key_Return);
   EXPECT_GT(LineOf("Colophon"), 0);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, "Colophon");
 
   // An empty title changes nothing.
-  f.etitre->setText(QStringLiteral("  "));
-  QTest::keyClick(f.etitre, Qt::Key_Return);
+  f.TopicBar().etitre->setText(QStringLiteral("  "));
+  QTest::keyClick(f.TopicBar().etitre, Qt::Key_Return);
   EXPECT_GT(LineOf("Colophon"), 0);
-  EXPECT_EQ(f.etitre->text(), QStringLiteral("Colophon"));
+  EXPECT_EQ(f.TopicBar().etitre->text(), QStringLiteral("Colophon"));
 }
 
 TEST_F(TopicTree, DroppingATopicOffersThreePlacementsAndSavesEach) {
@@ -160,32 +160,32 @@ TEST_F(TopicTree, DroppingATopicOffersThreePlacementsAndSavesEach) {
   // No move: onto the project line, onto itself, outside the items.
   for (const int target : {1, apropos, 0, 99}) {
     f.DropTopic(apropos, target, QPoint());
-    EXPECT_FALSE(f.PopupMove->isVisible()) << target;
+    EXPECT_FALSE(f.TreePanel().PopupMove->isVisible()) << target;
   }
   f.DropTopic(1, 3, QPoint());
-  EXPECT_FALSE(f.PopupMove->isVisible());
+  EXPECT_FALSE(f.TreePanel().PopupMove->isVisible());
   EXPECT_EQ(Shape(), start);
 
   // "à la place" of "Premiers pas": the moved topic takes its line and is selected.
   const int premiers = LineOf("Premiers pas");
   f.DropTopic(apropos, premiers, QPoint(10, 10));
-  ASSERT_TRUE(f.PopupMove->isVisible());
-  f.PopupMove->hide();
-  f.insere->trigger();
+  ASSERT_TRUE(f.TreePanel().PopupMove->isVisible());
+  f.TreePanel().PopupMove->hide();
+  f.TreePanel().insere->trigger();
   EXPECT_EQ(LineOf(Utf8ToAnsi("À propos")), premiers);
   EXPECT_EQ(f.SelectedEntry(), premiers);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("À propos"));
 
   // "en tant que sous-rubrique" of "Référence", then "à la fin" after "Bienvenue".
   f.DropTopic(LineOf("Bienvenue"), LineOf(Utf8ToAnsi("Référence")), QPoint());
-  f.PopupMove->hide();
-  f.Ajouterenfant->trigger();
+  f.TreePanel().PopupMove->hide();
+  f.TreePanel().Ajouterenfant->trigger();
   const TOutline& o = StoreView().IndexRubrique;
   EXPECT_EQ(o.Items(LineOf("Bienvenue"))->Parent()->Text(), Utf8ToAnsi("Référence"));
   EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("À propos")) << "the selection stays on its topic";
   f.DropTopic(LineOf("Premiers pas"), LineOf("Bienvenue"), QPoint());
-  f.PopupMove->hide();
-  f.Ajouter->trigger();
+  f.TreePanel().PopupMove->hide();
+  f.TreePanel().Ajouter->trigger();
   EXPECT_EQ(o.Items(LineOf("Premiers pas"))->Parent()->Text(), Utf8ToAnsi("Référence"));
   EXPECT_EQ(LineOf("Premiers pas"), o.ItemCount() - 2) << "after Bienvenue, with its two sub-topics";
   const std::vector<std::string> moved = Shape();
@@ -193,7 +193,7 @@ TEST_F(TopicTree, DroppingATopicOffersThreePlacementsAndSavesEach) {
 
   // A topic cannot go under itself.
   f.DropTopic(LineOf(Utf8ToAnsi("Référence")), LineOf("Bienvenue"), QPoint());
-  f.PopupMove->hide();
+  f.TreePanel().PopupMove->hide();
   EXPECT_EQ(f.MoveDraggedTopic(TOutline::TMovePlace::LastChild), 0);
   EXPECT_EQ(Shape(), moved);
 
@@ -209,24 +209,24 @@ TEST_F(TopicTree, MarksLeadToTheirTopicAfterMovesAndDeletions) {
   f.btM1DragDrop(0, LineOf(apropos));
   f.btM1DragDrop(1, LineOf("Liens entre rubriques"));
   f.btM1DragDrop(2, 1);  // the project line is no topic
-  EXPECT_EQ(QStringToAnsi(f.btM[0]->toolTip()), apropos);
-  EXPECT_TRUE(f.btM[2]->toolTip().isEmpty());
+  EXPECT_EQ(QStringToAnsi(f.TreePanel().btM[0]->toolTip()), apropos);
+  EXPECT_TRUE(f.TreePanel().btM[2]->toolTip().isEmpty());
 
   // A topic above is deleted: the mark still leads to its own topic.
   Click("Bienvenue");
   answers = {mrYes};
   f.cmdSPageClick();
   ASSERT_EQ(LineOf("Bienvenue"), 0);
-  QTest::mouseClick(f.btM[0], Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().btM[0], Qt::LeftButton);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, apropos);
 
   // The marked topic itself is deleted: its mark is emptied.
   Click("Liens entre rubriques");
   answers = {mrYes};
   f.cmdSPageClick();
-  EXPECT_TRUE(f.btM[1]->toolTip().isEmpty());
+  EXPECT_TRUE(f.TreePanel().btM[1]->toolTip().isEmpty());
   const std::string shown = MainForm()->CurrentTopicTitle;
-  QTest::mouseClick(f.btM[1], Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().btM[1], Qt::LeftButton);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, shown);
 
   // Delete on a topic with sub-topics does nothing.
@@ -244,12 +244,12 @@ TEST_F(TopicTree, ProtectionMakesTheEditorReadOnlyAndKeepsTheDate) {
   ASSERT_FALSE(IsTopicProtected(title));
   ASSERT_FALSE(f.Page->isReadOnly());
 
-  f.btCadena->click();
+  f.TreePanel().btCadena->click();
   EXPECT_TRUE(f.Page->isReadOnly());
-  EXPECT_TRUE(f.etitre->isReadOnly());
+  EXPECT_TRUE(f.TopicBar().etitre->isReadOnly());
   EXPECT_EQ(f.PageLexer->paper(0), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_TRUE(f.mnProtege->isChecked());
-  EXPECT_EQ(QStringToAnsi(f.btCadena->toolTip()), MsgTopicProtected());
+  EXPECT_EQ(QStringToAnsi(f.TreePanel().btCadena->toolTip()), MsgTopicProtected());
   EXPECT_TRUE(IsTopicProtected(title)) << "the record holds the flag";
   EXPECT_EQ(GetTopicDate(title, false), modified) << "protecting is no edit";
 
@@ -258,7 +258,7 @@ TEST_F(TopicTree, ProtectionMakesTheEditorReadOnlyAndKeepsTheDate) {
   EXPECT_FALSE(f.Page->isReadOnly());
   Click(title);
   EXPECT_TRUE(f.Page->isReadOnly());
-  f.btCadena->click();
+  f.TreePanel().btCadena->click();
   EXPECT_FALSE(f.Page->isReadOnly());
   EXPECT_NE(f.PageLexer->paper(0), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_FALSE(IsTopicProtected(title));
@@ -273,7 +273,7 @@ TEST_F(TopicTree, TitlesTypedWithBlanksKeepThem) {
   // Through "+", and as lines of the editor that become sub-topics; the blanks
   // at the ends are the author's slips and go.
   dialog->titles = {"Deux mots", "  Au bord  "};
-  QTest::mouseClick(f.sbtpage, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
   Click("Bienvenue");
   f.Page->setText(QStringLiteral("Trois  mots ici\r\n"));
   f.Page->setSelection(0, 0, 0, 15);
@@ -292,9 +292,9 @@ TEST_F(TopicTree, APressOnTheProjectLineOpensTheProjectOptions) {
   Click("Bienvenue");
   auto press = [&f](int line) {
     VrMessageBox().info->clear();
-    const QRect row = f.IndexRubrique->visualItemRect(f.TreeItemAt(line));
-    QTest::mousePress(f.IndexRubrique->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    QTest::mouseRelease(f.IndexRubrique->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    const QRect row = f.TreePanel().IndexRubrique->visualItemRect(f.TreeItemAt(line));
+    QTest::mousePress(f.TreePanel().IndexRubrique->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseRelease(f.TreePanel().IndexRubrique->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     QApplication::processEvents();
     // The options dialog is not built yet: the author is told so.
     return QStringToAnsi(VrMessageBox().info->text()) == MsgCommandUnavailable();
@@ -307,7 +307,7 @@ TEST_F(TopicTree, APressOnTheProjectLineOpensTheProjectOptions) {
 TEST_F(TopicTree, ADragScrollsOnTheRowsNextToTheTreesEdgesAndTheTopEdgeTakesNoDrop) {
   TMainForm& f = Start(SampleArgument());
   f.show();
-  QTreeWidget* tree = f.IndexRubrique;
+  QTreeWidget* tree = f.TreePanel().IndexRubrique;
   const int row = tree->visualItemRect(f.TreeItemAt(1)).height();
   tree->setFixedHeight(5 * row + 2 * tree->frameWidth());
   QApplication::processEvents();
@@ -364,7 +364,7 @@ TEST_F(TopicTree, NoIdleWorkRunsWhileFirstLevelTopicsAreMadeOrATopicMoves) {
     out.titles = {"Annexe"};
     return true;
   };
-  QTest::mouseClick(f.sbtChapitre, Qt::LeftButton);
+  QTest::mouseClick(f.TreePanel().sbtChapitre, Qt::LeftButton);
   EXPECT_FALSE(idleInDialog);
   EXPECT_GT(LineOf("Annexe"), 0);
   EXPECT_TRUE(HasIdleHandler());
@@ -377,8 +377,8 @@ TEST_F(TopicTree, NoIdleWorkRunsWhileFirstLevelTopicsAreMadeOrATopicMoves) {
   TInstalled<TTopicStoreHost> installed(&TopicStoreHost, &SetTopicStoreHost, &host);
   f.Settings.AutoRestorePoints = true;
   f.DropTopic(LineOf("Annexe"), LineOf("Premiers pas"), QPoint());
-  f.PopupMove->hide();
-  f.Ajouter->trigger();
+  f.TreePanel().PopupMove->hide();
+  f.TreePanel().Ajouter->trigger();
   EXPECT_EQ(host.idle, std::vector<bool>{false});
   EXPECT_TRUE(HasIdleHandler());
 }

@@ -78,13 +78,13 @@ TEST_F(TopicViews, LeavingTheEditorStoresTheTopicAndSharedContentHasNoHtmlView) 
 
   // Shared contents: the "Html" tab keeps the view shown so far.
   VrMessageBox().HideBox();
-  form->FlatNav->setCurrentIndex(1);
+  form->GlobalView().FlatNav->setCurrentIndex(1);
   form->Flatpage->setCurrentIndex(2);
   EXPECT_EQ(form->Flatpage->currentIndex(), 1);
   EXPECT_EQ(form->bookpage->currentIndex(), 1);
   EXPECT_EQ(form->CurrentView, 1);
   EXPECT_EQ(Notice(), "L'aper\xE7u Html n'est pas disponible pour le contenu partag\xE9");
-  form->FlatNav->setCurrentIndex(0);
+  form->GlobalView().FlatNav->setCurrentIndex(0);
   form->Flatpage->setCurrentIndex(0);
   EXPECT_EQ(form->PreviousView, 1);
 }

@@ -46,19 +46,19 @@ TEST_F(Clipboard, PasteAndCopyFollowTheFocus) {
 
   // Copy from the title field puts exactly its selection on the clipboard;
   // paste into it inserts the text itself.
-  f.etitre->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.etitre->hasFocus(); }));
-  f.etitre->setText(QStringLiteral("Bienvenue"));
-  f.etitre->setSelection(0, 4);
+  f.TopicBar().etitre->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.TopicBar().etitre->hasFocus(); }));
+  f.TopicBar().etitre->setText(QStringLiteral("Bienvenue"));
+  f.TopicBar().etitre->setSelection(0, 4);
   f.Commands->Execute(19, "");
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Bien"));
   QApplication::clipboard()->setText(QString::fromUtf8("€"));
-  f.etitre->setSelection(0, 4);
+  f.TopicBar().etitre->setSelection(0, 4);
   f.Commands->Execute(18, "");
-  EXPECT_EQ(f.etitre->text(), QString::fromUtf8("€venue"));
-  f.etitre->setSelection(0, 1);
+  EXPECT_EQ(f.TopicBar().etitre->text(), QString::fromUtf8("€venue"));
+  f.TopicBar().etitre->setSelection(0, 1);
   f.Commands->Execute(17, "");
-  EXPECT_EQ(f.etitre->text(), QStringLiteral("venue"));
+  EXPECT_EQ(f.TopicBar().etitre->text(), QStringLiteral("venue"));
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("€"));
 }
 
@@ -100,11 +100,11 @@ TEST_F(Clipboard, TheVisualViewTakesThePasteUnlessATextFieldHasTheFocus) {
 
   // The title field keeps its own paste.
   QApplication::clipboard()->setText(QStringLiteral("titre"));
-  f.etitre->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.etitre->hasFocus(); }));
-  f.etitre->clear();
+  f.TopicBar().etitre->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.TopicBar().etitre->hasFocus(); }));
+  f.TopicBar().etitre->clear();
   f.Commands->Execute(18, "");
-  EXPECT_EQ(f.etitre->text(), QStringLiteral("titre"));
+  EXPECT_EQ(f.TopicBar().etitre->text(), QStringLiteral("titre"));
   EXPECT_EQ(markup.size(), 1u);
   VrProject()->Editor.reset();
 }

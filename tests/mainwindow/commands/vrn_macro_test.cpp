@@ -152,7 +152,7 @@ TEST_F(Dispatcher, CaseCommandsChangeTheSelectionOfTheFocusedEditor) {
     EXPECT_EQ(QStringToAnsi(f.Page->selectedText()), Utf8ToAnsi(c.expected));
   }
   // Without the focus nothing changes.
-  f.IndexRubrique->setFocus();
+  f.TreePanel().IndexRubrique->setFocus();
   f.Page->setText("abc");
   f.Page->selectAll(true);
   f.Commands->Execute(27, "");
