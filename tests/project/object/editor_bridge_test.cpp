@@ -112,7 +112,7 @@ class EditorBridge : public ProjectFixture {
   }
   // Each call makes the next second's stamp.
   void TickingClock() {
-    SetHistoryClock([this] { return "2024-03-05 10-00-" + std::string(seconds < 10 ? "0" : "") + std::to_string(seconds++); });
+    SetHistoryClock(&ticking);
   }
   std::vector<std::string> Entries(const std::string& pattern) {
     TStringList list;
@@ -125,6 +125,13 @@ class EditorBridge : public ProjectFixture {
   std::vector<std::string> calls;
   TkaskVrProject* live = nullptr;
   int seconds = 0;
+  struct TTickingClock : THistoryClock {
+    int& seconds;
+    explicit TTickingClock(int& s) : seconds(s) {}
+    std::string Stamp() override {
+      return "2024-03-05 10-00-" + std::string(seconds < 10 ? "0" : "") + std::to_string(seconds++);
+    }
+  } ticking{seconds};
 };
 
 TEST_F(EditorBridge, WithoutAnEditorEveryOperationIsSilent) {
