@@ -17,6 +17,7 @@
 #include "script/dialogs/insert_script_form.h"
 #include "publish/engine/conditions.h"
 #include "services/text/qtext.h"
+#include "services/windows/event_pump.h"
 #include "services/toolbox/script_paths.h"
 
 #include <QGuiApplication>
@@ -44,6 +45,17 @@ class TMainWindowConditionHost : public TConditionHost {
     return views != nullptr ? views->currentIndex() : TConditionHost::ActiveViewTab();
   }
 };
+
+// The open dialog for the media files that web outputs carry.
+class TOpenMediaFileDialog final : public TMediaFileDialog {
+ public:
+  std::string AskMediaFile(const std::string& folder, const std::string& name) override {
+    const QString chosen = QFileDialog::getOpenFileName(
+        MainFormControls().Form, QStringLiteral("Choisir un fichier"), AnsiToQString(folder + name),
+        QStringLiteral("Flash (*.swf);;Avi (*.avi);;MP3 (*.mp3);;Tous (*.*)"));
+    return chosen.isEmpty() ? std::string() : QStringToAnsi(chosen);
+  }
+};
 }  // namespace
 
 void WireLayers() {
@@ -59,12 +71,11 @@ void WireLayers() {
   static TProjectServiceDialogs serviceDialogs;
   SetServiceDialogs(&serviceDialogs);
   // The open dialog for the media files that web outputs carry.
-  SetMediaFileDialog([](const std::string& folder, const std::string& name) {
-    const QString chosen = QFileDialog::getOpenFileName(
-        MainFormControls().Form, QStringLiteral("Choisir un fichier"), AnsiToQString(folder + name),
-        QStringLiteral("Flash (*.swf);;Avi (*.avi);;MP3 (*.mp3);;Tous (*.*)"));
-    return chosen.isEmpty() ? std::string() : QStringToAnsi(chosen);
-  });
+  static TOpenMediaFileDialog mediaFileDialog;
+  SetMediaFileDialog(&mediaFileDialog);
+  // Long work of the base and the engine keeps the window alive between its steps.
+  static TEventPumpProgress eventPump;
+  SetWorkProgress(&eventPump);
   static TPrimaryScreenMetrics screen;
   SetScreenMetrics(&screen);
   // The progress window of the publication runs.
@@ -100,6 +111,7 @@ void UnwireLayers() {
   SetProjectQuestions(nullptr);
   SetServiceDialogs(nullptr);
   SetMediaFileDialog(nullptr);
+  SetWorkProgress(nullptr);
   SetScreenMetrics(nullptr);
   SetCompileView(nullptr);
   SetPdfProgressFactory(nullptr);

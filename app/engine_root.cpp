@@ -18,6 +18,14 @@
 #include "publish/engine/toolbox_css_links.h"
 #include "topic/markup/topic_context.h"
 
+namespace {
+// The topic tree's root picture follows the project's protection flag.
+class TWindowRootIcon final : public TProjectRootIconHandler {
+ public:
+  void ShowRootIcon(bool locked) override { ProjectWindow().SetRootPicture(locked); }
+};
+}  // namespace
+
 // Each implementation is made once, on first wiring, and lives to the end of
 // the process; each forwards to the live object (the project object, the
 // publication state), so one serves every project the run opens.
@@ -63,7 +71,8 @@ void WireEngine() {
   static TProjectToolboxLink toolboxProject;
   SetToolboxProject(&toolboxProject);
   // The topic tree's root picture follows the project's protection flag.
-  SetProjectRootIconHandler([](bool locked) { ProjectWindow().SetRootPicture(locked); });
+  static TWindowRootIcon rootIcon;
+  SetProjectRootIconHandler(&rootIcon);
   // What the toolbox's CSS routines ask of the project and the output sheets.
   static TPublishCssToolboxLinks cssToolboxLinks;
   SetCssToolboxLinks(&cssToolboxLinks);

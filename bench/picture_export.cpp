@@ -72,7 +72,7 @@ void Setup(const std::vector<std::string>& sources) {
   PublishState() = TPublishState{};
   PublishState().OutputHtml = true;
   SetPublicationRoot(Folder() + "out/");
-  SetImageNameSanitizer(SanitizeImageName);
+  SetImageNameSanitizer(&SafeImageNames());
   ClearOutputImageNames();
   ForcedPictureTypes().Clear();
   for (std::size_t i = 0; i < sources.size(); i += 16)

@@ -168,7 +168,12 @@ void BM_SaveTopicHistory(benchmark::State& state) {
   TkaskVrProject& project = Project();
   if (!project.OpenProject(file)) state.SkipWithError("project did not open");
   long long stamp = 0;
-  SetHistoryClock([&] { return "2024-01-01 " + std::to_string(stamp++); });
+  struct TCountingClock : THistoryClock {
+    long long& stamp;
+    explicit TCountingClock(long long& s) : stamp(s) {}
+    std::string Stamp() override { return "2024-01-01 " + std::to_string(stamp++); }
+  } clock{stamp};
+  SetHistoryClock(&clock);
   double saveSeconds = 0, flushSeconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();

@@ -8,9 +8,8 @@
 namespace {
 
 struct THandlers {
-  std::function<void()> idle;
-  std::function<void()> activate;
-  std::function<void()> deactivate;
+  TIdleHandler* idle = nullptr;
+  TActivationHandler* activation = nullptr;
   QMetaObject::Connection idleConnection;
   QMetaObject::Connection stateConnection;
   bool inIdle = false;
@@ -23,20 +22,25 @@ THandlers& Handlers() {
 
 void RunIdle() {
   THandlers& h = Handlers();
-  if (!h.idle || h.inIdle) return;
+  if (h.idle == nullptr || h.inIdle) return;
   // A handler that processes events itself must not run again inside itself.
   h.inIdle = true;
-  const auto handler = h.idle;
-  handler();
+  h.idle->OnIdle();
   h.inIdle = false;
 }
 
 }  // namespace
 
-void SetIdleHandler(std::function<void()> handler) {
+TIdleHandler& IdleHandler() {
+  static TIdleHandler none;
+  TIdleHandler* idle = Handlers().idle;
+  return idle != nullptr ? *idle : none;
+}
+
+void SetIdleHandler(TIdleHandler* handler) {
   THandlers& h = Handlers();
-  h.idle = std::move(handler);
-  if (!h.idleConnection) {
+  h.idle = handler;
+  if (handler != nullptr && !h.idleConnection) {
     auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     if (dispatcher != nullptr) {
       h.idleConnection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &RunIdle);
@@ -46,20 +50,28 @@ void SetIdleHandler(std::function<void()> handler) {
 
 void RemoveIdleHandler() { Handlers().idle = nullptr; }
 
-bool HasIdleHandler() { return static_cast<bool>(Handlers().idle); }
+bool HasIdleHandler() { return Handlers().idle != nullptr; }
 
-void SetActivationHandlers(std::function<void()> activate, std::function<void()> deactivate) {
+TIdlePause::TIdlePause() : paused_(Handlers().idle) { RemoveIdleHandler(); }
+
+TIdlePause::~TIdlePause() { SetIdleHandler(paused_); }
+
+TActivationHandler& ActivationHandler() {
+  static TActivationHandler none;
+  TActivationHandler* activation = Handlers().activation;
+  return activation != nullptr ? *activation : none;
+}
+
+void SetActivationHandler(TActivationHandler* handler) {
   THandlers& h = Handlers();
-  h.activate = std::move(activate);
-  h.deactivate = std::move(deactivate);
-  if (!h.stateConnection && qGuiApp != nullptr) {
+  h.activation = handler;
+  if (handler != nullptr && !h.stateConnection && qGuiApp != nullptr) {
     h.stateConnection = QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged,
                                          [](Qt::ApplicationState state) {
-                                           THandlers& hs = Handlers();
                                            if (state == Qt::ApplicationActive) {
-                                             if (hs.activate) hs.activate();
-                                           } else if (hs.deactivate) {
-                                             hs.deactivate();
+                                             ActivationHandler().OnActivate();
+                                           } else {
+                                             ActivationHandler().OnDeactivate();
                                            }
                                          });
   }

@@ -4,13 +4,42 @@
 //
 // The idle handler runs each time the event queue has become empty (just
 // before the program waits for the next event); commands that must not be
-// disturbed by idle work remove it while they run and install it again.
-#include <functional>
+// disturbed by idle work pause it while they run (TIdlePause).
 
-void SetIdleHandler(std::function<void()> handler);
+class TIdleHandler {
+ public:
+  virtual ~TIdleHandler() = default;
+  virtual void OnIdle() {}
+};
+// The installed handler, else the default (which does nothing).
+TIdleHandler& IdleHandler();
+// Installs the handler (nullptr removes it); not owned.
+void SetIdleHandler(TIdleHandler* handler);
 void RemoveIdleHandler();
 bool HasIdleHandler();
 
+// Removes the idle handler for the life of this object, then puts back the
+// one that was installed when it began (none when none was): a pause inside
+// another leaves the outer one paused.
+class TIdlePause {
+ public:
+  TIdlePause();
+  ~TIdlePause();
+  TIdlePause(const TIdlePause&) = delete;
+  TIdlePause& operator=(const TIdlePause&) = delete;
+
+ private:
+  TIdleHandler* paused_;
+};
+
 // Called when the application becomes active and when it stops being
-// active; empty functions remove them.
-void SetActivationHandlers(std::function<void()> activate, std::function<void()> deactivate);
+// active; the default does nothing.
+class TActivationHandler {
+ public:
+  virtual ~TActivationHandler() = default;
+  virtual void OnActivate() {}
+  virtual void OnDeactivate() {}
+};
+TActivationHandler& ActivationHandler();
+// Installs the handler (nullptr removes it); not owned.
+void SetActivationHandler(TActivationHandler* handler);

@@ -306,7 +306,7 @@ void TMainForm::FormCreate() {
   globalView_.classeur->setCurrentIndex(0);
 
   // 18. The idle handler.
-  SetIdleHandler([this] { MainIdle(); });
+  SetIdleHandler(&appEvents_);
 
   // 19. Components, caption, colours.
   MergeNewComponents(WorkFolder());
@@ -330,7 +330,7 @@ void TMainForm::FormCreate() {
   // 21. Translation, the active-form handler, activation handlers.
   TranslateForm(this);
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveFormChanged(); });
-  SetActivationHandlers([this] { FormActivate(); }, [this] { FormDeactivate(); });
+  SetActivationHandler(&appEvents_);
   QObject::connect(TabEdition, &QTabWidget::currentChanged, this, [this] { TabEditionTabChanged(); });
   QObject::connect(Flatpage, &QTabWidget::currentChanged, this, [this] { FlatpageChange(); });
   QObject::connect(globalView_.classeur, &QTabWidget::currentChanged, this, [this] { ClasseurChange(); });

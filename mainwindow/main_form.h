@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/application_events.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/panels/global_view_panel.h"
 #include "mainwindow/panels/topic_bar_panel.h"
@@ -749,6 +750,17 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   bool pageChangeAttached_ = false;
   bool optionsRunning_ = false;
   std::unique_ptr<TMainStoreView> storeView_;
+  // The form's idle and activation routines, as the application calls them.
+  class TAppEvents final : public TIdleHandler, public TActivationHandler {
+   public:
+    explicit TAppEvents(TMainForm& form) : form_(form) {}
+    void OnIdle() override { form_.MainIdle(); }
+    void OnActivate() override { form_.FormActivate(); }
+    void OnDeactivate() override { form_.FormDeactivate(); }
+
+   private:
+    TMainForm& form_;
+  } appEvents_{*this};
   std::vector<QTreeWidgetItem*> treeItems_;  // by outline line; [0] unused
   std::uint64_t drawnOutlineChanges_ = ~0ull;
   // The wait for the preview's blank page, ended by its document complete.

@@ -89,7 +89,7 @@ std::string DownloadPage() {
 
 void TMainForm::FormActivate() {
   if (closed_ || destroyed_ || restartRequested_ || TagOf(this) == 777) return;
-  SetIdleHandler([this] { MainIdle(); });
+  SetIdleHandler(&appEvents_);
   fisHotKey1->setEnabled(false);
   HotF1->setEnabled(true);
   update();
@@ -363,7 +363,7 @@ void TMainForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   RemoveIdleHandler();
-  SetActivationHandlers(nullptr, nullptr);
+  SetActivationHandler(nullptr);
   // A window freed without being closed still closes its project, so that
   // nothing typed is lost.
   PutAwaySettingsStore();

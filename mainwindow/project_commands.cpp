@@ -458,11 +458,7 @@ void TMainForm::Timer1Timer(std::uint64_t now) {
 
 void TMainForm::imp_topicClick() {
   if (ProjectFile.empty()) return;
-  RemoveIdleHandler();
-  struct TRestore {
-    TMainForm* form;
-    ~TRestore() { SetIdleHandler([f = form] { f->MainIdle(); }); }
-  } restore{this};
+  const TIdlePause idlePause;
   ::SaveCurrentTopic();
   if (AskUser(MsgImportFromCsv(), mtConfirmation, mbYes | mbNo) == mrYes)
     ImportCsvDialog(nullptr);

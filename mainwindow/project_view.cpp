@@ -632,7 +632,7 @@ void TMainForm::RecolourTitle() {
 // meanwhile) and attaches it again when it ends.
 void TMainForm::SetIdleWork(bool attached) {
   TProjectWindow::SetIdleWork(attached);
-  if (attached) SetIdleHandler([this] { MainIdle(); });
+  if (attached) SetIdleHandler(&appEvents_);
   else RemoveIdleHandler();
 }
 
@@ -839,11 +839,7 @@ void TMainForm::sbtSelectionRubriqueClick() {
 }
 
 void TMainForm::sbtPageClick() {
-  RemoveIdleHandler();
-  struct TRestore {
-    TMainForm* form;
-    ~TRestore() { SetIdleHandler([f = form] { f->MainIdle(); }); }
-  } restore{this};
+  const TIdlePause idlePause;
   AddTopicsAtCurrentLevel();
 }
 

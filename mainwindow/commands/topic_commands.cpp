@@ -123,11 +123,7 @@ bool CreateTopicsFromDialog(TMainForm& form, const TTopicDialogResult& r, int pa
 void TMainForm::cmdAjouterChapitreClick() {
   // No idle work while the dialog runs and the topics are made; the editor
   // takes the new topics' texts.
-  RemoveIdleHandler();
-  struct TRestore {
-    TMainForm* form;
-    ~TRestore() { SetIdleHandler([f = form] { f->MainIdle(); }); }
-  } restore{this};
+  const TIdlePause idlePause;
   if (Page != nullptr) Page->setEnabled(true);
   AddChapters();
 }

@@ -286,11 +286,7 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
   // work runs in the middle of it.
   const bool attached = treeClickAttached_;
   treeClickAttached_ = false;
-  RemoveIdleHandler();
-  struct TRestore {
-    TMainForm* form;
-    ~TRestore() { SetIdleHandler([f = form] { f->MainIdle(); }); }
-  } restore{this};
+  const TIdlePause idlePause;
   int moved = 0;
   try {
     const std::string title = Outline().Items(source)->Text();

@@ -10,18 +10,25 @@
 #include "platform/process/process_runner.h"
 
 namespace {
-std::function<std::int64_t(const QString&, const QStringList&, const QString&)>& Starter() {
-  static std::function<std::int64_t(const QString&, const QStringList&, const QString&)> starter;
-  return starter;
-}
-std::function<bool(const QString&)>& Opener() {
-  static std::function<bool(const QString&)> opener;
-  return opener;
-}
+TProgramLauncher* installedLauncher = nullptr;
 }  // namespace
 
+TProgramLauncher& ProgramLauncher() {
+  static TProgramLauncher real;
+  return installedLauncher != nullptr ? *installedLauncher : real;
+}
+
+void SetProgramLauncher(TProgramLauncher* launcher) { installedLauncher = launcher; }
+
 std::int64_t StartDetachedProgram(const QString& program, const QStringList& arguments, const QString& folder) {
-  if (Starter()) return Starter()(program, arguments, folder);
+  return ProgramLauncher().Start(program, arguments, folder);
+}
+
+bool OpenWithDesktop(const QString& path, std::function<void(const QString& detail)> failed) {
+  return ProgramLauncher().Open(path, failed);
+}
+
+std::int64_t TProgramLauncher::Start(const QString& program, const QStringList& arguments, const QString& folder) {
   if (program.isEmpty()) return -1;
   qint64 pid = 0;
   if (!QProcess::startDetached(program, arguments, folder, &pid)) return -1;
@@ -29,12 +36,7 @@ std::int64_t StartDetachedProgram(const QString& program, const QStringList& arg
   return pid;
 }
 
-bool OpenWithDesktop(const QString& path, std::function<void(const QString& detail)> failed) {
-  if (Opener()) {
-    const bool opened = Opener()(path);
-    if (!opened && failed) failed(QString());
-    return opened;
-  }
+bool TProgramLauncher::Open(const QString& path, const std::function<void(const QString& detail)>& failed) {
   const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (xdgOpen.isEmpty() || QCoreApplication::instance() == nullptr) {
     const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -69,10 +71,4 @@ bool OpenWithDesktop(const QString& path, std::function<void(const QString& deta
     return false;
   }
   return true;
-}
-
-void SetProgramLaunchers(std::function<std::int64_t(const QString&, const QStringList&, const QString&)> start,
-                         std::function<bool(const QString&)> open) {
-  Starter() = std::move(start);
-  Opener() = std::move(open);
 }

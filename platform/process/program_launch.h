@@ -20,8 +20,16 @@ std::int64_t StartDetachedProgram(const QString& program, const QStringList& arg
 // `failed` too, before the false.
 bool OpenWithDesktop(const QString& path, std::function<void(const QString& detail)> failed = {});
 
-// Tests see what would be started instead of starting it. Empty functions
-// put the real launchers back.
-void SetProgramLaunchers(
-    std::function<std::int64_t(const QString& program, const QStringList& arguments, const QString& folder)> start,
-    std::function<bool(const QString& path)> open);
+// What StartDetachedProgram and OpenWithDesktop go through. The default
+// starts and opens for real; tests install one that records what would be
+// started or opened instead. An Open that answers false reports the refusal
+// to `failed` itself, as the real one does.
+class TProgramLauncher {
+ public:
+  virtual ~TProgramLauncher() = default;
+  virtual std::int64_t Start(const QString& program, const QStringList& arguments, const QString& folder);
+  virtual bool Open(const QString& path, const std::function<void(const QString& detail)>& failed);
+};
+TProgramLauncher& ProgramLauncher();
+// Installs the launcher (nullptr puts the real one back); not owned.
+void SetProgramLauncher(TProgramLauncher* launcher);

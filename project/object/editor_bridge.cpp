@@ -30,10 +30,7 @@ TBridgeDialogs*& InstalledDialogs() {
   return dialogs;
 }
 
-std::function<std::string()>& HistoryClock() {
-  static std::function<std::string()> clock;
-  return clock;
-}
+THistoryClock* installedClock = nullptr;
 
 // Sets a flag for the duration of a scope, also when the scope is left by an exception.
 class TFlagScope {
@@ -65,10 +62,17 @@ TBridgeDialogs& BridgeDialogs() {
 void SetBridgeDialogs(TBridgeDialogs* dialogs) { InstalledDialogs() = dialogs; }
 
 std::string HistoryStamp() {
-  return HistoryClock() ? HistoryClock()() : GetTimeStamp();
+  return HistoryClock().Stamp();
 }
 
-void SetHistoryClock(std::function<std::string()> clock) { HistoryClock() = std::move(clock); }
+std::string THistoryClock::Stamp() { return GetTimeStamp(); }
+
+THistoryClock& HistoryClock() {
+  static THistoryClock realTime;
+  return installedClock != nullptr ? *installedClock : realTime;
+}
+
+void SetHistoryClock(THistoryClock* clock) { installedClock = clock; }
 
 // ==================================================================== topic on show
 

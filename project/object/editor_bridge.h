@@ -104,7 +104,15 @@ TBridgeDialogs& BridgeDialogs();
 // Installs the dialogs (nullptr puts the default back); not owned.
 void SetBridgeDialogs(TBridgeDialogs* dialogs);
 
-// The time stamp that names a history entry ("yyyy-mm-dd hh-nn-ss"); tests
-// install a clock of their own (an empty function puts the real one back).
+// The time stamp that names a history entry ("yyyy-mm-dd hh-nn-ss"), from
+// the installed clock; the default reads the real time, tests install a
+// clock of their own.
 std::string HistoryStamp();
-void SetHistoryClock(std::function<std::string()> clock);
+class THistoryClock {
+ public:
+  virtual ~THistoryClock() = default;
+  virtual std::string Stamp();
+};
+THistoryClock& HistoryClock();
+// Installs the clock (nullptr puts the real one back); not owned.
+void SetHistoryClock(THistoryClock* clock);

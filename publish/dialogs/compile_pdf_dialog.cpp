@@ -92,9 +92,15 @@ void TdlgCompilePdf::ShowError(const std::string& text) {
 void TdlgCompilePdf::Finish() { hide(); }
 
 void InstallPdfProgressWindow() {
-  SetPdfProgressFactory([]() -> std::unique_ptr<TPdfProgress> {
-    auto dialog = std::make_unique<TdlgCompilePdf>();
-    if (TkaskVrProject* project = VrProject(); project != nullptr) dialog->Log = project->Log.get();
-    return dialog;
-  });
+  // Each publication gets a window of its own, writing to the open project's log.
+  class TPdfProgressWindows final : public TPdfProgressFactory {
+   public:
+    std::unique_ptr<TPdfProgress> MakeProgress() override {
+      auto dialog = std::make_unique<TdlgCompilePdf>();
+      if (TkaskVrProject* project = VrProject(); project != nullptr) dialog->Log = project->Log.get();
+      return dialog;
+    }
+  };
+  static TPdfProgressWindows windows;
+  SetPdfProgressFactory(&windows);
 }

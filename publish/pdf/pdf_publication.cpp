@@ -386,17 +386,19 @@ TPdfOutcome PublishPdfRun(const TpdfParam& param, TPdfSource& source, TPdfProgre
 }
 
 namespace {
-TPdfProgressFactory& ProgressFactory() {
-  static TPdfProgressFactory factory;
-  return factory;
-}
+TPdfProgressFactory* installedProgressFactory = nullptr;
 }  // namespace
 
-void SetPdfProgressFactory(TPdfProgressFactory factory) { ProgressFactory() = std::move(factory); }
+TPdfProgressFactory& PdfProgressFactory() {
+  static TPdfProgressFactory none;
+  return installedProgressFactory != nullptr ? *installedProgressFactory : none;
+}
+
+void SetPdfProgressFactory(TPdfProgressFactory* factory) { installedProgressFactory = factory; }
 
 bool PublishPdf(const TpdfParam& param) {
   TPdfSource source;
-  std::unique_ptr<TPdfProgress> progress = ProgressFactory() ? ProgressFactory()() : nullptr;
+  std::unique_ptr<TPdfProgress> progress = PdfProgressFactory().MakeProgress();
   // The open project lists the topics to publish (its outline, its filters)
   // for the length of a run only.
   TkaskVrProject* project = OpenProject();

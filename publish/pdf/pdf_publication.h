@@ -143,9 +143,15 @@ TPdfOutcome PublishPdfRun(const TpdfParam& param, TPdfSource& source, TPdfProgre
 bool PublishPdf(const TpdfParam& param);
 
 // Makes the program's progress window for a publication (installed by the ui
-// layer; nullptr shows none).
-using TPdfProgressFactory = std::function<std::unique_ptr<TPdfProgress>()>;
-void SetPdfProgressFactory(TPdfProgressFactory factory);
+// layer); the default makes none, and the publication shows no progress.
+class TPdfProgressFactory {
+ public:
+  virtual ~TPdfProgressFactory() = default;
+  virtual std::unique_ptr<TPdfProgress> MakeProgress() { return nullptr; }
+};
+TPdfProgressFactory& PdfProgressFactory();
+// Installs the factory (nullptr puts the default back); not owned.
+void SetPdfProgressFactory(TPdfProgressFactory* factory);
 
 // The preview's file name: "-apercu" before ".pdf".
 std::string PdfPreviewFileName(const std::string& fileName);

@@ -13,7 +13,7 @@
 void RegisterTextAndPictureRenderers() {
   CreateEngineLists();
   // Output picture names are made safe the same way for files and links.
-  SetImageNameSanitizer(SanitizeImageName);
+  SetImageNameSanitizer(&SafeImageNames());
   RegisterCodeRenderer(mk::FNT, [](TCompileState& s, TRenderRequest& r) { return RenderFontRun(s, r.Arguments); });
   RegisterCodeRenderer(mk::Align,
                        [](TCompileState& s, TRenderRequest& r) { return RenderParagraphAlign(s, r.Body, r.Class); });

@@ -15,11 +15,18 @@
 #include "services/text/qtext.h"
 #include "platform/vcl/sysutils.h"
 
-void ProcessPendingMessages() {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr || QThread::currentThread() != app->thread()) return;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+namespace {
+TWorkProgress* installedWorkProgress = nullptr;
+}  // namespace
+
+TWorkProgress& WorkProgress() {
+  static TWorkProgress none;
+  return installedWorkProgress != nullptr ? *installedWorkProgress : none;
 }
+
+void SetWorkProgress(TWorkProgress* progress) { installedWorkProgress = progress; }
+
+void ProcessPendingMessages() { WorkProgress().Step(); }
 
 int RunAndWait(const std::string& commandLine, std::uint16_t, int* exitStatus) {
   QStringList words = QProcess::splitCommand(AnsiToQString(commandLine));

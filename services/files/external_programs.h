@@ -3,8 +3,22 @@
 #include <cstdint>
 #include <string>
 
-// Handles the events waiting in the main thread's queue and returns when none
-// is left; long loops call it between steps so the window stays usable.
+// What long work reports as it goes. The base and the engine never run the
+// event loop themselves: the user interface installs a progress whose Step
+// handles the waiting events, so that the window stays usable. A folder listing tells each entry it found to Listed, which never
+// handles events: a click must not re-enter the program in the middle of a
+// listing. The default does nothing.
+class TWorkProgress {
+ public:
+  virtual ~TWorkProgress() = default;
+  virtual void Step() {}
+  virtual void Listed(const std::string& entry) {}
+};
+TWorkProgress& WorkProgress();
+// Installs the progress (nullptr puts the default back); not owned.
+void SetWorkProgress(TWorkProgress* progress);
+
+// Long loops call it between steps: a step of the installed work progress.
 void ProcessPendingMessages();
 
 // Runs the command line (the program and its arguments, split as a shell

@@ -166,9 +166,11 @@ void ListFolderEntries(std::string_view folder, std::string_view mask, TStringLi
 
 void ListFilesInFolder(std::string_view folder, std::string_view mask, TStringList* list) {
   if (list == nullptr) return;
+  TWorkProgress& progress = WorkProgress();
   for (const auto& e : FindEntries(folder, mask)) {
-    list->Add(JoinPath(folder, e.Name));
-    ProcessPendingMessages();
+    const std::string path = JoinPath(folder, e.Name);
+    list->Add(path);
+    progress.Listed(path);
   }
 }
 
@@ -179,9 +181,12 @@ void ListFolderNames(std::string_view folder, std::string_view mask, TStringList
 
 void ListSubFolders(std::string_view folder, TStringList* list) {
   if (list == nullptr) return;
+  TWorkProgress& progress = WorkProgress();
   for (const auto& e : FindEntries(folder, "*.*")) {
-    if (e.Attr & faDirectory) list->Add(JoinPath(folder, e.Name));
-    ProcessPendingMessages();
+    if ((e.Attr & faDirectory) == 0) continue;
+    const std::string path = JoinPath(folder, e.Name);
+    list->Add(path);
+    progress.Listed(path);
   }
 }
 

@@ -50,6 +50,8 @@ bool FolderExists(std::string_view path);
 void ForceFolder(std::string_view path);
 
 // ---------------------------------------------------------------- listing one folder
+// The listings of files and sub-folders tell each path they add to
+// WorkProgress().Listed; none of them handles events.
 void ListFolderEntries(std::string_view folder, std::string_view mask, TStringList* list);
 void ListFilesInFolder(std::string_view folder, std::string_view mask, TStringList* list);
 void ListFolderNames(std::string_view folder, std::string_view mask, TStringList* list);

@@ -26,13 +26,11 @@
 bool RunningUnderWow64 = false;
 
 namespace {
-std::function<std::int64_t(const std::string&, const std::string&, const std::string&)>& Launcher() {
-  static std::function<std::int64_t(const std::string&, const std::string&, const std::string&)> launcher;
-  return launcher;
-}
+TShellLauncher* installedLauncher = nullptr;
+}  // namespace
 
-std::int64_t Launch(const std::string& file, const std::string& parameters, const std::string& folder) {
-  if (Launcher()) return Launcher()(file, parameters, folder);
+std::int64_t TShellLauncher::Launch(const std::string& file, const std::string& parameters,
+                                    const std::string& folder) {
   const std::filesystem::path target = FsPath(file);
   QStringList args = QProcess::splitCommand(AnsiToQString(parameters));
   QString program = QString::fromStdString(target.string());
@@ -53,7 +51,13 @@ std::int64_t Launch(const std::string& file, const std::string& parameters, cons
   RememberStartedProcess(pid, program);
   return pid;
 }
-}  // namespace
+
+TShellLauncher& ShellLauncher() {
+  static TShellLauncher real;
+  return installedLauncher != nullptr ? *installedLauncher : real;
+}
+
+void SetShellLauncher(TShellLauncher* launcher) { installedLauncher = launcher; }
 
 std::string ProgramFilePath() {
   std::error_code ec;
@@ -94,18 +98,13 @@ std::string GetFileVersionValue(const std::string& file, const std::string& valu
 }
 
 std::int64_t ShellOpenProcess(const std::string& file, const std::string& parameters) {
-  return Launch(file, parameters, "");
+  return ShellLauncher().Launch(file, parameters, "");
 }
 
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int) {
-  Launch(file, parameters, folder);
+  ShellLauncher().Launch(file, parameters, folder);
 }
 
-void SetShellLauncher(
-    std::function<std::int64_t(const std::string& file, const std::string& parameters, const std::string& folder)>
-        launcher) {
-  Launcher() = std::move(launcher);
-}
 
 bool SaveBitmapAsPng(const std::string& file, const QImage& bitmap, TColor transparent) {
   if (bitmap.isNull()) return false;

@@ -39,12 +39,18 @@ std::int64_t ShellOpenProcess(const std::string& file, const std::string& parame
 // The same without an answer; `folder` (empty: the current one) is where the
 // program starts. The show command is a Windows notion and is ignored.
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int showCommand);
-// Tests see what would be started instead of starting it: the function gets
-// the file, the parameters and the folder and answers as ShellOpenProcess.
-// An empty function puts the real launcher back.
-void SetShellLauncher(
-    std::function<std::int64_t(const std::string& file, const std::string& parameters, const std::string& folder)>
-        launcher);
+// What ShellOpenProcess and ShellOpen start through: the default starts the
+// file for real; tests install one that records what would be started. It
+// gets the file, the parameters and the folder and answers as
+// ShellOpenProcess.
+class TShellLauncher {
+ public:
+  virtual ~TShellLauncher() = default;
+  virtual std::int64_t Launch(const std::string& file, const std::string& parameters, const std::string& folder);
+};
+TShellLauncher& ShellLauncher();
+// Installs the launcher (nullptr puts the real one back); not owned.
+void SetShellLauncher(TShellLauncher* launcher);
 
 // Writes the picture as a PNG file at the highest compression, its folder
 // made first; a picture smaller than 64 pixels both ways gets `transparent`

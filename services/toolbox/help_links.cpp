@@ -13,11 +13,7 @@ namespace {
 // The page of the help that shows shared content (its numeric context).
 constexpr int kSharedContentHelpContext = 145;
 
-std::function<void(const std::string&)>& Opener() {
-  static std::function<void(const std::string&)> opener;
-  return opener;
-}
-
+THelpFileOpener* installedOpener = nullptr;
 
 void ShowVadudePage(const std::string& rest) {
   const std::string key = UpperCase(rest);
@@ -48,7 +44,14 @@ bool IsPlainScriptHelpName(const std::string& name) {
   return true;
 }
 
-void SetHelpFileOpener(std::function<void(const std::string& file)> opener) { Opener() = std::move(opener); }
+void THelpFileOpener::OpenHelpFile(const std::string& file) { ShellOpenProcess(file, ""); }
+
+THelpFileOpener& HelpFileOpener() {
+  static THelpFileOpener shellOpener;
+  return installedOpener != nullptr ? *installedOpener : shellOpener;
+}
+
+void SetHelpFileOpener(THelpFileOpener* opener) { installedOpener = opener; }
 
 bool HandleHelpLink(const std::string& link) {
   const std::string upper = UpperCase(link);
@@ -62,11 +65,7 @@ bool HandleHelpLink(const std::string& link) {
     if (IsPlainScriptHelpName(rest)) {
       const std::string file = WorkFolder() + "SYSTEM.VRN/SCRIPT/" + rest + ".chm";
       if (FileExists(file)) {
-        if (Opener()) {
-          Opener()(file);
-        } else {
-          ShellOpenProcess(file, "");
-        }
+        HelpFileOpener().OpenHelpFile(file);
       }
     }
   }

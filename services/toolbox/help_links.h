@@ -1,7 +1,6 @@
 #pragma once
 // The program's own link schemes in its embedded browsers: "vadude:" opens a
 // page of the program's help, "vrscript:" the compiled help of a script.
-#include <functional>
 #include <string>
 
 // The browsers call it with every link they intercept. False when the upper-
@@ -21,6 +20,12 @@ bool HandleHelpLink(const std::string& link);
 bool IsPlainScriptHelpName(const std::string& name);
 
 // How a script's help file is opened; the default starts it with its
-// program (ShellOpenProcess). Tests install their own; an empty function puts
-// the default back.
-void SetHelpFileOpener(std::function<void(const std::string& file)> opener);
+// program (ShellOpenProcess). Tests install their own.
+class THelpFileOpener {
+ public:
+  virtual ~THelpFileOpener() = default;
+  virtual void OpenHelpFile(const std::string& file);
+};
+THelpFileOpener& HelpFileOpener();
+// Installs the opener (nullptr puts the default back); not owned.
+void SetHelpFileOpener(THelpFileOpener* opener);

@@ -20,6 +20,7 @@
 #include "services/text/string_routines.h"
 #include "services/text/text_conversions.h"
 #include "services/toolbox/image_resampling.h"
+#include "services/toolbox/output_styles.h"
 #include "services/toolbox/picture_budget.h"
 #include "services/toolbox/rounded_panel.h"
 
@@ -533,4 +534,13 @@ std::string SanitizeImageName(const std::string& name) {
   std::string text = name;
   for (char c : {'-', ' ', '.', '/', '\\', '+', '*', '\x92', '"'}) std::replace(text.begin(), text.end(), c, '_');
   return FoldAccents(text);
+}
+
+TImageNameSanitizer& SafeImageNames() {
+  class TSafeImageNames final : public TImageNameSanitizer {
+   public:
+    std::string SanitizedName(const std::string& base) override { return SanitizeImageName(base); }
+  };
+  static TSafeImageNames safe;
+  return safe;
 }

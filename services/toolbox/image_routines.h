@@ -19,6 +19,8 @@
 #include "platform/vcl/graphics.h"
 #include "platform/vcl/sysutils.h"
 
+class TImageNameSanitizer;
+
 class QPainter;
 class TStringList;
 class TFastStringList;
@@ -165,3 +167,6 @@ std::string EncodeJpeg(const QImage& image, int quality, bool progressive);
 // The picture name with "-", blank, ".", "/", "\", "+", "*", character 146
 // and double quotes made "_" and accented letters folded to plain ones.
 std::string SanitizeImageName(const std::string& name);
+// The output names' sanitizer that applies SanitizeImageName, for
+// SetImageNameSanitizer.
+TImageNameSanitizer& SafeImageNames();

@@ -211,10 +211,7 @@ std::string ProjectSetting(const std::string& key, const std::string& def) {
   return ini != nullptr ? ini->ReadString(ToolboxProject().ProjectName(), key, def) : def;
 }
 
-std::function<std::string(const std::string&)>& Sanitizer() {
-  static std::function<std::string(const std::string&)> sanitizer;
-  return sanitizer;
-}
+TImageNameSanitizer* installedSanitizer = nullptr;
 
 // Output names given so far: output name -> the source that holds it, and
 // source -> output name, so that a source always gets the same answer.
@@ -254,8 +251,13 @@ TStringList& ImageExtensionCache() {
   return cache;
 }
 
-void SetImageNameSanitizer(std::function<std::string(const std::string&)> sanitizer) {
-  Sanitizer() = std::move(sanitizer);
+TImageNameSanitizer& ImageNameSanitizer() {
+  static TImageNameSanitizer keepAsIs;
+  return installedSanitizer != nullptr ? *installedSanitizer : keepAsIs;
+}
+
+void SetImageNameSanitizer(TImageNameSanitizer* sanitizer) {
+  installedSanitizer = sanitizer;
 }
 
 std::string GetOutputImageName(const std::string& path) {
@@ -275,7 +277,7 @@ std::string GetOutputImageName(const std::string& path) {
   else if (name.find(".png") != std::string::npos) ext = ".png";
   else if (name.find(".jpg") != std::string::npos || name.find(".jpeg") != std::string::npos) ext = ".jpg";
   const std::string base = ChangeFileExt(name, "");
-  std::string out = ExtractFilePath(name) + (Sanitizer() ? Sanitizer()(base) : base) + ext;
+  std::string out = ExtractFilePath(name) + ImageNameSanitizer().SanitizedName(base) + ext;
   if (out.find(".shg") != std::string::npos) out = ChangeFileExt(out, ".bmp");
   out = AnsiLowerCase(WithTrailingSlash(folder) + out);
 

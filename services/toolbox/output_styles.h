@@ -84,9 +84,16 @@ TImageOutputSettings GetImageOutputSettings();
 // converted; the image conversions fill it.
 TStringList& ImageExtensionCache();
 // How a picture's base name is made safe for output: the publication's
-// renderers install SanitizeImageName when the program is wired; with none
-// installed the name is kept as it is.
-void SetImageNameSanitizer(std::function<std::string(const std::string&)> sanitizer);
+// renderers install SafeImageNames() when the program is wired; the default
+// keeps the name as it is.
+class TImageNameSanitizer {
+ public:
+  virtual ~TImageNameSanitizer() = default;
+  virtual std::string SanitizedName(const std::string& base) { return base; }
+};
+TImageNameSanitizer& ImageNameSanitizer();
+// Installs the sanitizer (nullptr puts the default back); not owned.
+void SetImageNameSanitizer(TImageNameSanitizer* sanitizer);
 // The output path of a picture, relative to the output folder, lower-cased.
 // Two pictures whose names fold to one output name get distinct names: the
 // first keeps it, later ones take "_2", "_3", ... (noted in the compile log);

@@ -18,15 +18,8 @@ std::string& BaseFolder() {
   return folder;
 }
 
-std::function<void(bool)>& RootIconHandler() {
-  static std::function<void(bool)> handler;
-  return handler;
-}
-
-TMediaFileDialog& MediaDialog() {
-  static TMediaFileDialog dialog;
-  return dialog;
-}
+TProjectRootIconHandler* installedRootIconHandler = nullptr;
+TMediaFileDialog* installedMediaDialog = nullptr;
 
 bool IsNonEmptyFile(const std::string& path) { return FileExists(path) && FileSizeOf(path) > 0; }
 
@@ -147,17 +140,27 @@ void WriteProtectionFlag(const std::string& projectName, bool value) {
 }
 
 void RefreshProjectRootIcon() {
-  if (RootIconHandler()) RootIconHandler()(ReadProtectionFlag(ToolboxProject().ProjectName()));
+  ProjectRootIconHandler().ShowRootIcon(ReadProtectionFlag(ToolboxProject().ProjectName()));
 }
 
-void SetProjectRootIconHandler(std::function<void(bool locked)> handler) { RootIconHandler() = std::move(handler); }
+TProjectRootIconHandler& ProjectRootIconHandler() {
+  static TProjectRootIconHandler none;
+  return installedRootIconHandler != nullptr ? *installedRootIconHandler : none;
+}
 
-void SetMediaFileDialog(TMediaFileDialog dialog) { MediaDialog() = std::move(dialog); }
+void SetProjectRootIconHandler(TProjectRootIconHandler* handler) { installedRootIconHandler = handler; }
+
+TMediaFileDialog& MediaFileDialog() {
+  static TMediaFileDialog cancelled;
+  return installedMediaDialog != nullptr ? *installedMediaDialog : cancelled;
+}
+
+void SetMediaFileDialog(TMediaFileDialog* dialog) { installedMediaDialog = dialog; }
 
 std::string ChooseMediaFile(const std::string& startFolder, const std::string& currentName,
                             const std::string& proposedName) {
-  if (!MediaDialog()) return {};
-  const std::string chosen = MediaDialog()(startFolder, proposedName.empty() ? currentName : proposedName);
+  const std::string chosen =
+      MediaFileDialog().AskMediaFile(startFolder, proposedName.empty() ? currentName : proposedName);
   if (chosen.empty()) return {};
   TToolboxProject& project = ToolboxProject();
   const std::string code = project.SecondLanguageCode();

@@ -44,15 +44,28 @@ void WriteProtectionFlag(const std::string& projectName, bool value);
 // Sets the topic tree's root picture from the open project's flag (lock or
 // help picture) through the installed handler.
 void RefreshProjectRootIcon();
-// The main window's handler for the root picture (true: the lock); an empty
-// function puts the default (nothing) back.
-void SetProjectRootIconHandler(std::function<void(bool locked)> handler);
+// The main window's handler for the root picture (true: the lock); the
+// default, with no window, does nothing.
+class TProjectRootIconHandler {
+ public:
+  virtual ~TProjectRootIconHandler() = default;
+  virtual void ShowRootIcon(bool locked) {}
+};
+TProjectRootIconHandler& ProjectRootIconHandler();
+// Installs the handler (nullptr puts the default back); not owned.
+void SetProjectRootIconHandler(TProjectRootIconHandler* handler);
 
 // The file dialog of ChooseMediaFile: start folder and proposed name in, the
 // chosen path out (empty when cancelled). The user interface installs the
 // real dialog; the default cancels.
-using TMediaFileDialog = std::function<std::string(const std::string& folder, const std::string& name)>;
-void SetMediaFileDialog(TMediaFileDialog dialog);
+class TMediaFileDialog {
+ public:
+  virtual ~TMediaFileDialog() = default;
+  virtual std::string AskMediaFile(const std::string& folder, const std::string& name) { return {}; }
+};
+TMediaFileDialog& MediaFileDialog();
+// Installs the dialog (nullptr puts the default back); not owned.
+void SetMediaFileDialog(TMediaFileDialog* dialog);
 // Asks for a media file (the proposed name, else the current one), copies it,
 // keeping its date, into the project's (language-prefixed) "HTMLHELP/html/",
 // "HTML/", "HLP16/" and "HLP32/"; the chosen file's name, or empty when cancelled.

@@ -112,10 +112,7 @@ class EditorBridge : public ProjectFixture {
   }
   // Each call makes the next second's stamp.
   void TickingClock() {
-    SetHistoryClock([this] {
-      const int second = seconds++;
-      return "2024-03-05 10-00-" + std::string(second < 10 ? "0" : "") + std::to_string(second);
-    });
+    SetHistoryClock(&ticking);
   }
   std::vector<std::string> Entries(const std::string& pattern) {
     TStringList list;
@@ -128,6 +125,14 @@ class EditorBridge : public ProjectFixture {
   std::vector<std::string> calls;
   TkaskVrProject* live = nullptr;
   int seconds = 0;
+  struct TTickingClock : THistoryClock {
+    int& seconds;
+    explicit TTickingClock(int& s) : seconds(s) {}
+    std::string Stamp() override {
+      const int second = seconds++;
+      return "2024-03-05 10-00-" + std::string(second < 10 ? "0" : "") + std::to_string(second);
+    }
+  } ticking{seconds};
 };
 
 TEST_F(EditorBridge, WithoutAnEditorEveryOperationIsSilent) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "project/containers/zstream.h"
 #include "project/store/topic_chain.h"
 #include "project/store/topic_record.h"
+#include "services/files/external_programs.h"
 #include "services/text/encoding.h"
 
 namespace {
@@ -375,7 +377,12 @@ TEST_F(StoreFileFixture, TopicsReadInTurnKeepTheirOwnTexts) {
   // Messages are serviced while a chain is followed; a read they make (the
   // editor showing another topic) neither sees nor spoils the outer one's records.
   // Each message posts the next one, so that the reads come while the outer
-  // chain is well under way (one message a record).
+  // chain is well under way (one message a record). The chain reports its
+  // steps; the window's progress handles the messages there.
+  struct TMessagePump : TWorkProgress {
+    void Step() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+  } pump;
+  TInstalled<TWorkProgress> pumping{WorkProgress, SetWorkProgress, &pump};
   std::vector<std::string> inner;
   int turns = 0;
   std::function<void()> step = [&] {

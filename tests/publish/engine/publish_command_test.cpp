@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "common/checkers.h"
+#include "common/scripted_launcher.h"
 #include "platform/external_check.h"
 #include "platform/process/program_launch.h"
 #include "project/containers/keyword_store.h"
@@ -197,10 +198,12 @@ TEST_F(PublishCommand, PdfScriptsNotFoundAreStoredAsNotWanted) {
 
 TEST_F(PublishCommand, PdfIsWrittenThenShown) {
   std::vector<std::string> opened;
-  SetProgramLaunchers(nullptr, [&opened](const QString& path) {
+  TScriptedLauncher launcher;
+  launcher.open = [&opened](const QString& path) {
     opened.push_back(QStringToAnsi(path));
     return true;
-  });
+  };
+  SetProgramLauncher(&launcher);
   view.dialog = [](TOutputTypeSettings& s) {
     s.Page = otPdf;
     s.PdfContents = s.PdfIndex = s.PdfGlossary = "";
@@ -208,7 +211,7 @@ TEST_F(PublishCommand, PdfIsWrittenThenShown) {
     return true;
   };
   PublishProject(1, -1, 0);
-  SetProgramLaunchers(nullptr, nullptr);
+  SetProgramLauncher(nullptr);
   EXPECT_TRUE(view.messages.empty());
   const std::string pdf = folder + "PDF/" + project->GetPublicationName() + ".pdf";
   ASSERT_TRUE(FileExists(pdf));
@@ -279,10 +282,12 @@ struct CancelAtOnce : TPdfProgress {
 
 TEST_F(PublishCommand, ACancelledPdfLeavesTheLastOneAndOpensNothing) {
   std::vector<std::string> opened;
-  SetProgramLaunchers(nullptr, [&opened](const QString& path) {
+  TScriptedLauncher launcher;
+  launcher.open = [&opened](const QString& path) {
     opened.push_back(QStringToAnsi(path));
     return true;
-  });
+  };
+  SetProgramLauncher(&launcher);
   view.dialog = [](TOutputTypeSettings& s) {
     s.Page = otPdf;
     s.PdfContents = s.PdfIndex = s.PdfGlossary = "";
@@ -294,10 +299,13 @@ TEST_F(PublishCommand, ACancelledPdfLeavesTheLastOneAndOpensNothing) {
   const std::string before = ReadBytes(pdf);
   ASSERT_EQ(opened.size(), 1u);
 
-  SetPdfProgressFactory([] { return std::make_unique<CancelAtOnce>(); });
+  struct TCancellingWindows : TPdfProgressFactory {
+    std::unique_ptr<TPdfProgress> MakeProgress() override { return std::make_unique<CancelAtOnce>(); }
+  } cancelling;
+  SetPdfProgressFactory(&cancelling);
   PublishProject(1, -1, 0);
   SetPdfProgressFactory(nullptr);
-  SetProgramLaunchers(nullptr, nullptr);
+  SetProgramLauncher(nullptr);
   EXPECT_EQ(ReadBytes(pdf), before);
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(Listing(folder + "PDF/"), "\n" + pdf);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/checkers.h"
+#include "common/scripted_launcher.h"
 #include "common/test_support.h"
 #include "platform/external_check.h"
 #include "platform/process/program_launch.h"
@@ -87,24 +88,25 @@ struct Build : ::testing::Test {
   TInstalled<THelpProject> installedHelp{HelpProject, SetHelpProject, &help};
   TInstalled<THelpBuildView> installedView{HelpBuildView, SetHelpBuildView, &view};
   std::vector<std::string> opened, started;
+  TScriptedLauncher launcher;
   Build() {
     StoreLists().Clear();
     KeepExistingRtf = KeepExistingHelpProject = false;
     help.folder = root;
     help.work = dir / "work/";
     help.entries = {{"Accueil", 2, {}, "", 10}, {"Caf\xE9 cr\xE8me", 3, {}, "", 11}, {"Fin", 2, {}, "", 12}};
-    SetProgramLaunchers(
-        [this](const QString& program, const QStringList& arguments, const QString&) {
-          started.push_back(QStringToAnsi(program) + " " + QStringToAnsi(arguments.join('|')));
-          return std::int64_t{77};
-        },
-        [this](const QString& path) {
-          opened.push_back(QStringToAnsi(path));
-          return true;
-        });
+    launcher.start = [this](const QString& program, const QStringList& arguments, const QString&) {
+      started.push_back(QStringToAnsi(program) + " " + QStringToAnsi(arguments.join('|')));
+      return std::int64_t{77};
+    };
+    launcher.open = [this](const QString& path) {
+      opened.push_back(QStringToAnsi(path));
+      return true;
+    };
+    SetProgramLauncher(&launcher);
   }
   ~Build() override {
-    SetProgramLaunchers({}, {});
+    SetProgramLauncher(nullptr);
     StoreLists().Clear();
     KeepExistingRtf = KeepExistingHelpProject = false;
   }

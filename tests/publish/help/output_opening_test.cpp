@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/scripted_launcher.h"
 #include "common/test_support.h"
 #include "platform/process/program_launch.h"
 #include "publish/help/help_build_view.h"
@@ -41,24 +42,25 @@ struct Opening : ::testing::Test {
   TInstalled<THelpBuildView> installedView{HelpBuildView, SetHelpBuildView, &view};
   std::vector<Launch> started;
   std::vector<std::string> opened;
+  TScriptedLauncher launcher;
   bool startable = true, openable = true;  // what the launchers answer
   TPublishState savedState = PublishState();
   Opening() {
     p.folder = dir.Path();
-    SetProgramLaunchers(
-        [this](const QString& program, const QStringList& arguments, const QString&) {
-          Launch l{QStringToAnsi(program), {}};
-          for (const QString& a : arguments) l.arguments.push_back(QStringToAnsi(a));
-          started.push_back(l);
-          return startable ? std::int64_t{4242} : std::int64_t{-1};
-        },
-        [this](const QString& path) {
-          opened.push_back(QStringToAnsi(path));
-          return openable;
-        });
+    launcher.start = [this](const QString& program, const QStringList& arguments, const QString&) {
+      Launch l{QStringToAnsi(program), {}};
+      for (const QString& a : arguments) l.arguments.push_back(QStringToAnsi(a));
+      started.push_back(l);
+      return startable ? std::int64_t{4242} : std::int64_t{-1};
+    };
+    launcher.open = [this](const QString& path) {
+      opened.push_back(QStringToAnsi(path));
+      return openable;
+    };
+    SetProgramLauncher(&launcher);
   }
   ~Opening() override {
-    SetProgramLaunchers({}, {});
+    SetProgramLauncher(nullptr);
     PublishState() = savedState;
   }
 };

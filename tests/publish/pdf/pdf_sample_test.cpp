@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "common/checkers.h"
+#include "common/scripted_launcher.h"
 #include "pdf_test_support.h"
 #include "platform/process/program_launch.h"
 #include "project/store/topic_creation.h"
@@ -108,13 +109,14 @@ class PdfSample : public ProjectFixture {
     Open(file);
     folder = ExtractFilePath(file);
     SetPublishCommandView(&view);
-    SetProgramLaunchers(nullptr, [this](const QString& path) {
+    launcher.open = [this](const QString& path) {
       opened.push_back(QStringToAnsi(path));
       return true;
-    });
+    };
+    SetProgramLauncher(&launcher);
   }
   void TearDown() override {
-    SetProgramLaunchers(nullptr, nullptr);
+    SetProgramLauncher(nullptr);
     SetPublishCommandView(nullptr);
     ProjectFixture::TearDown();
   }
@@ -123,6 +125,7 @@ class PdfSample : public ProjectFixture {
   std::string file, folder;
   PdfSettingsView view;
   std::vector<std::string> opened;
+  TScriptedLauncher launcher;
 };
 
 TEST_F(PdfSample, PublishedByTheCommandAndReadBackByEveryReader) {
@@ -275,10 +278,11 @@ class PdfFootnotes : public ProjectFixture {
     Open(file);
     folder = ExtractFilePath(file);
     SetPublishCommandView(&view);
-    SetProgramLaunchers(nullptr, [](const QString&) { return true; });
+    launcher.open = [](const QString&) { return true; };
+    SetProgramLauncher(&launcher);
   }
   void TearDown() override {
-    SetProgramLaunchers(nullptr, nullptr);
+    SetProgramLauncher(nullptr);
     SetPublishCommandView(nullptr);
     ProjectFixture::TearDown();
   }
@@ -286,6 +290,7 @@ class PdfFootnotes : public ProjectFixture {
 
   std::string file, folder;
   PdfSettingsView view;
+  TScriptedLauncher launcher;
 };
 
 TEST_F(PdfFootnotes, NotesFollowTheirTopicNumberedAsCalled) {

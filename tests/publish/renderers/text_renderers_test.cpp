@@ -64,7 +64,7 @@ struct Renderers : CompileFixture {
     ForceFolder(root);
     ForceFolder(pictures);
     SetPublicationRoot(root);
-    SetImageNameSanitizer(SanitizeImageName);
+    SetImageNameSanitizer(&SafeImageNames());
     ClearOutputImageNames();
     ForcedPictureTypes().Clear();
     ResetEngineLists(state);

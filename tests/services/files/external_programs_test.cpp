@@ -199,10 +199,7 @@ class ExternalEditor : public ::testing::Test {
     ini_ = std::make_unique<TIniFile32>(dir_ / "varnel.ini");
     previousIni_ = GetAppIni();
     SetAppIni(ini_.get());
-    SetShellLauncher([this](const std::string& file, const std::string& parameters, const std::string&) {
-      launched.push_back({file, parameters});
-      return std::int64_t{4242};
-    });
+    SetShellLauncher(&recorder_);
   }
   void TearDown() override {
     SetShellLauncher(nullptr);
@@ -212,6 +209,14 @@ class ExternalEditor : public ::testing::Test {
   std::unique_ptr<TIniFile32> ini_;
   TIniFile32* previousIni_ = nullptr;
   std::vector<TLaunch> launched;
+  struct TRecordingLauncher : TShellLauncher {
+    std::vector<TLaunch>& launched;
+    explicit TRecordingLauncher(std::vector<TLaunch>& l) : launched(l) {}
+    std::int64_t Launch(const std::string& file, const std::string& parameters, const std::string&) override {
+      launched.push_back({file, parameters});
+      return std::int64_t{4242};
+    }
+  } recorder_{launched};
 };
 
 TEST_F(ExternalEditor, TheConfiguredEditorOrTheDesktopsOpener) {

@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include "common/test_support.h"
+#include "services/files/external_programs.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
@@ -327,4 +331,53 @@ TEST(FileRoutines, OutputFilesAreWrittenWhole) {
   ListFolderNames(dir / "HTML/", "*.*", &names);
   EXPECT_EQ(names.ToVector(), std::vector<std::string>({"Page.htm"}));  // no temporary file left
   EXPECT_TRUE(SyncFileSystemOf(dir / "HTML/Page.htm"));
+}
+
+namespace {
+// Records what listings tell, and whether the event waiting in the queue had
+// run by then.
+struct TListingObserver : TWorkProgress {
+  const bool* eventRan = nullptr;
+  std::vector<std::string> listed;
+  bool ranDuringListing = false;
+  void Listed(const std::string& entry) override {
+    listed.push_back(entry);
+    ranDuringListing = ranDuringListing || *eventRan;
+  }
+};
+}  // namespace
+
+// A listing tells each path it adds to the work progress and handles no
+// event meanwhile: a click waiting in the queue cannot re-enter the program
+// in the middle of it. Without a user interface, a step of long work handles
+// none either.
+TEST(FileRoutines, ListingsReportTheirEntriesAndHandleNoEvent) {
+  TempDir dir;
+  ForceFolder(dir / "a/b/");
+  ForceFolder(dir / "a/c/");
+  Touch(dir / "a/x.txt");
+  Touch(dir / "a/y.txt");
+  Touch(dir / "a/z.htm");
+  bool eventRan = false;
+  QObject receiver;
+  QMetaObject::invokeMethod(&receiver, [&eventRan] { eventRan = true; }, Qt::QueuedConnection);
+  TListingObserver observer;
+  observer.eventRan = &eventRan;
+  {
+    TInstalled<TWorkProgress> installed{WorkProgress, SetWorkProgress, &observer};
+    TStringList files, folders;
+    ListFilesInFolder(dir / "a", "*.txt", &files);
+    ListSubFolders(dir / "a", &folders);
+    ProcessPendingMessages();
+    EXPECT_EQ(Rel(files, dir.Path()), (std::vector<std::string>{"a/x.txt", "a/y.txt"}));
+    EXPECT_EQ(Rel(folders, dir.Path()), (std::vector<std::string>{"a/b", "a/c"}));
+    std::vector<std::string> both = files.ToVector();
+    for (const std::string& f : folders.ToVector()) both.push_back(f);
+    EXPECT_EQ(observer.listed, both);
+  }
+  ProcessPendingMessages();
+  EXPECT_FALSE(observer.ranDuringListing);
+  EXPECT_FALSE(eventRan);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(eventRan);
 }

@@ -100,12 +100,15 @@ TEST(ImageNames, FormatsBySizeAndNamesThatFoldTogetherStayApart) {
   PublishState().OutputHtmlHelp = false;
 
   // Two pictures of other folders with one name: the second gets its own.
-  SetImageNameSanitizer([](const std::string& name) {
-    std::string out = name;
-    for (char& c : out)
-      if (c == ' ' || c == '-') c = '_';
-    return out;
-  });
+  struct TUnderscoredNames : TImageNameSanitizer {
+    std::string SanitizedName(const std::string& name) override {
+      std::string out = name;
+      for (char& c : out)
+        if (c == ' ' || c == '-') c = '_';
+      return out;
+    }
+  } underscored;
+  SetImageNameSanitizer(&underscored);
   EXPECT_EQ(GetOutputImageName("/a/mon-image.bmp"), "images/mon_image.png");
   EXPECT_EQ(GetOutputImageName("/b/mon image.bmp"), "images/mon_image_2.png");
   EXPECT_EQ(GetOutputImageName("/a/mon-image.bmp"), "images/mon_image.png");

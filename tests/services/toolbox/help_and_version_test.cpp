@@ -78,7 +78,7 @@ struct HelpLinkFixture : ::testing::Test {
     WriteBytes(dir / "SYSTEM.VRN/secret.chm", "chm");
     WriteBytes(dir / "secret.chm", "chm");
     SetHelpTopics(&stack);
-    SetHelpFileOpener([this](const std::string& file) { opened.push_back(file); });
+    SetHelpFileOpener(&opener);
   }
   ~HelpLinkFixture() override {
     SetHelpFileOpener(nullptr);
@@ -89,6 +89,11 @@ struct HelpLinkFixture : ::testing::Test {
   RecordingViewer viewer;
   TkaskF1 stack;
   std::vector<std::string> opened;
+  struct TRecordingOpener : THelpFileOpener {
+    std::vector<std::string>& opened;
+    explicit TRecordingOpener(std::vector<std::string>& o) : opened(o) {}
+    void OpenHelpFile(const std::string& file) override { opened.push_back(file); }
+  } opener{opened};
   std::string savedWorkFolder;
 };
 

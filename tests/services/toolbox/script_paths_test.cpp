@@ -99,7 +99,12 @@ TEST(ScriptPaths, ScriptFoldersToolPathsAndTheProtectionFlag) {
   EXPECT_EQ(ReadSystemPath("editeur"), "/usr/bin/ed");
 
   std::vector<bool> shown;
-  SetProjectRootIconHandler([&shown](bool locked) { shown.push_back(locked); });
+  struct TRecordingRootIcon : TProjectRootIconHandler {
+    std::vector<bool>& shown;
+    explicit TRecordingRootIcon(std::vector<bool>& s) : shown(s) {}
+    void ShowRootIcon(bool locked) override { shown.push_back(locked); }
+  } rootIcon{shown};
+  SetProjectRootIconHandler(&rootIcon);
   WriteProtectionFlag("Guide", true);
   WriteProtectionFlag("Guide", false);
   SetProjectRootIconHandler(nullptr);
@@ -112,10 +117,16 @@ TEST(ScriptPaths, MediaFilesAreCopiedIntoEveryOutputOrNothingWhenCancelled) {
   TFakeToolboxProject project(target.Path());
   WriteBytes(source / "clip.mp3", "son");
   std::string askedName;
-  SetMediaFileDialog([&](const std::string&, const std::string& name) {
-    askedName = name;
-    return name == "annuler" ? std::string() : source / "clip.mp3";
-  });
+  struct TScriptedMediaDialog : TMediaFileDialog {
+    std::string& askedName;
+    std::string clip;
+    TScriptedMediaDialog(std::string& asked, std::string file) : askedName(asked), clip(std::move(file)) {}
+    std::string AskMediaFile(const std::string&, const std::string& name) override {
+      askedName = name;
+      return name == "annuler" ? std::string() : clip;
+    }
+  } dialog{askedName, source / "clip.mp3"};
+  SetMediaFileDialog(&dialog);
   EXPECT_EQ(ChooseMediaFile(source.Path(), "ancien.mp3", ""), "clip.mp3");
   EXPECT_EQ(askedName, "ancien.mp3");
   // Folder names differing only in case are one folder, as the projects
