@@ -82,8 +82,8 @@ TEST_F(ProjectWindow, TheSampleOpensIntoTheTreeAsItsOutline) {
   EXPECT_EQ(f.cbINtraJump->count(), 1);
   EXPECT_EQ(f.cbINtraJump->itemText(0), "haut");
   EXPECT_EQ(f.windowTitle(), "EXEMPLE version 1.0.0 - Bienvenue");
-  EXPECT_TRUE(f.Page->isEnabled());
-  EXPECT_TRUE(f.Flatpage->isEnabled());
+  EXPECT_TRUE(f.EditorViews().Page->isEnabled());
+  EXPECT_TRUE(f.EditorViews().Flatpage->isEnabled());
   EXPECT_TRUE(f.IndexRubrique->isEnabled());
   EXPECT_TRUE(f.sbtpage->isEnabled());
   EXPECT_FALSE(f.sbtback->isEnabled()) << "nothing visited yet";
@@ -98,7 +98,7 @@ TEST_F(ProjectWindow, SelectingATopicShowsItsText) {
     EXPECT_EQ(CurrentTopicTitle, title);
     EXPECT_EQ(VrProject()->CurrentTopic, title);
     EXPECT_EQ(EditorText(), ReadTopicText(title));
-    EXPECT_FALSE(f.Page->isModified());
+    EXPECT_FALSE(f.EditorViews().Page->isModified());
     EXPECT_TRUE(TopicLoadReady);
   }
   // The project line shows the first topic.
@@ -127,11 +127,11 @@ TEST_F(ProjectWindow, GotoFirstErrorOpensTheHtmlSourceAtTheErrorAfterItsWait) {
   clock.start();
   project.GotoFirstError();
   EXPECT_EQ(CurrentTopicTitle, title);
-  EXPECT_EQ(f.Flatpage->currentIndex(), 2);
-  EXPECT_EQ(f.classHtml->currentIndex(), 1);
-  f.sourcehtml->setText(QStringLiteral("<html>\n<body>\n<p>une erreur ici</p>\n</body>\n</html>\n"));
+  EXPECT_EQ(f.EditorViews().Flatpage->currentIndex(), 2);
+  EXPECT_EQ(f.HtmlView().classHtml->currentIndex(), 1);
+  f.HtmlView().sourcehtml->setText(QStringLiteral("<html>\n<body>\n<p>une erreur ici</p>\n</body>\n</html>\n"));
   int line = -1, column = -1;
-  f.sourcehtml->getCursorPosition(&line, &column);
+  f.HtmlView().sourcehtml->getCursorPosition(&line, &column);
   EXPECT_EQ(line, 0) << "not before the wait";
 
   bool answered = false;
@@ -139,7 +139,7 @@ TEST_F(ProjectWindow, GotoFirstErrorOpensTheHtmlSourceAtTheErrorAfterItsWait) {
   // The caret's move is waited for, not a length of time: a loaded machine
   // may run the delayed move late, never early.
   QTest::qWaitFor([&] {
-    f.sourcehtml->getCursorPosition(&line, &column);
+    f.HtmlView().sourcehtml->getCursorPosition(&line, &column);
     return line == 2;
   }, 60000);
   EXPECT_GE(clock.elapsed(), TMainForm::kHtmlSourceCaretDelayMs * 9 / 10) << "a coarse timer may be 5% early";
@@ -441,7 +441,7 @@ TEST_F(ProjectWindow, FirstActivationOpensOnlyRegisteredProjectFilesInCapitals) 
     }
     Start({AnsiToQString(file)});
     EXPECT_EQ(ProjectIsOpen, c.opens);
-    EXPECT_EQ(form->Flatpage->currentIndex(), 0);
+    EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 0);
     form.reset();
   }
 }
@@ -504,14 +504,14 @@ TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
   ASSERT_FALSE(ProjectIsOpen);
   for (QWidget* w : std::initializer_list<QWidget*>{f.sbtpage, f.sbtChapitre, f.sbtmodele, f.sbtkill, f.sbtfirst,
                                                     f.sbtend, f.sbtback, f.pn_bar_vues_rubriques, f.sbtfind,
-                                                    f.Page, f.Flatpage}) {
+                                                    f.EditorViews().Page, f.EditorViews().Flatpage}) {
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   }
   EXPECT_FALSE(f.sbtMotCle->isEnabled());
 
   ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
   for (QWidget* w : std::initializer_list<QWidget*>{f.sbtpage, f.sbtChapitre, f.sbtmodele, f.sbtfirst, f.sbtend,
-                                                    f.pn_bar_vues_rubriques, f.sbtfind, f.Page, f.Flatpage}) {
+                                                    f.pn_bar_vues_rubriques, f.sbtfind, f.EditorViews().Page, f.EditorViews().Flatpage}) {
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
   }
   EXPECT_TRUE(f.sbtMotCle->isEnabled());
@@ -540,7 +540,7 @@ TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
   EXPECT_EQ(EditorText(), "");
   EXPECT_EQ(f.RoundedProjet->text(), "");
   EXPECT_EQ(f.windowTitle(), "VARNEL");
-  EXPECT_FALSE(f.Page->isEnabled());
+  EXPECT_FALSE(f.EditorViews().Page->isEnabled());
   EXPECT_EQ(ProjectCompileIni, nullptr);
 
   // The same project opens again in the same run.

@@ -44,7 +44,7 @@ int ChooseProjectStart(std::string& path) {
 
 bool NewProjectWizard() {
   TMainForm* main = MainForm();
-  if (main != nullptr && main->Flatpage != nullptr) main->Flatpage->setCurrentIndex(0);
+  if (main != nullptr && main->EditorViews().Flatpage != nullptr) main->EditorViews().Flatpage->setCurrentIndex(0);
   TAssistantProjet wizard(main, WorkFolder() + "SYSTEM.VRN/");
   wizard.FillThemes();
   if (wizard.exec() != 1) return false;
