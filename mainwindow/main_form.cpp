@@ -178,7 +178,8 @@ void TMainForm::FormCreate() {
   }
 
   // 2. Splitter grips, the translation panel.
-  for (TSplitter* splitter : {editorStrips_.SplitterNotes, editorViews_.rxsplit, editorStrips_.Splittercomposants, editorStrips_.Splitter3, Splitter1}) {
+  for (TSplitter* splitter : {editorStrips_.SplitterNotes, editorViews_.rxsplit, editorStrips_.Splittercomposants,
+                              editorStrips_.Splitter3, Splitter1}) {
     splitter->Grip = TSplitter::HollowsPicture(splitter->Orientation());
   }
   editorStrips_.Panel30->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -221,8 +222,9 @@ void TMainForm::FormCreate() {
   LastComponents = std::make_unique<TlastComposant>();
   for (QToolButton* button : ribbonHost_.compo) LastComponents->Add(button);
   SetRowColours(IndexRubrique, clBtnFace, cl3DLight, cl3DDkShadow);
-  for (QWidget* panel : std::initializer_list<QWidget*>{editorStrips_.todopanel, editorStrips_.pNotes, editorStrips_.SplitterNotes, editorStrips_.pcomposants,
-                                                         editorStrips_.Splittercomposants}) {
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{editorStrips_.todopanel, editorStrips_.pNotes, editorStrips_.SplitterNotes,
+                                       editorStrips_.pcomposants, editorStrips_.Splittercomposants}) {
     panel->hide();
   }
   // The translation aid shows only while a language other than the project's first is worked on.
@@ -405,8 +407,8 @@ int TMainForm::RibbonFullHeight() const {
 
 void TMainForm::ApplyColorScheme() {
   const TColor base = DarkenColorBy(clBtnFace, 12);
-  for (QWidget* w : std::initializer_list<QWidget*>{pn_Edition, editorViews_.Panel6, SuperPArent, ribbonHost_.pnribbon, grid_bibli, NomObjet,
-                                                    pn_sepa_vue}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{pn_Edition, editorViews_.Panel6, SuperPArent, ribbonHost_.pnribbon,
+                                                    grid_bibli, NomObjet, pn_sepa_vue}) {
     SetBackground(w, base);
   }
   ApplyThemeColors(DarkenColorBy(clBtnFace, 32), 0x10AD94);
@@ -417,7 +419,8 @@ void TMainForm::ApplyThemeColors(TColor selectionColor, TColor borderColor) {
   const TColor even = clBtnFace;
   const TColor odd = LightenColorBy(clBtnFace, 4);
   QString sheet;
-  for (QLabel* title : {editorStrips_.pnafaire, titrecontenup, titredefinitions, titreclef, editorViews_.tagname, editorStrips_.pcnotes, editorStrips_.TitreNoSource}) {
+  for (QLabel* title : {editorStrips_.pnafaire, titrecontenup, titredefinitions, titreclef, editorViews_.tagname,
+                        editorStrips_.pcnotes, editorStrips_.TitreNoSource}) {
     sheet += QStringLiteral("QLabel#%1 { border: 1px solid %2; border-radius: 4px; background: %3; }\n")
                  .arg(title->objectName(), Css(selectionColor), Css(odd));
   }

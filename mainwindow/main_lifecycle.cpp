@@ -444,7 +444,9 @@ void TMainForm::ShowProtectedTopicNotice() {
 void TMainForm::SaveFootnotes() {}
 void TMainForm::LoadFootnotes() {}
 
-bool TMainForm::IsEditorPageActive() { return editorViews_.TabEdition->currentIndex() == 0 && editorViews_.Flatpage->currentIndex() == 0; }
+bool TMainForm::IsEditorPageActive() {
+  return editorViews_.TabEdition->currentIndex() == 0 && editorViews_.Flatpage->currentIndex() == 0;
+}
 
 int TMainForm::EditTabIndex() { return editorViews_.TabEdition->currentIndex(); }
 

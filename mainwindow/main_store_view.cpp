@@ -48,7 +48,8 @@ void TMainStoreView::EndEditorUpdate() { form_->EditorViews().Page->setUpdatesEn
 
 bool TMainStoreView::GetBookmark(int i, int& x, int& y) {
   if (i < 0 || i >= kBookmarkCount) return false;
-  const int line = static_cast<int>(form_->EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0, 1 << i));
+  const int line =
+      static_cast<int>(form_->EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0, 1 << i));
   if (line < 0) return false;
   x = 1;
   y = line + 1;
@@ -63,7 +64,8 @@ void TMainStoreView::SetBookmark(int i, int x, int y) {
 }
 
 void TMainStoreView::ClearBookmarks() {
-  for (int i = 0; i < kBookmarkCount; ++i) form_->EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, i);
+  for (int i = 0; i < kBookmarkCount; ++i)
+    form_->EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, i);
 }
 
 int TMainStoreView::CaretPosition() {
@@ -84,7 +86,9 @@ bool TMainStoreView::SourcePageActive() { return form_->EditorViews().TabEdition
 
 std::string TMainStoreView::SelectedText() { return QStringToAnsi(form_->EditorViews().Page->selectedText()); }
 
-void TMainStoreView::ReplaceSelection(const std::string& text) { form_->EditorViews().Page->replaceSelectedText(AnsiToQString(text)); }
+void TMainStoreView::ReplaceSelection(const std::string& text) {
+  form_->EditorViews().Page->replaceSelectedText(AnsiToQString(text));
+}
 
 void TMainStoreView::LeaveLinkMode() { form_->SetLinkMode(false); }
 

@@ -69,7 +69,8 @@ void TMainForm::PublicationStarting(int topicIndex) {
   SetGrayedSplashEnabled(overlayBeforePublication_ && topicIndex == 0);
   // The topic tree, which the run's progress selects topics in.
   if (classeur->currentIndex() != kNavigatorTab) classeur->setCurrentIndex(kNavigatorTab);
-  if (topicIndex == 0 && editorViews_.Flatpage->currentIndex() == kEditTab) editorViews_.bookpage->setCurrentIndex(kEditTab);
+  if (topicIndex == 0 && editorViews_.Flatpage->currentIndex() == kEditTab)
+    editorViews_.bookpage->setCurrentIndex(kEditTab);
 }
 
 void TMainForm::PublicationEnded() {

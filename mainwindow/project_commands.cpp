@@ -104,8 +104,9 @@ void TMainForm::BuildRibbonPages() {
   };
   Ribbon->CtrlShortcuts = {
       {Qt::Key_B, unavailable},         {Qt::Key_I, macro("109")},          {Qt::Key_H, unavailable},
-      {Qt::Key_P, [this] { if (btCadena) btCadena->click(); }},            {Qt::Key_F5, toggle(editorStrips_.pcomposants)},
-      {Qt::Key_F4, toggle(editorStrips_.pNotes)},     {Qt::Key_T, unavailable},          {Qt::Key_W, unavailable},
+      {Qt::Key_P, [this] { if (btCadena) btCadena->click(); }},
+      {Qt::Key_F5, toggle(editorStrips_.pcomposants)},
+      {Qt::Key_F4, toggle(editorStrips_.pNotes)},      {Qt::Key_T, unavailable},          {Qt::Key_W, unavailable},
       {Qt::Key_F11, macro("137")},
   };
   Ribbon->SetSourceEditor(editorViews_.Page);

@@ -616,7 +616,8 @@ void TMainForm::ShowHtmlSourceAt(const std::string& topic, int line, int column)
   if (Project) Project->SelectTopic(topic);
   editorViews_.Flatpage->setCurrentIndex(2);
   htmlView_.classHtml->setCurrentIndex(1);
-  QTimer::singleShot(kHtmlSourceCaretDelayMs, this, [this, line, column] { GotoMemoPosition(htmlView_.sourcehtml, column, line); });
+  QTimer::singleShot(kHtmlSourceCaretDelayMs, this,
+                     [this, line, column] { GotoMemoPosition(htmlView_.sourcehtml, column, line); });
 }
 
 void TMainForm::RecolourTitle() {

@@ -314,7 +314,8 @@ void TMainForm::WebComplete() {
   }
   // The page the preview has just checked is not checked a second time.
   const std::string file = HtmlOutputPage(page);
-  if (!htmlView_.HtmlSourcePath.empty() && AnsiLowerCase(FsPath(file).string()) == AnsiLowerCase(FsPath(htmlView_.HtmlSourcePath).string()))
+  if (!htmlView_.HtmlSourcePath.empty() &&
+      AnsiLowerCase(FsPath(file).string()) == AnsiLowerCase(FsPath(htmlView_.HtmlSourcePath).string()))
     return;
   ShowPageSource(file);
 }

@@ -265,7 +265,8 @@ void TVrn_Macro::PrintTopicSource() {
 // built; the author is told.
 void TVrn_Macro::InsertObjectKind(int kind) {
   TMainForm* form = form_;
-  const bool source = form->EditorViews().TabEdition != nullptr && form->EditorViews().TabEdition->currentIndex() == 1 && form->EditorViews().Page != nullptr;
+  const bool source = form->EditorViews().TabEdition != nullptr &&
+                      form->EditorViews().TabEdition->currentIndex() == 1 && form->EditorViews().Page != nullptr;
   if (!source || (kind != 9997 && kind != 158)) {
     ShowCommandUnavailable();
     return;

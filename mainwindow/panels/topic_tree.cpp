@@ -427,7 +427,8 @@ int TMainForm::CodeKindAtCaret() {
   if (!IsProjectOpen() || editorViews_.Page->length() == 0) return caret_kind::BeforeClosing;
   // Positions in characters of the text (Scintilla's are bytes of UTF-8).
   auto characters = [this](long bytes) {
-    return static_cast<std::size_t>(editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, bytes));
+    return static_cast<std::size_t>(
+        editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, bytes));
   };
   auto bytes = [this](std::size_t chars) {
     return editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0UL, static_cast<long>(chars));
@@ -435,9 +436,9 @@ int TMainForm::CodeKindAtCaret() {
   const long from = editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
   const long to = editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
   const std::size_t caret = characters(from), end = characters(to);
-  const TCodeAtCaret code = ClassifyCodeAtCaret(QStringToAnsi(editorViews_.Page->text()), caret, end, [](std::string_view name) {
-    return !DefaultTopicContext().GetAliasMarkup(name).empty();
-  });
+  const TCodeAtCaret code =
+      ClassifyCodeAtCaret(QStringToAnsi(editorViews_.Page->text()), caret, end,
+                          [](std::string_view name) { return !DefaultTopicContext().GetAliasMarkup(name).empty(); });
   if (code.Start != caret || code.Start + code.Length != end)
     editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(bytes(code.Start)),
                         bytes(code.Start + code.Length));
@@ -447,7 +448,8 @@ int TMainForm::CodeKindAtCaret() {
 void TMainForm::UpdateLinkDrawingMode(bool controlHeld) {
   const bool editable = TopicProtected == 0 && TopicIndexBad == 0 && !editorViews_.Page->isReadOnly();
   if (editable) CurrentObjectCode = controlHeld ? caret_kind::PlainText : CodeKindAtCaret();
-  const std::string selection = editorViews_.Page->hasSelectedText() ? QStringToAnsi(editorViews_.Page->selectedText()) : std::string();
+  const std::string selection =
+      editorViews_.Page->hasSelectedText() ? QStringToAnsi(editorViews_.Page->selectedText()) : std::string();
   // Plain text holds no code: a selection that takes in whole codes is no
   // link caption.
   const bool plain = CurrentObjectCode == caret_kind::PlainText && selection.find("<<") == std::string::npos &&

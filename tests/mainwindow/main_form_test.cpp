@@ -244,9 +244,10 @@ TEST_F(MainFormFixture, PanelsViewsAndComponentsExistByTheirNames) {
   form.LastComponents->Add(form.RibbonHost().compo[0]);
   EXPECT_EQ(form.LastComponents->Count(), 5) << "a button already there is not added again";
   EXPECT_EQ(TagOf(form.EditorStrips().Panel30), form.screen()->geometry().height() / 3);
-  for (QWidget* hidden : std::initializer_list<QWidget*>{form.EditorStrips().todopanel, form.EditorStrips().pNotes, form.EditorStrips().pcomposants,
-                                                          form.RibbonHost().BoutonRemplacer, form.RibbonHost().BoutonChercher, form.RibbonHost().sbtcouper,
-                                                          form.HtmlView().label_moteur, form.HtmlView().moteur}) {
+  for (QWidget* hidden : std::initializer_list<QWidget*>{
+           form.EditorStrips().todopanel, form.EditorStrips().pNotes, form.EditorStrips().pcomposants,
+           form.RibbonHost().BoutonRemplacer, form.RibbonHost().BoutonChercher, form.RibbonHost().sbtcouper,
+           form.HtmlView().label_moteur, form.HtmlView().moteur}) {
     EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
   }
   EXPECT_TRUE(HasIdleHandler());

@@ -511,7 +511,8 @@ TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
 
   ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
   for (QWidget* w : std::initializer_list<QWidget*>{f.sbtpage, f.sbtChapitre, f.sbtmodele, f.sbtfirst, f.sbtend,
-                                                    f.pn_bar_vues_rubriques, f.sbtfind, f.EditorViews().Page, f.EditorViews().Flatpage}) {
+                                                    f.pn_bar_vues_rubriques, f.sbtfind, f.EditorViews().Page,
+                                                    f.EditorViews().Flatpage}) {
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
   }
   EXPECT_TRUE(f.sbtMotCle->isEnabled());

@@ -235,7 +235,8 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
   ASSERT_TRUE(FileExists(page)) << page;
   EXPECT_EQ(form->HtmlView().ListUrl->count(), 1);
   EXPECT_EQ(form->HtmlView().ListUrl->currentText().toStdString(), ExtractFileName(page));
-  EXPECT_TRUE(form->HtmlView().sourcehtml->text().startsWith("<!DOCTYPE html")) << form->HtmlView().sourcehtml->text().left(80).toStdString();
+  EXPECT_TRUE(form->HtmlView().sourcehtml->text().startsWith("<!DOCTYPE html"))
+      << form->HtmlView().sourcehtml->text().left(80).toStdString();
   ASSERT_TRUE(form->PreviewBrowser);
   // The browser is given the file as it is on disk, whatever the case of its name.
   const std::string url = form->PreviewBrowser->CurrentUrl;
@@ -260,7 +261,8 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
     QProcess run;
     run.start(qpdf, {"--show-npages", QString::fromStdString(pdf)});
     ASSERT_TRUE(run.waitForFinished(60000));
-    EXPECT_EQ(form->PdfView().PdfViewer->PageCount(), QString::fromLatin1(run.readAllStandardOutput()).trimmed().toInt());
+    EXPECT_EQ(form->PdfView().PdfViewer->PageCount(),
+              QString::fromLatin1(run.readAllStandardOutput()).trimmed().toInt());
   }
   // For a look at the tab: VARNEL_SCREENSHOTS=<folder>.
   if (const char* shots = std::getenv("VARNEL_SCREENSHOTS")) {

@@ -564,8 +564,9 @@ TEST_F(TopicBar, LinkDrawingTakesPlainTextFontRunsAndPictures) {
   f.EditorViews().TabEdition->setCurrentIndex(1);
   f.EditorViews().Page->setText(QStringLiteral("voir <<FNT(ici,-,-,-,G)>> fin\r\n"));
   const long at = 12;
-  const QPoint point(static_cast<int>(f.EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, at)),
-                     static_cast<int>(f.EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, at)) + 4);
+  const QPoint point(
+      static_cast<int>(f.EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, at)),
+      static_cast<int>(f.EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, at)) + 4);
   QTest::mouseClick(f.EditorViews().Page->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
   QApplication::processEvents();
   EXPECT_FALSE(f.LinkDrawingMode);

@@ -168,7 +168,8 @@ TEST_F(TopicViews, PageListChosenAndFinishedPagesAreShownWithTheirSource) {
   form->HtmlView().ListUrl->textActivated(linksName);
   EXPECT_EQ(AnsiLowerCase(form->HtmlView().HtmlSourcePath), AnsiLowerCase(FsPath(links).string()));
   EXPECT_NE(AnsiLowerCase(form->PreviewBrowser->CurrentUrl).find(QStringToAnsi(linksName)), std::string::npos);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form->HtmlView().ListUrl->findText(linksName, Qt::MatchFixedString) >= 0; }, 20000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return form->HtmlView().ListUrl->findText(linksName, Qt::MatchFixedString) >= 0; }, 20000));
   EXPECT_EQ(form->HtmlView().ListUrl->count(), 2);
 
   // A page that is not there changes nothing.
