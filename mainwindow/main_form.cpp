@@ -143,7 +143,30 @@ TMainForm::TMainForm(const TMainFormStart& start) : start_(start) {
     if (!url.empty()) QDesktopServices::openUrl(QUrl(AnsiToQString(url)));
   };
   BuildLayout();
-  FormCreate();
+  try {
+    FormCreate();
+  } catch (...) {
+    // The destructor does not run for a window whose creation failed part
+    // way (a work folder that cannot be written): what it had installed for
+    // the rest of the program is taken back here, before its parts go.
+    WithdrawHooks();
+    throw;
+  }
+}
+
+void TMainForm::WithdrawHooks() {
+  if (storeView_ && &StoreView() == storeView_.get()) SetTopicStoreView(nullptr);
+  if (&ProjectWindow() == this) SetProjectWindow(nullptr);
+  DisconnectServices();
+  if (CurrentMarkupEditor == editorViews_.Page) CurrentMarkupEditor = nullptr;
+  if (DialogFont == dialogFont_) DialogFont = nullptr;
+  delete dialogFont_;
+  dialogFont_ = nullptr;
+  for (TIniFile32** ini : {&LibraryIni, &ComponentsIni, &ModulesIni}) {
+    delete *ini;
+    *ini = nullptr;
+  }
+  if (Instance() == this) Instance() = nullptr;
 }
 
 TMainForm::~TMainForm() {

@@ -693,6 +693,10 @@ class TMainForm : public QMainWindow, public TProjectWindow {
  private:
   void BuildLayout();
   void FormCreate();
+  // Takes back what the window installed for the rest of the program (its
+  // store view, project window, controls, markup editor, instance) and
+  // frees the fonts and INI files it made for it.
+  void WithdrawHooks();
   void CreateDataFolders();
   void ApplySettings();
   void DetachMenuBar();

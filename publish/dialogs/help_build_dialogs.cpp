@@ -34,8 +34,7 @@ void TDialogHelpBuildView::ShowStopDialog(const std::string& title, const std::s
 }
 
 void TDialogHelpBuildView::SetStatusText(const std::string& text) {
-  if (TMainForm* form = MainForm(); form != nullptr && form->StatusPanel().BarreEtat != nullptr)
-    form->StatusPanel().BarreEtat->showMessage(AnsiToQString(text));
+  if (TMainForm* form = MainForm(); form != nullptr) form->StatusPanel().ShowStatusText(text);
 }
 
 void TDialogHelpBuildView::BeginProgress(const std::string& caption, int maximum) {

@@ -52,6 +52,7 @@
 #include "services/toolbox/winhelp_macros.h"
 #include "services/toolbox/program_version.h"
 #include "project/object/vr_project.h"
+#include "project/store/topic_store.h"
 
 namespace {
 
@@ -122,6 +123,19 @@ class MainFormFixture : public ::testing::Test {
 template <class W>
 bool Has(QObject* form, const char* name) {
   return form->findChild<W*>(QString::fromLatin1(name)) != nullptr;
+}
+
+// A work folder whose application INI cannot be written stops the window's
+// creation; nothing of the half-made window stays installed where the rest
+// of the program reaches it once it is gone.
+TEST_F(MainFormFixture, AFailedCreationLeavesNothingOfTheWindowInstalled) {
+  ForceFolder(workFolder_ + "varnel.ini/");
+  EXPECT_ANY_THROW(MakeForm());
+  EXPECT_EQ(MainForm(), nullptr);
+  EXPECT_EQ(MainFormControls().Form, nullptr);
+  // The topic store and the project's window answer as when no window exists.
+  CloseTopicStore();
+  ProjectWindow().ShowInfo("aucune fen\xEAtre");
 }
 
 // Each panel of the editing side holds the very widgets the window knows by
