@@ -135,6 +135,10 @@ TEST_F(MainFormFixture, AFailedCreationLeavesNothingOfTheWindowInstalled) {
   EXPECT_ANY_THROW(MakeForm());
   EXPECT_EQ(MainForm(), nullptr);
   EXPECT_EQ(MainFormControls().Form, nullptr);
+  // Nor its door: code outside the window finds none open.
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
+  EXPECT_EQ(MainWindowCommands().SourceEditor(), nullptr);
+  EXPECT_FALSE(HasIdleHandler());
   // The topic store and the project's window answer as when no window exists.
   CloseTopicStore();
   ProjectWindow().ShowInfo("aucune fen\xEAtre");
