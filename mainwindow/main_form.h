@@ -144,12 +144,11 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   TTopicTreePanel& TreePanel() { return tree_; }
   TTopicBarPanel& TopicBar() { return topicBar_; }
 
-  // The editing area on the right (the topic side of it).
-  QToolButton* RoundedTopic = nullptr;  // caption: the current topic's title
+  // The menu bar, never attached to the window: its items' states serve as flags.
+  QMenuBar* DetachedMenu() const { return MainMenu; }
 
-  // Not shown: the detached menu, the context menus, timers and hot keys.
-  QMenuBar* MainMenu = nullptr;
-  QMenu* menucomposant = nullptr;
+  // Not shown: the detached menu's items, the context menus' items, timers
+  // and hot keys.
   QAction* tabulaire = nullptr;
   QAction* expand = nullptr;
   QAction* collerimg = nullptr;
@@ -164,10 +163,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QAction* ExcludeTopic = nullptr;  // exclude the topic from outputs
   QAction* multiprop = nullptr;     // properties of several topics
   QAction* popRecupere = nullptr;   // undo, in the editor's context menu
-  QMenu* PopupEditeur = nullptr;
   QAction* popredo = nullptr;
-  QMenu* PopupEdit = nullptr;
-  QMenu* editnote = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* ApercuTimer = nullptr;
   QShortcut* fisHotKey1 = nullptr;
@@ -686,6 +682,12 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // The client panel; on top the ribbon's host, below it the editing area.
   QFrame* SuperPArent = nullptr;
   QFrame* pn_Edition = nullptr;
+  // The detached menu and the context menus.
+  QMenuBar* MainMenu = nullptr;
+  QMenu* menucomposant = nullptr;
+  QMenu* PopupEditeur = nullptr;
+  QMenu* PopupEdit = nullptr;
+  QMenu* editnote = nullptr;
   TRibbonHostPanel ribbonHost_;
   TEditorViewsPanel editorViews_;
   TEditorStripsPanel editorStrips_;

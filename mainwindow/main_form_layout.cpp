@@ -96,10 +96,11 @@ void TMainForm::BuildLayout() {
   // title bar over the editors
   editorViews_.BuildFrame(pn_Edition, editionLayout);
   QFrame* pn_Editeur = editorViews_.pn_Editeur;
-  RoundedTopic = Button(pn_Editeur, "RoundedTopic", QString());
+  QToolButton* RoundedTopic = Button(pn_Editeur, "RoundedTopic", QString());
   RoundedTopic->setToolButtonStyle(Qt::ToolButtonTextOnly);
   RoundedTopic->hide();
   editorViews_.EditorColumn()->addWidget(RoundedTopic);
+  topicBar_.RoundedTopic = RoundedTopic;
   editorViews_.BuildTitleStrip();
 
   topicBar_.Build(editorViews_.Panel17, editorViews_.TitleStripRow());

@@ -132,7 +132,7 @@ class TMainPublishHost : public TPublishPageHost, private TMainPageCommands {
     form_.RefreshCurrentTopic();
     PublishState().OutputRtf = true;
     PublishState().OutputWord = false;
-    if (form_.RoundedTopic != nullptr) form_.HideTopicTitleStrip();
+    if (form_.TopicBar().RoundedTopic != nullptr) form_.HideTopicTitleStrip();
   }
   std::string ProjectFolder() override {
     TkaskVrProject* project = VrProject();

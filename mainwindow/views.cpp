@@ -148,7 +148,7 @@ void TMainForm::LoadPreviewFromEditor() {
 
 // ==================================================================== strips and panels
 
-void TMainForm::HideTopicTitleStrip() { RoundedTopic->hide(); }
+void TMainForm::HideTopicTitleStrip() { topicBar_.RoundedTopic->hide(); }
 
 void TMainForm::FitTopicPanel() { statusPanel_.FitHeight(); }
 

@@ -458,7 +458,7 @@ TEST_F(MainFormFixture, DetachedMenuShortcutsNeverActButTheEditorsDoWithFocus) {
   QTest::keyClick(form.EditorViews().Page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(redoPopup.count(), 1);
   EXPECT_EQ(redoMenu.count(), 0);
-  EXPECT_FALSE(form.MainMenu->isVisible());
+  EXPECT_FALSE(form.DetachedMenu()->isVisible());
   EXPECT_EQ(form.menuWidget(), nullptr);
 }
 
@@ -523,14 +523,14 @@ TEST_F(MainFormFixture, HelpPaneActsOnInterceptedLinksOnly) {
 
 TEST_F(MainFormFixture, IdlePassHidesTheTopicButtonOnTheEditingTab) {
   TMainForm& form = MakeForm();
-  form.RoundedTopic->show();
+  form.TopicBar().RoundedTopic->show();
   form.LastIdleTick = 0;
   form.MainIdle();
-  EXPECT_TRUE(form.RoundedTopic->isHidden());
+  EXPECT_TRUE(form.TopicBar().RoundedTopic->isHidden());
   // Within 500 ms of the last pass nothing is done.
-  form.RoundedTopic->show();
+  form.TopicBar().RoundedTopic->show();
   form.MainIdle();
-  EXPECT_FALSE(form.RoundedTopic->isHidden());
+  EXPECT_FALSE(form.TopicBar().RoundedTopic->isHidden());
 }
 
 // Dialogs and commands outside the window reach it through its door, which

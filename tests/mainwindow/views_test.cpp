@@ -257,7 +257,7 @@ TEST_F(TopicViews, ThePreviewViewDrawsTheTopicOnShow) {
   const int linksDrawn = InkedPixels(form->EditorViews().apercu->viewport());
   EXPECT_GT(linksDrawn, 0);
   EXPECT_NE(linksDrawn, drawn);
-  EXPECT_FALSE(form->RoundedTopic->isVisible());
+  EXPECT_FALSE(form->TopicBar().RoundedTopic->isVisible());
 }
 
 // Leaving the "Html" view takes the editor's text into the preview topic and
