@@ -181,7 +181,7 @@ void BM_ClickToText500KB(benchmark::State& state) {
   for (auto _ : state) {
     w.Click(big);
     QApplication::processEvents();
-    if (w.form->Page->length() < static_cast<int>(kBigTopic) - 1) state.SkipWithError("text not shown");
+    if (w.form->EditorViews().Page->length() < static_cast<int>(kBigTopic) - 1) state.SkipWithError("text not shown");
     state.PauseTiming();
     w.Click(small);
     QApplication::processEvents();
@@ -197,7 +197,7 @@ void BM_Keystrokes(benchmark::State& state) {
   w.Open();
   w.Click(w.LineOf(state.range(0) != 0 ? w.bigTitle : std::string("Rubrique 7")));
   QApplication::processEvents();
-  QsciScintilla* page = w.form->Page;
+  QsciScintilla* page = w.form->EditorViews().Page;
   page->setCursorPosition(200, 0);
   QWidget* target = page->viewport();
   const int keys = 1000;

@@ -110,7 +110,7 @@ struct TBenchWindow {
     form->show();
     QApplication::processEvents();
     if (!MainWindowCommands().IsProjectOpen()) std::abort();
-    form->TabEdition->setCurrentIndex(1);
+    form->EditorViews().TabEdition->setCurrentIndex(1);
     const int line = StoreView().IndexRubrique.GetTextItem(kTopic);
     form->TreePanel().IndexRubrique->setCurrentItem(form->TreeItemAt(line));
     QApplication::processEvents();
@@ -158,13 +158,13 @@ void BM_EditToPreviewView(benchmark::State& state) {
   std::vector<double> runs;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    w.form->Flatpage->setCurrentIndex(1);
-    w.form->apercu->viewport()->repaint();
+    w.form->EditorViews().Flatpage->setCurrentIndex(1);
+    w.form->EditorViews().apercu->viewport()->repaint();
     QApplication::processEvents();
     runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     if (w.form->MainTopic->GetItemCount() < kComponents) state.SkipWithError("topic not drawn");
-    w.form->Flatpage->setCurrentIndex(0);
+    w.form->EditorViews().Flatpage->setCurrentIndex(0);
     QApplication::processEvents();
     state.ResumeTiming();
   }

@@ -146,7 +146,33 @@ TMainForm::TMainForm(const TMainFormStart& start) : start_(start) {
     if (!url.empty()) QDesktopServices::openUrl(QUrl(AnsiToQString(url)));
   };
   BuildLayout();
-  FormCreate();
+  try {
+    FormCreate();
+  } catch (...) {
+    // The destructor does not run for a window whose creation failed part
+    // way (a work folder that cannot be written): what it had installed for
+    // the rest of the program is taken back here, before its parts go.
+    WithdrawHooks();
+    throw;
+  }
+}
+
+void TMainForm::WithdrawHooks() {
+  if (storeView_ && &StoreView() == storeView_.get()) SetTopicStoreView(nullptr);
+  if (&ProjectWindow() == this) SetProjectWindow(nullptr);
+  DisconnectServices();
+  if (CurrentMarkupEditor == editorViews_.Page) CurrentMarkupEditor = nullptr;
+  if (DialogFont == dialogFont_) DialogFont = nullptr;
+  delete dialogFont_;
+  dialogFont_ = nullptr;
+  for (TIniFile32** ini : {&LibraryIni, &ComponentsIni, &ModulesIni}) {
+    delete *ini;
+    *ini = nullptr;
+  }
+  if (&IdleHandler() == &appEvents_) RemoveIdleHandler();
+  if (&ActivationHandler() == &appEvents_) SetActivationHandler(nullptr);
+  if (door_ && &MainWindowCommands() == door_.get()) SetMainWindowCommands(nullptr);
+  if (Instance() == this) Instance() = nullptr;
 }
 
 TMainForm::~TMainForm() {
@@ -158,10 +184,10 @@ TMainForm::~TMainForm() {
 void TMainForm::ConnectServices() {
   TMainFormControls& controls = MainFormControls();
   controls.Form = this;
-  controls.Page = Page;
-  controls.Flatpage = Flatpage;
-  controls.TabEdition = TabEdition;
-  controls.Visuel = Visuel;
+  controls.Page = editorViews_.Page;
+  controls.Flatpage = editorViews_.Flatpage;
+  controls.TabEdition = editorViews_.TabEdition;
+  controls.Visuel = editorViews_.Visuel;
 }
 
 void TMainForm::DisconnectServices() {
@@ -172,7 +198,7 @@ void TMainForm::DisconnectServices() {
 
 void TMainForm::FormCreate() {
   // 1. Read-only Tidy messages, the window's lists, the placeholders.
-  tidymemo->setReadOnly(true);
+  htmlView_.tidymemo->setReadOnly(true);
   SortedTitles.SetSorted(true);
   SortedTitles.Duplicates = TDuplicates::dupIgnore;
   SortedTitles.Clear();
@@ -182,16 +208,17 @@ void TMainForm::FormCreate() {
   }
 
   // 2. Splitter grips, the translation panel.
-  for (TSplitter* splitter : {SplitterNotes, rxsplit, Splittercomposants, Splitter3, globalView_.Splitter1}) {
+  for (TSplitter* splitter : {editorStrips_.SplitterNotes, editorViews_.rxsplit, editorStrips_.Splittercomposants,
+                              editorStrips_.Splitter3, globalView_.Splitter1}) {
     splitter->Grip = TSplitter::HollowsPicture(splitter->Orientation());
   }
-  Panel30->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  editorStrips_.Panel30->setFrameStyle(QFrame::Panel | QFrame::Raised);
   const QRect screen = this->screen() != nullptr ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
-  SetTag(Panel30, screen.height() / 3);
-  pn_aide_traduction->setFixedHeight(20);
+  SetTag(editorStrips_.Panel30, screen.height() / 3);
+  editorStrips_.pn_aide_traduction->setFixedHeight(20);
 
   // 4. The bookmark bar at the bottom of the source page (laid out so), an empty Tidy memo.
-  tidymemo->clear();
+  htmlView_.tidymemo->clear();
 
   // 5. The work folder: the program's folder with exactly "-p", else the user's data folder.
   PortableMode = start_.Arguments.contains(QStringLiteral("-p"), Qt::CaseSensitive);
@@ -218,20 +245,21 @@ void TMainForm::FormCreate() {
     CreateDataFolders();
     return;
   }
-  Project->Log->SetViewer(std::make_unique<TLogPanelViewer>(pnLog));
+  Project->Log->SetViewer(std::make_unique<TLogPanelViewer>(statusPanel_.pnLog));
   globalView_.classeur->setTabVisible(2, false);
 
   // 7. Last used components, tree row colours, panels hidden at start.
   LastComponents = std::make_unique<TlastComposant>();
-  for (QToolButton* button : compo) LastComponents->Add(button);
+  for (QToolButton* button : ribbonHost_.compo) LastComponents->Add(button);
   SetRowColours(tree_.IndexRubrique, clBtnFace, cl3DLight, cl3DDkShadow);
-  for (QWidget* panel : std::initializer_list<QWidget*>{todopanel, pNotes, SplitterNotes, pcomposants,
-                                                         Splittercomposants}) {
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{editorStrips_.todopanel, editorStrips_.pNotes, editorStrips_.SplitterNotes,
+                                       editorStrips_.pcomposants, editorStrips_.Splittercomposants}) {
     panel->hide();
   }
   // The translation aid shows only while a language other than the project's first is worked on.
-  Panel30->hide();
-  Splitter3->hide();
+  editorStrips_.Panel30->hide();
+  editorStrips_.Splitter3->hide();
 
   // 8. Shortcuts of menu items (the detached menu's never act) and of the editor's context menu.
   tabulaire->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
@@ -241,25 +269,25 @@ void TMainForm::FormCreate() {
   popredo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   carSP->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
   popredo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  Page->addAction(popredo);
+  editorViews_.Page->addAction(popredo);
 
   // 9. The footnote grid's columns.
-  gridNBas->setHorizontalHeaderLabels({QStringLiteral(" Id"), QStringLiteral(" Texte")});
-  gridNBas->setColumnWidth(0, 50);
+  editorStrips_.gridNBas->setHorizontalHeaderLabels({QStringLiteral(" Id"), QStringLiteral(" Texte")});
+  editorStrips_.gridNBas->setColumnWidth(0, 50);
 
   // 10. The main window's own topic, the dispatcher; no topic views until a
   //     project is shown; library columns.
   OwnTopic = std::make_unique<TImageTopic>();
   MainTopic = OwnTopic.get();
-  apercu->SetTopic(MainTopic);
+  editorViews_.apercu->SetTopic(MainTopic);
   Commands = std::make_unique<TVrn_Macro>(this);
-  Flatpage->setEnabled(false);
+  editorViews_.Flatpage->setEnabled(false);
   ConnectShowingProject();
   globalView_.grid_bibli->setColumnCount(LibraryGridColumns(screen.width()));
 
   // 11. Insertions go to the source editor; the old WinHelp extension;
   //     twips per pixel; the whole screen.
-  CurrentMarkupEditor = Page;
+  CurrentMarkupEditor = editorViews_.Page;
   WindowsFolder.clear();
   ExtensionDllPath = WindowsFolder + "/TEBRIX.DLL";
   const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
@@ -271,8 +299,8 @@ void TMainForm::FormCreate() {
   LibraryIni = new TIniFile32(WorkFolder() + "SYSTEM.VRN/Biblioth.ini");
 
   // 13. The "A" tab has no caption and is hidden; the user's settings.
-  Flatpage->setTabText(1, QString());
-  Flatpage->setTabVisible(1, false);
+  editorViews_.Flatpage->setTabText(1, QString());
+  editorViews_.Flatpage->setTabVisible(1, false);
   ApplySettings();
 
   // 14. The program's own help, its page stack and F1.
@@ -317,11 +345,11 @@ void TMainForm::FormCreate() {
   // 20. The ribbon in place of the menu bar.
   Ribbon = std::make_unique<TRibbon>(this, SuperPArent);
   DetachMenuBar();
-  for (QToolButton* b : {BoutonRemplacer, BoutonChercher, sbtcouper}) b->hide();
+  for (QToolButton* b : {ribbonHost_.BoutonRemplacer, ribbonHost_.BoutonChercher, ribbonHost_.sbtcouper}) b->hide();
   Ribbon->FullHeight = RibbonFullHeight();
   Ribbon->SetHeight(Project->RibbonFixed ? Ribbon->FullHeight : Ribbon->TabRowHeight());
   Ribbon->SetHoverActivation(Settings.RibbonHover);
-  pnribbon->setFixedHeight(Ribbon->Height());
+  ribbonHost_.FitHeight(Ribbon->Height());
   BuildRibbonPages();
   globalView_.FlatNav->setCurrentIndex(0);
   QObject::connect(tree_.IndexRubrique->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -331,15 +359,14 @@ void TMainForm::FormCreate() {
   TranslateForm(this);
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveFormChanged(); });
   SetActivationHandler(&appEvents_);
-  QObject::connect(TabEdition, &QTabWidget::currentChanged, this, [this] { TabEditionTabChanged(); });
-  QObject::connect(Flatpage, &QTabWidget::currentChanged, this, [this] { FlatpageChange(); });
+  QObject::connect(editorViews_.TabEdition, &QTabWidget::currentChanged, this, [this] { TabEditionTabChanged(); });
+  QObject::connect(editorViews_.Flatpage, &QTabWidget::currentChanged, this, [this] { FlatpageChange(); });
   QObject::connect(globalView_.classeur, &QTabWidget::currentChanged, this, [this] { ClasseurChange(); });
-  QObject::connect(VoirSourceHtml, &QToolButton::clicked, this, [this] { VoirSourceHtmlClick(); });
-  QObject::connect(BackHtmlVue, &QToolButton::clicked, this, [this] { BackHtmlVueClick(); });
-  QObject::connect(sbtViewHelp, &QToolButton::clicked, this, [this] { sbtViewHelpClick(); });
-  QObject::connect(NextHtmlVue, &QToolButton::clicked, this, [this] { NextHtmlVueClick(); });
-  QObject::connect(ListUrl, &QComboBox::textActivated, this, [this] { ListUrlChange(); });
-  QObject::connect(moteur, &QComboBox::currentIndexChanged, this, [this] { moteurChange(); });
+  QObject::connect(htmlView_.BackHtmlVue, &QToolButton::clicked, this, [this] { BackHtmlVueClick(); });
+  QObject::connect(ribbonHost_.sbtViewHelp, &QToolButton::clicked, this, [this] { sbtViewHelpClick(); });
+  QObject::connect(htmlView_.NextHtmlVue, &QToolButton::clicked, this, [this] { NextHtmlVueClick(); });
+  QObject::connect(htmlView_.ListUrl, &QComboBox::textActivated, this, [this] { ListUrlChange(); });
+  QObject::connect(htmlView_.moteur, &QComboBox::currentIndexChanged, this, [this] { moteurChange(); });
   globalView_.Splitter1->OnDragEnd = [this] { SplitVerticalMouseUp(); };
   ConnectServices();
 }
@@ -357,10 +384,10 @@ void TMainForm::CreateDataFolders() {
 
 void TMainForm::ApplySettings() {
   TIniFile32* ini = GetAppIni();
-  Settings = ReadMainSettings(ini, width(), pNotes->height());
+  Settings = ReadMainSettings(ini, width(), editorStrips_.pNotes->height());
   SetGrayedSplashEnabled(Settings.GreyedOverlay());
   KnownProjectCount = Settings.KnownProjects;
-  Page->setTabWidth(Settings.TabWidth);
+  editorViews_.Page->setTabWidth(Settings.TabWidth);
   QPalette treePalette = tree_.IndexRubrique->palette();
   treePalette.setColor(QPalette::Text, ToQColor(PaletteIndexToColor(Settings.TreeFontColorIndex)));
   tree_.IndexRubrique->setPalette(treePalette);
@@ -381,7 +408,7 @@ void TMainForm::ApplySettings() {
   SetTag(globalView_.sepaVue, Settings.GlobalViewTag);
   QObject::connect(globalView_.sepaVue, &QToolButton::clicked, this, [this] { sepaVueClick(); });
   QObject::connect(globalView_.sepa_Middle, &QToolButton::clicked, this, [this] { sepa_MiddleClick(); });
-  pNotes->setFixedHeight(Settings.NotesHeight);
+  editorStrips_.pNotes->setFixedHeight(Settings.NotesHeight);
   if (MainTopic != nullptr) {
     TPaintState& paint = MainTopic->PaintState();
     paint.GridStepX = Settings.GridX;
@@ -390,7 +417,7 @@ void TMainForm::ApplySettings() {
     // Starting on the preview: components are drawn as they come out.
     if (Settings.SpecialView == 1) SetPreviewLook(true);
   }
-  Flatpage->setCurrentIndex(Settings.SpecialView == 1 ? 1 : 0);
+  editorViews_.Flatpage->setCurrentIndex(Settings.SpecialView == 1 ? 1 : 0);
   ApplyTooltips(cmdInfoBulles->isChecked());
 }
 
@@ -410,8 +437,9 @@ int TMainForm::RibbonFullHeight() const {
 
 void TMainForm::ApplyColorScheme() {
   const TColor base = DarkenColorBy(clBtnFace, 12);
-  for (QWidget* w : std::initializer_list<QWidget*>{pn_Edition, Panel6, SuperPArent, pnribbon, globalView_.grid_bibli,
-                                                    globalView_.NomObjet, globalView_.pn_sepa_vue}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{pn_Edition, editorViews_.Panel6, SuperPArent, ribbonHost_.pnribbon,
+                                                    globalView_.grid_bibli, globalView_.NomObjet,
+                                                    globalView_.pn_sepa_vue}) {
     SetBackground(w, base);
   }
   ApplyThemeColors(DarkenColorBy(clBtnFace, 32), 0x10AD94);
@@ -422,8 +450,9 @@ void TMainForm::ApplyThemeColors(TColor selectionColor, TColor borderColor) {
   const TColor even = clBtnFace;
   const TColor odd = LightenColorBy(clBtnFace, 4);
   QString sheet;
-  for (QLabel* title : {pnafaire, globalView_.titrecontenup, globalView_.titredefinitions, globalView_.titreclef,
-                        tagname, pcnotes, TitreNoSource}) {
+  for (QLabel* title : {editorStrips_.pnafaire, globalView_.titrecontenup, globalView_.titredefinitions,
+                        globalView_.titreclef, editorViews_.tagname, editorStrips_.pcnotes,
+                        editorStrips_.TitreNoSource}) {
     sheet += QStringLiteral("QLabel#%1 { border: 1px solid %2; border-radius: 4px; background: %3; }\n")
                  .arg(title->objectName(), Css(selectionColor), Css(odd));
   }
@@ -438,10 +467,10 @@ void TMainForm::ApplyThemeColors(TColor selectionColor, TColor borderColor) {
   SetRowColours(tree_.lstFiltre, even, odd, selectionColor);
   SetRowColours(globalView_.partage, even, odd, selectionColor);
   SetRowColours(globalView_.Defs, even, odd, selectionColor);
-  SetRowColours(gridNBas, clWhite, 0xEBF3F3, selectionColor);
-  QPalette notes = gridNBas->palette();
+  SetRowColours(editorStrips_.gridNBas, clWhite, 0xEBF3F3, selectionColor);
+  QPalette notes = editorStrips_.gridNBas->palette();
   notes.setColor(QPalette::Text, ToQColor(0x6D6D6D));
-  gridNBas->setPalette(notes);
+  editorStrips_.gridNBas->setPalette(notes);
 }
 
 void TMainForm::SetupPreviewBrowser() {
@@ -460,14 +489,14 @@ void TMainForm::SetupPreviewBrowser() {
     if (ini != nullptr && ini->ReadString("CONFIG", "HTML-ENGINE", "") != "IE") {
       ini->WriteString("CONFIG", "HTML-ENGINE", "IE");
     }
-    label_moteur->hide();
-    moteur->hide();
+    htmlView_.label_moteur->hide();
+    htmlView_.moteur->hide();
   }
   const std::string engine = ini != nullptr ? ini->ReadString("CONFIG", "HTML-ENGINE", "IE") : "IE";
   if (engine == "IE") {
-    PreviewBrowser->CreateIEBrowser(pn_WebBrowser);
+    PreviewBrowser->CreateIEBrowser(htmlView_.pn_WebBrowser);
   } else {
-    PreviewBrowser->CreateMozillaBrowser(pn_WebBrowser);
+    PreviewBrowser->CreateMozillaBrowser(htmlView_.pn_WebBrowser);
   }
   // A page finished in the preview shows its source and joins the page list.
   PreviewBrowser->OnDocumentComplete = [this](TUniversalBrowser*) { WebComplete(); };

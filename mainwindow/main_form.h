@@ -24,6 +24,12 @@
 #include "mainwindow/panels/global_view_panel.h"
 #include "mainwindow/panels/topic_bar_panel.h"
 #include "mainwindow/panels/topic_tree_panel.h"
+#include "mainwindow/panels/editor_strips_panel.h"
+#include "mainwindow/panels/editor_views_panel.h"
+#include "mainwindow/panels/html_view_panel.h"
+#include "mainwindow/panels/pdf_view_panel.h"
+#include "mainwindow/panels/ribbon_host_panel.h"
+#include "mainwindow/panels/status_panel.h"
 #include "platform/vcl/dialogs.h"
 #include "project/object/project_window.h"
 #include "platform/vcl/classes.h"
@@ -122,13 +128,15 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   TMainForm& operator=(const TMainForm&) = delete;
 
   // ================================================================ components
-  // The client panel; on top the ribbon's host, below it the editing area.
-  QFrame* SuperPArent = nullptr;
-  QFrame* pnribbon = nullptr;
-  QToolButton* sbtViewHelp = nullptr;  // opens the last publication
-  QToolButton* btscript = nullptr;
-  QToolButton* dbt = nullptr;
-  QFrame* pn_Edition = nullptr;
+  // The panels of the editing side, each owning its widgets: the ribbon's
+  // host on top, the topic views and their editors, the strips under the
+  // editors, the "Html" and "PDF" tabs, the bars at the bottom.
+  TRibbonHostPanel& RibbonHost() { return ribbonHost_; }
+  TEditorViewsPanel& EditorViews() { return editorViews_; }
+  TEditorStripsPanel& EditorStrips() { return editorStrips_; }
+  THtmlViewPanel& HtmlView() { return htmlView_; }
+  TPdfViewPanel& PdfView() { return pdfView_; }
+  TStatusPanel& StatusPanel() { return statusPanel_; }
 
   // The global view on the left, the topic tree in it and the bar of the
   // topic on show: each panel owns its widgets.
@@ -136,75 +144,11 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   TTopicTreePanel& TreePanel() { return tree_; }
   TTopicBarPanel& TopicBar() { return topicBar_; }
 
-  // The editing area on the right.
-  QFrame* BoxRubrique = nullptr;
-  QFrame* pn_Editeur = nullptr;
-  QToolButton* RoundedTopic = nullptr;  // caption: the current topic's title
-  QTabWidget* Flatpage = nullptr;       // "Édition | A | Html | PDF" over `bookpage`
-  QStackedWidget* bookpage = nullptr;
-  QFrame* Panel6 = nullptr;
-  QFrame* Panel17 = nullptr;
-  QFrame* pn_source_bar = nullptr;
-  QFrame* pn_bookmark = nullptr;
-  QComboBox* bookmark_list = nullptr;
-  QTabWidget* TabEdition = nullptr;  // "Visuelle | Source" over `BookEdition`
-  QStackedWidget* BookEdition = nullptr;
-  QFrame* Visuel = nullptr;          // host of the visual editor
-  QsciScintilla* Page = nullptr;     // the markup source editor
-  QFrame* pn_inspecteur = nullptr;
-  QLabel* tagname = nullptr;
-  TSplitter* rxsplit = nullptr;
-  QFrame* pNotes = nullptr;
-  QLabel* pcnotes = nullptr;
-  QTableWidget* gridNBas = nullptr;
-  TSplitter* SplitterNotes = nullptr;
-  QFrame* pcomposants = nullptr;
-  QLabel* TitreNoSource = nullptr;
-  QTabBar* TabNoSource = nullptr;
-  QToolBar* barre_nosource = nullptr;
-  TSplitter* Splittercomposants = nullptr;
-  QFrame* todopanel = nullptr;
-  QLabel* pnafaire = nullptr;
-  TSplitter* Splitter3 = nullptr;
-  QFrame* Panel30 = nullptr;
-  QFrame* pn_aide_traduction = nullptr;
-  QPlainTextEdit* memoTrad = nullptr;
-  TTopicPreviewPane* apercu = nullptr;  // the preview drawn from MainTopic
-  QFrame* Panel8 = nullptr;
-  QToolButton* BackHtmlVue = nullptr;
-  QToolButton* NextHtmlVue = nullptr;     // "Suivant"
-  QToolButton* VoirSourceHtml = nullptr;  // "Source": the rendered page or its source
-  QFrame* pn_ListUrl = nullptr;
-  QComboBox* ListUrl = nullptr;
-  QLabel* StatusHtml = nullptr;
-  QLabel* label_moteur = nullptr;
-  QComboBox* moteur = nullptr;
-  QTabWidget* classHtml = nullptr;  // "vue Html", "source Html", "Tidy"
-  QFrame* pn_WebBrowser = nullptr;  // host of the preview browser
-  QsciScintilla* sourcehtml = nullptr;
-  QFrame* Roundedtidy = nullptr;
-  QPlainTextEdit* tidymemo = nullptr;
-  QLabel* tidy_img = nullptr;   // the verdict's picture: errors, warnings or clean
-  QLabel* tidy_info = nullptr;  // "1 erreur / 3 avertissements"
-  // The page shown by the "Html" view's source pane.
-  std::string HtmlSourcePath;
-  QFrame* pn_pdf = nullptr;
+  // The menu bar, never attached to the window: its items' states serve as flags.
+  QMenuBar* DetachedMenu() const { return MainMenu; }
 
-  // The bars at the bottom.
-  QFrame* PanelRubriques = nullptr;
-  QStatusBar* BarreEtat = nullptr;
-  QLabel* RActuel = nullptr;
-  QFrame* pnLog = nullptr;  // host of the compile-log viewer
-
-  // Buttons of the last used components and hidden tool buttons.
-  std::array<QToolButton*, 5> compo{};
-  QToolButton* BoutonRemplacer = nullptr;
-  QToolButton* BoutonChercher = nullptr;
-  QToolButton* sbtcouper = nullptr;
-
-  // Not shown: the detached menu, the context menus, timers and hot keys.
-  QMenuBar* MainMenu = nullptr;
-  QMenu* menucomposant = nullptr;
+  // Not shown: the detached menu's items, the context menus' items, timers
+  // and hot keys.
   QAction* tabulaire = nullptr;
   QAction* expand = nullptr;
   QAction* collerimg = nullptr;
@@ -219,10 +163,7 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   QAction* ExcludeTopic = nullptr;  // exclude the topic from outputs
   QAction* multiprop = nullptr;     // properties of several topics
   QAction* popRecupere = nullptr;   // undo, in the editor's context menu
-  QMenu* PopupEditeur = nullptr;
   QAction* popredo = nullptr;
-  QMenu* PopupEdit = nullptr;
-  QMenu* editnote = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* ApercuTimer = nullptr;
   QShortcut* fisHotKey1 = nullptr;
@@ -256,8 +197,6 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // True once the first activation has done its work (the project it opens is shown).
   bool FirstActivationDone = false;
   bool PreviewBusy = false;
-  // The viewer of the "PDF" tab in `pn_pdf`, made when the tab is chosen.
-  TPdfPreviewPane* PdfViewer = nullptr;
   // The open project's settings store (".rvr"); none while no project is open.
   std::unique_ptr<TFileProject> SettingsStore;
   // The output-folder list of the web output, kept as "dir.html" in the store.
@@ -718,6 +657,11 @@ class TMainForm : public QMainWindow, public TProjectWindow {
  private:
   void BuildLayout();
   void FormCreate();
+  // Takes back what the window installed for the rest of the program (its
+  // store view, project window, controls, markup editor, idle and activation
+  // handlers, the door into the window, instance) and frees the fonts and INI
+  // files it made for it.
+  void WithdrawHooks();
   void CreateDataFolders();
   void ApplySettings();
   void DetachMenuBar();
@@ -735,6 +679,21 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   void RunNewProjectCommand();
 
   TMainFormStart start_;
+  // The client panel; on top the ribbon's host, below it the editing area.
+  QFrame* SuperPArent = nullptr;
+  QFrame* pn_Edition = nullptr;
+  // The detached menu and the context menus.
+  QMenuBar* MainMenu = nullptr;
+  QMenu* menucomposant = nullptr;
+  QMenu* PopupEditeur = nullptr;
+  QMenu* PopupEdit = nullptr;
+  QMenu* editnote = nullptr;
+  TRibbonHostPanel ribbonHost_;
+  TEditorViewsPanel editorViews_;
+  TEditorStripsPanel editorStrips_;
+  THtmlViewPanel htmlView_;
+  TPdfViewPanel pdfView_;
+  TStatusPanel statusPanel_;
   TGlobalViewPanel globalView_;
   TTopicTreePanel tree_;
   TTopicBarPanel topicBar_;

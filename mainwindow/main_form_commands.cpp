@@ -1,16 +1,12 @@
 #include "mainwindow/main_form_commands.h"
 
-#include <QStatusBar>
 #include <QTabWidget>
 
 #include "mainwindow/main_form.h"
-#include "services/text/qtext.h"
 
 QWidget* TMainFormCommands::DialogParent() { return &form_; }
 
-void TMainFormCommands::SetStatusText(const std::string& text) {
-  if (form_.BarreEtat != nullptr) form_.BarreEtat->showMessage(AnsiToQString(text));
-}
+void TMainFormCommands::SetStatusText(const std::string& text) { form_.StatusPanel().ShowStatusText(text); }
 
 bool TMainFormCommands::IsProjectOpen() { return form_.ProjectIsOpen; }
 
@@ -24,12 +20,16 @@ void TMainFormCommands::SelectTopic(int outlineLine) { form_.SelectTreeLine(outl
 
 void TMainFormCommands::RefreshTree() { form_.RebuildTree(); }
 
-int TMainFormCommands::TopicView() { return form_.Flatpage != nullptr ? form_.Flatpage->currentIndex() : -1; }
-
-void TMainFormCommands::ShowTopicView(int index) {
-  if (form_.Flatpage != nullptr && index >= 0 && index < form_.Flatpage->count()) form_.Flatpage->setCurrentIndex(index);
+int TMainFormCommands::TopicView() {
+  QTabWidget* views = form_.EditorViews().Flatpage;
+  return views != nullptr ? views->currentIndex() : -1;
 }
 
-QsciScintilla* TMainFormCommands::SourceEditor() { return form_.Page; }
+void TMainFormCommands::ShowTopicView(int index) {
+  QTabWidget* views = form_.EditorViews().Flatpage;
+  if (views != nullptr && index >= 0 && index < views->count()) views->setCurrentIndex(index);
+}
+
+QsciScintilla* TMainFormCommands::SourceEditor() { return form_.EditorViews().Page; }
 
 QsciScintilla* TMainFormCommands::MarkupEditor() { return form_.CurrentMarkupEditor; }

@@ -152,7 +152,7 @@ void TMainForm::OpenProjectAtFirstActivation() {
       argument.clear();
     } else if (verdict == TProjectFileVerdict::Damaged) {
       // Reported with its recovery copies offered: nothing opens.
-      Flatpage->setCurrentIndex(0);
+      editorViews_.Flatpage->setCurrentIndex(0);
       RebuildTree();
       return;
     }
@@ -167,15 +167,15 @@ void TMainForm::OpenProjectAtFirstActivation() {
         tree_.IndexRubrique->setEnabled(true);
         if (FirstActivationWait > 0) Wait(FirstActivationWait);
         ShowSelectedTopic();
-        if (Flatpage->currentIndex() == 1) {
-          Flatpage->setCurrentIndex(0);
-          Flatpage->setCurrentIndex(1);
+        if (editorViews_.Flatpage->currentIndex() == 1) {
+          editorViews_.Flatpage->setCurrentIndex(0);
+          editorViews_.Flatpage->setCurrentIndex(1);
         }
       } else {
-        Flatpage->setCurrentIndex(0);
+        editorViews_.Flatpage->setCurrentIndex(0);
       }
     } else {
-      Flatpage->setCurrentIndex(0);
+      editorViews_.Flatpage->setCurrentIndex(0);
       if (KnownProjectCount == 0) {
         if (Ribbon) Ribbon->RefreshEnabled = false;
         cmdNouveauClick();
@@ -205,10 +205,10 @@ void TMainForm::OpenProjectAtFirstActivation() {
       OpenProjectFile(file);
       LoadDefinitions();
     } else {
-      Flatpage->setCurrentIndex(0);
+      editorViews_.Flatpage->setCurrentIndex(0);
     }
   } else {
-    Flatpage->setCurrentIndex(0);
+    editorViews_.Flatpage->setCurrentIndex(0);
   }
 }
 
@@ -219,7 +219,7 @@ void TMainForm::FormDeactivate() {
 // ==================================================================== idle work
 
 void TMainForm::CollapseRibbonOnLeave() {
-  if (!Ribbon || Ribbon->Form() == nullptr || pnribbon->height() >= Ribbon->FullHeight) return;
+  if (!Ribbon || Ribbon->Form() == nullptr || ribbonHost_.pnribbon->height() >= Ribbon->FullHeight) return;
   if (Ribbon->Height() <= Ribbon->TabRowHeight()) return;
   const QPoint at = Ribbon->Form()->mapFromGlobal(QCursor::pos());
   const bool inside = at.x() >= 0 && at.y() >= 0 && at.x() <= Ribbon->Form()->width() && at.y() <= Ribbon->Height();
@@ -245,7 +245,7 @@ void TMainForm::MainIdle() {
     treeClickAttached_ = attached;
   }
   LastIdleTick = now;
-  if (Flatpage->currentIndex() == 0 || Flatpage->currentIndex() == 1) HideTopicTitleStrip();
+  if (editorViews_.Flatpage->currentIndex() == 0 || editorViews_.Flatpage->currentIndex() == 1) HideTopicTitleStrip();
   if (Ribbon) {
     if (!(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) Ribbon->ShowKeyTips(false);
     if (Ribbon->Tabs() != nullptr) Ribbon->Tabs()->update();
@@ -314,8 +314,8 @@ bool TMainForm::FormCloseQuery() {
   if (Project) Project->EditorAllowed = false;
   RemoveIdleHandler();
   globalView_.FlatNav->setCurrentIndex(0);
-  Flatpage->setCurrentIndex(0);
-  bookpage->setCurrentIndex(0);
+  editorViews_.Flatpage->setCurrentIndex(0);
+  editorViews_.bookpage->setCurrentIndex(0);
   FlatpageChange();
   if (HelpHook && HelpHook->Window() != nullptr) HelpHook->Window()->hide();
   globalView_.classeur->setCurrentIndex(0);
@@ -326,10 +326,10 @@ void TMainForm::FormClose() {
   if (closed_ || TagOf(this) == 777) return;
   SetTag(this, 777);
   RemoveIdleHandler();
-  Settings.SpecialView = Flatpage->currentIndex();
+  Settings.SpecialView = editorViews_.Flatpage->currentIndex();
   Settings.GlobalViewWidth = globalView_.pn_Vue_Globale->width();
   Settings.GlobalViewTag = TagOf(globalView_.sepaVue);
-  Settings.NotesHeight = pNotes->height();
+  Settings.NotesHeight = editorStrips_.pNotes->height();
   TIniFile32* ini = GetAppIni();
   try {
     WriteMainSettings(ini, Settings);
@@ -391,7 +391,7 @@ void TMainForm::FormDestroy() {
   dialogFont_ = nullptr;
   if (DialogFont != nullptr && DialogFont != dialogFont_) DialogFont = nullptr;
   if (MainTopic == OwnTopic.get()) MainTopic = nullptr;
-  apercu->SetTopic(nullptr);
+  editorViews_.apercu->SetTopic(nullptr);
   OwnTopic.reset();
   Commands.reset();
   delete ProjectCompileIni;
@@ -400,7 +400,7 @@ void TMainForm::FormDestroy() {
     delete *ini;
     *ini = nullptr;
   }
-  if (CurrentMarkupEditor == Page) CurrentMarkupEditor = nullptr;
+  if (CurrentMarkupEditor == editorViews_.Page) CurrentMarkupEditor = nullptr;
   CloseTopicStore();
   if (storeView_ && &StoreView() == storeView_.get()) SetTopicStoreView(nullptr);
   ProjectIsOpen = false;
@@ -433,10 +433,10 @@ void TMainForm::SetLinkMode(bool on) {
 void TMainForm::ShowProtectedTopicNotice() {
   if (globalView_.FlatNav->currentIndex() != 0) return;
   if (TopicIndexBad == 0) {
-    RActuel->setText(AnsiToDisplayQString(MsgTopicProtectedHint()));
+    statusPanel_.RActuel->setText(AnsiToDisplayQString(MsgTopicProtectedHint()));
     VrMessageBox().ShowInfo(MsgTopicProtectedHint());
   } else {
-    RActuel->setText(AnsiToDisplayQString(MsgTopicIndexCorrupt()));
+    statusPanel_.RActuel->setText(AnsiToDisplayQString(MsgTopicIndexCorrupt()));
   }
 }
 
@@ -445,15 +445,17 @@ void TMainForm::ShowProtectedTopicNotice() {
 void TMainForm::SaveFootnotes() {}
 void TMainForm::LoadFootnotes() {}
 
-bool TMainForm::IsEditorPageActive() { return TabEdition->currentIndex() == 0 && Flatpage->currentIndex() == 0; }
+bool TMainForm::IsEditorPageActive() {
+  return editorViews_.TabEdition->currentIndex() == 0 && editorViews_.Flatpage->currentIndex() == 0;
+}
 
-int TMainForm::EditTabIndex() { return TabEdition->currentIndex(); }
+int TMainForm::EditTabIndex() { return editorViews_.TabEdition->currentIndex(); }
 
 void TMainForm::TabEditionTabChanged() {
   if (!Project) return;
   Project->UpdateBookmarkPanel();
   Project->SetEditorActive(IsEditorPageActive());
-  if (TabEdition->currentIndex() == 0) {
+  if (editorViews_.TabEdition->currentIndex() == 0) {
     Project->PushSourceToEditor();
   } else {
     // The text before the editor's comes back is kept as a version.
@@ -464,7 +466,7 @@ void TMainForm::TabEditionTabChanged() {
     }
     Project->PullEditorToSource();
   }
-  pn_inspecteur->hide();
+  editorViews_.pn_inspecteur->hide();
 }
 
 void TMainForm::Wait(int milliseconds) {

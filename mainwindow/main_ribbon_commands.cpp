@@ -87,11 +87,11 @@ class TMainRibbonCommands : public TRibbonCommands {
         {"ExcludeTopicClick", [f](const std::string&) { f->ExcludeTopicClick(); }},
         {"ShowComponentsPanel",
          [f](const std::string& on) {
-           if (f->pcomposants) f->pcomposants->setVisible(on == "1");
+           f->EditorStrips().ShowComponentsStrip(on == "1");
          }},
         {"ShowNotesPanel",
          [f](const std::string& on) {
-           if (f->pNotes) f->pNotes->setVisible(on == "1");
+           f->EditorStrips().ShowNotesStrip(on == "1");
          }},
         {"RunEditorSpellCheck", project([](TkaskVrProject& p) { p.RunEditorSpellCheck(); })},
     };
@@ -103,14 +103,14 @@ class TMainRibbonCommands : public TRibbonCommands {
     c.ProjectOpen = project != nullptr && !project->ProjectFile.empty();
     c.HasCurrentTopic = c.ProjectOpen && !project->CurrentTopic.empty();
     c.CanRecoverTopic = c.ProjectOpen && GetDeletedChainHead() > 0;
-    if (form_.Page != nullptr) {
-      c.SourceReadOnly = form_.Page->isReadOnly();
-      c.SourceHasSelection = form_.Page->hasSelectedText();
+    if (form_.EditorViews().Page != nullptr) {
+      c.SourceReadOnly = form_.EditorViews().Page->isReadOnly();
+      c.SourceHasSelection = form_.EditorViews().Page->hasSelectedText();
     }
     c.SpellCheckAvailable = FrenchDictionaryInstalled();
     c.EditorPageActive = c.ProjectOpen && form_.IsEditorPageActive();
-    c.ComponentsShown = form_.pcomposants != nullptr && form_.pcomposants->isVisible();
-    c.NotesShown = form_.pNotes != nullptr && form_.pNotes->isVisible();
+    c.ComponentsShown = form_.EditorStrips().pcomposants != nullptr && form_.EditorStrips().pcomposants->isVisible();
+    c.NotesShown = form_.EditorStrips().pNotes != nullptr && form_.EditorStrips().pNotes->isVisible();
     c.NavigationTab = form_.GlobalView().FlatNav != nullptr ? form_.GlobalView().FlatNav->currentIndex() : 0;
     if (c.ProjectOpen) {
       c.SelectedLine = form_.SelectedEntry();

@@ -19,10 +19,10 @@ constexpr int kBookmarkCount = 10;
 constexpr std::size_t kLongestWrappedText = 64 * 1024;
 }  // namespace
 
-std::string TMainStoreView::EditorText() { return QStringToAnsi(form_->Page->text()); }
+std::string TMainStoreView::EditorText() { return QStringToAnsi(form_->EditorViews().Page->text()); }
 
 void TMainStoreView::SetEditorText(const std::string& text) {
-  QsciScintilla* page = form_->Page;
+  QsciScintilla* page = form_->EditorViews().Page;
   // Wrapping lays out the whole text before it can be shown: a second for
   // half a megabyte. Long topics are shown unwrapped, at once.
   page->setWrapMode(text.size() > kLongestWrappedText ? QsciScintilla::WrapNone : QsciScintilla::WrapWord);
@@ -31,10 +31,10 @@ void TMainStoreView::SetEditorText(const std::string& text) {
   page->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 }
 
-bool TMainStoreView::EditorModified() { return form_->Page->isModified(); }
+bool TMainStoreView::EditorModified() { return form_->EditorViews().Page->isModified(); }
 
 void TMainStoreView::SetEditorModified(bool modified) {
-  if (!modified) form_->Page->setModified(false);
+  if (!modified) form_->EditorViews().Page->setModified(false);
 }
 
 void TMainStoreView::SetEditorChangeEvent(bool attached) {
@@ -42,13 +42,14 @@ void TMainStoreView::SetEditorChangeEvent(bool attached) {
   else form_->DisconnectPageChange();
 }
 
-void TMainStoreView::BeginEditorUpdate() { form_->Page->setUpdatesEnabled(false); }
+void TMainStoreView::BeginEditorUpdate() { form_->EditorViews().Page->setUpdatesEnabled(false); }
 
-void TMainStoreView::EndEditorUpdate() { form_->Page->setUpdatesEnabled(true); }
+void TMainStoreView::EndEditorUpdate() { form_->EditorViews().Page->setUpdatesEnabled(true); }
 
 bool TMainStoreView::GetBookmark(int i, int& x, int& y) {
   if (i < 0 || i >= kBookmarkCount) return false;
-  const int line = static_cast<int>(form_->Page->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0, 1 << i));
+  const int line =
+      static_cast<int>(form_->EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0, 1 << i));
   if (line < 0) return false;
   x = 1;
   y = line + 1;
@@ -57,34 +58,37 @@ bool TMainStoreView::GetBookmark(int i, int& x, int& y) {
 
 void TMainStoreView::SetBookmark(int i, int x, int y) {
   if (i < 0 || i >= kBookmarkCount || y < 1) return;
-  form_->Page->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, i);
-  form_->Page->SendScintilla(QsciScintillaBase::SCI_MARKERADD, y - 1, i);
+  form_->EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, i);
+  form_->EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_MARKERADD, y - 1, i);
   (void)x;
 }
 
 void TMainStoreView::ClearBookmarks() {
-  for (int i = 0; i < kBookmarkCount; ++i) form_->Page->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, i);
+  for (int i = 0; i < kBookmarkCount; ++i)
+    form_->EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, i);
 }
 
 int TMainStoreView::CaretPosition() {
-  QsciScintilla* page = form_->Page;
+  QsciScintilla* page = form_->EditorViews().Page;
   const long bytes = page->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
   return static_cast<int>(page->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0, bytes));
 }
 
 void TMainStoreView::SetCaretPosition(int position) {
-  QsciScintilla* page = form_->Page;
+  QsciScintilla* page = form_->EditorViews().Page;
   long bytes = page->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0, position < 0 ? 0 : position);
   // Past the end the relative position is 0: the caret goes to the end.
   if (bytes == 0 && position > 0) bytes = page->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
   page->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, bytes);
 }
 
-bool TMainStoreView::SourcePageActive() { return form_->TabEdition->currentIndex() == 1; }
+bool TMainStoreView::SourcePageActive() { return form_->EditorViews().TabEdition->currentIndex() == 1; }
 
-std::string TMainStoreView::SelectedText() { return QStringToAnsi(form_->Page->selectedText()); }
+std::string TMainStoreView::SelectedText() { return QStringToAnsi(form_->EditorViews().Page->selectedText()); }
 
-void TMainStoreView::ReplaceSelection(const std::string& text) { form_->Page->replaceSelectedText(AnsiToQString(text)); }
+void TMainStoreView::ReplaceSelection(const std::string& text) {
+  form_->EditorViews().Page->replaceSelectedText(AnsiToQString(text));
+}
 
 void TMainStoreView::LeaveLinkMode() { form_->SetLinkMode(false); }
 
@@ -140,7 +144,7 @@ int BarUnits(std::int64_t bytes, std::int64_t total) {
 
 void TMainStoreView::ShowProgress(const std::string& caption, std::int64_t total) {
   TTopicStoreView::ShowProgress(caption, total);
-  QStatusBar* bar = form_->BarreEtat;
+  QStatusBar* bar = form_->StatusPanel().BarreEtat;
   auto* label = bar->findChild<QLabel*>("ProgressCaption");
   auto* gauge = bar->findChild<QProgressBar*>("ProgressBar");
   if (label == nullptr) {
@@ -165,14 +169,14 @@ void TMainStoreView::ShowProgress(const std::string& caption, std::int64_t total
 
 void TMainStoreView::StepProgress(std::int64_t position) {
   TTopicStoreView::StepProgress(position);
-  if (auto* gauge = form_->BarreEtat->findChild<QProgressBar*>("ProgressBar"))
+  if (auto* gauge = form_->StatusPanel().BarreEtat->findChild<QProgressBar*>("ProgressBar"))
     if (gauge->maximum() > 0) gauge->setValue(BarUnits(position, ProgressTotal));
 }
 
 void TMainStoreView::HideProgress() {
   TTopicStoreView::HideProgress();
-  if (auto* label = form_->BarreEtat->findChild<QLabel*>("ProgressCaption")) label->hide();
-  if (auto* gauge = form_->BarreEtat->findChild<QProgressBar*>("ProgressBar")) gauge->hide();
+  if (auto* label = form_->StatusPanel().BarreEtat->findChild<QLabel*>("ProgressCaption")) label->hide();
+  if (auto* gauge = form_->StatusPanel().BarreEtat->findChild<QProgressBar*>("ProgressBar")) gauge->hide();
 }
 
 void TMainStoreView::SetWaitCursor(bool waiting) {

@@ -69,7 +69,8 @@ void TMainForm::PublicationStarting(int topicIndex) {
   SetGrayedSplashEnabled(overlayBeforePublication_ && topicIndex == 0);
   // The topic tree, which the run's progress selects topics in.
   if (globalView_.classeur->currentIndex() != kNavigatorTab) globalView_.classeur->setCurrentIndex(kNavigatorTab);
-  if (topicIndex == 0 && Flatpage->currentIndex() == kEditTab) bookpage->setCurrentIndex(kEditTab);
+  if (topicIndex == 0 && editorViews_.Flatpage->currentIndex() == kEditTab)
+    editorViews_.bookpage->setCurrentIndex(kEditTab);
 }
 
 void TMainForm::PublicationEnded() {
@@ -77,42 +78,30 @@ void TMainForm::PublicationEnded() {
   TProjectWindow::PublicationEnded();
 }
 
-void TMainForm::FreePdfViewer() {
-  delete PdfViewer;
-  PdfViewer = nullptr;
-}
+void TMainForm::FreePdfViewer() { pdfView_.FreeViewer(); }
 
-void TMainForm::CreatePdfViewer() {
-  FreePdfViewer();
-  PdfViewer = new TPdfPreviewPane(pn_pdf);
-  auto* column = qobject_cast<QVBoxLayout*>(pn_pdf->layout());
-  if (column == nullptr) {
-    column = new QVBoxLayout(pn_pdf);
-    column->setContentsMargins(0, 0, 0, 0);
-  }
-  column->addWidget(PdfViewer);
-}
+void TMainForm::CreatePdfViewer() { pdfView_.CreateViewer(); }
 
 void TMainForm::ShowPdfPreview() {
   CreatePdfViewer();
-  if (PdfViewer == nullptr) {
-    Flatpage->setCurrentIndex(kEditTab);
+  if (pdfView_.PdfViewer == nullptr) {
+    editorViews_.Flatpage->setCurrentIndex(kEditTab);
     return;
   }
   const std::string title = Project ? Project->CurrentTopic : std::string();
   if (title.empty()) {
-    Flatpage->setCurrentIndex(kEditTab);
+    editorViews_.Flatpage->setCurrentIndex(kEditTab);
     return;
   }
   if (!IsTopicCompiled(title) ||
       ReadObjectProperty(title, "_NOCOMP_").find("_PDF_") != std::string::npos) {
     VrMessageBox().ShowInfo("La rubrique n'est pas publi\xE9" "e en PDF");
-    Flatpage->setCurrentIndex(kEditTab);
+    editorViews_.Flatpage->setCurrentIndex(kEditTab);
     return;
   }
   const int position = GetTopicNumber(title) + 1;
   if (position < 2) {
-    Flatpage->setCurrentIndex(kEditTab);
+    editorViews_.Flatpage->setCurrentIndex(kEditTab);
     return;
   }
   // While a publication runs, the preview written last is shown as it is.
@@ -122,13 +111,13 @@ void TMainForm::ShowPdfPreview() {
   if (!code.empty()) folder += code.substr(0, 2) + "/";
   const std::string file = PdfPreviewFileName(folder + "PDF/" + Project->GetPublicationName() + ".pdf");
   if (!FileExists(file)) {
-    Flatpage->setCurrentIndex(kEditTab);
+    editorViews_.Flatpage->setCurrentIndex(kEditTab);
     return;
   }
   // The tab may have been left while the topic was published.
-  if (PdfViewer == nullptr) return;
-  PdfViewer->LoadFile(QString::fromStdString(FsPath(file).string()));
-  bookpage->setCurrentIndex(kPdfPage);
+  if (pdfView_.PdfViewer == nullptr) return;
+  pdfView_.PdfViewer->LoadFile(QString::fromStdString(FsPath(file).string()));
+  editorViews_.bookpage->setCurrentIndex(kPdfPage);
 }
 
 std::string TMainForm::HtmlPreviewPage(const std::string& title) {
@@ -153,7 +142,7 @@ bool TMainForm::ShowHtmlPreview(bool show) {
   const bool notHtml = excluded.find("_HTML_") != std::string::npos && excluded.find("_HTMLHELP_") != std::string::npos;
   if (title.empty() || !IsTopicCompiled(title) || notHtml) {
     VrMessageBox().ShowInfo("La rubrique n'est pas publi\xE9" "e en HTML");
-    Flatpage->setCurrentIndex(kEditTab);
+    editorViews_.Flatpage->setCurrentIndex(kEditTab);
     return false;
   }
   const int position = GetTopicNumber(title) + 1;
@@ -170,23 +159,16 @@ bool TMainForm::ShowHtmlPreview(bool show) {
   if (PreviewBusy || position < 2) return false;
   PreviewBusy = true;
   const auto publish = [&] {
-    StatusHtml->setText(QStringLiteral("Publication HTML"));
+    htmlView_.StatusHtml->setText(QStringLiteral("Publication HTML"));
     PublishProject(1, otWeb, position);
-    StatusHtml->clear();
+    htmlView_.StatusHtml->clear();
     locate();
   };
   const auto showPage = [&](bool blankFirst) {
-    bookpage->setCurrentIndex(Flatpage->currentIndex());
+    editorViews_.bookpage->setCurrentIndex(editorViews_.Flatpage->currentIndex());
     ShowPageSource(file);
-    classHtml->setCurrentIndex(0);
-    {
-      // The topic's page starts the list; pages reached from it join it
-      // as the browser finishes them.
-      const QSignalBlocker quiet(ListUrl);
-      ListUrl->clear();
-      ListUrl->addItem(AnsiToQString(ExtractFileName(file)));
-      ListUrl->setCurrentIndex(0);
-    }
+    htmlView_.classHtml->setCurrentIndex(0);
+    htmlView_.StartPageList(ExtractFileName(file));
     if (!PreviewBrowser) SetupPreviewBrowser();
     if (!PreviewBrowser) return;
     // The page shown before goes first; a browser that has shown nothing yet
@@ -209,9 +191,9 @@ bool TMainForm::ShowHtmlPreview(bool show) {
   if (exists && show) {
     showPage(true);
   } else if (!exists && show && running) {
-    Flatpage->setCurrentIndex(kEditTab);
+    editorViews_.Flatpage->setCurrentIndex(kEditTab);
   } else if (!exists && show) {
-    if (Flatpage->currentIndex() != kPreviewTab) Flatpage->setCurrentIndex(kPreviewTab);
+    if (editorViews_.Flatpage->currentIndex() != kPreviewTab) editorViews_.Flatpage->setCurrentIndex(kPreviewTab);
     HideTopicTitleStrip();
     publish();
     exists = !file.empty() && FileExists(file);
@@ -219,7 +201,7 @@ bool TMainForm::ShowHtmlPreview(bool show) {
       showPage(false);
     } else {
       VrMessageBox().ShowInfo(MsgPreviewPageNotPublished());
-      Flatpage->setCurrentIndex(kEditTab);
+      editorViews_.Flatpage->setCurrentIndex(kEditTab);
     }
   }
   PreviewBusy = false;
@@ -242,7 +224,7 @@ void TMainForm::WaitForBlankPage() {
 
 // ==================================================================== the page's source and its check
 
-void TMainForm::AddTidyLine(const std::string& text) { tidymemo->appendPlainText(AnsiToQString(text)); }
+void TMainForm::AddTidyLine(const std::string& text) { htmlView_.AddTidyLine(text); }
 
 void TMainForm::TidyReport(int level, int line, int column, const std::string& message) {
   const std::string text = TidyReportLine(level, line, column, message);
@@ -253,8 +235,7 @@ void TMainForm::TidyReport(int level, int line, int column, const std::string& m
 
 void TMainForm::ShowPageSource(const std::string& file) {
   if (!FileExists(file)) return;
-  HtmlSourcePath = file;
-  tidymemo->clear();
+  htmlView_.ClearTidyLines();
   TTidyCounts counts;
   // Tidy's messages are UTF-8; the memo's lines are made from the core's text.
   const bool checked = TidyHtmlFile(file, std::string(), true, TidyOptionFile(),
@@ -262,23 +243,7 @@ void TMainForm::ShowPageSource(const std::string& file) {
                                       TidyReport(level, line, column, QStringToAnsi(QString::fromUtf8(message)));
                                     },
                                     counts);
-  if (sourcehtml->lexer() == nullptr) sourcehtml->setLexer(new QsciLexerHTML(sourcehtml));
   // The page as it is now: the check rewrites it cleaned.
-  sourcehtml->setText(QString::fromUtf8(ReadFileBytes(file)));
-  sourcehtml->setCursorPosition(0, 0);
-  sourcehtml->ensureLineVisible(0);
-  Roundedtidy->setVisible(checked);
-  if (!checked) return;
-  const unsigned warnings = counts.Warnings + counts.Accessibility;
-  const QStyle::StandardPixmap picture = counts.Errors > 0 ? QStyle::SP_MessageBoxCritical
-                                         : warnings == 0   ? QStyle::SP_DialogApplyButton
-                                                           : QStyle::SP_MessageBoxWarning;
-  tidy_img->setPixmap(style()->standardIcon(picture).pixmap(16, 16));
-  tidy_img->setToolTip(counts.Errors > 0 ? "erreur" : (warnings == 0 ? "ok" : "avertissement"));
-  tidy_info->setText(QString("%1 %2 / %3 %4")
-                         .arg(counts.Errors)
-                         .arg(counts.Errors < 2 ? "erreur" : "erreurs")
-                         .arg(warnings)
-                         .arg(warnings < 2 ? "avertissement" : "avertissements"));
-  if (counts.Errors == 0 && warnings == 0) AddTidyLine("0");
+  htmlView_.ShowSource(file);
+  htmlView_.ShowTidyVerdict(checked, counts.Errors, counts.Warnings + counts.Accessibility);
 }

@@ -104,13 +104,14 @@ void TMainForm::BuildRibbonPages() {
   };
   Ribbon->CtrlShortcuts = {
       {Qt::Key_B, unavailable},         {Qt::Key_I, macro("109")},          {Qt::Key_H, unavailable},
-      {Qt::Key_P, [this] { if (tree_.btCadena) tree_.btCadena->click(); }}, {Qt::Key_F5, toggle(pcomposants)},
-      {Qt::Key_F4, toggle(pNotes)},     {Qt::Key_T, unavailable},          {Qt::Key_W, unavailable},
+      {Qt::Key_P, [this] { if (tree_.btCadena) tree_.btCadena->click(); }},
+      {Qt::Key_F5, toggle(editorStrips_.pcomposants)},
+      {Qt::Key_F4, toggle(editorStrips_.pNotes)},      {Qt::Key_T, unavailable},          {Qt::Key_W, unavailable},
       {Qt::Key_F11, macro("137")},
   };
-  Ribbon->SetSourceEditor(Page);
-  Ribbon->ComponentsPanelShown = [this] { return pcomposants && pcomposants->isVisible(); };
-  Ribbon->NotesPanelShown = [this] { return pNotes && pNotes->isVisible(); };
+  Ribbon->SetSourceEditor(editorViews_.Page);
+  Ribbon->ComponentsPanelShown = [this] { return editorStrips_.pcomposants && editorStrips_.pcomposants->isVisible(); };
+  Ribbon->NotesPanelShown = [this] { return editorStrips_.pNotes && editorStrips_.pNotes->isVisible(); };
   Ribbon->BeforeTabChange = [this] {
     if (ProjectIsOpen) ::SaveCurrentTopic();
   };
@@ -270,7 +271,7 @@ void TMainForm::cmdNouveauClick() {
   } catch (const std::exception& e) {
     AskUser(e.what(), mtError, mbOK);
   }
-  Flatpage->setCurrentIndex(0);
+  editorViews_.Flatpage->setCurrentIndex(0);
   if (Project) {
     Project->EditorAllowed = true;
     if (!Project->ProjectFile.empty()) {

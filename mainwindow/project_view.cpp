@@ -307,20 +307,20 @@ void TMainForm::ConnectShowingProject() {
   topicMenu->setObjectName("mnRubrique");
   for (QAction* a : {cmdBack, cmdRecupere, mnProtege, sbtMotCle, ExcludeTopic, multiprop}) topicMenu->addAction(a);
   PopupEditeur->insertAction(popredo, popRecupere);
-  QObject::connect(cmdRecupere, &QAction::triggered, Page, [this] { Page->undo(); });
-  QObject::connect(popRecupere, &QAction::triggered, Page, [this] { Page->undo(); });
-  QObject::connect(mnRedo, &QAction::triggered, Page, [this] { Page->redo(); });
-  QObject::connect(popredo, &QAction::triggered, Page, [this] { Page->redo(); });
+  QObject::connect(cmdRecupere, &QAction::triggered, editorViews_.Page, [this] { editorViews_.Page->undo(); });
+  QObject::connect(popRecupere, &QAction::triggered, editorViews_.Page, [this] { editorViews_.Page->undo(); });
+  QObject::connect(mnRedo, &QAction::triggered, editorViews_.Page, [this] { editorViews_.Page->redo(); });
+  QObject::connect(popredo, &QAction::triggered, editorViews_.Page, [this] { editorViews_.Page->redo(); });
 
   // The source editor: markup colouring, CR LF lines, its change event.
-  PageLexer = new TMarkupLexer(Page);
-  Page->setLexer(PageLexer);
-  Page->setEolMode(QsciScintilla::EolWindows);
+  PageLexer = new TMarkupLexer(editorViews_.Page);
+  editorViews_.Page->setLexer(PageLexer);
+  editorViews_.Page->setEolMode(QsciScintilla::EolWindows);
   // The lines on screen keep their layout between keystrokes: only the line
   // typed in is laid out again.
-  Page->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
-  for (int i = 0; i < 10; ++i) Page->markerDefine(QsciScintilla::Bookmark, i);
-  QObject::connect(Page, &QsciScintilla::textChanged, this, [this] {
+  editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
+  for (int i = 0; i < 10; ++i) editorViews_.Page->markerDefine(QsciScintilla::Bookmark, i);
+  QObject::connect(editorViews_.Page, &QsciScintilla::textChanged, this, [this] {
     if (pageChangeAttached_) PageChange();
   });
 
@@ -529,23 +529,23 @@ void TMainForm::OpenSettingsStore(const std::string& fileName) {
 }
 
 void TMainForm::ResetPanelsForClose() {
-  pNotes->hide();
-  SplitterNotes->hide();
-  pcomposants->hide();
-  Splittercomposants->hide();
+  editorStrips_.pNotes->hide();
+  editorStrips_.SplitterNotes->hide();
+  editorStrips_.pcomposants->hide();
+  editorStrips_.Splittercomposants->hide();
   globalView_.FlatNav->setCurrentIndex(0);
-  Flatpage->setCurrentIndex(0);
+  editorViews_.Flatpage->setCurrentIndex(0);
   for (QToolButton* b : {tree_.btlinktopic, tree_.btCadena, tree_.btExclude}) b->hide();
 }
 
 void TMainForm::ResetViewAfterProjectClose() {
-  pNotes->hide();
-  SplitterNotes->hide();
-  pcomposants->hide();
-  Splittercomposants->hide();
-  rxsplit->setFixedWidth(0);
-  rxsplit->hide();
-  pn_inspecteur->hide();
+  editorStrips_.pNotes->hide();
+  editorStrips_.SplitterNotes->hide();
+  editorStrips_.pcomposants->hide();
+  editorStrips_.Splittercomposants->hide();
+  editorViews_.rxsplit->setFixedWidth(0);
+  editorViews_.rxsplit->hide();
+  editorViews_.pn_inspecteur->hide();
   if (ProjectIsOpen) SaveProject();
   tree_.IndexRubrique->setHeaderHidden(true);
   globalView_.RoundedProjet->clear();
@@ -612,9 +612,10 @@ void TMainForm::RefreshKeywordViews() { ::RefreshKeywordViews(); }
 // answering meanwhile.
 void TMainForm::ShowHtmlSourceAt(const std::string& topic, int line, int column) {
   if (Project) Project->SelectTopic(topic);
-  Flatpage->setCurrentIndex(2);
-  classHtml->setCurrentIndex(1);
-  QTimer::singleShot(kHtmlSourceCaretDelayMs, this, [this, line, column] { GotoMemoPosition(sourcehtml, column, line); });
+  editorViews_.Flatpage->setCurrentIndex(2);
+  htmlView_.classHtml->setCurrentIndex(1);
+  QTimer::singleShot(kHtmlSourceCaretDelayMs, this,
+                     [this, line, column] { GotoMemoPosition(htmlView_.sourcehtml, column, line); });
 }
 
 void TMainForm::RecolourTitle() {
@@ -653,10 +654,11 @@ void TMainForm::SetBusy(bool busy) {
 
 void TMainForm::RefreshCurrentTopic() {
   const int line = SelectedEntry();
-  if (globalView_.FlatNav->currentIndex() != 1 && Flatpage->currentIndex() != 1 && Project) Project->ShowTopicAt(line);
+  if (globalView_.FlatNav->currentIndex() != 1 && editorViews_.Flatpage->currentIndex() != 1 && Project)
+    Project->ShowTopicAt(line);
   TopicIndexBad = LoadFailed() ? 1 : 0;
   if (TopicIndexBad != 0) {
-    Flatpage->setCurrentIndex(0);
+    editorViews_.Flatpage->setCurrentIndex(0);
     return;
   }
   if (line < 1 || line > Outline().ItemCount()) return;
@@ -665,7 +667,7 @@ void TMainForm::RefreshCurrentTopic() {
   ResetCompileState();
   if (MainTopic != nullptr) {
     // The preview page shows components as they come out, with no design marks.
-    SetPreviewLook(Flatpage->currentIndex() == 1);
+    SetPreviewLook(editorViews_.Flatpage->currentIndex() == 1);
     MainTopic->ObjectsShown = true;
     MainTopic->PicturesShown = true;
   }
@@ -695,14 +697,14 @@ void TMainForm::RefreshCurrentTopic() {
       topicBar_.cbINtraJump->addItem(AnsiToQString(MainTopic->Bookmarks[i]));
   }
   // The "A" tab draws the topic selected in the tree.
-  if (Flatpage->currentIndex() == 1) LoadPreviewTopic(title);
-  topicBar_.pnsignet->setVisible(topicBar_.cbINtraJump->count() > 0 && TabEdition->currentIndex() == 1);
+  if (editorViews_.Flatpage->currentIndex() == 1) LoadPreviewTopic(title);
+  topicBar_.pnsignet->setVisible(topicBar_.cbINtraJump->count() > 0 && editorViews_.TabEdition->currentIndex() == 1);
   UpdateMainCaption();
   UpdateFindCommands();
   tree_.numrub->setToolTip(QStringLiteral("|") +
                            AnsiToQString(Format(MsgInternalNameFmt(), MakeAnchorName(title))));
   SetTopicProtected(TopicProtected > 0);
-  if (Flatpage->currentIndex() == 2 && globalView_.FlatNav->currentIndex() != 1) {
+  if (editorViews_.Flatpage->currentIndex() == 2 && globalView_.FlatNav->currentIndex() != 1) {
     TopicLoadReady = true;
     ShowHtmlPreview(true);
   }
@@ -727,13 +729,13 @@ void TMainForm::TopicChanged() {
   tree_.btCadena->setToolTip(AnsiToQString(locked ? MsgTopicProtected() : MsgTopicNotProtected()));
   tree_.numrub->setEnabled(!locked);
   tree_.btlinktopic->setEnabled(!locked);
-  bookmark_list->clear();
+  editorViews_.bookmark_list->clear();
   for (int i = 0; i < 10; ++i) {
     int x = 0, y = 0;
-    if (storeView_->GetBookmark(i, x, y)) bookmark_list->addItem(QString::number(i));
+    if (storeView_->GetBookmark(i, x, y)) editorViews_.bookmark_list->addItem(QString::number(i));
   }
-  pn_bookmark->setVisible(bookmark_list->count() > 0);
-  Panel17->show();
+  editorViews_.pn_bookmark->setVisible(editorViews_.bookmark_list->count() > 0);
+  editorViews_.Panel17->show();
   topicBar_.etitre->setText(AnsiToQString(title));
   RecolourTitle();
   topicBar_.version->setToolTip(AnsiToQString(MsgVersionNumber() + " : " + GetTopicVersion(title)));
@@ -750,8 +752,8 @@ void TMainForm::UpdateTopicCommands() {
   tree_.sbtpage->setEnabled(p);
   tree_.sbtChapitre->setEnabled(tree_.sbtpage->isEnabled());
   const bool topics = Outline().ItemCount() > 1;
-  Page->setEnabled(topics);
-  Flatpage->setEnabled(topics);
+  editorViews_.Page->setEnabled(topics);
+  editorViews_.Flatpage->setEnabled(topics);
   if (!SelectionInProgress) tree_.IndexRubrique->setEnabled(topics && TopicLoadReady);
   tree_.sbtback->setEnabled(p && VisitedTopics.Count() > 0);
   const int line = SelectedEntry();
@@ -766,8 +768,8 @@ void TMainForm::UpdateTopicCommands() {
 void TMainForm::UpdateFindCommands() {
   const bool p = ProjectIsOpen;
   const bool topic = p && !CurrentTopicTitle.empty();
-  BoutonChercher->setEnabled(topic);
-  BoutonRemplacer->setEnabled(topic);
+  ribbonHost_.BoutonChercher->setEnabled(topic);
+  ribbonHost_.BoutonRemplacer->setEnabled(topic);
   sbtMotCle->setEnabled(topic);
   ExcludeTopic->setEnabled(p);
   multiprop->setEnabled(p);
@@ -825,7 +827,7 @@ void TMainForm::sbtSelectionRubriqueClick() {
   SelectionInProgress = true;
   try {
     if (SelectedEntry() > 1) tree_.InPlaceEdit->setProperty("Line", SelectedEntry());
-    Flatpage->setCurrentIndex(0);
+    editorViews_.Flatpage->setCurrentIndex(0);
     ShowSelectedTopic();
     PlaceTreeOverlayButtons();
   } catch (const std::exception& e) {
@@ -871,10 +873,10 @@ void TMainForm::cmdSPageClick() {
 }
 
 void TMainForm::PageChange() {
-  cmdRecupere->setEnabled(Page->isUndoAvailable());
-  popRecupere->setEnabled(Page->isUndoAvailable());
-  mnRedo->setEnabled(Page->isRedoAvailable());
-  popredo->setEnabled(Page->isRedoAvailable());
+  cmdRecupere->setEnabled(editorViews_.Page->isUndoAvailable());
+  popRecupere->setEnabled(editorViews_.Page->isUndoAvailable());
+  mnRedo->setEnabled(editorViews_.Page->isRedoAvailable());
+  popredo->setEnabled(editorViews_.Page->isRedoAvailable());
   if (ProjectCompileIni != nullptr) {
     ProjectCompileIni->WriteString("HTML Modified", "yes", "1");
     if (!CurrentTopicTitle.empty()) ProjectCompileIni->WriteString(CurrentTopicTitle, "Date", DateTimeToStr(Now()));
@@ -883,9 +885,9 @@ void TMainForm::PageChange() {
   // Not blank: a character other than blanks and line ends, found from the
   // start (the whole text is not copied at every keystroke).
   bool blank = true;
-  const long length = Page->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const long length = editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
   for (long i = 0; i < length && blank; ++i) {
-    const int c = static_cast<int>(Page->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, i)) & 0xFF;
+    const int c = static_cast<int>(editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, i)) & 0xFF;
     blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
   }
   SetLinkMode(TopicProtected == 0 && !blank);
@@ -947,7 +949,7 @@ void TMainForm::ExecuteProjectOptions(int page) {
 
 void TMainForm::RefreshAfterOptions() {
   // The tab's page is shown again; the HTML and PDF views are not reloaded.
-  if (Flatpage->currentIndex() == 3) FlatpageChange();
+  if (editorViews_.Flatpage->currentIndex() == 3) FlatpageChange();
 }
 
 void TMainForm::SetupEditorSuggestions(QsciScintilla* editor) {

@@ -62,12 +62,13 @@ class TMainPageCommands {
   // The lines selected in the source editor become a new list that replaces
   // them; without a selection the last list is edited (command 21, 9997).
   void MakeList() {
-    const std::string lines = form_.Page != nullptr ? QStringToAnsi(form_.Page->selectedText()) : std::string();
+    const std::string lines =
+        form_.EditorViews().Page != nullptr ? QStringToAnsi(form_.EditorViews().Page->selectedText()) : std::string();
     if (lines.empty()) {
       if (form_.Commands) form_.Commands->Execute(21, "9997");
       return;
     }
-    form_.Page->replaceSelectedText(AnsiToQString(SaveLinesAsList("", "", "ul", lines)));
+    form_.EditorViews().Page->replaceSelectedText(AnsiToQString(SaveLinesAsList("", "", "ul", lines)));
   }
   void ShowError(const std::string& text) {
     if (form_.AskUser) form_.AskUser(text, mtError, mbOK);
@@ -131,7 +132,7 @@ class TMainPublishHost : public TPublishPageHost, private TMainPageCommands {
     form_.RefreshCurrentTopic();
     PublishState().OutputRtf = true;
     PublishState().OutputWord = false;
-    if (form_.RoundedTopic != nullptr) form_.HideTopicTitleStrip();
+    if (form_.TopicBar().RoundedTopic != nullptr) form_.HideTopicTitleStrip();
   }
   std::string ProjectFolder() override {
     TkaskVrProject* project = VrProject();
@@ -150,7 +151,7 @@ class TMainPublishHost : public TPublishPageHost, private TMainPageCommands {
     QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path)));
   }
   void ViewOutput(int kind) override {
-    SetTag(form_.sbtViewHelp, kind);
+    SetTag(form_.RibbonHost().sbtViewHelp, kind);
     form_.sbtViewHelpClick();
   }
   bool DebugMode() override {
@@ -174,7 +175,9 @@ class TMainInsertHost : public TInsertPageHost, private TMainPageCommands {
   explicit TMainInsertHost(TMainForm& form) : TMainPageCommands(form) {}
   void Run(const std::string& command) override { TMainPageCommands::Run(command); }
   void ShowError(const std::string& text) override { TMainPageCommands::ShowError(text); }
-  bool SourceMode() override { return form_.TabEdition != nullptr && form_.TabEdition->currentIndex() == 1; }
+  bool SourceMode() override {
+    return form_.EditorViews().TabEdition != nullptr && form_.EditorViews().TabEdition->currentIndex() == 1;
+  }
   void Execute21(const std::string& argument) override {
     if (form_.Commands) form_.Commands->Execute(21, argument);
   }
@@ -190,10 +193,11 @@ class TMainInsertHost : public TInsertPageHost, private TMainPageCommands {
     if (TkaskVrProject* project = VrProject()) project->InsertMarkupInEditor(markup);
   }
   std::string SelectedText() override {
-    return form_.Page != nullptr ? QStringToAnsi(form_.Page->selectedText()) : std::string();
+    return form_.EditorViews().Page != nullptr ? QStringToAnsi(form_.EditorViews().Page->selectedText())
+                                               : std::string();
   }
   void ReplaceSelection(const std::string& text) override {
-    if (form_.Page != nullptr) form_.Page->replaceSelectedText(AnsiToQString(text));
+    if (form_.EditorViews().Page != nullptr) form_.EditorViews().Page->replaceSelectedText(AnsiToQString(text));
   }
   std::string ComponentLabel(const std::string& name) override {
     TkaskVrProject* project = VrProject();

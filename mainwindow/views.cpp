@@ -56,16 +56,16 @@ constexpr int kSplitterMargin = 18;
 // ==================================================================== the topic views
 
 void TMainForm::FlatpageChange() {
-  const int next = Flatpage->currentIndex();
-  if (Project) Project->SetEditorActive(next == kEditTab && TabEdition->currentIndex() == 0);
+  const int next = editorViews_.Flatpage->currentIndex();
+  if (Project) Project->SetEditorActive(next == kEditTab && editorViews_.TabEdition->currentIndex() == 0);
   if (next != kEditTab) {
     if (!PreviewBrowser) SetupPreviewBrowser();
     ShowPreviewEngine();
   }
   if (next == kHtmlTab && globalView_.FlatNav->currentIndex() == kSharedNavPage) {
     // Shared contents have no page of their own: the view shown so far stays.
-    const QSignalBlocker quiet(Flatpage);
-    Flatpage->setCurrentIndex(CurrentView == kHtmlTab ? kEditTab : CurrentView);
+    const QSignalBlocker quiet(editorViews_.Flatpage);
+    editorViews_.Flatpage->setCurrentIndex(CurrentView == kHtmlTab ? kEditTab : CurrentView);
     VrMessageBox().ShowInfo("L'aper\xE7u Html n'est pas disponible pour le contenu partag\xE9");
     return;
   }
@@ -79,7 +79,7 @@ void TMainForm::FlatpageChange() {
   // enters it again without leaving it.
   if (changed) MultiVueChanging(next);
   CurrentView = next;
-  bookpage->setCurrentIndex(next);
+  editorViews_.bookpage->setCurrentIndex(next);
   if (next == kPdfTab) {
     ShowPdfPreview();
   } else if (next == kHtmlTab && Project && !Project->CurrentTopic.empty()) {
@@ -88,8 +88,8 @@ void TMainForm::FlatpageChange() {
     ShowHtmlPreview(true);
     tree_.IndexRubrique->setEnabled(true);
   } else if (next != kHtmlTab) {
-    VoirSourceHtml->setChecked(false);
-    classHtml->setCurrentIndex(0);
+    htmlView_.VoirSourceHtml->setChecked(false);
+    htmlView_.classHtml->setCurrentIndex(0);
   }
   ViewSwitching = false;
 }
@@ -114,8 +114,8 @@ void TMainForm::MultiVueChanging(int next) {
   if (CurrentView == kEditTab || (CurrentView == kHtmlTab && topic)) {
     // What was typed is stored before another view shows the topic.
     int line = 0, index = 0;
-    Page->getCursorPosition(&line, &index);
-    Page->setCursorPosition(line, index);
+    editorViews_.Page->getCursorPosition(&line, &index);
+    editorViews_.Page->setCursorPosition(line, index);
     SetLinkMode(false);
     if (Project && ProjectIsOpen && globalView_.FlatNav->currentIndex() != kSharedNavPage)
       Project->SaveCurrentTopicIfOpen();
@@ -135,29 +135,29 @@ void TMainForm::LoadPreviewTopic(const std::string& title) {
   if (MainTopic == nullptr) return;
   // The topic as stored, with the project's global header and footer.
   if (title.empty() || !MainTopic->LoadTopic(title)) MainTopic->Reset();
-  if (apercu != nullptr) apercu->TopicChanged();
+  if (editorViews_.apercu != nullptr) editorViews_.apercu->TopicChanged();
 }
 
 void TMainForm::LoadPreviewFromEditor() {
   if (MainTopic == nullptr) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  MainTopic->SetText(QStringToAnsi(Page->text()));
-  if (apercu != nullptr) apercu->TopicChanged();
+  MainTopic->SetText(QStringToAnsi(editorViews_.Page->text()));
+  if (editorViews_.apercu != nullptr) editorViews_.apercu->TopicChanged();
   QApplication::restoreOverrideCursor();
 }
 
 // ==================================================================== strips and panels
 
-void TMainForm::HideTopicTitleStrip() { RoundedTopic->hide(); }
+void TMainForm::HideTopicTitleStrip() { topicBar_.RoundedTopic->hide(); }
 
-void TMainForm::FitTopicPanel() { PanelRubriques->setFixedHeight(BarreEtat->sizeHint().height()); }
+void TMainForm::FitTopicPanel() { statusPanel_.FitHeight(); }
 
 // ==================================================================== the preview's engine
 
 void TMainForm::ShowPreviewEngine() {
   if (!PreviewBrowser) return;
-  const QSignalBlocker quiet(moteur);
-  moteur->setCurrentIndex(PreviewBrowser->UsesIE() ? 0 : 1);
+  const QSignalBlocker quiet(htmlView_.moteur);
+  htmlView_.moteur->setCurrentIndex(PreviewBrowser->UsesIE() ? 0 : 1);
 }
 
 void TMainForm::moteurChange() {
@@ -197,14 +197,14 @@ void TMainForm::FormResize() {
     Ribbon->ScrollBarHeight = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (Ribbon->Height() == Ribbon->FullHeight) Ribbon->SetHeight(Ribbon->FullHeight + Ribbon->ScrollBarHeight);
   }
-  pnribbon->setFixedHeight(Ribbon->Height());
+  ribbonHost_.FitHeight(Ribbon->Height());
 }
 
 int TMainForm::AreaAtPoint(const QPoint& global) {
   const auto under = [&global](QWidget* w) {
     return w != nullptr && w->isVisible() && w->rect().contains(w->mapFromGlobal(global));
   };
-  if (Flatpage->currentIndex() == kEditTab && under(Page)) return 4;
+  if (editorViews_.Flatpage->currentIndex() == kEditTab && under(editorViews_.Page)) return 4;
   if (globalView_.classeur->currentIndex() == kNavigatorPage && under(tree_.IndexRubrique)) return 3;
   if (globalView_.classeur->currentIndex() == kLibraryPage && under(globalView_.grid_bibli)) return 2;
   return 5;
@@ -213,7 +213,7 @@ int TMainForm::AreaAtPoint(const QPoint& global) {
 // ==================================================================== the published output
 
 void TMainForm::sbtViewHelpClick() {
-  switch (TagOf(sbtViewHelp)) {
+  switch (TagOf(ribbonHost_.sbtViewHelp)) {
     case 0:
       VrMessageBox().ShowInfo(MsgNoWinHelpViewer());
       break;
@@ -236,11 +236,7 @@ void TMainForm::sbtViewHelpClick() {
 
 // ==================================================================== the "Html" view
 
-void TMainForm::VoirSourceHtmlClick() {
-  const bool source = classHtml->currentIndex() != 1;
-  classHtml->setCurrentIndex(source ? 1 : 0);
-  VoirSourceHtml->setChecked(source);
-}
+void TMainForm::VoirSourceHtmlClick() { htmlView_.ToggleSource(); }
 
 void TMainForm::BackHtmlVueClick() {
   if (PreviewBrowser) PreviewBrowser->GoBack();
@@ -256,7 +252,7 @@ std::string TMainForm::HtmlOutputPage(const std::string& page) {
 }
 
 void TMainForm::ListUrlChange() {
-  const std::string file = HtmlOutputPage(QStringToAnsi(ListUrl->currentText().trimmed()));
+  const std::string file = HtmlOutputPage(QStringToAnsi(htmlView_.ListUrl->currentText().trimmed()));
   if (file.empty() || !FileExists(file)) return;
   ShowPageSource(file);
   if (!PreviewBrowser) SetupPreviewBrowser();
@@ -281,17 +277,18 @@ void TMainForm::WebComplete() {
   if (page.find(".htm") == std::string::npos) return;
   const QString name = AnsiToQString(page);
   {
-    const QSignalBlocker quiet(ListUrl);
-    int at = ListUrl->findText(name, Qt::MatchFixedString);
+    const QSignalBlocker quiet(htmlView_.ListUrl);
+    int at = htmlView_.ListUrl->findText(name, Qt::MatchFixedString);
     if (at < 0) {
-      ListUrl->addItem(name);
-      at = ListUrl->count() - 1;
+      htmlView_.ListUrl->addItem(name);
+      at = htmlView_.ListUrl->count() - 1;
     }
-    ListUrl->setCurrentIndex(at);
+    htmlView_.ListUrl->setCurrentIndex(at);
   }
   // The page the preview has just checked is not checked a second time.
   const std::string file = HtmlOutputPage(page);
-  if (!HtmlSourcePath.empty() && AnsiLowerCase(FsPath(file).string()) == AnsiLowerCase(FsPath(HtmlSourcePath).string()))
+  if (!htmlView_.HtmlSourcePath.empty() &&
+      AnsiLowerCase(FsPath(file).string()) == AnsiLowerCase(FsPath(htmlView_.HtmlSourcePath).string()))
     return;
   ShowPageSource(file);
 }

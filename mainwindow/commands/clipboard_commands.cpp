@@ -42,7 +42,7 @@ void TVrn_Macro::PasteClipboard() {
   QWidget* focus = QApplication::focusWidget();
   if (data == nullptr || (!data->hasText() && !data->hasHtml())) {
     // A picture alone: pasting pictures is not available yet.
-    if (focus == form_->Page && data != nullptr && data->hasImage()) ShowCommandUnavailable();
+    if (focus == form_->EditorViews().Page && data != nullptr && data->hasImage()) ShowCommandUnavailable();
     form_->SetLinkMode(false);
     return;
   }
@@ -51,7 +51,7 @@ void TVrn_Macro::PasteClipboard() {
   const bool textControl = qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QComboBox*>(focus) != nullptr ||
                            qobject_cast<QTextEdit*>(focus) != nullptr ||
                            qobject_cast<QPlainTextEdit*>(focus) != nullptr ||
-                           (qobject_cast<QsciScintilla*>(focus) != nullptr && focus != form_->Page);
+                           (qobject_cast<QsciScintilla*>(focus) != nullptr && focus != form_->EditorViews().Page);
   if (form_->IsEditorPageActive() && form_->Project && !textControl) {
     if (data->hasText()) form_->Project->InsertMarkupInEditor(WideToSpanEntities(data->text().toStdU16String()));
     else form_->Project->InsertHtmlInEditor(QStringToAnsi(data->html()));
@@ -65,8 +65,8 @@ void TVrn_Macro::PasteClipboard() {
   // Rich text is taken as its plain text: no converter turns it into markup yet.
   const QString text = data->text();
   const std::string markup = WideToMarkupEntities(text.toStdU16String());
-  if (form_->Flatpage->currentIndex() == 0 && focus == form_->Page) {
-    form_->Page->replaceSelectedText(AnsiToQString(markup));
+  if (form_->EditorViews().Flatpage->currentIndex() == 0 && focus == form_->EditorViews().Page) {
+    form_->EditorViews().Page->replaceSelectedText(AnsiToQString(markup));
   } else if (form_->CurrentMarkupEditor != nullptr && focus == form_->CurrentMarkupEditor) {
     form_->CurrentMarkupEditor->replaceSelectedText(AnsiToQString(markup));
   } else if (qobject_cast<QsciScintilla*>(focus) != nullptr) {

@@ -72,7 +72,7 @@ void TVrn_Macro::ImportTextFile() {
     AskAuthor(MsgRtfImportUnavailable(), mtInformation, mbOK);
     return;
   }
-  InsertImportedText(text, shownName, form_->Page);
+  InsertImportedText(text, shownName, form_->EditorViews().Page);
 }
 
 void TVrn_Macro::InsertImportedText(const std::string& text, const std::string& fileName, QsciScintilla* editor) {

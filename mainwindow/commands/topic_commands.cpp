@@ -124,7 +124,7 @@ void TMainForm::cmdAjouterChapitreClick() {
   // No idle work while the dialog runs and the topics are made; the editor
   // takes the new topics' texts.
   const TIdlePause idlePause;
-  if (Page != nullptr) Page->setEnabled(true);
+  if (editorViews_.Page != nullptr) editorViews_.Page->setEnabled(true);
   AddChapters();
 }
 
@@ -133,7 +133,7 @@ void TMainForm::AddChapters() {
   TTopicDialogInput in;
   in.creation = true;
   in.parent = ProjectName;
-  in.title = Page != nullptr ? QStringToAnsi(Page->selectedText()) : std::string();
+  in.title = editorViews_.Page != nullptr ? QStringToAnsi(editorViews_.Page->selectedText()) : std::string();
   TTopicDialogResult r;
   if (!AskTopicDialog(*this, in, r)) return;
   if (Settings.AutoRestorePoints) TopicStoreHost().MakeRestorePoint("Ajout de rubrique(s)");
@@ -155,7 +155,7 @@ void TMainForm::AddTopicsAtCurrentLevel() {
   in.creation = true;
   std::string shown = line >= 1 && line <= Outline().ItemCount() ? Outline().Items(line)->Text() : ProjectName;
   in.parent = (" " + shown + " ").substr(0, 60);
-  in.title = Page != nullptr ? QStringToAnsi(Page->selectedText()) : std::string();
+  in.title = editorViews_.Page != nullptr ? QStringToAnsi(editorViews_.Page->selectedText()) : std::string();
   TTopicDialogResult r;
   if (!AskTopicDialog(*this, in, r)) return;
   if (Settings.AutoRestorePoints) TopicStoreHost().MakeRestorePoint("Ajout de rubrique(s)");
@@ -369,14 +369,14 @@ void TMainForm::cmdMultiClick() {
 }
 
 int TMainForm::TopicsFromSelectedLines(const std::string& suffix) {
-  if (!IsProjectOpen() || Page == nullptr || !Page->hasSelectedText()) return 0;
+  if (!IsProjectOpen() || editorViews_.Page == nullptr || !editorViews_.Page->hasSelectedText()) return 0;
   const int line = SelectedEntry();
   if (line < 1 || line > Outline().ItemCount()) return 0;
   if (TopicProtected != 0 || TopicIndexBad != 0) {
     ShowProtectedTopicNotice();
     return 0;
   }
-  const std::vector<std::string> titles = TitlesFromSelectedLines(QStringToAnsi(Page->selectedText()));
+  const std::vector<std::string> titles = TitlesFromSelectedLines(QStringToAnsi(editorViews_.Page->selectedText()));
   if (titles.empty()) return 0;
   const std::string shown = Outline().Items(line)->Text();
   const char separator = Outline().ItemSeparator;
@@ -398,7 +398,7 @@ int TMainForm::TopicsFromSelectedLines(const std::string& suffix) {
   const int back = Outline().GetTextItem(shown);
   SelectEntry(back);
   if (made > 0) {
-    Page->replaceSelectedText(AnsiToQString(links));
+    editorViews_.Page->replaceSelectedText(AnsiToQString(links));
     SaveCurrentTopic();
     if (QTreeWidgetItem* item = TreeItemAt(back)) item->setExpanded(true);
     SaveProject();

@@ -51,13 +51,13 @@ void TMainForm::ShowSelectedTopic() {
   // 2. What belonged to the previous topic.
   tree_.InPlaceEdit->hide();
   SaveFootnotes();
-  rxsplit->setFixedWidth(0);
-  rxsplit->hide();
-  pn_inspecteur->hide();
+  editorViews_.rxsplit->setFixedWidth(0);
+  editorViews_.rxsplit->hide();
+  editorViews_.pn_inspecteur->hide();
 
   // 3. Loading.
   TopicLoadReady = false;
-  Page->viewport()->setCursor(Qt::IBeamCursor);
+  editorViews_.Page->viewport()->setCursor(Qt::IBeamCursor);
   if (MainTopic != nullptr) MainTopic->Reset();
 
   // 4. The project line shows the first topic.
@@ -98,7 +98,7 @@ void TMainForm::ShowSelectedTopic() {
       mark->setPalette(p);
     }
     RefreshCurrentTopic();
-    Page->setModified(false);
+    editorViews_.Page->setModified(false);
   } else if (!redirected) {
     // 6. A second click on the topic shown: the tree's mouse handling starts
     //    renaming it in place when the click came soon after the first.

@@ -69,7 +69,7 @@ void TVrn_Macro::Execute(int number, const std::string& argument) {
   const int n = number & 0xFF;
   if (n < 8 || n > 42) return;
   TMainForm* form = form_;
-  QsciScintilla* page = form->Page;
+  QsciScintilla* page = form->EditorViews().Page;
   switch (n) {
     case 8: ExecuteArchiver(form, arg); break;
     case 9: ExecuteExtractArchive(form); break;
@@ -87,7 +87,7 @@ void TVrn_Macro::Execute(int number, const std::string& argument) {
     case 24: ClearKeywords(arg); break;
     case 25: SetBrowseSequence(arg); break;
     case 26:
-      if (form->Flatpage->currentIndex() == 0) PrintTopicSource();
+      if (form->EditorViews().Flatpage->currentIndex() == 0) PrintTopicSource();
       break;
     case 27:
       if (page->hasFocus()) ChangeSelection(page, [](const std::string& s) { return AnsiUpperCase(s); });
@@ -214,7 +214,7 @@ void TVrn_Macro::PrintTopicSource() {
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, form_);
   if (dialog.exec() != QDialog::Accepted) return;
-  QsciScintilla* page = form_->Page;
+  QsciScintilla* page = form_->EditorViews().Page;
   const int lines = page->lines();
   QProgressDialog progress(form_);
   progress.setObjectName("Impression");
@@ -265,7 +265,8 @@ void TVrn_Macro::PrintTopicSource() {
 // built; the author is told.
 void TVrn_Macro::InsertObjectKind(int kind) {
   TMainForm* form = form_;
-  const bool source = form->TabEdition != nullptr && form->TabEdition->currentIndex() == 1 && form->Page != nullptr;
+  const bool source = form->EditorViews().TabEdition != nullptr &&
+                      form->EditorViews().TabEdition->currentIndex() == 1 && form->EditorViews().Page != nullptr;
   if (!source || (kind != 9997 && kind != 158)) {
     ShowCommandUnavailable();
     return;
@@ -275,7 +276,7 @@ void TVrn_Macro::InsertObjectKind(int kind) {
   const std::string markup = EditFileReference(last);
   if (markup.empty()) return;
   last = kind == 9997 ? LastListName() : LastMenuName();
-  form->Page->replaceSelectedText(AnsiToQString(markup));
+  form->EditorViews().Page->replaceSelectedText(AnsiToQString(markup));
 }
 
 // Stand-in: inserting a macro link, the WinHelp import and help-context

@@ -68,7 +68,7 @@ void TMainForm::sbtModeleClick() {
   SaveCurrentTopic();
   TTopicProperties props;
   GetCurrentTopicProperties(props);
-  SaveTopicTemplate(this, Page, props.Style == 2 ? ".MRP" : ".MRS");
+  SaveTopicTemplate(this, editorViews_.Page, props.Style == 2 ? ".MRP" : ".MRS");
 }
 
 void TMainForm::pnTitreResize() { topicBar_.Layout(); }
@@ -114,7 +114,7 @@ void TMainForm::Historiquedelarubrique1Click() {
 
 void TMainForm::ExcludeTopicClick() {
   if (!IsProjectOpen() || CurrentTopicTitle.empty()) return;
-  if (Page->isReadOnly()) {
+  if (editorViews_.Page->isReadOnly()) {
     VrMessageBox().ShowInfo(MsgTopicProtectedHint());
     tree_.IndexRubrique->setFocus();
     return;

@@ -17,6 +17,9 @@ class QWidget;
 
 class TTopicBarPanel {
  public:
+  // The caption over the topic views: the current topic's title (hidden
+  // while publications and previews take the area).
+  QToolButton* RoundedTopic = nullptr;
   QFrame* pnTitre = nullptr;
   QFrame* p_titre = nullptr;  // the frame around the title field, coloured by its focus
   QLineEdit* etitre = nullptr;

@@ -31,14 +31,14 @@ void TMainForm::SetTopicProtected(bool isProtected) {
   tree_.btCadena->setProperty("ImageIndex", on ? 213 : 214);
   tree_.btCadena->setToolTip(AnsiToQString(on ? MsgTopicProtected() : MsgTopicNotProtected()));
   tree_.btCadena->setText(on ? QStringLiteral("P") : QStringLiteral("p"));
-  if (on) TabNoSource->setCurrentIndex(0);
+  if (on) editorStrips_.TabNoSource->setCurrentIndex(0);
   tree_.numrub->setEnabled(!on);
   tree_.btlinktopic->setEnabled(!on);
 
   const bool readOnly = on || TopicIndexBad != 0;
-  Page->setReadOnly(readOnly);
+  editorViews_.Page->setReadOnly(readOnly);
   const QColor paper = readOnly ? kReadOnlyPaper : ToQColor(StartEditorColor);
-  Page->setPaper(paper);
+  editorViews_.Page->setPaper(paper);
   if (PageLexer != nullptr) PageLexer->setPaper(paper);
   topicBar_.etitre->setReadOnly(readOnly);
   // While a topic is being loaded the loading itself sets the commands last.
@@ -53,5 +53,5 @@ void TMainForm::SetTopicProtected(bool isProtected) {
     SaveCurrentTopic();
     ::SetTopicProtected(title, on);
   }
-  Panel17->setEnabled(!readOnly);
+  editorViews_.Panel17->setEnabled(!readOnly);
 }

@@ -50,7 +50,7 @@ void TMainForm::ConnectTopicTree() {
   tree_.IndexRubrique->installEventFilter(this);
   tree_.IndexRubrique->viewport()->setAcceptDrops(true);
   tree_.InPlaceEdit->installEventFilter(this);
-  Page->viewport()->installEventFilter(this);
+  editorViews_.Page->viewport()->installEventFilter(this);
 
   tree_.PopupMove = new QMenu(this);
   tree_.PopupMove->setObjectName("PopupMove");
@@ -129,7 +129,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     etitreEnter();
     return QMainWindow::eventFilter(watched, event);
   }
-  if (Page != nullptr && watched == Page->viewport()) {
+  if (editorViews_.Page != nullptr && watched == editorViews_.Page->viewport()) {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
       const bool control = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
       QTimer::singleShot(0, this, [this, control] { UpdateLinkDrawingMode(control); });
@@ -163,7 +163,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       }
       case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (Dragging || !(e->buttons() & Qt::LeftButton) || Flatpage->currentIndex() != 0) break;
+        if (Dragging || !(e->buttons() & Qt::LeftButton) || editorViews_.Flatpage->currentIndex() != 0) break;
         const QPoint p = e->position().toPoint();
         if (std::abs(p.x() - dragStart_.x()) <= kDragThreshold && std::abs(p.y() - dragStart_.y()) <= kDragThreshold)
           break;
@@ -273,7 +273,7 @@ void TMainForm::DropTopic(int source, int target, const QPoint& at) {
   Dragging = false;
   if (LinkDrawingMode || source <= 1 || target <= 1 || source == target) return;
   if (source > Outline().ItemCount() || target > Outline().ItemCount()) return;
-  if (Flatpage->currentIndex() != 0) Flatpage->setCurrentIndex(0);
+  if (editorViews_.Flatpage->currentIndex() != 0) editorViews_.Flatpage->setCurrentIndex(0);
   tree_.PopupMove->popup(at);
 }
 
@@ -348,7 +348,7 @@ void TMainForm::StartInPlaceRename() {
   const int line = SelectedEntry();
   QTreeWidgetItem* item = TreeItemAt(line);
   if (line < 2 || item == nullptr || !tree_.InPlaceEdit->isEnabled()) return;
-  if (Page->isReadOnly()) {
+  if (editorViews_.Page->isReadOnly()) {
     ShowProtectedTopicNotice();
     return;
   }
@@ -394,7 +394,7 @@ void TMainForm::btM1Click(int mark) {
   const int line = Marks.Line(mark, Outline());
   RefreshMarks();
   if (line < 2) return;
-  if (TopicProtected == 0 && TopicIndexBad == 0 && Page->hasSelectedText() && LinkDrawingMode &&
+  if (TopicProtected == 0 && TopicIndexBad == 0 && editorViews_.Page->hasSelectedText() && LinkDrawingMode &&
       SelectedEntry() != line) {
     InsertTopicLink(line);
     return;
@@ -423,30 +423,32 @@ void TMainForm::RefreshMarks() {
 // macro-link codes open no properties dialog yet and count as other codes,
 // and no object menu, note menu or formatting toolbar follows the click.
 int TMainForm::CodeKindAtCaret() {
-  if (!IsProjectOpen() || Page->length() == 0) return caret_kind::BeforeClosing;
+  if (!IsProjectOpen() || editorViews_.Page->length() == 0) return caret_kind::BeforeClosing;
   // Positions in characters of the text (Scintilla's are bytes of UTF-8).
   auto characters = [this](long bytes) {
-    return static_cast<std::size_t>(Page->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, bytes));
+    return static_cast<std::size_t>(
+        editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, bytes));
   };
   auto bytes = [this](std::size_t chars) {
-    return Page->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0UL, static_cast<long>(chars));
+    return editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0UL, static_cast<long>(chars));
   };
-  const long from = Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-  const long to = Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+  const long from = editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+  const long to = editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
   const std::size_t caret = characters(from), end = characters(to);
-  const TCodeAtCaret code = ClassifyCodeAtCaret(QStringToAnsi(Page->text()), caret, end, [](std::string_view name) {
-    return !DefaultTopicContext().GetAliasMarkup(name).empty();
-  });
+  const TCodeAtCaret code =
+      ClassifyCodeAtCaret(QStringToAnsi(editorViews_.Page->text()), caret, end,
+                          [](std::string_view name) { return !DefaultTopicContext().GetAliasMarkup(name).empty(); });
   if (code.Start != caret || code.Start + code.Length != end)
-    Page->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(bytes(code.Start)),
+    editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(bytes(code.Start)),
                         bytes(code.Start + code.Length));
   return code.Kind;
 }
 
 void TMainForm::UpdateLinkDrawingMode(bool controlHeld) {
-  const bool editable = TopicProtected == 0 && TopicIndexBad == 0 && !Page->isReadOnly();
+  const bool editable = TopicProtected == 0 && TopicIndexBad == 0 && !editorViews_.Page->isReadOnly();
   if (editable) CurrentObjectCode = controlHeld ? caret_kind::PlainText : CodeKindAtCaret();
-  const std::string selection = Page->hasSelectedText() ? QStringToAnsi(Page->selectedText()) : std::string();
+  const std::string selection =
+      editorViews_.Page->hasSelectedText() ? QStringToAnsi(editorViews_.Page->selectedText()) : std::string();
   // Plain text holds no code: a selection that takes in whole codes is no
   // link caption.
   const bool plain = CurrentObjectCode == caret_kind::PlainText && selection.find("<<") == std::string::npos &&

@@ -42,6 +42,7 @@
 #include "mainwindow/main_state.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include "mainwindow/splitter.h"
+#include "mainwindow/topic_preview_pane.h"
 #include "platform/scintilla/qscintilla.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -53,6 +54,7 @@
 #include "project/object/vr_project.h"
 #include "publish/dialogs/help_build_dialogs.h"
 #include "services/windows/main_window_commands.h"
+#include "project/store/topic_store.h"
 
 namespace {
 
@@ -125,6 +127,69 @@ bool Has(QObject* form, const char* name) {
   return form->findChild<W*>(QString::fromLatin1(name)) != nullptr;
 }
 
+// A work folder whose application INI cannot be written stops the window's
+// creation; nothing of the half-made window stays installed where the rest
+// of the program reaches it once it is gone.
+TEST_F(MainFormFixture, AFailedCreationLeavesNothingOfTheWindowInstalled) {
+  ForceFolder(workFolder_ + "varnel.ini/");
+  EXPECT_ANY_THROW(MakeForm());
+  EXPECT_EQ(MainForm(), nullptr);
+  EXPECT_EQ(MainFormControls().Form, nullptr);
+  // Nor its door: code outside the window finds none open.
+  EXPECT_FALSE(MainWindowCommands().IsProjectOpen());
+  EXPECT_EQ(MainWindowCommands().SourceEditor(), nullptr);
+  EXPECT_FALSE(HasIdleHandler());
+  // The topic store and the project's window answer as when no window exists.
+  CloseTopicStore();
+  ProjectWindow().ShowInfo("aucune fen\xEAtre");
+}
+
+// Each panel of the editing side holds the very widgets the window knows by
+// name (one of each, inside the window), so that code reaching a widget
+// through its panel and code finding it by name act on the same one.
+TEST_F(MainFormFixture, EditingPanelsHoldTheWindowsNamedWidgets) {
+  TMainForm& form = MakeForm();
+  const TEditorViewsPanel& views = form.EditorViews();
+  const TEditorStripsPanel& strips = form.EditorStrips();
+  const THtmlViewPanel& html = form.HtmlView();
+  const TRibbonHostPanel& ribbon = form.RibbonHost();
+  const TStatusPanel& status = form.StatusPanel();
+  const std::pair<const char*, const QObject*> held[] = {
+      {"BoxRubrique", views.BoxRubrique},     {"pn_Editeur", views.pn_Editeur},
+      {"Flatpage", views.Flatpage},           {"bookpage", views.bookpage},
+      {"Panel6", views.Panel6},               {"Panel17", views.Panel17},
+      {"pn_source_bar", views.pn_source_bar}, {"bookmark_list", views.bookmark_list},
+      {"TabEdition", views.TabEdition},       {"BookEdition", views.BookEdition},
+      {"Visuel", views.Visuel},               {"Page", views.Page},
+      {"pn_inspecteur", views.pn_inspecteur}, {"tagname", views.tagname},
+      {"apercu", views.apercu},               {"pNotes", strips.pNotes},
+      {"gridNBas", strips.gridNBas},          {"pcomposants", strips.pcomposants},
+      {"TabNoSource", strips.TabNoSource},    {"barre_nosource", strips.barre_nosource},
+      {"todopanel", strips.todopanel},        {"memoTrad", strips.memoTrad},
+      {"ListUrl", html.ListUrl},              {"moteur", html.moteur},
+      {"classHtml", html.classHtml},          {"sourcehtml", html.sourcehtml},
+      {"tidymemo", html.tidymemo},            {"tidy_info", html.tidy_info},
+      {"pn_WebBrowser", html.pn_WebBrowser},  {"pn_pdf", form.PdfView().pn_pdf},
+      {"pnribbon", ribbon.pnribbon},          {"sbtViewHelp", ribbon.sbtViewHelp},
+      {"compo_1", ribbon.compo[0]},           {"compo_5", ribbon.compo[4]},
+      {"BoutonChercher", ribbon.BoutonChercher}, {"BarreEtat", status.BarreEtat},
+      {"RActuel", status.RActuel},            {"pnLog", status.pnLog},
+      {"PanelRubriques", status.PanelRubriques},
+  };
+  for (const auto& [name, widget] : held) {
+    const QList<QWidget*> found = form.findChildren<QWidget*>(QString::fromLatin1(name));
+    ASSERT_EQ(found.size(), 1) << name;
+    EXPECT_EQ(found.front(), widget) << name;
+  }
+  // The topic side's title bar sits in the strip over the editors.
+  const auto* title = form.findChild<QLineEdit*>("etitre");
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(views.Panel17->isAncestorOf(title));
+  const auto* caption = form.findChild<QToolButton*>("RoundedTopic");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->parentWidget(), views.pn_Editeur);
+}
+
 TEST_F(MainFormFixture, PanelsViewsAndComponentsExistByTheirNames) {
   TMainForm& form = MakeForm();
   EXPECT_EQ(form.windowTitle(), "VARNEL");
@@ -179,29 +244,30 @@ TEST_F(MainFormFixture, PanelsViewsAndComponentsExistByTheirNames) {
   EXPECT_TRUE(Has<QTabBar>(&form, "tabRibbon"));
 
   // The state after creation: no project shown, so no topic views yet.
-  EXPECT_FALSE(form.Flatpage->isEnabled());
-  EXPECT_FALSE(form.Flatpage->isTabVisible(1));
-  EXPECT_EQ(form.Flatpage->tabText(1), "");
+  EXPECT_FALSE(form.EditorViews().Flatpage->isEnabled());
+  EXPECT_FALSE(form.EditorViews().Flatpage->isTabVisible(1));
+  EXPECT_EQ(form.EditorViews().Flatpage->tabText(1), "");
   EXPECT_FALSE(form.GlobalView().classeur->isTabVisible(2));
   EXPECT_EQ(form.GlobalView().classeur->currentIndex(), 0);
   EXPECT_EQ(form.GlobalView().FlatNav->currentIndex(), 0);
   EXPECT_TRUE(form.FirstActivation);
-  EXPECT_TRUE(form.tidymemo->isReadOnly());
-  EXPECT_EQ(form.gridNBas->horizontalHeaderItem(0)->text(), " Id");
-  EXPECT_EQ(form.gridNBas->horizontalHeaderItem(1)->text(), " Texte");
-  EXPECT_EQ(form.gridNBas->columnWidth(0), 50);
+  EXPECT_TRUE(form.HtmlView().tidymemo->isReadOnly());
+  EXPECT_EQ(form.EditorStrips().gridNBas->horizontalHeaderItem(0)->text(), " Id");
+  EXPECT_EQ(form.EditorStrips().gridNBas->horizontalHeaderItem(1)->text(), " Texte");
+  EXPECT_EQ(form.EditorStrips().gridNBas->columnWidth(0), 50);
   EXPECT_EQ(form.GlobalView().grid_bibli->columnCount(), form.screen()->geometry().width() < 801 ? 5 : 7);
-  EXPECT_EQ(form.CurrentMarkupEditor, form.Page);
-  EXPECT_EQ(MainFormControls().Page, form.Page);
+  EXPECT_EQ(form.CurrentMarkupEditor, form.EditorViews().Page);
+  EXPECT_EQ(MainFormControls().Page, form.EditorViews().Page);
   EXPECT_EQ(form.ParagraphCodes[0], "<<ALIGNE:Gauche>>");
   EXPECT_EQ(form.ParagraphCodes[4], "<<INTACT>>");
   EXPECT_EQ(form.LastComponents->Count(), 5);
-  form.LastComponents->Add(form.compo[0]);
+  form.LastComponents->Add(form.RibbonHost().compo[0]);
   EXPECT_EQ(form.LastComponents->Count(), 5) << "a button already there is not added again";
-  EXPECT_EQ(TagOf(form.Panel30), form.screen()->geometry().height() / 3);
-  for (QWidget* hidden : std::initializer_list<QWidget*>{form.todopanel, form.pNotes, form.pcomposants,
-                                                          form.BoutonRemplacer, form.BoutonChercher, form.sbtcouper,
-                                                          form.label_moteur, form.moteur}) {
+  EXPECT_EQ(TagOf(form.EditorStrips().Panel30), form.screen()->geometry().height() / 3);
+  for (QWidget* hidden : std::initializer_list<QWidget*>{
+           form.EditorStrips().todopanel, form.EditorStrips().pNotes, form.EditorStrips().pcomposants,
+           form.RibbonHost().BoutonRemplacer, form.RibbonHost().BoutonChercher, form.RibbonHost().sbtcouper,
+           form.HtmlView().label_moteur, form.HtmlView().moteur}) {
     EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
   }
   EXPECT_TRUE(HasIdleHandler());
@@ -262,7 +328,7 @@ TEST_F(MainFormFixture, FirstStartInstallsTheDataOnceAndStartsAgain) {
   TMainForm& second = MakeForm();
   EXPECT_EQ(restarts_, 1) << "the data is installed once";
   EXPECT_FALSE(second.RestartRequested());
-  EXPECT_EQ(second.Page->tabWidth(), 6);
+  EXPECT_EQ(second.EditorViews().Page->tabWidth(), 6);
   ASSERT_NE(VrProject(), nullptr);
   EXPECT_EQ(VrProject(), second.Project.get());
   EXPECT_EQ(GetAppIni(), VrProject()->AppIni.get());
@@ -283,7 +349,7 @@ TEST_F(MainFormFixture, WithoutConfigEveryDefaultAppliesAndIsWrittenBack) {
   EXPECT_EQ(s.LastMenu, "menu.mnu");
   EXPECT_EQ(s.LastList, "liste.lst");
   EXPECT_EQ(s.LastTemplate, "template.tvr");
-  EXPECT_EQ(form.Page->tabWidth(), 4);
+  EXPECT_EQ(form.EditorViews().Page->tabWidth(), 4);
   EXPECT_EQ(form.TreePanel().IndexRubrique->font().family(), "Tahoma");
   EXPECT_EQ(form.TreePanel().IndexRubrique->font().pointSize(), 12);
   EXPECT_EQ(s.TranslatorKey, "");
@@ -306,7 +372,7 @@ TEST_F(MainFormFixture, WithoutConfigEveryDefaultAppliesAndIsWrittenBack) {
   EXPECT_FALSE(s.PasteRtf);
   EXPECT_TRUE(s.Correction);
   EXPECT_EQ(s.GlobalViewTag, 0);
-  EXPECT_EQ(form.Flatpage->currentIndex(), 0);
+  EXPECT_EQ(form.EditorViews().Flatpage->currentIndex(), 0);
   EXPECT_TRUE(form.Ribbon->HoverActivation());
 
   // Written at start: the work folder, and the one engine of the preview.
@@ -326,7 +392,7 @@ TEST_F(MainFormFixture, WithoutConfigEveryDefaultAppliesAndIsWrittenBack) {
   EXPECT_EQ(DiskValue("CONFIG", "HelpContext"), "1");
   EXPECT_EQ(DiskValue("CONFIG", "Vue particulière"_a), "0");
   EXPECT_EQ(DiskValue("CONFIG", "Vue globale"), std::to_string(form.GlobalView().pn_Vue_Globale->width()));
-  EXPECT_EQ(DiskValue("CONFIG", "HNotes"), std::to_string(form.pNotes->height()));
+  EXPECT_EQ(DiskValue("CONFIG", "HNotes"), std::to_string(form.EditorStrips().pNotes->height()));
 }
 
 TEST_F(MainFormFixture, StoredSettingsReachTheWindow) {
@@ -336,7 +402,7 @@ TEST_F(MainFormFixture, StoredSettingsReachTheWindow) {
       "Vue particulière=1\r\n"_a + "RIBBON-HOVER=0\r\nChemin Tebrix=/ailleurs/\r\nCT. Navig.=16\r\n" +
       "[Projets]\r\nNombre de Projets=3\r\n[Web Options]\r\nBING=clef\r\n[STYLES]\r\nNormal=Verdana,9,0,-\r\n");
   TMainForm& form = MakeForm();
-  EXPECT_EQ(form.Page->tabWidth(), 8);
+  EXPECT_EQ(form.EditorViews().Page->tabWidth(), 8);
   EXPECT_EQ(form.TreePanel().MaxModif->value(), 25);
   EXPECT_EQ(DialogFont->family(), "Courier");
   EXPECT_EQ(DialogFont->pointSize(), 11);
@@ -344,8 +410,8 @@ TEST_F(MainFormFixture, StoredSettingsReachTheWindow) {
   EXPECT_FALSE(form.cmdInfoBulles->isChecked());
   EXPECT_FALSE(form.AutoMenuObjet->isChecked());
   EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), 333);
-  EXPECT_EQ(form.pNotes->height(), 77);
-  EXPECT_EQ(form.Flatpage->currentIndex(), 1);
+  EXPECT_EQ(form.EditorStrips().pNotes->height(), 77);
+  EXPECT_EQ(form.EditorViews().Flatpage->currentIndex(), 1);
   EXPECT_FALSE(form.Ribbon->HoverActivation());
   EXPECT_EQ(KnownProjectCount, 3);
   EXPECT_EQ(form.Settings.TranslatorKey, "clef");
@@ -364,7 +430,7 @@ TEST_F(MainFormFixture, RibbonHeightFollowsThePinnedSetting) {
     EXPECT_EQ(form.Ribbon->FullHeight, (dpi * 120 + 48) / 96);
     const int expected = pinned ? form.Ribbon->FullHeight : form.Ribbon->TabRowHeight();
     EXPECT_EQ(form.Ribbon->Height(), expected);
-    EXPECT_EQ(form.pnribbon->height(), expected);
+    EXPECT_EQ(form.RibbonHost().pnribbon->height(), expected);
     form_.reset();
   }
 }
@@ -372,12 +438,12 @@ TEST_F(MainFormFixture, RibbonHeightFollowsThePinnedSetting) {
 TEST_F(MainFormFixture, DetachedMenuShortcutsNeverActButTheEditorsDoWithFocus) {
   TMainForm& form = MakeForm();
   NoNewProjectOffer();
-  form.Flatpage->setEnabled(true);
+  form.EditorViews().Flatpage->setEnabled(true);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   // Without a project the source editor is disabled; the shortcuts are what is tested here.
-  form.Flatpage->setEnabled(true);
-  form.Page->setEnabled(true);
+  form.EditorViews().Flatpage->setEnabled(true);
+  form.EditorViews().Page->setEnabled(true);
   QSignalSpy paste(form.collerimg, &QAction::triggered);
   QSignalSpy redoMenu(form.mnRedo, &QAction::triggered);
   QSignalSpy redoPopup(form.popredo, &QAction::triggered);
@@ -388,11 +454,11 @@ TEST_F(MainFormFixture, DetachedMenuShortcutsNeverActButTheEditorsDoWithFocus) {
   EXPECT_EQ(redoMenu.count(), 0);
   EXPECT_EQ(redoPopup.count(), 0) << "the editor's menu acts only while the editor has the focus";
   EXPECT_EQ(form.collerimg->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-  form.Page->setFocus();
-  QTest::keyClick(form.Page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  form.EditorViews().Page->setFocus();
+  QTest::keyClick(form.EditorViews().Page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(redoPopup.count(), 1);
   EXPECT_EQ(redoMenu.count(), 0);
-  EXPECT_FALSE(form.MainMenu->isVisible());
+  EXPECT_FALSE(form.DetachedMenu()->isVisible());
   EXPECT_EQ(form.menuWidget(), nullptr);
 }
 
@@ -457,14 +523,14 @@ TEST_F(MainFormFixture, HelpPaneActsOnInterceptedLinksOnly) {
 
 TEST_F(MainFormFixture, IdlePassHidesTheTopicButtonOnTheEditingTab) {
   TMainForm& form = MakeForm();
-  form.RoundedTopic->show();
+  form.TopicBar().RoundedTopic->show();
   form.LastIdleTick = 0;
   form.MainIdle();
-  EXPECT_TRUE(form.RoundedTopic->isHidden());
+  EXPECT_TRUE(form.TopicBar().RoundedTopic->isHidden());
   // Within 500 ms of the last pass nothing is done.
-  form.RoundedTopic->show();
+  form.TopicBar().RoundedTopic->show();
   form.MainIdle();
-  EXPECT_FALSE(form.RoundedTopic->isHidden());
+  EXPECT_FALSE(form.TopicBar().RoundedTopic->isHidden());
 }
 
 // Dialogs and commands outside the window reach it through its door, which
@@ -475,20 +541,20 @@ TEST_F(MainFormFixture, TheWindowAnswersThroughItsDoorForItsLifetime) {
   TMainForm& form = MakeForm();
   TMainWindowCommands& door = MainWindowCommands();
   EXPECT_EQ(door.DialogParent(), &form);
-  EXPECT_EQ(door.SourceEditor(), form.Page);
-  EXPECT_EQ(door.MarkupEditor(), form.Page);
+  EXPECT_EQ(door.SourceEditor(), form.EditorViews().Page);
+  EXPECT_EQ(door.MarkupEditor(), form.EditorViews().Page);
   EXPECT_FALSE(door.IsProjectOpen());
   EXPECT_EQ(door.CompileIni(), nullptr);
   EXPECT_EQ(door.TopicView(), 0);
   door.ShowTopicView(2);
-  EXPECT_EQ(form.Flatpage->currentIndex(), 2);
-  door.ShowTopicView(form.Flatpage->count());
+  EXPECT_EQ(form.EditorViews().Flatpage->currentIndex(), 2);
+  door.ShowTopicView(form.EditorViews().Flatpage->count());
   EXPECT_EQ(door.TopicView(), 2) << "a view the window lacks changes nothing";
   door.ShowTopicView(0);
   // The help compilers' status line lands in the window's status bar.
   TDialogHelpBuildView build;
   build.SetStatusText(Utf8ToAnsi("Compilation terminée"));
-  EXPECT_EQ(form.BarreEtat->currentMessage(), QStringLiteral("Compilation terminée"));
+  EXPECT_EQ(form.StatusPanel().BarreEtat->currentMessage(), QStringLiteral("Compilation terminée"));
 
   form_.reset();
   TMainWindowCommands& gone = MainWindowCommands();
@@ -539,7 +605,7 @@ TEST_F(MainFormFixture, SplitterResizesItsPanelAndIdleFoldsAHoveringRibbon) {
   EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), before - 40);
 
   // The ribbon opened over the window by the pointer folds back once the pointer is elsewhere.
-  ASSERT_LT(form.pnribbon->height(), form.Ribbon->FullHeight);
+  ASSERT_LT(form.RibbonHost().pnribbon->height(), form.Ribbon->FullHeight);
   form.Ribbon->Expand();
   EXPECT_EQ(form.Ribbon->Height(), form.Ribbon->FullHeight);
   QCursor::setPos(form.mapToGlobal(QPoint(500, 600)));
@@ -615,19 +681,19 @@ TEST_F(MainFormFixture, PageSourceShowsThePageWithTidysVerdict) {
     const std::string file = dir / "page.htm";
     WriteBytes(file, c.page);
     form.ShowPageSource(file);
-    EXPECT_EQ(form.tidy_info->text().toStdString(), c.info);
-    const QStringList memo = form.tidymemo->toPlainText().split('\n');
+    EXPECT_EQ(form.HtmlView().tidy_info->text().toStdString(), c.info);
+    const QStringList memo = form.HtmlView().tidymemo->toPlainText().split('\n');
     EXPECT_EQ(memo.last().toStdString(), c.lastLine);
-    EXPECT_TRUE(form.sourcehtml->text().contains("<title>t</title>"));
-    EXPECT_EQ(form.HtmlSourcePath, file);
+    EXPECT_TRUE(form.HtmlView().sourcehtml->text().contains("<title>t</title>"));
+    EXPECT_EQ(form.HtmlView().HtmlSourcePath, file);
   }
   // A page that is not there changes nothing.
   form.ShowPageSource(dir / "absent.htm");
-  EXPECT_EQ(form.HtmlSourcePath, dir / "page.htm");
+  EXPECT_EQ(form.HtmlView().HtmlSourcePath, dir / "page.htm");
   // Levels Tidy does not have make no line.
-  form.tidymemo->clear();
+  form.HtmlView().tidymemo->clear();
   form.TidyReport(9, 1, 1, "x");
-  EXPECT_TRUE(form.tidymemo->toPlainText().isEmpty());
+  EXPECT_TRUE(form.HtmlView().tidymemo->toPlainText().isEmpty());
 }
 
 }  // namespace
@@ -639,9 +705,9 @@ TEST_F(MainFormFixture, PdfTabIsNeverSilent) {
   TMainForm& form = MakeForm();
   form.show();
   // No topic shown: back to "Édition".
-  form.Flatpage->setCurrentIndex(3);
-  EXPECT_EQ(form.Flatpage->currentIndex(), 0);
-  EXPECT_EQ(form.PdfViewer, nullptr);
+  form.EditorViews().Flatpage->setCurrentIndex(3);
+  EXPECT_EQ(form.EditorViews().Flatpage->currentIndex(), 0);
+  EXPECT_EQ(form.PdfView().PdfViewer, nullptr);
 }
 
 }  // namespace
@@ -691,7 +757,7 @@ TEST_F(MainFormFixture, SplitterReachEqualisingAndResize) {
   form.resize(900, 600);
   QApplication::processEvents();
   EXPECT_EQ(form.Ribbon->Height(), form.Ribbon->TabRowHeight());
-  EXPECT_EQ(form.pnribbon->height(), form.Ribbon->Height());
+  EXPECT_EQ(form.RibbonHost().pnribbon->height(), form.Ribbon->Height());
 }
 
 TEST_F(MainFormFixture, AreaAtPointNamesTheControlUnderThePointer) {
@@ -700,7 +766,7 @@ TEST_F(MainFormFixture, AreaAtPointNamesTheControlUnderThePointer) {
   form.setGeometry(0, 0, 1000, 700);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  form.TabEdition->setCurrentIndex(1);  // the source editor
+  form.EditorViews().TabEdition->setCurrentIndex(1);  // the source editor
   const auto centre = [](QWidget* w) { return w->mapToGlobal(w->rect().center()); };
   form.GlobalView().classeur->setCurrentIndex(1);
   QApplication::processEvents();
@@ -714,8 +780,8 @@ TEST_F(MainFormFixture, AreaAtPointNamesTheControlUnderThePointer) {
     int area;
   };
   const TCase cases[] = {
-      {0, centre(form.Page), 4}, {0, tree, 3},  {1, grid, 2},
-      {0, centre(form.pnribbon), 5}, {0, centre(form.BarreEtat), 5},
+      {0, centre(form.EditorViews().Page), 4}, {0, tree, 3},  {1, grid, 2},
+      {0, centre(form.RibbonHost().pnribbon), 5}, {0, centre(form.StatusPanel().BarreEtat), 5},
   };
   for (const TCase& c : cases) {
     form.GlobalView().classeur->setCurrentIndex(c.global);
@@ -723,8 +789,8 @@ TEST_F(MainFormFixture, AreaAtPointNamesTheControlUnderThePointer) {
     EXPECT_EQ(form.AreaAtPoint(c.at), c.area) << c.at.x() << "," << c.at.y() << " tab " << c.global;
   }
   // The source editor's place on another view is not the editor.
-  const QPoint editor = centre(form.Page);
-  form.Flatpage->setCurrentIndex(1);
+  const QPoint editor = centre(form.EditorViews().Page);
+  form.EditorViews().Flatpage->setCurrentIndex(1);
   EXPECT_EQ(form.AreaAtPoint(editor), 5);
 }
 
@@ -736,7 +802,7 @@ TEST_F(MainFormFixture, ViewingAWinHelpOutputSaysNoViewerIsConfigured) {
   NoNewProjectOffer();
   TMainForm& form = MakeForm();
   VrMessageBox().HideBox();
-  SetTag(form.sbtViewHelp, 0);
+  SetTag(form.RibbonHost().sbtViewHelp, 0);
   form.sbtViewHelpClick();
   EXPECT_EQ(VrMessageBox().info->text(), QString::fromUtf8("Aucun visualiseur WinHelp n'est configuré."));
   VrMessageBox().HideBox();
@@ -803,7 +869,7 @@ TEST_F(MainFormFixture, ResizeGivesTheRibbonItsHeightWithTheScrollBarRule) {
                          : c.height == -2 ? ribbon.FullHeight + bar
                                           : ribbon.TabRowHeight();
     EXPECT_EQ(ribbon.Height(), expected) << c.pinned << " " << c.pageRange;
-    EXPECT_EQ(form.pnribbon->height(), expected) << c.pinned << " " << c.pageRange;
+    EXPECT_EQ(form.RibbonHost().pnribbon->height(), expected) << c.pinned << " " << c.pageRange;
     EXPECT_EQ(ribbon.ScrollBarHeight, c.pageRange == 0 ? bar : 0) << c.pinned << " " << c.pageRange;
   }
 }

@@ -149,7 +149,7 @@ TEST_F(NewProjects, TheWizardsFirstSiteIsStyledAndTheStatusLineSaysWhere) {
   ASSERT_GT(pages.Count(), 0);
   for (int i = 0; i < pages.Count(); ++i)
     EXPECT_NE(ReadFileBytes(pages[i]).find("href=\"STYLE.css\""), std::string::npos) << pages[i];
-  EXPECT_EQ(QStringToAnsi(form->BarreEtat->currentMessage()), MsgPublicationWritten() + folder + "HTML/");
+  EXPECT_EQ(QStringToAnsi(form->StatusPanel().BarreEtat->currentMessage()), MsgPublicationWritten() + folder + "HTML/");
 }
 
 // The definition dialog's refusals keep it open and create nothing; a

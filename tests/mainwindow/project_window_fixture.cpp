@@ -94,11 +94,11 @@ void ProjectWindowFixture::Click(const std::string& title) {
 }
 
 void ProjectWindowFixture::Type(const std::string& text) {
-  form->Page->setCursorPosition(0, 0);
-  QTest::keyClicks(form->Page, AnsiToQString(text));
+  form->EditorViews().Page->setCursorPosition(0, 0);
+  QTest::keyClicks(form->EditorViews().Page, AnsiToQString(text));
 }
 
-std::string ProjectWindowFixture::EditorText() const { return QStringToAnsi(form->Page->text()); }
+std::string ProjectWindowFixture::EditorText() const { return QStringToAnsi(form->EditorViews().Page->text()); }
 
 std::string ProjectWindowFixture::DiskValue(const std::string& section, const std::string& key) const {
   TIniFile32 disk(workFolder + "varnel.ini");

@@ -84,8 +84,8 @@ TEST_F(ProjectWindow, TheSampleOpensIntoTheTreeAsItsOutline) {
   EXPECT_EQ(f.TopicBar().cbINtraJump->count(), 1);
   EXPECT_EQ(f.TopicBar().cbINtraJump->itemText(0), "haut");
   EXPECT_EQ(f.windowTitle(), "EXEMPLE version 1.0.0 - Bienvenue");
-  EXPECT_TRUE(f.Page->isEnabled());
-  EXPECT_TRUE(f.Flatpage->isEnabled());
+  EXPECT_TRUE(f.EditorViews().Page->isEnabled());
+  EXPECT_TRUE(f.EditorViews().Flatpage->isEnabled());
   EXPECT_TRUE(f.TreePanel().IndexRubrique->isEnabled());
   EXPECT_TRUE(f.TreePanel().sbtpage->isEnabled());
   EXPECT_FALSE(f.TreePanel().sbtback->isEnabled()) << "nothing visited yet";
@@ -100,7 +100,7 @@ TEST_F(ProjectWindow, SelectingATopicShowsItsText) {
     EXPECT_EQ(MainForm()->CurrentTopicTitle, title);
     EXPECT_EQ(VrProject()->CurrentTopic, title);
     EXPECT_EQ(EditorText(), ReadTopicText(title));
-    EXPECT_FALSE(f.Page->isModified());
+    EXPECT_FALSE(f.EditorViews().Page->isModified());
     EXPECT_TRUE(MainForm()->TopicLoadReady);
   }
   // The project line shows the first topic.
@@ -129,11 +129,11 @@ TEST_F(ProjectWindow, GotoFirstErrorOpensTheHtmlSourceAtTheErrorAfterItsWait) {
   clock.start();
   project.GotoFirstError();
   EXPECT_EQ(MainForm()->CurrentTopicTitle, title);
-  EXPECT_EQ(f.Flatpage->currentIndex(), 2);
-  EXPECT_EQ(f.classHtml->currentIndex(), 1);
-  f.sourcehtml->setText(QStringLiteral("<html>\n<body>\n<p>une erreur ici</p>\n</body>\n</html>\n"));
+  EXPECT_EQ(f.EditorViews().Flatpage->currentIndex(), 2);
+  EXPECT_EQ(f.HtmlView().classHtml->currentIndex(), 1);
+  f.HtmlView().sourcehtml->setText(QStringLiteral("<html>\n<body>\n<p>une erreur ici</p>\n</body>\n</html>\n"));
   int line = -1, column = -1;
-  f.sourcehtml->getCursorPosition(&line, &column);
+  f.HtmlView().sourcehtml->getCursorPosition(&line, &column);
   EXPECT_EQ(line, 0) << "not before the wait";
 
   bool answered = false;
@@ -141,7 +141,7 @@ TEST_F(ProjectWindow, GotoFirstErrorOpensTheHtmlSourceAtTheErrorAfterItsWait) {
   // The caret's move is waited for, not a length of time: a loaded machine
   // may run the delayed move late, never early.
   const bool moved = QTest::qWaitFor([&] {
-    f.sourcehtml->getCursorPosition(&line, &column);
+    f.HtmlView().sourcehtml->getCursorPosition(&line, &column);
     return line == 2;
   }, 60000);
   EXPECT_TRUE(moved) << "the caret reached the error's line";
@@ -433,7 +433,7 @@ TEST_F(ProjectWindow, TheDoorOpensShowsAndClosesTheProjectAsTheWindowDoes) {
   const std::string links = "Liens entre rubriques";
   build.ShowStoppedTopic(LineOf(links));
   EXPECT_FALSE(build.HtmlPageShown());
-  EXPECT_EQ(f.Flatpage->currentIndex(), 0);
+  EXPECT_EQ(f.EditorViews().Flatpage->currentIndex(), 0);
   EXPECT_EQ(f.CurrentTopicTitle, links);
 
   door.CloseProject();
@@ -490,7 +490,7 @@ TEST_F(ProjectWindow, FirstActivationOpensOnlyRegisteredProjectFilesInCapitals) 
     }
     Start({AnsiToQString(file)});
     EXPECT_EQ(MainWindowCommands().IsProjectOpen(), c.opens);
-    EXPECT_EQ(form->Flatpage->currentIndex(), 0);
+    EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 0);
     form.reset();
   }
 }
@@ -554,7 +554,7 @@ TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
   for (QWidget* w : std::initializer_list<QWidget*>{
            f.TreePanel().sbtpage, f.TreePanel().sbtChapitre, f.TreePanel().sbtmodele, f.TreePanel().sbtkill,
            f.TreePanel().sbtfirst, f.TreePanel().sbtend, f.TreePanel().sbtback, f.TreePanel().pn_bar_vues_rubriques,
-           f.TreePanel().sbtfind, f.Page, f.Flatpage}) {
+           f.TreePanel().sbtfind, f.EditorViews().Page, f.EditorViews().Flatpage}) {
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   }
   EXPECT_FALSE(f.sbtMotCle->isEnabled());
@@ -562,7 +562,7 @@ TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
   ASSERT_TRUE(VrProject()->OpenProject(sampleFile));
   for (QWidget* w : std::initializer_list<QWidget*>{
            f.TreePanel().sbtpage, f.TreePanel().sbtChapitre, f.TreePanel().sbtmodele, f.TreePanel().sbtfirst,
-           f.TreePanel().sbtend, f.TreePanel().pn_bar_vues_rubriques, f.TreePanel().sbtfind, f.Page, f.Flatpage}) {
+           f.TreePanel().sbtend, f.TreePanel().pn_bar_vues_rubriques, f.TreePanel().sbtfind, f.EditorViews().Page, f.EditorViews().Flatpage}) {
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
   }
   EXPECT_TRUE(f.sbtMotCle->isEnabled());
@@ -591,7 +591,7 @@ TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
   EXPECT_EQ(EditorText(), "");
   EXPECT_EQ(f.GlobalView().RoundedProjet->text(), "");
   EXPECT_EQ(f.windowTitle(), "VARNEL");
-  EXPECT_FALSE(f.Page->isEnabled());
+  EXPECT_FALSE(f.EditorViews().Page->isEnabled());
   EXPECT_EQ(MainForm()->ProjectCompileIni, nullptr);
 
   // The same project opens again in the same run.

@@ -213,12 +213,12 @@ TEST_F(PublishOnWindow, TheFirstTopicsPreviewLeavesTheSitesContentsPage) {
   const std::string first = "Bienvenue";  // the sample's first topic
   Click(first);
   ASSERT_EQ(VrProject()->CurrentTopic, first);
-  form->Flatpage->setCurrentIndex(2);
-  EXPECT_EQ(form->Flatpage->currentIndex(), 2) << "the preview was refused";
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 2) << "the preview was refused";
   const std::string page = form->HtmlPreviewPage(first);
   EXPECT_EQ(ExtractFileName(page), "index2.htm");
   ASSERT_TRUE(FileExists(page)) << page;
-  EXPECT_EQ(form->ListUrl->currentText().toStdString(), ExtractFileName(page));
+  EXPECT_EQ(form->HtmlView().ListUrl->currentText().toStdString(), ExtractFileName(page));
   EXPECT_EQ(ReadFileBytes(contents), before);
 }
 
@@ -228,14 +228,15 @@ TEST_F(PublishOnWindow, TheFirstTopicsPreviewLeavesTheSitesContentsPage) {
 TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
   Click("Liens entre rubriques");
   ASSERT_EQ(VrProject()->CurrentTopic, "Liens entre rubriques");
-  form->Flatpage->setCurrentIndex(2);
-  EXPECT_EQ(form->Flatpage->currentIndex(), 2);
-  EXPECT_EQ(form->bookpage->currentIndex(), 2);
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 2);
+  EXPECT_EQ(form->EditorViews().bookpage->currentIndex(), 2);
   const std::string page = form->HtmlPreviewPage("Liens entre rubriques");
   ASSERT_TRUE(FileExists(page)) << page;
-  EXPECT_EQ(form->ListUrl->count(), 1);
-  EXPECT_EQ(form->ListUrl->currentText().toStdString(), ExtractFileName(page));
-  EXPECT_TRUE(form->sourcehtml->text().startsWith("<!DOCTYPE html")) << form->sourcehtml->text().left(80).toStdString();
+  EXPECT_EQ(form->HtmlView().ListUrl->count(), 1);
+  EXPECT_EQ(form->HtmlView().ListUrl->currentText().toStdString(), ExtractFileName(page));
+  EXPECT_TRUE(form->HtmlView().sourcehtml->text().startsWith("<!DOCTYPE html"))
+      << form->HtmlView().sourcehtml->text().left(80).toStdString();
   ASSERT_TRUE(form->PreviewBrowser);
   // The browser is given the file as it is on disk, whatever the case of its name.
   const std::string url = form->PreviewBrowser->CurrentUrl;
@@ -244,23 +245,24 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
   EXPECT_NE(url.find("/HTML/"), std::string::npos) << url;
   // A click in the tree brings the editor back; the tab then shows the new topic.
   Click("Codes de mise en forme");
-  EXPECT_EQ(form->Flatpage->currentIndex(), 0);
-  form->Flatpage->setCurrentIndex(2);
-  EXPECT_EQ(form->ListUrl->currentText().toStdString(),
+  EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 0);
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->HtmlView().ListUrl->currentText().toStdString(),
             ExtractFileName(form->HtmlPreviewPage("Codes de mise en forme")));
 
-  form->Flatpage->setCurrentIndex(3);
-  ASSERT_NE(form->PdfViewer, nullptr);
-  const std::string pdf = form->PdfViewer->FilePath().toStdString();
+  form->EditorViews().Flatpage->setCurrentIndex(3);
+  ASSERT_NE(form->PdfView().PdfViewer, nullptr);
+  const std::string pdf = form->PdfView().PdfViewer->FilePath().toStdString();
   EXPECT_NE(pdf.find("-apercu.pdf"), std::string::npos) << pdf;
-  EXPECT_GE(form->PdfViewer->PageCount(), 1);
-  EXPECT_EQ(form->bookpage->currentIndex(), 3);
+  EXPECT_GE(form->PdfView().PdfViewer->PageCount(), 1);
+  EXPECT_EQ(form->EditorViews().bookpage->currentIndex(), 3);
   // The pane counts the pages an independent reader counts.
   if (const QString qpdf = QStandardPaths::findExecutable("qpdf"); !qpdf.isEmpty()) {
     QProcess run;
     run.start(qpdf, {"--show-npages", QString::fromStdString(pdf)});
     ASSERT_TRUE(run.waitForFinished(60000));
-    EXPECT_EQ(form->PdfViewer->PageCount(), QString::fromLatin1(run.readAllStandardOutput()).trimmed().toInt());
+    EXPECT_EQ(form->PdfView().PdfViewer->PageCount(),
+              QString::fromLatin1(run.readAllStandardOutput()).trimmed().toInt());
   }
   // For a look at the tab: VARNEL_SCREENSHOTS=<folder>.
   if (const char* shots = std::getenv("VARNEL_SCREENSHOTS")) {
@@ -269,7 +271,7 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
     form->window()->grab();
     // Until the page shows some ink (at most a minute; a loaded machine may be slow).
     auto inked = [this] {
-      const QImage shown = form->PdfViewer->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage shown = form->PdfView().PdfViewer->grab().toImage().convertToFormat(QImage::Format_RGB32);
       // The page's upper part, away from the scroll bar's arrows.
       for (int y = shown.height() / 20; y < shown.height() / 2; y += 2)
         for (int x = shown.width() / 20; x < shown.width() * 3 / 4; x += 2)
@@ -282,17 +284,17 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
   }
 
   // Kept out of the web and HTML Help outputs, and out of PDF.
-  form->Flatpage->setCurrentIndex(0);
+  form->EditorViews().Flatpage->setCurrentIndex(0);
   WriteObjectProperty("Codes de mise en forme", "_NOCOMP_", "_HTML_,_HTMLHELP_,_PDF_");
   for (int tab : {2, 3}) {
-    form->Flatpage->setCurrentIndex(tab);
-    EXPECT_EQ(form->Flatpage->currentIndex(), 0) << tab;
+    form->EditorViews().Flatpage->setCurrentIndex(tab);
+    EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 0) << tab;
   }
   // Out of HTML Help and PDF only: the web page is still previewed.
   WriteObjectProperty("Codes de mise en forme", "_NOCOMP_", "_HTMLHELP_,_PDF_");
-  form->Flatpage->setCurrentIndex(2);
-  EXPECT_EQ(form->Flatpage->currentIndex(), 2);
-  EXPECT_EQ(form->ListUrl->currentText().toStdString(),
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 2);
+  EXPECT_EQ(form->HtmlView().ListUrl->currentText().toStdString(),
             ExtractFileName(form->HtmlPreviewPage("Codes de mise en forme")));
 }
 
@@ -302,8 +304,8 @@ TEST_F(PublishOnWindow, HtmlAndPdfTabsShowTheTopicAsPublished) {
 TEST_F(PublishOnWindow, TheHtmlTabDuringAPublicationStartsNoOther) {
   Click("Liens entre rubriques");
   view.Autofill = [this](TDlgHyperType&) {
-    form->Flatpage->setCurrentIndex(2);
-    form->Flatpage->setCurrentIndex(3);
+    form->EditorViews().Flatpage->setCurrentIndex(2);
+    form->EditorViews().Flatpage->setCurrentIndex(3);
     return false;
   };
   PublishProject(1, -1, 0);
@@ -316,7 +318,7 @@ TEST_F(PublishOnWindow, TheHtmlTabDuringAPublicationStartsNoOther) {
 // ends, here through a refused dialog.
 TEST_F(PublishOnWindow, TheWindowIsPreparedForTheRunAndPutBackAfter) {
   Click("Liens entre rubriques");
-  form->Flatpage->setCurrentIndex(2);
+  form->EditorViews().Flatpage->setCurrentIndex(2);
   ASSERT_TRUE(form->PreviewBrowser);
   ASSERT_NE(form->PreviewBrowser->CurrentUrl, "about:blank");
   const int position = GetTopicNumber("Liens entre rubriques") + 1;

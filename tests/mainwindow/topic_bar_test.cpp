@@ -163,11 +163,11 @@ TEST_F(TopicBar, PropertiesAreWrittenAfterTheRestorePointAndRefusedOnAProtectedT
   EXPECT_FALSE(IsTopicCompiled("Nouveau projet"));
   dialog->accept = true;
   f.TreePanel().btCadena->click();
-  ASSERT_TRUE(f.Page->isReadOnly());
+  ASSERT_TRUE(f.EditorViews().Page->isReadOnly());
   const int runs = dialog->runs;
   f.sbtModifClick();
   EXPECT_EQ(dialog->runs, runs);
-  EXPECT_EQ(QStringToAnsi(f.RActuel->text()), MsgTopicProtectedHint());
+  EXPECT_EQ(QStringToAnsi(f.StatusPanel().RActuel->text()), MsgTopicProtectedHint());
 
   // What was written is in the project when it is opened again.
   VrProject()->CloseProject();
@@ -180,8 +180,8 @@ TEST_F(TopicBar, SelectedLinesBecomeLinkedSubTopics) {
   TMainForm& f = Start(SampleArgument());
   Click("Bienvenue");
   const int parent = LineOf("Bienvenue");
-  f.Page->setText(QStringLiteral("Avant\r\nUn\r\nDeux\r\n2015\r\nApr\u00e8s\r\n"));
-  f.Page->setSelection(1, 0, 4, 0);
+  f.EditorViews().Page->setText(QStringLiteral("Avant\r\nUn\r\nDeux\r\n2015\r\nApr\u00e8s\r\n"));
+  f.EditorViews().Page->setSelection(1, 0, 4, 0);
   ASSERT_EQ(f.TopicsFromSelectedLines(), 3);
 
   const TOutline& o = StoreView().IndexRubrique;
@@ -202,8 +202,8 @@ TEST_F(TopicBar, SelectedLinesBecomeLinkedSubTopics) {
   EXPECT_NE(ReadTopicText("Bienvenue").find("<<MCR(@"), std::string::npos);
 
   // Again with a taken title: it gets a number, the link keeps the title before the separator.
-  f.Page->setText(QStringLiteral("Un\r\n"));
-  f.Page->setSelection(0, 0, 0, 2);
+  f.EditorViews().Page->setText(QStringLiteral("Un\r\n"));
+  f.EditorViews().Page->setSelection(0, 0, 0, 2);
   ASSERT_EQ(f.TopicsFromSelectedLines(), 1);
   const std::string numbered = std::string("Un") + o.ItemSeparator + "0";
   ASSERT_GT(LineOf(numbered), 0);
@@ -223,8 +223,8 @@ TEST_F(TopicBar, ImportingAFileInsertsItOrSplitsItIntoObjectParts) {
   // A short text goes in place of the selection.
   chosen = dir / "court.txt";
   WriteBytes(chosen, "ligne import\xC3\xA9" "e \xE2\x82\xAC\r\n");
-  f.Page->setText(QStringLiteral("AB"));
-  f.Page->setSelection(0, 1, 0, 2);
+  f.EditorViews().Page->setText(QStringLiteral("AB"));
+  f.EditorViews().Page->setSelection(0, 1, 0, 2);
   f.Commands->Execute(14, "");
   EXPECT_EQ(EditorText(), Utf8ToAnsi("Aligne importée <<&8364>>\r\n"));
 
@@ -234,7 +234,7 @@ TEST_F(TopicBar, ImportingAFileInsertsItOrSplitsItIntoObjectParts) {
   for (int i = 0; big.size() < 30000; ++i) big += "ligne " + std::to_string(i % 10) + "\r\n";
   big.resize(30000);
   WriteBytes(chosen, big);
-  f.Page->setText(QString());
+  f.EditorViews().Page->setText(QString());
   f.Commands->Execute(14, "");
   EXPECT_EQ(EditorText(), "<<ROJ(ab0097381)>>\r\n<<ROJ(ab0097382)>>\r\n");
   const std::string part1 = ReadBytes(projectFolder + "MODELES.VRN/ab0097381.MOJ");
@@ -251,7 +251,7 @@ TEST_F(TopicBar, ImportingAFileInsertsItOrSplitsItIntoObjectParts) {
   setenv("VARNEL_SOFFICE", (dir / "pas-de-soffice").c_str(), 1);
   chosen = dir / "lettre.doc";
   WriteBytes(chosen, "texte brut");
-  f.Page->setText(QString());
+  f.EditorViews().Page->setText(QString());
   f.Commands->Execute(14, "");
   EXPECT_EQ(EditorText(), "texte brut");
   EXPECT_FALSE(FileExists(dir / "lettre.rtf"));
@@ -327,8 +327,8 @@ TEST_F(TopicBar, AMarkLinksTheSelectionInLinkDrawingMode) {
   TMainForm& f = Start(SampleArgument());
   f.btM1DragDrop(0, LineOf("Liens entre rubriques"));
   Click("Bienvenue");
-  f.Page->setText(QStringLiteral("voir ici\r\n"));
-  f.Page->setSelection(0, 5, 0, 8);
+  f.EditorViews().Page->setText(QStringLiteral("voir ici\r\n"));
+  f.EditorViews().Page->setSelection(0, 5, 0, 8);
   // A plain selection in an editable topic waits for a link target.
   f.UpdateLinkDrawingMode();
   ASSERT_TRUE(f.LinkDrawingMode);
@@ -339,14 +339,14 @@ TEST_F(TopicBar, AMarkLinksTheSelectionInLinkDrawingMode) {
   EXPECT_TRUE(linked.ends_with(")>>")) << linked;
   EXPECT_FALSE(f.LinkDrawingMode);
   // Without a selection the mark goes to its topic.
-  f.Page->setSelection(0, 0, 0, 0);
+  f.EditorViews().Page->setSelection(0, 0, 0, 0);
   f.UpdateLinkDrawingMode();
   EXPECT_FALSE(f.LinkDrawingMode);
   QTest::mouseClick(f.TreePanel().btM[0], Qt::LeftButton);
   EXPECT_EQ(MainForm()->CurrentTopicTitle, "Liens entre rubriques");
   // A selection holding a code is no link text.
-  f.Page->setText(QStringLiteral("<<GRAS>>x\r\n"));
-  f.Page->setSelection(0, 0, 0, 9);
+  f.EditorViews().Page->setText(QStringLiteral("<<GRAS>>x\r\n"));
+  f.EditorViews().Page->setSelection(0, 0, 0, 9);
   f.UpdateLinkDrawingMode();
   EXPECT_FALSE(f.LinkDrawingMode);
 }
@@ -376,10 +376,10 @@ TEST_F(TopicBar, InPlaceRenameKeepsTheTitleOnlyOnEscape) {
 
   // A protected topic is not renamed in place: the notice says why.
   f.TreePanel().btCadena->click();
-  ASSERT_TRUE(f.Page->isReadOnly());
+  ASSERT_TRUE(f.EditorViews().Page->isReadOnly());
   f.IndexRubriqueKeyUp(Qt::Key_F2, Qt::NoModifier);
   EXPECT_TRUE(f.TreePanel().InPlaceEdit->isHidden());
-  EXPECT_EQ(QStringToAnsi(f.RActuel->text()), MsgTopicProtectedHint());
+  EXPECT_EQ(QStringToAnsi(f.StatusPanel().RActuel->text()), MsgTopicProtectedHint());
 }
 
 TEST_F(TopicBar, WithTheAutomaticClickPassingOverAButtonActs) {
@@ -502,8 +502,8 @@ TEST_F(TopicBar, TheTitleFrameShowsTheFocusAndFollowsTheBarsWidth) {
   QTest::keyClick(f.TopicBar().etitre, Qt::Key_Return);
   EXPECT_GT(LineOf("Accueil"), 0);
   EXPECT_EQ(frameColour(), focused);
-  f.Page->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.Page->hasFocus(); }));
+  f.EditorViews().Page->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.EditorViews().Page->hasFocus(); }));
   EXPECT_EQ(frameColour(), flat);
 
   // Whatever the bar's width, the frame ends 4 pixels before its right edge
@@ -542,11 +542,11 @@ TEST_F(TopicBar, LinkDrawingTakesPlainTextFontRunsAndPictures) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.text);
-    f.Page->setText(QString::fromLatin1(c.text) + QStringLiteral("\r\n"));
-    f.Page->setSelection(0, c.from, 0, c.to);
+    f.EditorViews().Page->setText(QString::fromLatin1(c.text) + QStringLiteral("\r\n"));
+    f.EditorViews().Page->setSelection(0, c.from, 0, c.to);
     f.UpdateLinkDrawingMode();
     EXPECT_EQ(f.LinkDrawingMode, c.linking);
-    EXPECT_EQ(QStringToAnsi(f.Page->selectedText()), c.selected);
+    EXPECT_EQ(QStringToAnsi(f.EditorViews().Page->selectedText()), c.selected);
     if (!c.linking) continue;
     // The mark makes the selected code the link's caption.
     QTest::mouseClick(f.TreePanel().btM[0], Qt::LeftButton);
@@ -560,19 +560,20 @@ TEST_F(TopicBar, LinkDrawingTakesPlainTextFontRunsAndPictures) {
   // held it looks at no code.
   f.show();
   QApplication::setActiveWindow(&f);
-  f.Flatpage->setCurrentIndex(0);
-  f.TabEdition->setCurrentIndex(1);
-  f.Page->setText(QStringLiteral("voir <<FNT(ici,-,-,-,G)>> fin\r\n"));
+  f.EditorViews().Flatpage->setCurrentIndex(0);
+  f.EditorViews().TabEdition->setCurrentIndex(1);
+  f.EditorViews().Page->setText(QStringLiteral("voir <<FNT(ici,-,-,-,G)>> fin\r\n"));
   const long at = 12;
-  const QPoint point(static_cast<int>(f.Page->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, at)),
-                     static_cast<int>(f.Page->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, at)) + 4);
-  QTest::mouseClick(f.Page->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+  const QPoint point(
+      static_cast<int>(f.EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, at)),
+      static_cast<int>(f.EditorViews().Page->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, at)) + 4);
+  QTest::mouseClick(f.EditorViews().Page->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
   QApplication::processEvents();
   EXPECT_FALSE(f.LinkDrawingMode);
-  EXPECT_FALSE(f.Page->hasSelectedText());
-  QTest::mouseClick(f.Page->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  EXPECT_FALSE(f.EditorViews().Page->hasSelectedText());
+  QTest::mouseClick(f.EditorViews().Page->viewport(), Qt::LeftButton, Qt::NoModifier, point);
   EXPECT_TRUE(QTest::qWaitFor([&f] { return f.LinkDrawingMode; }));
-  EXPECT_EQ(f.Page->selectedText(), QStringLiteral("<<FNT(ici,-,-,-,G)>>"));
+  EXPECT_EQ(f.EditorViews().Page->selectedText(), QStringLiteral("<<FNT(ici,-,-,-,G)>>"));
 }
 
 TEST_F(TopicBar, TheMarkOfTheTopicOnShowIsDrawnInTheMarkColour) {

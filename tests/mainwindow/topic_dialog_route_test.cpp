@@ -170,7 +170,7 @@ TEST_F(TopicDialogRoute, ATopicSavedAsTemplateIsOfferedWithItsProperties) {
     d.Detail->setText("Fiche");
     d.Ok->click();
   });
-  ASSERT_EQ(SaveTopicTemplate(&f, f.Page, ".MRS"), "Fiche");
+  ASSERT_EQ(SaveTopicTemplate(&f, f.EditorViews().Page, ".MRS"), "Fiche");
   const std::vector<std::string> lines = SplitTemplateLines(f.Project->GetModelVariable("Fiche"));
   TTopicBlock block;
   ASSERT_TRUE(ReadTopicBlock(lines, block));
@@ -228,7 +228,7 @@ TEST_F(TopicDialogRoute, TheTreeBarSavesTheTopicOnShowAsATemplateOfItsKind) {
     SetTopicStyle(c.title, c.style);
     Click(c.title);
     // Typed and not yet saved: the template still holds it.
-    f.Page->setText(QStringLiteral("Texte tap\u00e9\r\n"));
+    f.EditorViews().Page->setText(QStringLiteral("Texte tap\u00e9\r\n"));
     std::string section;
     OnModal<TDlgSaveModele>([&section, &c](TDlgSaveModele& d) {
       section = QStringToAnsi(d.Groupe->title());

@@ -242,10 +242,10 @@ TEST_F(TopicTree, ProtectionMakesTheEditorReadOnlyAndKeepsTheDate) {
   Click(title);
   const std::string modified = GetTopicDate(title, false);
   ASSERT_FALSE(IsTopicProtected(title));
-  ASSERT_FALSE(f.Page->isReadOnly());
+  ASSERT_FALSE(f.EditorViews().Page->isReadOnly());
 
   f.TreePanel().btCadena->click();
-  EXPECT_TRUE(f.Page->isReadOnly());
+  EXPECT_TRUE(f.EditorViews().Page->isReadOnly());
   EXPECT_TRUE(f.TopicBar().etitre->isReadOnly());
   EXPECT_EQ(f.PageLexer->paper(0), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_TRUE(f.mnProtege->isChecked());
@@ -255,11 +255,11 @@ TEST_F(TopicTree, ProtectionMakesTheEditorReadOnlyAndKeepsTheDate) {
 
   // Shown again later, it is still read-only; switched off, editable and white again.
   Click("Bienvenue");
-  EXPECT_FALSE(f.Page->isReadOnly());
+  EXPECT_FALSE(f.EditorViews().Page->isReadOnly());
   Click(title);
-  EXPECT_TRUE(f.Page->isReadOnly());
+  EXPECT_TRUE(f.EditorViews().Page->isReadOnly());
   f.TreePanel().btCadena->click();
-  EXPECT_FALSE(f.Page->isReadOnly());
+  EXPECT_FALSE(f.EditorViews().Page->isReadOnly());
   EXPECT_NE(f.PageLexer->paper(0), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_FALSE(IsTopicProtected(title));
   EXPECT_EQ(GetTopicDate(title, false), modified);
@@ -275,8 +275,8 @@ TEST_F(TopicTree, TitlesTypedWithBlanksKeepThem) {
   dialog->titles = {"Deux mots", "  Au bord  "};
   QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
   Click("Bienvenue");
-  f.Page->setText(QStringLiteral("Trois  mots ici\r\n"));
-  f.Page->setSelection(0, 0, 0, 15);
+  f.EditorViews().Page->setText(QStringLiteral("Trois  mots ici\r\n"));
+  f.EditorViews().Page->setSelection(0, 0, 0, 15);
   ASSERT_EQ(f.TopicsFromSelectedLines(), 1);
   for (const std::string title : {"Deux mots", "Au bord", "Trois  mots ici"}) {
     const int line = LineOf(title);

@@ -69,23 +69,23 @@ TEST_F(TopicViews, LeavingTheEditorStoresTheTopicAndSharedContentHasNoHtmlView) 
   Click(codes);
   const std::string before = ReadTopicText(codes);
   Type("NOUVEAU ");
-  form->Flatpage->setCurrentIndex(1);
+  form->EditorViews().Flatpage->setCurrentIndex(1);
   EXPECT_EQ(ReadTopicText(codes), "NOUVEAU " + before) << "stored on leaving \"Édition\"";
   EXPECT_EQ(form->CurrentView, 1);
   EXPECT_EQ(form->PreviousView, 0);
   EXPECT_FALSE(form->ViewSwitching);
-  EXPECT_EQ(form->bookpage->currentIndex(), 1);
+  EXPECT_EQ(form->EditorViews().bookpage->currentIndex(), 1);
 
   // Shared contents: the "Html" tab keeps the view shown so far.
   VrMessageBox().HideBox();
   form->GlobalView().FlatNav->setCurrentIndex(1);
-  form->Flatpage->setCurrentIndex(2);
-  EXPECT_EQ(form->Flatpage->currentIndex(), 1);
-  EXPECT_EQ(form->bookpage->currentIndex(), 1);
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 1);
+  EXPECT_EQ(form->EditorViews().bookpage->currentIndex(), 1);
   EXPECT_EQ(form->CurrentView, 1);
   EXPECT_EQ(Notice(), "L'aper\xE7u Html n'est pas disponible pour le contenu partag\xE9");
   form->GlobalView().FlatNav->setCurrentIndex(0);
-  form->Flatpage->setCurrentIndex(0);
+  form->EditorViews().Flatpage->setCurrentIndex(0);
   EXPECT_EQ(form->PreviousView, 1);
 }
 
@@ -93,20 +93,20 @@ TEST_F(TopicViews, LeavingTheEditorStoresTheTopicAndSharedContentHasNoHtmlView) 
 // finds with the same options.
 TEST_F(TopicViews, HtmlViewShowsThePageItsSourceAndTidysCountsAsTheCommandFindsThem) {
   Click("Liens entre rubriques");
-  form->Flatpage->setCurrentIndex(2);
-  ASSERT_EQ(form->Flatpage->currentIndex(), 2);
-  const std::string page = form->HtmlSourcePath;
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  ASSERT_EQ(form->EditorViews().Flatpage->currentIndex(), 2);
+  const std::string page = form->HtmlView().HtmlSourcePath;
   ASSERT_TRUE(FileExists(page)) << page;
-  EXPECT_FALSE(form->Roundedtidy->isHidden());
-  EXPECT_FALSE(form->tidy_info->text().isEmpty());
+  EXPECT_FALSE(form->HtmlView().Roundedtidy->isHidden());
+  EXPECT_FALSE(form->HtmlView().tidy_info->text().isEmpty());
 
   // "Source" shows the source, a second click the page again.
-  EXPECT_EQ(form->classHtml->currentIndex(), 0);
-  form->VoirSourceHtml->click();
-  EXPECT_EQ(form->classHtml->currentIndex(), 1);
-  EXPECT_TRUE(form->VoirSourceHtml->isChecked());
-  form->VoirSourceHtml->click();
-  EXPECT_EQ(form->classHtml->currentIndex(), 0);
+  EXPECT_EQ(form->HtmlView().classHtml->currentIndex(), 0);
+  form->HtmlView().VoirSourceHtml->click();
+  EXPECT_EQ(form->HtmlView().classHtml->currentIndex(), 1);
+  EXPECT_TRUE(form->HtmlView().VoirSourceHtml->isChecked());
+  form->HtmlView().VoirSourceHtml->click();
+  EXPECT_EQ(form->HtmlView().classHtml->currentIndex(), 0);
 
   const QString tidy = QStandardPaths::findExecutable("tidy");
   if (!tidy.isEmpty()) {
@@ -140,7 +140,7 @@ TEST_F(TopicViews, HtmlViewShowsThePageItsSourceAndTidysCountsAsTheCommandFindsT
                                  .arg(errors < 2 ? "erreur" : "erreurs")
                                  .arg(warnings)
                                  .arg(warnings < 2 ? "avertissement" : "avertissements");
-    EXPECT_EQ(form->tidy_info->text(), expected) << report.toStdString();
+    EXPECT_EQ(form->HtmlView().tidy_info->text(), expected) << report.toStdString();
   }
 }
 
@@ -152,38 +152,39 @@ TEST_F(TopicViews, PageListChosenAndFinishedPagesAreShownWithTheirSource) {
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   Click("Liens entre rubriques");
-  form->Flatpage->setCurrentIndex(2);
-  const std::string links = form->HtmlSourcePath;
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  const std::string links = form->HtmlView().HtmlSourcePath;
   const QString linksName = AnsiToQString(AnsiLowerCase(ExtractFileName(links)));
-  form->Flatpage->setCurrentIndex(0);
+  form->EditorViews().Flatpage->setCurrentIndex(0);
   Click("Codes de mise en forme");
-  form->Flatpage->setCurrentIndex(2);
-  const std::string codes = form->HtmlSourcePath;
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  const std::string codes = form->HtmlView().HtmlSourcePath;
   ASSERT_NE(AnsiLowerCase(codes), AnsiLowerCase(links));
-  ASSERT_EQ(form->ListUrl->count(), 1);
+  ASSERT_EQ(form->HtmlView().ListUrl->count(), 1);
   ASSERT_TRUE(form->PreviewBrowser);
 
   // The first topic's page typed in the list: shown, and listed once the browser has it.
-  form->ListUrl->setEditText(linksName);
-  form->ListUrl->textActivated(linksName);
-  EXPECT_EQ(AnsiLowerCase(form->HtmlSourcePath), AnsiLowerCase(FsPath(links).string()));
+  form->HtmlView().ListUrl->setEditText(linksName);
+  form->HtmlView().ListUrl->textActivated(linksName);
+  EXPECT_EQ(AnsiLowerCase(form->HtmlView().HtmlSourcePath), AnsiLowerCase(FsPath(links).string()));
   EXPECT_NE(AnsiLowerCase(form->PreviewBrowser->CurrentUrl).find(QStringToAnsi(linksName)), std::string::npos);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form->ListUrl->findText(linksName, Qt::MatchFixedString) >= 0; }, 20000));
-  EXPECT_EQ(form->ListUrl->count(), 2);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return form->HtmlView().ListUrl->findText(linksName, Qt::MatchFixedString) >= 0; }, 20000));
+  EXPECT_EQ(form->HtmlView().ListUrl->count(), 2);
 
   // A page that is not there changes nothing.
-  form->ListUrl->setEditText("absente.htm");
-  form->ListUrl->textActivated("absente.htm");
-  EXPECT_EQ(AnsiLowerCase(form->HtmlSourcePath), AnsiLowerCase(FsPath(links).string()));
+  form->HtmlView().ListUrl->setEditText("absente.htm");
+  form->HtmlView().ListUrl->textActivated("absente.htm");
+  EXPECT_EQ(AnsiLowerCase(form->HtmlView().HtmlSourcePath), AnsiLowerCase(FsPath(links).string()));
 
   // The browser finishes the second page at an anchor: that page's source is shown.
   const QString onDisk = QString::fromStdString(FsPath(codes).string());
   form->PreviewBrowser->Navigate(QUrl::fromLocalFile(onDisk).toString(QUrl::FullyEncoded).toStdString() + "#ancre");
   const std::string codesPath = AnsiLowerCase(FsPath(codes).string());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return AnsiLowerCase(form->HtmlSourcePath) == codesPath; }, 20000))
-      << form->HtmlSourcePath;
-  EXPECT_EQ(form->ListUrl->currentText(), AnsiToQString(AnsiLowerCase(ExtractFileName(codes))));
-  EXPECT_EQ(form->ListUrl->count(), 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return AnsiLowerCase(form->HtmlView().HtmlSourcePath) == codesPath; }, 20000))
+      << form->HtmlView().HtmlSourcePath;
+  EXPECT_EQ(form->HtmlView().ListUrl->currentText(), AnsiToQString(AnsiLowerCase(ExtractFileName(codes))));
+  EXPECT_EQ(form->HtmlView().ListUrl->count(), 2);
 }
 
 }  // namespace
@@ -200,7 +201,7 @@ TEST_F(TopicViews, AReentrantPreviewDoesNothingAndAPageStillMissingIsAnnounced) 
   form->PreviewBusy = true;
   EXPECT_FALSE(form->ShowHtmlPreview(true));
   EXPECT_FALSE(FileExists(page));
-  EXPECT_EQ(form->ListUrl->count(), 0);
+  EXPECT_EQ(form->HtmlView().ListUrl->count(), 0);
   form->PreviewBusy = false;
 
   // The folder of the pages, whatever the case of its name, is a file.
@@ -209,8 +210,8 @@ TEST_F(TopicViews, AReentrantPreviewDoesNothingAndAPageStillMissingIsAnnounced) 
     WriteBytes(projectFolder + name, "");
   }
   VrMessageBox().HideBox();
-  form->Flatpage->setCurrentIndex(2);
-  EXPECT_EQ(form->Flatpage->currentIndex(), 0);
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 0);
   EXPECT_EQ(Notice(), Utf8ToAnsi("La page de la rubrique n'a pas pu être publiée."));
 }
 
@@ -236,27 +237,27 @@ TEST_F(TopicViews, ThePreviewViewDrawsTheTopicOnShow) {
   const std::string codes = Utf8ToAnsi("Codes de mise en forme");
   const std::string links = "Liens entre rubriques";
   Click(codes);
-  EXPECT_EQ(InkedPixels(form->apercu->viewport()), 0) << "nothing drawn before the view is entered";
-  form->Flatpage->setCurrentIndex(1);
-  ASSERT_EQ(form->bookpage->currentIndex(), 1);
+  EXPECT_EQ(InkedPixels(form->EditorViews().apercu->viewport()), 0) << "nothing drawn before the view is entered";
+  form->EditorViews().Flatpage->setCurrentIndex(1);
+  ASSERT_EQ(form->EditorViews().bookpage->currentIndex(), 1);
   EXPECT_EQ(MainForm()->MainTopic->TopicName, codes);
   EXPECT_TRUE(MainForm()->MainTopic->NoDesignMarks);
-  EXPECT_GT(form->apercu->ContentHeight(), 0);
-  const int drawn = InkedPixels(form->apercu->viewport());
+  EXPECT_GT(form->EditorViews().apercu->ContentHeight(), 0);
+  const int drawn = InkedPixels(form->EditorViews().apercu->viewport());
   EXPECT_GT(drawn, 200);
 
   // A click in the tree goes back to the editor with that topic; the
   // preview entered again draws it.
   Click(links);
-  EXPECT_EQ(form->Flatpage->currentIndex(), 0);
+  EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 0);
   EXPECT_EQ(VrProject()->CurrentTopic, links);
   EXPECT_FALSE(MainForm()->MainTopic->NoDesignMarks);
-  form->Flatpage->setCurrentIndex(1);
+  form->EditorViews().Flatpage->setCurrentIndex(1);
   EXPECT_EQ(MainForm()->MainTopic->TopicName, links);
-  const int linksDrawn = InkedPixels(form->apercu->viewport());
+  const int linksDrawn = InkedPixels(form->EditorViews().apercu->viewport());
   EXPECT_GT(linksDrawn, 0);
   EXPECT_NE(linksDrawn, drawn);
-  EXPECT_FALSE(form->RoundedTopic->isVisible());
+  EXPECT_FALSE(form->TopicBar().RoundedTopic->isVisible());
 }
 
 // Leaving the "Html" view takes the editor's text into the preview topic and
@@ -264,21 +265,21 @@ TEST_F(TopicViews, ThePreviewViewDrawsTheTopicOnShow) {
 TEST_F(TopicViews, LeavingTheHtmlViewTakesTheEditorsTextAndMakesTheBrowserAgain) {
   const std::string codes = Utf8ToAnsi("Codes de mise en forme");
   Click(codes);
-  form->Flatpage->setCurrentIndex(2);
-  ASSERT_EQ(form->Flatpage->currentIndex(), 2);
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  ASSERT_EQ(form->EditorViews().Flatpage->currentIndex(), 2);
   ASSERT_TRUE(form->PreviewBrowser);
   EXPECT_NE(form->PreviewBrowser->GetLocationUrl().find(".htm"), std::string::npos);
-  form->Page->setText(QStringLiteral("MARQUE DU SOURCE <<FNT(B):gras>>"));
+  form->EditorViews().Page->setText(QStringLiteral("MARQUE DU SOURCE <<FNT(B):gras>>"));
 
-  form->Flatpage->setCurrentIndex(0);
+  form->EditorViews().Flatpage->setCurrentIndex(0);
   EXPECT_EQ(MainForm()->MainTopic->Text(), "MARQUE DU SOURCE <<FNT(B):gras>>");
   EXPECT_NE(MainForm()->MainTopic->GetPlainText().find("MARQUE DU SOURCE"), std::string::npos) << MainForm()->MainTopic->GetPlainText();
   EXPECT_GE(MainForm()->MainTopic->GetItemCount(), 2);
   EXPECT_EQ(form->PreviewBrowser->GetLocationUrl(), "") << "a new browser shows nothing";
   EXPECT_EQ(ReadTopicText(codes), "MARQUE DU SOURCE <<FNT(B):gras>>");
 
-  form->Flatpage->setCurrentIndex(2);
-  form->Flatpage->setCurrentIndex(1);
+  form->EditorViews().Flatpage->setCurrentIndex(2);
+  form->EditorViews().Flatpage->setCurrentIndex(1);
   EXPECT_EQ(form->PreviousView, 2);
   EXPECT_NE(MainForm()->MainTopic->GetPlainText().find("MARQUE DU SOURCE"), std::string::npos) << MainForm()->MainTopic->GetPlainText();
 }
@@ -300,11 +301,11 @@ class PreviewAtStart : public TopicViews {
 // (the window hides it on creation), the tree's topic is drawn, and leaving
 // the preview edits that topic.
 TEST_F(PreviewAtStart, TheWindowStartsOnThePreviewWithItsTabHidden) {
-  EXPECT_EQ(form->Flatpage->currentIndex(), 1);
-  EXPECT_EQ(form->bookpage->currentIndex(), 1);
-  EXPECT_FALSE(form->Flatpage->isTabVisible(1));
-  EXPECT_TRUE(form->Flatpage->tabText(1).isEmpty());
-  for (int tab : {0, 2, 3}) EXPECT_TRUE(form->Flatpage->isTabVisible(tab)) << tab;
+  EXPECT_EQ(form->EditorViews().Flatpage->currentIndex(), 1);
+  EXPECT_EQ(form->EditorViews().bookpage->currentIndex(), 1);
+  EXPECT_FALSE(form->EditorViews().Flatpage->isTabVisible(1));
+  EXPECT_TRUE(form->EditorViews().Flatpage->tabText(1).isEmpty());
+  for (int tab : {0, 2, 3}) EXPECT_TRUE(form->EditorViews().Flatpage->isTabVisible(tab)) << tab;
   ASSERT_FALSE(MainForm()->CurrentTopicTitle.empty());
   EXPECT_EQ(MainForm()->MainTopic->TopicName, MainForm()->CurrentTopicTitle);
   EXPECT_GT(MainForm()->MainTopic->GetItemCount(), 0);
@@ -312,7 +313,7 @@ TEST_F(PreviewAtStart, TheWindowStartsOnThePreviewWithItsTabHidden) {
 
   // Left for the editor: the topic drawn is the one edited, not an empty
   // editor that stores nothing.
-  form->Flatpage->setCurrentIndex(0);
+  form->EditorViews().Flatpage->setCurrentIndex(0);
   EXPECT_EQ(VrProject()->CurrentTopic, MainForm()->CurrentTopicTitle);
   EXPECT_EQ(EditorText(), ReadTopicText(MainForm()->CurrentTopicTitle));
   EXPECT_FALSE(EditorText().empty());
@@ -329,17 +330,17 @@ TEST_F(TopicViews, TheEngineBoxShowsAndKeepsTheEngineTheBrowserUses) {
   ASSERT_TRUE(form->PreviewBrowser);
   TIniFile32& ini = *GetAppIni();
   ini.WriteString("CONFIG", "HTML-ENGINE", "autre");
-  form->moteur->blockSignals(true);
-  form->moteur->setCurrentIndex(1);
-  form->moteur->blockSignals(false);
+  form->HtmlView().moteur->blockSignals(true);
+  form->HtmlView().moteur->setCurrentIndex(1);
+  form->HtmlView().moteur->blockSignals(false);
   Click("Liens entre rubriques");
-  form->Flatpage->setCurrentIndex(1);
-  EXPECT_EQ(form->moteur->currentText(), "IE");
+  form->EditorViews().Flatpage->setCurrentIndex(1);
+  EXPECT_EQ(form->HtmlView().moteur->currentText(), "IE");
   EXPECT_EQ(ini.ReadString("CONFIG", "HTML-ENGINE", ""), "autre") << "showing the engine changes nothing";
 
-  form->moteur->setCurrentIndex(1);
+  form->HtmlView().moteur->setCurrentIndex(1);
   EXPECT_EQ(ini.ReadString("CONFIG", "HTML-ENGINE", ""), "IE");
-  EXPECT_EQ(form->moteur->currentText(), "IE");
+  EXPECT_EQ(form->HtmlView().moteur->currentText(), "IE");
   EXPECT_TRUE(form->PreviewBrowser->UsesIE());
 }
 

@@ -25,8 +25,8 @@ TEST_F(Clipboard, PasteAndCopyFollowTheFocus) {
   TMainForm& f = Start(SampleArgument());
   f.show();
   QApplication::setActiveWindow(&f);
-  f.Page->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.Page->hasFocus(); }));
+  f.EditorViews().Page->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.EditorViews().Page->hasFocus(); }));
   const struct {
     const char* clip;      // UTF-8
     const char* expected;  // UTF-8 of the editor's Windows-1252 text
@@ -38,10 +38,10 @@ TEST_F(Clipboard, PasteAndCopyFollowTheFocus) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);
-    f.Page->setText("");
+    f.EditorViews().Page->setText("");
     QApplication::clipboard()->setText(QString::fromUtf8(c.clip));
     f.Commands->Execute(18, "");
-    EXPECT_EQ(QStringToAnsi(f.Page->text()), Utf8ToAnsi(c.expected));
+    EXPECT_EQ(QStringToAnsi(f.EditorViews().Page->text()), Utf8ToAnsi(c.expected));
   }
 
   // Copy from the title field puts exactly its selection on the clipboard;
@@ -79,10 +79,10 @@ TEST_F(Clipboard, TheVisualViewTakesThePasteUnlessATextFieldHasTheFocus) {
   QApplication::setActiveWindow(&f);
   std::vector<std::string> markup, html;
   VrProject()->Editor = std::make_unique<TPasteEngine>(&markup, &html);
-  f.TabEdition->setCurrentIndex(0);
+  f.EditorViews().TabEdition->setCurrentIndex(0);
   ASSERT_TRUE(f.IsEditorPageActive());
-  f.Visuel->setFocusPolicy(Qt::StrongFocus);
-  f.Visuel->setFocus();
+  f.EditorViews().Visuel->setFocusPolicy(Qt::StrongFocus);
+  f.EditorViews().Visuel->setFocus();
 
   // Text: characters beyond the code page as the editor's entity spans.
   QApplication::clipboard()->setText(QString::fromUtf8("5 €"));

@@ -134,8 +134,8 @@ TEST_F(Dispatcher, CaseCommandsChangeTheSelectionOfTheFocusedEditor) {
   TMainForm& f = Start(SampleArgument());
   f.show();
   QApplication::setActiveWindow(&f);
-  f.Page->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.Page->hasFocus(); }));
+  f.EditorViews().Page->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.EditorViews().Page->hasFocus(); }));
   const struct {
     int number;
     const char* text;      // UTF-8
@@ -145,18 +145,18 @@ TEST_F(Dispatcher, CaseCommandsChangeTheSelectionOfTheFocusedEditor) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
-    f.Page->setText(AnsiToQString(Utf8ToAnsi(c.text)));
-    f.Page->selectAll(true);
+    f.EditorViews().Page->setText(AnsiToQString(Utf8ToAnsi(c.text)));
+    f.EditorViews().Page->selectAll(true);
     f.Commands->Execute(c.number, "");
-    EXPECT_EQ(QStringToAnsi(f.Page->text()), Utf8ToAnsi(c.expected));
-    EXPECT_EQ(QStringToAnsi(f.Page->selectedText()), Utf8ToAnsi(c.expected));
+    EXPECT_EQ(QStringToAnsi(f.EditorViews().Page->text()), Utf8ToAnsi(c.expected));
+    EXPECT_EQ(QStringToAnsi(f.EditorViews().Page->selectedText()), Utf8ToAnsi(c.expected));
   }
   // Without the focus nothing changes.
   f.TreePanel().IndexRubrique->setFocus();
-  f.Page->setText("abc");
-  f.Page->selectAll(true);
+  f.EditorViews().Page->setText("abc");
+  f.EditorViews().Page->selectAll(true);
   f.Commands->Execute(27, "");
-  EXPECT_EQ(QStringToAnsi(f.Page->text()), "abc");
+  EXPECT_EQ(QStringToAnsi(f.EditorViews().Page->text()), "abc");
 }
 
 TEST_F(Dispatcher, BrowseSequenceGoesToThePropertiesFile) {
@@ -184,7 +184,7 @@ void AnswerDesigner(const char* button, bool& opened) {
 // inserts nothing. The last list gets its ".lst" before the dialog opens.
 TEST_F(Dispatcher, TheLastListAndTheLastMenuOpenTheirDesigners) {
   TMainForm& f = Start(SampleArgument());
-  f.TabEdition->setCurrentIndex(1);
+  f.EditorViews().TabEdition->setCurrentIndex(1);
   const std::string scripts = IncludeTrailingPathDelimiter(ExtractFilePath(sampleFile)) + "SCRIPT/";
   const struct {
     const char* kind;
@@ -204,7 +204,7 @@ TEST_F(Dispatcher, TheLastListAndTheLastMenuOpenTheirDesigners) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.last);
     std::string& last = std::string(c.kind) == "9997" ? f.Settings.LastList : f.Settings.LastMenu;
     last = c.last;
-    f.Page->setText("");
+    f.EditorViews().Page->setText("");
     bool opened = false;
     if (std::string(c.kind) == "9997")
       AnswerDesigner<TListDesign>(c.confirm ? "Ok" : "Cancel", opened);
@@ -225,14 +225,14 @@ TEST_F(Dispatcher, TheLastListAndTheLastMenuOpenTheirDesigners) {
 // list's designer opens.
 TEST_F(Dispatcher, TheRibbonListCommandMakesOrEditsAList) {
   TMainForm& f = Start(SampleArgument());
-  f.TabEdition->setCurrentIndex(1);
+  f.EditorViews().TabEdition->setCurrentIndex(1);
   f.Ribbon->SelectTab(TRibbon::TabInsert);
   auto* list = f.Ribbon->ActivePage()->findChild<QToolButton*>("liste");
   ASSERT_NE(list, nullptr);
   const std::string scripts = IncludeTrailingPathDelimiter(ExtractFilePath(sampleFile)) + "SCRIPT/";
 
-  f.Page->setText("Un\r\nDeux");
-  f.Page->selectAll();
+  f.EditorViews().Page->setText("Un\r\nDeux");
+  f.EditorViews().Page->selectAll();
   OnModal<QDialog>([](QDialog& input) {
     input.findChild<QLineEdit*>("Texte")->setText("courses");
     input.findChild<QPushButton*>("Ok")->click();
@@ -243,7 +243,7 @@ TEST_F(Dispatcher, TheRibbonListCommandMakesOrEditsAList) {
   EXPECT_EQ(ReadListCaptions(scripts + "courses.lst"), (std::vector<std::string>{"Un", "Deux"}));
 
   f.Settings.LastList = "courses.lst";
-  f.Page->setText("");
+  f.EditorViews().Page->setText("");
   bool opened = false;
   OnModal<TListDesign>([&opened](TListDesign& designer) {
     opened = true;
