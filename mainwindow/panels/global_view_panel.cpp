@@ -13,11 +13,11 @@
 #include <algorithm>
 
 #include "mainwindow/main_form.h"
-#include "mainwindow/panels/panel_widgets.h"
+#include "mainwindow/panels/panel_builders.h"
 #include "mainwindow/panels/topic_tree_panel.h"
 #include "mainwindow/splitter.h"
 
-using namespace panel_widgets;
+using namespace panel_build;
 
 namespace {
 // The width of a cell of the library grid.
@@ -25,15 +25,15 @@ constexpr int kLibraryCellWidth = 118;
 }  // namespace
 
 void TGlobalViewPanel::Build(QWidget* host, QHBoxLayout* hostLayout, TTopicTreePanel& tree) {
-  pn_Vue_Globale = FlatFrame(host, "pn_Vue_Globale");
-  auto* globalLayout = ColumnOf(pn_Vue_Globale);
+  pn_Vue_Globale = Panel(host, "pn_Vue_Globale");
+  auto* globalLayout = Column(pn_Vue_Globale);
   hostLayout->addWidget(pn_Vue_Globale);
   Splitter1 = new TSplitter(host, Qt::Vertical, pn_Vue_Globale, true);
   Splitter1->setObjectName("Splitter1");
   hostLayout->addWidget(Splitter1);
-  pn_sepa_vue = FlatFrame(host, "pn_sepa_vue");
+  pn_sepa_vue = Panel(host, "pn_sepa_vue");
   pn_sepa_vue->setFixedWidth(12);
-  auto* sepaLayout = ColumnOf(pn_sepa_vue);
+  auto* sepaLayout = Column(pn_sepa_vue);
   sepaVue = MakeBarButton(pn_sepa_vue, "sepaVue", "\u2039", "Cacher/Montrer la vue globale ( gauche )");
   sepaVue->setFixedWidth(12);
   sepaLayout->addWidget(sepaVue);
@@ -43,69 +43,69 @@ void TGlobalViewPanel::Build(QWidget* host, QHBoxLayout* hostLayout, TTopicTreeP
   sepaLayout->addStretch();
   hostLayout->addWidget(pn_sepa_vue);
 
-  classeur = TabsOver(pn_Vue_Globale, "classeur", "book", book);
+  classeur = Tabs(pn_Vue_Globale, "classeur", "book", book);
   globalLayout->addWidget(classeur, 1);
 
   // page "navigateur"
-  QWidget* navigator = AddTabPage(classeur, "navigateur", "Navigateur");
-  auto* navLayout = ColumnOf(navigator);
-  FlatNav = TabsOver(navigator, "FlatNav", "vgNotebook1", vgNotebook1);
+  QWidget* navigator = AddPage(classeur, "navigateur", "Navigateur");
+  auto* navLayout = Column(navigator);
+  FlatNav = Tabs(navigator, "FlatNav", "vgNotebook1", vgNotebook1);
   navLayout->addWidget(FlatNav);
 
-  tree.Build(AddTabPage(FlatNav, "Rubriques", "Rubriques"));
+  tree.Build(AddPage(FlatNav, "Rubriques", "Rubriques"));
 
-  QWidget* shared = AddTabPage(FlatNav, "Partage", "Partage");
-  auto* sharedLayout = ColumnOf(shared);
-  titrecontenup = TitleStrip(shared, "titrecontenup", "Contenus partagés");
-  partage = Named<QListWidget>(shared, "partage");
+  QWidget* shared = AddPage(FlatNav, "Partage", "Partage");
+  auto* sharedLayout = Column(shared);
+  titrecontenup = Title(shared, "titrecontenup", "Contenus partagés");
+  partage = Make<QListWidget>(shared, "partage");
   sharedLayout->addWidget(titrecontenup);
   sharedLayout->addWidget(partage, 1);
 
-  QWidget* definitions = AddTabPage(FlatNav, "Definitions", "Définitions");
-  auto* defLayout = ColumnOf(definitions);
-  titredefinitions = TitleStrip(definitions, "titredefinitions", "Définitions");
-  Defs = Named<QListWidget>(definitions, "Defs");
+  QWidget* definitions = AddPage(FlatNav, "Definitions", "Définitions");
+  auto* defLayout = Column(definitions);
+  titredefinitions = Title(definitions, "titredefinitions", "Définitions");
+  Defs = Make<QListWidget>(definitions, "Defs");
   defLayout->addWidget(titredefinitions);
   defLayout->addWidget(Defs, 1);
 
-  QWidget* keywords = AddTabPage(FlatNav, "Motsclefs", "Mots clefs");
-  auto* keyLayout = ColumnOf(keywords);
-  titreclef = TitleStrip(keywords, "titreclef", "Mots clefs");
-  ekeyword = Named<QLineEdit>(keywords, "ekeyword");
+  QWidget* keywords = AddPage(FlatNav, "Motsclefs", "Mots clefs");
+  auto* keyLayout = Column(keywords);
+  titreclef = Title(keywords, "titreclef", "Mots clefs");
+  ekeyword = Make<QLineEdit>(keywords, "ekeyword");
   ekeyword->setToolTip(QString::fromUtf8("Saisissez le mot-clé"));
-  arbre_clefs = Named<QTreeWidget>(keywords, "arbre_clefs");
+  arbre_clefs = Make<QTreeWidget>(keywords, "arbre_clefs");
   arbre_clefs->setHeaderHidden(true);
   keyLayout->addWidget(titreclef);
   keyLayout->addWidget(ekeyword);
   keyLayout->addWidget(arbre_clefs, 1);
 
   // page "bibliotheques"
-  QWidget* libraries = AddTabPage(classeur, "bibliotheques", "Bibliothèques");
-  auto* libLayout = ColumnOf(libraries);
-  ekeyimg = Named<QLineEdit>(libraries, "ekeyimg");
+  QWidget* libraries = AddPage(classeur, "bibliotheques", "Bibliothèques");
+  auto* libLayout = Column(libraries);
+  ekeyimg = Make<QLineEdit>(libraries, "ekeyimg");
   ekeyimg->setToolTip(QString::fromUtf8("Mots clefs des images"));
-  grid_bibli = Named<QTableWidget>(libraries, "grid_bibli");
+  grid_bibli = Make<QTableWidget>(libraries, "grid_bibli");
   grid_bibli->horizontalHeader()->hide();
   grid_bibli->verticalHeader()->hide();
-  NomObjet = Named<QLabel>(libraries, "NomObjet");
+  NomObjet = Make<QLabel>(libraries, "NomObjet");
   libLayout->addWidget(ekeyimg);
   libLayout->addWidget(grid_bibli, 1);
   libLayout->addWidget(NomObjet);
 
   // page "Aide"
-  QWidget* helpPage = AddTabPage(classeur, "Aide", "Aide");
-  pn_aide = FlatFrame(helpPage, "pn_aide");
-  ColumnOf(helpPage)->addWidget(pn_aide);
+  QWidget* helpPage = AddPage(classeur, "Aide", "Aide");
+  pn_aide = Panel(helpPage, "pn_aide");
+  Column(helpPage)->addWidget(pn_aide);
 
   // the open project and the working language, below the tabs
-  pn_lang = FlatFrame(pn_Vue_Globale, "pn_lang");
-  auto* langLayout = RowOf(pn_lang, 2, 4);
-  RoundedProjet = Named<QLabel>(pn_lang, "RoundedProjet");
+  pn_lang = Panel(pn_Vue_Globale, "pn_lang");
+  auto* langLayout = Row(pn_lang, 2, 4);
+  RoundedProjet = Make<QLabel>(pn_lang, "RoundedProjet");
   RoundedProjet->setFrameStyle(QFrame::Box | QFrame::Plain);
   RoundedProjet->setContentsMargins(4, 1, 4, 1);
-  RoundedLang = FlatFrame(pn_lang, "RoundedLang");
-  activlang = Named<QComboBox>(RoundedLang, "activlang");
-  RowOf(RoundedLang)->addWidget(activlang);
+  RoundedLang = Panel(pn_lang, "RoundedLang");
+  activlang = Make<QComboBox>(RoundedLang, "activlang");
+  Row(RoundedLang)->addWidget(activlang);
   RoundedLang->hide();
   langLayout->addWidget(RoundedProjet, 1);
   langLayout->addWidget(RoundedLang);

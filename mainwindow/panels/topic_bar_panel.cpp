@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "mainwindow/main_form.h"
-#include "mainwindow/panels/panel_widgets.h"
+#include "mainwindow/panels/panel_builders.h"
 
 namespace {
 // The title field sits this far inside its frame, whose colour shows around it.
@@ -22,19 +22,19 @@ constexpr int kTitleInset = 2;
 constexpr int kTitleBarSpacing = 2;
 }  // namespace
 
-using namespace panel_widgets;
+using namespace panel_build;
 
 void TTopicBarPanel::Build(QWidget* host, QHBoxLayout* hostLayout) {
   // The title bar places its children itself when it is resized (the topic
   // bar's own rule), so it has no layout.
-  pnTitre = FlatFrame(host, "pnTitre");
-  p_titre = FlatFrame(pnTitre, "p_titre");
-  etitre = Named<QLineEdit>(p_titre, "etitre");
+  pnTitre = Panel(host, "pnTitre");
+  p_titre = Panel(pnTitre, "p_titre");
+  etitre = Make<QLineEdit>(p_titre, "etitre");
   version = MakeBarButton(pnTitre, "version", "v", "Numéro de version");
-  pnsignet = FlatFrame(host, "pnsignet");
-  cbINtraJump = Named<QComboBox>(pnsignet, "cbINtraJump");
+  pnsignet = Panel(host, "pnsignet");
+  cbINtraJump = Make<QComboBox>(pnsignet, "cbINtraJump");
   cbINtraJump->setToolTip(QString::fromUtf8("Signet"));
-  RowOf(pnsignet)->addWidget(cbINtraJump);
+  Row(pnsignet)->addWidget(cbINtraJump);
   hostLayout->addWidget(pnTitre, 1);
   hostLayout->addWidget(pnsignet);
 }

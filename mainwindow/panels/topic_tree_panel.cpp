@@ -20,34 +20,34 @@
 #include <string>
 
 #include "mainwindow/main_form.h"
-#include "mainwindow/panels/panel_widgets.h"
+#include "mainwindow/panels/panel_builders.h"
 
-using namespace panel_widgets;
+using namespace panel_build;
 
 void TTopicTreePanel::Build(QWidget* topics) {
-  auto* topicsLayout = ColumnOf(topics);
-  edit_fast_search = Named<QLineEdit>(topics, "edit_fast_search");
+  auto* topicsLayout = Column(topics);
+  edit_fast_search = Make<QLineEdit>(topics, "edit_fast_search");
   edit_fast_search->setToolTip(QString::fromUtf8("Recherche rapide"));
   topicsLayout->addWidget(edit_fast_search);
-  vue_rubriques = Named<QStackedWidget>(topics, "vue_rubriques");
+  vue_rubriques = Make<QStackedWidget>(topics, "vue_rubriques");
   topicsLayout->addWidget(vue_rubriques, 1);
 
-  QWidget* treePage = Named<QWidget>(vue_rubriques, "Arborescence");
-  auto* treeLayout = ColumnOf(treePage);
-  pnumRub = FlatFrame(treePage, "pnumRub");
-  auto* numLayout = RowOf(pnumRub, 2);
-  numrub = Named<QLabel>(pnumRub, "numrub");
+  QWidget* treePage = Make<QWidget>(vue_rubriques, "Arborescence");
+  auto* treeLayout = Column(treePage);
+  pnumRub = Panel(treePage, "pnumRub");
+  auto* numLayout = Row(pnumRub, 2);
+  numrub = Make<QLabel>(pnumRub, "numrub");
   numLayout->addWidget(numrub);
   pnumRub->hide();
   treeLayout->addWidget(pnumRub);
   BuildTreeBar(treePage);
   treeLayout->addWidget(barre_rubriques);
-  IndexRubrique = Named<QTreeWidget>(treePage, "IndexRubrique");
+  IndexRubrique = Make<QTreeWidget>(treePage, "IndexRubrique");
   IndexRubrique->setHeaderHidden(true);
   IndexRubrique->setAlternatingRowColors(true);
   treeLayout->addWidget(IndexRubrique, 1);
-  InPlaceEdit = Named<QLineEdit>(IndexRubrique->viewport(), "InPlaceEdit");
-  InPlaceLink = Named<QLineEdit>(IndexRubrique->viewport(), "InPlaceLink");
+  InPlaceEdit = Make<QLineEdit>(IndexRubrique->viewport(), "InPlaceEdit");
+  InPlaceLink = Make<QLineEdit>(IndexRubrique->viewport(), "InPlaceLink");
   btlinktopic = MakeBarButton(IndexRubrique->viewport(), "btlinktopic", "L", "Lier à la rubrique");
   btCadena = MakeBarButton(IndexRubrique->viewport(), "btCadena", "P", "Protection");
   btExclude = MakeBarButton(IndexRubrique->viewport(), "btExclude", "X", "Exclusion");
@@ -55,18 +55,18 @@ void TTopicTreePanel::Build(QWidget* topics) {
     w->hide();
   }
   vue_rubriques->addWidget(treePage);
-  QWidget* filters = Named<QWidget>(vue_rubriques, "Filtres");
-  lstFiltre = Named<QListWidget>(filters, "lstFiltre");
-  ColumnOf(filters)->addWidget(lstFiltre);
+  QWidget* filters = Make<QWidget>(vue_rubriques, "Filtres");
+  lstFiltre = Make<QListWidget>(filters, "lstFiltre");
+  Column(filters)->addWidget(lstFiltre);
   vue_rubriques->addWidget(filters);
-  QWidget* favourites = Named<QWidget>(vue_rubriques, "Favoris");
-  lstfavorite = Named<QListWidget>(favourites, "lstfavorite");
-  ColumnOf(favourites)->addWidget(lstfavorite);
+  QWidget* favourites = Make<QWidget>(vue_rubriques, "Favoris");
+  lstfavorite = Make<QListWidget>(favourites, "lstfavorite");
+  Column(favourites)->addWidget(lstfavorite);
   vue_rubriques->addWidget(favourites);
-  QWidget* modified = Named<QWidget>(vue_rubriques, "modifiees");
-  auto* modifiedLayout = ColumnOf(modified);
-  lstModified = Named<QListWidget>(modified, "lstModified");
-  MaxModif = Named<QSpinBox>(modified, "MaxModif");
+  QWidget* modified = Make<QWidget>(vue_rubriques, "modifiees");
+  auto* modifiedLayout = Column(modified);
+  lstModified = Make<QListWidget>(modified, "lstModified");
+  MaxModif = Make<QSpinBox>(modified, "MaxModif");
   MaxModif->setRange(1, 999);
   modifiedLayout->addWidget(lstModified, 1);
   modifiedLayout->addWidget(MaxModif);
