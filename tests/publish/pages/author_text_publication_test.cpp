@@ -36,6 +36,7 @@
 #include "services/toolbox/script_paths.h"
 #include "tests/platform/external_check.h"
 #include "tests/project/object/project_fixture.h"
+#include "tests/publish/pages/program_renderers.h"
 #include "topic/markup/markup_grammar.h"
 
 namespace fs = std::filesystem;
@@ -100,32 +101,6 @@ std::string ParsedFaults(const std::string& encoding, const std::vector<std::str
   const TCommandResult r = RunCapture(command);
   return r.exitCode == 0 ? std::string() : r.output;
 }
-
-// The renderers the program registers (text, pictures, links) for the
-// object's life; those in place before come back after.
-class TProgramRenderers {
- public:
-  TProgramRenderers() {
-    for (int kind = 0; kind <= mk::Verbatim; ++kind) {
-      TCodeRenderer previous = RegisterCodeRenderer(kind, nullptr);
-      if (!previous) continue;
-      RegisterCodeRenderer(kind, previous);
-      saved_.emplace_back(kind, std::move(previous));
-    }
-    RegisterTextAndPictureRenderers();
-    RegisterLinkRenderers();
-  }
-  ~TProgramRenderers() {
-    for (int kind = 0; kind <= mk::Verbatim; ++kind) RegisterCodeRenderer(kind, nullptr);
-    for (const auto& [kind, renderer] : saved_) RegisterCodeRenderer(kind, renderer);
-    SetImageNameSanitizer(nullptr);
-  }
-  TProgramRenderers(const TProgramRenderers&) = delete;
-  TProgramRenderers& operator=(const TProgramRenderers&) = delete;
-
- private:
-  std::vector<std::pair<int, TCodeRenderer>> saved_;
-};
 
 class AuthorTextPublication : public ProjectFixture {
  protected:

@@ -34,6 +34,7 @@
 #include "services/toolbox/output_styles.h"
 #include "tests/platform/external_check.h"
 #include "tests/project/object/project_fixture.h"
+#include "tests/publish/pages/program_renderers.h"
 #include "tests/publish/pdf/pdf_test_support.h"
 #include "topic/markup/markup_grammar.h"
 
@@ -61,34 +62,6 @@ std::string QuotedFiles(const std::vector<std::string>& files) {
   for (const std::string& f : files) t += " " + ShellQuote(f);
   return t;
 }
-
-// The renderers of every code the program registers (text, pictures, links),
-// for the life of the object; those in place before come back after. Engine
-// tests run without them (the program's composition root registers them), and
-// without them font runs, pictures and links write nothing.
-class TProgramRenderers {
- public:
-  TProgramRenderers() {
-    for (int kind = 0; kind <= mk::Verbatim; ++kind) {
-      TCodeRenderer previous = RegisterCodeRenderer(kind, nullptr);
-      if (!previous) continue;
-      RegisterCodeRenderer(kind, previous);
-      saved_.emplace_back(kind, std::move(previous));
-    }
-    RegisterTextAndPictureRenderers();
-    RegisterLinkRenderers();
-  }
-  ~TProgramRenderers() {
-    for (int kind = 0; kind <= mk::Verbatim; ++kind) RegisterCodeRenderer(kind, nullptr);
-    for (const auto& [kind, renderer] : saved_) RegisterCodeRenderer(kind, renderer);
-    SetImageNameSanitizer(nullptr);
-  }
-  TProgramRenderers(const TProgramRenderers&) = delete;
-  TProgramRenderers& operator=(const TProgramRenderers&) = delete;
-
- private:
-  std::vector<std::pair<int, TCodeRenderer>> saved_;
-};
 
 class SamplePublication : public ProjectFixture {
  protected:
