@@ -71,17 +71,8 @@ QImage TImageRoutinesLinks::LoadPicture(const std::string& path) {
 }
 
 bool TImageRoutinesLinks::PictureSize(const std::string& path, int& width, int& height) {
-  width = height = 0;
-  QByteArray bytes = FileBytes(path);
-  if (bytes.isEmpty()) return false;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  const QSize size = reader.size();
-  if (!size.isValid()) return false;
-  width = size.width();
-  height = size.height();
-  return true;
+  // The size the file declares, read as the picture budget reads it.
+  return DeclaredPictureSize(FileBytes(path), width, height);
 }
 
 void TImageRoutinesLinks::ApplyBulletStyle(TRoundedPanelLook& look) {
