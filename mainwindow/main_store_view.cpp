@@ -125,11 +125,6 @@ bool TMainStoreView::AskYesNo(const std::string& text) {
   return form_->AskUser(text, mtConfirmation, mbYes | mbNo) == mrYes;
 }
 
-void TMainStoreView::ShowInformation(const std::string& text) {
-  TTopicStoreView::ShowInformation(text);
-  form_->AskUser(text, mtInformation, mbOK);
-}
-
 void TMainStoreView::ReportError(const std::string& text) {
   TTopicStoreView::ReportError(text);
   form_->AskUser(text, mtError, mbOK);

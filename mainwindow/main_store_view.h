@@ -38,7 +38,6 @@ class TMainStoreView : public TTopicStoreView {
   void ShowFirstNavigationTab() override;
   bool AskYesNo(const std::string& text) override;
   void ReportError(const std::string& text) override;
-  void ShowInformation(const std::string& text) override;
   // The progress panel: a caption and a bar in the status bar.
   void ShowProgress(const std::string& caption, std::int64_t total) override;
   void StepProgress(std::int64_t position) override;

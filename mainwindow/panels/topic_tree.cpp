@@ -396,7 +396,8 @@ void TMainForm::btM1Click(int mark) {
   if (line < 2) return;
   if (TopicProtected == 0 && TopicIndexBad == 0 && editorViews_.Page->hasSelectedText() && LinkDrawingMode &&
       SelectedEntry() != line) {
-    InsertTopicLink(line);
+    if (const TStoreResult linked = InsertTopicLink(line); !linked.Message.empty())
+      AskUser(linked.Message, mtInformation, mbOK);
     return;
   }
   for (TOutlineNode* parent = Outline().Items(line)->Parent(); parent != nullptr; parent = parent->Parent())

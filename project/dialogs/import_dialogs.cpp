@@ -220,8 +220,13 @@ void TImportVr::ProjectChosen() {
   const std::string title = QStringToAnsi(projets->currentText());
   const std::string file = title.empty() ? std::string() : GetProjectFilePath(title);
   TStringList lines;
-  // A project whose file cannot be read leaves the list as it was.
-  if (file.empty() || !ReadProjectTopicList(lines, file)) return;
+  // A project whose file cannot be read leaves the list as it was; a missing
+  // file is told to the author.
+  if (file.empty()) return;
+  if (const TStoreResult read = ReadProjectTopicList(lines, file); !read) {
+    if (!read.Message.empty()) ShowMessageDlg(read.Message, mtInformation, mbOK);
+    return;
+  }
   rubriques->clear();
   for (int i = 1; i < lines.Count(); ++i) {
     auto* item = new QListWidgetItem(AnsiToQString(Trim(lines[i])), rubriques);

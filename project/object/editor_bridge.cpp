@@ -156,11 +156,13 @@ void TkaskVrProject::SaveHistoryVersion(const std::string& prefix, const std::st
                   VersionHistoryPrefix(prefix, name));
 }
 
-// Lists the entries under the prefix and shows the history view; the chosen
-// version's text when the author confirmed it and the replacement, else empty.
-std::string TkaskVrProject::ShowHistoryView(const std::string& prefix, const std::string& caption,
-                                            const std::string& current) {
-  if (!DataArchive) return std::string();
+// Lists the entries under the prefix and shows the history view; `chosen` is
+// the version's text when the author confirmed it and the replacement, else
+// empty. No entry at all is a failure whose message the caller shows.
+TStoreResult TkaskVrProject::ShowHistoryView(const std::string& prefix, const std::string& caption,
+                                             const std::string& current, std::string& chosen) {
+  chosen.clear();
+  if (!DataArchive) return TStoreResult::Failure();
   THistoryRequest request;
   request.HelpPage = "html/historique_de_la_rubrique.htm";
   request.Caption = caption;
@@ -168,31 +170,31 @@ std::string TkaskVrProject::ShowHistoryView(const std::string& prefix, const std
   request.Prefix = ReplaceAll(prefix, "\\", "/");
   TStringList entries;
   DataArchive->FindFiles(prefix + "*", entries);
-  if (entries.Count() == 0) {
-    StoreView().ShowInformation(MsgNoHistory());
-    return std::string();
-  }
+  if (entries.Count() == 0) return TStoreResult::Failure(MsgNoHistory());
   for (int i = entries.Count() - 1; i >= 0; --i) {
     request.Stamps.Add(entries[i].substr(request.Prefix.size()));
     request.Dates.Add(StampToDisplayDate(request.Stamps[request.Stamps.Count() - 1]));
   }
-  std::string chosen;
-  if (!BridgeDialogs().ShowHistory(request, chosen)) return std::string();
-  if (!StoreView().AskYesNo(MsgReplaceContent())) return std::string();
-  return chosen;
+  std::string picked;
+  if (!BridgeDialogs().ShowHistory(request, picked)) return TStoreResult::Failure();
+  if (!StoreView().AskYesNo(MsgReplaceContent())) return TStoreResult::Failure();
+  chosen = picked;
+  return TStoreResult::Success();
 }
 
-void TkaskVrProject::ShowTopicHistory(const std::string& title) {
-  const std::string chosen = ShowHistoryView(TopicHistoryPrefix(title), ProjectWindow().TopicHistoryMenuCaption() + " " + title,
-                                             StoreView().EditorText());
-  if (chosen.empty()) return;
+TStoreResult TkaskVrProject::ShowTopicHistory(const std::string& title) {
+  std::string chosen;
+  TStoreResult shown = ShowHistoryView(TopicHistoryPrefix(title), ProjectWindow().TopicHistoryMenuCaption() + " " + title,
+                                       StoreView().EditorText(), chosen);
+  if (chosen.empty()) return shown;
   StoreView().SetEditorText(chosen);
   PushSourceToEditor();
+  return shown;
 }
 
-std::string TkaskVrProject::ShowHistoryDialog(const std::string& prefix, const std::string& name,
-                                              const std::string& current) {
-  return ShowHistoryView(VersionHistoryPrefix(prefix, name), MsgHistoryOf() + " " + name, current);
+TStoreResult TkaskVrProject::ShowHistoryDialog(const std::string& prefix, const std::string& name,
+                                               const std::string& current, std::string& chosen) {
+  return ShowHistoryView(VersionHistoryPrefix(prefix, name), MsgHistoryOf() + " " + name, current, chosen);
 }
 
 // ==================================================================== editor bridge

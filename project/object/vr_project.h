@@ -21,6 +21,7 @@
 #include "platform/vcl/graphics.h"
 #include "project/object/compile_log.h"
 #include "project/object/run_types.h"
+#include "project/store/store_result.h"
 #include "services/ini/ini_file.h"
 #include "services/ini/string_lists.h"
 #include "services/toolbox/value_cache.h"
@@ -472,13 +473,16 @@ class TkaskVrProject {
   // the same topic (and language) was the last one kept.
   void SaveTopicHistory(const std::string& title, const std::string& text);
   // The history view of a topic; a version chosen and confirmed replaces the
-  // source text and goes to the editor.
-  void ShowTopicHistory(const std::string& title);
+  // source text and goes to the editor. A topic without history fails with the
+  // message for the caller to show.
+  TStoreResult ShowTopicHistory(const std::string& title);
   // The same for another text (a style sheet, a theme, a global page), kept
   // under a prefix of the caller's and the digest of its name.
   void SaveHistoryVersion(const std::string& prefix, const std::string& name, const std::string& text);
-  // The chosen version's text, or empty when nothing was chosen and confirmed.
-  std::string ShowHistoryDialog(const std::string& prefix, const std::string& name, const std::string& current);
+  // The chosen version's text in `chosen`, empty when nothing was chosen and
+  // confirmed; a text without history fails with the message to show.
+  TStoreResult ShowHistoryDialog(const std::string& prefix, const std::string& name, const std::string& current,
+                                 std::string& chosen);
   // The entry prefix of a topic's history ("historique\" + id + suffix + "\").
   std::string TopicHistoryPrefix(const std::string& title);
   // The entry prefix of another text's history (prefix + digest + "\").
@@ -534,7 +538,8 @@ class TkaskVrProject {
   void CloseProjectOnFailure();
   bool EditorUsable() const { return Editor != nullptr && EditorAllowed; }
   bool EditorOnPage();
-  std::string ShowHistoryView(const std::string& prefix, const std::string& caption, const std::string& current);
+  TStoreResult ShowHistoryView(const std::string& prefix, const std::string& caption, const std::string& current,
+                               std::string& chosen);
 
 
   TProjectStartup startup_;

@@ -33,17 +33,13 @@ std::string MakeEntry(const std::string& caption, const std::string& markup, int
   return caption + kLinkCaptionEnd + markup + kLinkMarkupEnd + IntToStr(source) + kLinkSourceEnd + IntToStr(target);
 }
 
-// The selection that may become a link, or nothing (after telling the author
-// when it is too long).
-bool TakeSelection(std::string& selection) {
-  TTopicStoreView& view = StoreView();
-  selection = view.SelectedText();
-  if (selection.empty()) return false;
-  if (selection.size() > kLongestLinkSelection) {
-    view.ShowInformation("Lien trop long !");
-    return false;
-  }
-  return true;
+// The selection that may become a link: a failure without message when there
+// is none, with the author's message when it is too long.
+TStoreResult TakeSelection(std::string& selection) {
+  selection = StoreView().SelectedText();
+  if (selection.empty()) return TStoreResult::Failure();
+  if (selection.size() > kLongestLinkSelection) return TStoreResult::Failure("Lien trop long !");
+  return TStoreResult::Success();
 }
 
 // The caption of a link markup without entry: its caption part, cut before
@@ -116,15 +112,15 @@ const char* const kProjectNoSource = "Projet.nosource";
 
 }  // namespace
 
-void InsertTopicLink(int node) {
+TStoreResult InsertTopicLink(int node) {
   TTopicStoreView& view = StoreView();
   view.LeaveLinkMode();
   TOutline& outline = view.IndexRubrique;
-  if (node < 1 || node > outline.ItemCount()) return;
+  if (node < 1 || node > outline.ItemCount()) return TStoreResult::Failure();
   const std::string title = outline.Items(node)->Text();
-  if (node >= 2 && GetTopicStyle(title) == 3) return;
+  if (node >= 2 && GetTopicStyle(title) == 3) return TStoreResult::Failure();
   std::string selection;
-  if (!TakeSelection(selection)) return;
+  if (TStoreResult taken = TakeSelection(selection); !taken) return taken;
   const std::string mark = view.PopupLinks() ? "%" : "";
   std::string target, targetRecord;
   if (node >= 2) {
@@ -140,16 +136,19 @@ void InsertTopicLink(int node) {
   StoreLists().LinkList.Add(selection + kLinkCaptionEnd + markup + kLinkMarkupEnd + IntToStr(GetCurrentTopicIndex()) +
                             kLinkSourceEnd + targetRecord);
   SaveCurrentTopic();
+  return TStoreResult::Success();
 }
 
-void InsertLinkMarkup(const std::string& target) {
+TStoreResult InsertLinkMarkup(const std::string& target) {
   TTopicStoreView& view = StoreView();
   std::string selection;
-  if (TakeSelection(selection)) {
+  TStoreResult taken = TakeSelection(selection);
+  if (taken) {
     if (view.SourcePageActive()) view.ReplaceSelection("<<JMP(" + selection + ",:" + target + ")>>");
     SaveCurrentTopic();
   }
   view.LeaveLinkMode();
+  return taken;
 }
 
 void RegisterTopicLink(const std::string& caption, const std::string& prefix, int sourceNode, int targetNode) {

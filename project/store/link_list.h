@@ -11,6 +11,8 @@
 // The selection commands act on the source editor through the store's view.
 #include <string>
 
+#include "project/store/store_result.h"
+
 inline constexpr char kLinkCaptionEnd = '\x19';
 inline constexpr char kLinkMarkupEnd = '\x1D';
 inline constexpr char kLinkSourceEnd = '\x1C';
@@ -20,10 +22,12 @@ inline constexpr std::size_t kLongestLinkSelection = 99;
 
 // Wraps the editor's selection in a link to the topic of outline node `node`
 // and records it (nothing for a heading); a selection of 100 characters or
-// more shows "Lien trop long !" instead.
-void InsertTopicLink(int node);
-// Wraps the selection in a link to `target` (",:" + target), recording nothing.
-void InsertLinkMarkup(const std::string& target);
+// more is left alone, and the answer carries "Lien trop long !" for the
+// caller to show.
+TStoreResult InsertTopicLink(int node);
+// Wraps the selection in a link to `target` (",:" + target), recording
+// nothing; a selection too long fails as above.
+TStoreResult InsertLinkMarkup(const std::string& target);
 // Records a link from one outline node's topic to another's unless the list
 // already holds that very entry.
 void RegisterTopicLink(const std::string& caption, const std::string& prefix, int sourceNode, int targetNode);

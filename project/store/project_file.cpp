@@ -130,8 +130,9 @@ TProjectData& Data() {
 TOutline& Topics() { return StoreView().IndexRubrique; }
 TOutline& Index() { return StoreView().tslindex; }
 
-void ReportMissing(const std::string& fileName) {
-  StoreView().ShowInformation(MsgCannotReadFile() + "\r\n" + fileName);
+// A file that is not there: the failure and what the author is to be told.
+TStoreResult Missing(const std::string& fileName) {
+  return TStoreResult::Failure(MsgCannotReadFile() + "\r\n" + fileName);
 }
 
 // The outline's own text format, one line per item: one tab per level below
@@ -530,23 +531,20 @@ void ReadSections5To22(TLineReader& in) {
 }
 
 // ---------------------------------------------------------------- other projects
-// Opens another project's file past its header; false (and the user told
-// when the file is missing) otherwise.
-bool OpenOther(const std::string& fileName, std::unique_ptr<TLineReader>& in) {
-  if (!FileExists(fileName)) {
-    ReportMissing(fileName);
-    return false;
-  }
+// Opens another project's file past its header; a failure otherwise, with
+// the author's message when the file is missing.
+TStoreResult OpenOther(const std::string& fileName, std::unique_ptr<TLineReader>& in) {
+  if (!FileExists(fileName)) return Missing(fileName);
   in = std::make_unique<TLineReader>(ReadFileBytes(fileName));
   std::string first;
   try {
     first = in->Line();
-    if (first != kHeader && first != kOldHeader) return false;
+    if (first != kHeader && first != kOldHeader) return TStoreResult::Failure();
     if (!in->AtEnd()) in->Line();
   } catch (const EProjectLine&) {
-    return false;
+    return TStoreResult::Failure();
   }
-  return true;
+  return TStoreResult::Success();
 }
 
 // Skips the link, picture and extra-file lists that end section 2, then
@@ -668,14 +666,11 @@ void RefreshTopicNodeFlags() {
   topics.Repaint();
 }
 
-bool ReadProjectFile(const std::string& fileName) {
+TStoreResult ReadProjectFile(const std::string& fileName) {
   SetProjectCfgIni(std::make_unique<TIniFile32>(ChangeFileExt(fileName, ".cfg")));
-  if (!FileExists(fileName)) {
-    ReportMissing(fileName);
-    return false;
-  }
+  if (!FileExists(fileName)) return Missing(fileName);
   TLineReader in(ReadFileBytes(fileName));
-  if (!ReadHeader(in)) return false;
+  if (!ReadHeader(in)) return TStoreResult::Failure();
 
   TProjectData& d = Data();
   d.CurrentFormat = true;
@@ -737,7 +732,7 @@ bool ReadProjectFile(const std::string& fileName) {
 
   ApplyRecordNumbers();
   RefreshTopicNodeFlags();
-  return true;
+  return TStoreResult::Success();
 }
 
 void WriteProjectFile(const std::string& fileName) {
@@ -912,16 +907,16 @@ bool CheckProjectFile(const std::string& fileName, std::vector<int>& records) {
   }
 }
 
-bool ReadProjectRecordList(TStringList& list, const std::string& fileName) {
+TStoreResult ReadProjectRecordList(TStringList& list, const std::string& fileName) {
   std::unique_ptr<TLineReader> in;
-  if (!OpenOther(fileName, in)) return false;
+  if (TStoreResult opened = OpenOther(fileName, in); !opened) return opened;
   try {
     in->Skip(in->Count());
     in->Lines(in->Count(), list);
   } catch (const EProjectLine&) {
     // A shorter file: the lines it has.
   }
-  return true;
+  return TStoreResult::Success();
 }
 
 namespace {
@@ -934,33 +929,38 @@ std::string OtherFileKey(const std::string& prefix, const std::string& fileName)
 }
 }  // namespace
 
-bool ReadProjectTopicList(TStringList& list, const std::string& fileName) {
+TStoreResult ReadProjectTopicList(TStringList& list, const std::string& fileName) {
   const std::string key = OtherFileKey("GLTP.", fileName);
   const std::string cached = key.empty() ? std::string() : GetCachedText(key);
   if (!cached.empty()) {
     list.SetText(cached);
-    return true;
+    return TStoreResult::Success();
   }
   std::unique_ptr<TLineReader> in;
-  if (!OpenOther(fileName, in)) return list.Count() > 0;
+  if (TStoreResult opened = OpenOther(fileName, in); !opened) {
+    // A list already filled stays an answer; the message still tells why
+    // the file itself was not read.
+    opened.Ok = list.Count() > 0;
+    return opened;
+  }
   try {
     in->Lines(in->Count(), list);
   } catch (const EProjectLine&) {
     // A shorter file: the lines it has.
   }
   if (!key.empty()) PutCachedText(key, list.Text());
-  return true;
+  return TStoreResult::Success();
 }
 
-bool ReadProjectTopicNames(TStringList& list, const std::string& fileName) {
+TStoreResult ReadProjectTopicNames(TStringList& list, const std::string& fileName) {
   const std::string key = OtherFileKey("GNIP.", fileName);
   const std::string cached = key.empty() ? std::string() : GetCachedText(key);
   if (!cached.empty()) {
     list.SetText(cached);
-    return true;
+    return TStoreResult::Success();
   }
   TStringList outline;
-  if (!ReadProjectTopicList(outline, fileName)) return false;
+  if (TStoreResult read = ReadProjectTopicList(outline, fileName); !read) return read;
 
   TStringList names;
   std::unique_ptr<TLineReader> in;
@@ -984,5 +984,5 @@ bool ReadProjectTopicNames(TStringList& list, const std::string& fileName) {
     list.Add(title + "=" + (it == byTitle.end() || it->second.empty() ? title : it->second));
   }
   if (!key.empty()) PutCachedText(key, list.Text());
-  return true;
+  return TStoreResult::Success();
 }

@@ -22,6 +22,7 @@
 
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
+#include "project/store/store_result.h"
 
 inline constexpr int kWindowSlots = 11;
 
@@ -99,9 +100,9 @@ void SetProjectDefaults(const std::string& title, const std::string& copyright, 
 
 // Reads the project file into the project data, the store's lists and the
 // outlines, and opens the project's ".cfg" INI; true when the file was read
-// as a project file. A missing file is told to the user through the store's
-// view (false); other failures to open it raise.
-bool ReadProjectFile(const std::string& fileName);
+// as a project file. A missing file fails with the message the caller shows
+// the author; other failures to open it raise.
+TStoreResult ReadProjectFile(const std::string& fileName);
 // Whether the file is whole, checked before a project opens, without reading
 // it into the project: the header; every counted list and every section up to
 // the last, each complete; the outline lines in a shape the writer makes (the
@@ -131,16 +132,16 @@ void StoreRecordNumbers();
 // The state bits of every topic item, from the store.
 void RefreshTopicNodeFlags();
 
-// Another project's file, read in part. Each shows the user the same message
-// as ReadProjectFile when the file does not exist.
+// Another project's file, read in part. Each answers with the same message
+// as ReadProjectFile when the file does not exist, for the caller to show.
 // The record-number lines of section 2; true when the file is a project file.
-bool ReadProjectRecordList(TStringList& list, const std::string& fileName);
+TStoreResult ReadProjectRecordList(TStringList& list, const std::string& fileName);
 // The outline lines of section 2 (tabs kept), through the text cache; true
 // when the list is not empty or the file was read.
-bool ReadProjectTopicList(TStringList& list, const std::string& fileName);
+TStoreResult ReadProjectTopicList(TStringList& list, const std::string& fileName);
 // "title=name" for every topic of the outline, the names from section 20
 // (a title without one is its own name), through the text cache.
-bool ReadProjectTopicNames(TStringList& list, const std::string& fileName);
+TStoreResult ReadProjectTopicNames(TStringList& list, const std::string& fileName);
 
 // The project file as the topic store checks, reads and writes it, and the
 // window definitions the store takes from the project data. Each member calls
@@ -148,7 +149,7 @@ bool ReadProjectTopicNames(TStringList& list, const std::string& fileName);
 class TProjectFileAccess {
  public:
   virtual ~TProjectFileAccess() = default;
-  virtual bool ReadProjectFile(const std::string& fileName) { return ::ReadProjectFile(fileName); }
+  virtual TStoreResult ReadProjectFile(const std::string& fileName) { return ::ReadProjectFile(fileName); }
   virtual void WriteProjectFile(const std::string& fileName) { ::WriteProjectFile(fileName); }
   virtual bool CheckProjectFile(const std::string& fileName, std::vector<int>& records) {
     return ::CheckProjectFile(fileName, records);

@@ -129,9 +129,6 @@ class TTopicStoreView {
   // damaged chain of records).
   virtual void ReportError(const std::string& text) { LastError = text; }
   std::string LastError;
-  // Something the user is told (a project file that cannot be read).
-  virtual void ShowInformation(const std::string& text) { LastInformation = text; }
-  std::string LastInformation;
 
   // Headless editor state, public so that tests and the default behaviour can set it.
   std::string editorText_;

@@ -307,7 +307,8 @@ bool OpenTopicStore(const std::string& base) {
       s.file.Open(storeName);
       // A project file that cannot be read is no project: going on would save
       // an empty outline over it when the project closes.
-      if (!ProjectFileAccess().ReadProjectFile(projectName)) throw EInOutError(projectName);
+      if (const TStoreResult read = ProjectFileAccess().ReadProjectFile(projectName); !read)
+        throw EInOutError(read.Message.empty() ? projectName : read.Message);
       DeleteFile(base + ".RUB");
       DeleteFile(base + ".RIX");
       H().CopyStyleSheetLists();

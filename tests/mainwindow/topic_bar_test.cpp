@@ -351,6 +351,26 @@ TEST_F(TopicBar, AMarkLinksTheSelectionInLinkDrawingMode) {
   EXPECT_FALSE(f.LinkDrawingMode);
 }
 
+// A selection too long for a link: the store answers, the window tells the
+// author once, in an information box, and the text stays as it was.
+TEST_F(TopicBar, AMarkOnASelectionTooLongForALinkTellsTheAuthor) {
+  TMainForm& f = Start(SampleArgument());
+  f.btM1DragDrop(0, LineOf("Liens entre rubriques"));
+  Click("Bienvenue");
+  const QString longText(100, QLatin1Char('a'));
+  f.EditorViews().Page->setText("voir " + longText + "\r\n");
+  f.EditorViews().Page->setSelection(0, 5, 0, 105);
+  f.UpdateLinkDrawingMode();
+  ASSERT_TRUE(f.LinkDrawingMode);
+  messages.clear();
+  QTest::mouseClick(f.TreePanel().btM[0], Qt::LeftButton);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Lien trop long !");
+  EXPECT_EQ(messages[0].type, mtInformation);
+  EXPECT_EQ(Line(EditorText(), 0), "voir " + std::string(100, 'a'));
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, "Bienvenue");
+}
+
 TEST_F(TopicBar, InPlaceRenameKeepsTheTitleOnlyOnEscape) {
   TMainForm& f = Start(SampleArgument());
   f.show();

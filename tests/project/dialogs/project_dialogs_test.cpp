@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -26,6 +27,7 @@
 #include "services/files/paths.h"
 #include "services/ini/app_ini.h"
 #include "services/ini/ini_file.h"
+#include "services/projects/project_routines.h"
 #include "services/text/qtext.h"
 
 namespace {
@@ -279,4 +281,37 @@ TEST_F(ProjectDialogs, ImportFromAnotherProjectCopiesTheTickedTopics) {
   EXPECT_EQ(ReadTopicText("Trois"), "texte trois\r\n");
   EXPECT_EQ(StoreView().IndexRubrique.GetTextItem("Deux"), 0);
   EXPECT_EQ(project->AppIni->ReadInteger("CONFIG", "LAST-IMPORT-INTER", -1), 1);
+}
+
+// A registered project whose file went away since its path was found: the
+// dialog tells the author in an information box naming the file, and keeps
+// the list it had.
+TEST_F(ProjectDialogs, ImportFromAProjectWhoseFileIsGoneTellsTheAuthor) {
+  const std::string other = MakeProject("SOURCE", {{"Un", "texte un"}});
+  ASSERT_TRUE(RegisterProjectEntry(*project->AppIni, ExtractFilePath(other), "SOURCE"));
+  const std::string gone = MakeProject("PERDU", {{"Rien", "r"}});
+  ASSERT_TRUE(RegisterProjectEntry(*project->AppIni, ExtractFilePath(gone), "PERDU"));
+  const std::string file = MakeProject("CIBLE", {{"Accueil", "a"}});
+  ASSERT_TRUE(RegisterProjectEntry(*project->AppIni, ExtractFilePath(file), "CIBLE"));
+  Open(file);
+  const std::string path = GetProjectFilePath("PERDU");
+  ASSERT_FALSE(path.empty());
+  ASSERT_TRUE(DeleteFile(path));
+  project->AppIni->WriteInteger("CONFIG", "LAST-IMPORT-INTER", 0);
+  std::vector<std::string> told;
+  OnModal<TImportVr>([&told](TImportVr& d) {
+    d.projets->setCurrentIndex(d.projets->findText("SOURCE"));
+    const std::vector<std::string> before = Lines(d.rubriques);
+    OnModal<QMessageBox>([&told](QMessageBox& box) {
+      told.push_back(QStringToAnsi(box.windowTitle()) + "|" + QStringToAnsi(box.text()));
+      box.accept();
+    });
+    d.projets->setCurrentIndex(d.projets->findText("PERDU"));
+    EXPECT_EQ(Lines(d.rubriques), before);
+    d.quitter->click();
+  });
+  ImportTopicsDialog(nullptr);
+  ASSERT_EQ(told.size(), 1u);
+  // The box shows the message's line break as a plain one.
+  EXPECT_EQ(told[0], "Information|Impossible de lire le fichier :\n" + path);
 }

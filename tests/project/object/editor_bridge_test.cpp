@@ -330,8 +330,7 @@ TEST_F(EditorBridge, HistoryViewNewestFirstAndReplacementAsked) {
   TInstalled<TBridgeDialogs> installed(BridgeDialogs, SetBridgeDialogs, &dialogs);
   Open(file);
   const std::string a = project->GetTopicId("Accueil");
-  project->ShowTopicHistory("Accueil");
-  EXPECT_EQ(view.LastInformation, MsgNoHistory());
+  EXPECT_EQ(project->ShowTopicHistory("Accueil").Message, MsgNoHistory());
   EXPECT_TRUE(dialogs.shown.empty());
 
   project->SaveTopicHistory("Accueil", "v1");
@@ -351,9 +350,12 @@ TEST_F(EditorBridge, HistoryViewNewestFirstAndReplacementAsked) {
   EXPECT_EQ(view.EditorText(), "v1\r\n");
 
   project->SaveHistoryVersion("historique\\css\\theme\\", "Bleu", "a {}");
-  EXPECT_EQ(project->ShowHistoryDialog("historique\\css\\theme\\", "Bleu", "b {}"), "v1\r\n");
+  std::string chosen;
+  project->ShowHistoryDialog("historique\\css\\theme\\", "Bleu", "b {}", chosen);
+  EXPECT_EQ(chosen, "v1\r\n");
   EXPECT_EQ(dialogs.shown.back().substr(0, dialogs.shown.back().find('|')), MsgHistoryOf() + " Bleu");
-  EXPECT_EQ(project->ShowHistoryDialog("historique\\css\\theme\\", "Rouge", "b {}"), "");
+  EXPECT_EQ(project->ShowHistoryDialog("historique\\css\\theme\\", "Rouge", "b {}", chosen).Message, MsgNoHistory());
+  EXPECT_EQ(chosen, "");
 }
 
 }  // namespace

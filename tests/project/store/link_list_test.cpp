@@ -2,6 +2,8 @@
 // and deleting a topic, which turns the links to it back into their captions.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "project/containers/kask_storage.h"
 #include "project/store/link_list.h"
 #include "store_fixture.h"
@@ -64,14 +66,49 @@ TEST_F(LinkListTest, ASelectionBecomesALinkUpTo99Characters) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     StoreLists().LinkList.Clear();
-    view.LastInformation.clear();
     view.editorText_ = "x" + std::string(c.length, 'a') + "y";
     view.selection_ = std::string(c.length, 'a');
-    InsertTopicLink(target);
+    const TStoreResult result = InsertTopicLink(target);
     EXPECT_EQ(StoreLists().LinkList.Count(), c.linked ? 1 : 0);
-    EXPECT_EQ(view.LastInformation, c.length >= 100 ? "Lien trop long !" : "");
+    EXPECT_EQ(result.Ok, c.linked);
+    EXPECT_EQ(result.Message, c.length >= 100 ? "Lien trop long !" : "");
     if (c.linked) {
       EXPECT_EQ(view.editorText_, "x<<JMP(" + std::string(c.length, 'a') + ",Arrivee)>>y");
+    }
+  }
+}
+
+// A selection too long for a link: both link commands leave the text alone
+// and answer with the author's message; the store itself shows nothing.
+TEST_F(LinkListTest, ALinkTooLongIsAnsweredNotShown) {
+  AddExact("Depart", "");
+  const int target = Add("Arrivee");
+  ASSERT_TRUE(LoadTopicByIndex(Record("Depart")));
+  const struct {
+    const char* name;
+    std::function<TStoreResult()> make;
+  } commands[] = {
+      {"lien vers une rubrique", [&] { return InsertTopicLink(target); }},
+      {"lien vers une cible", [] { return InsertLinkMarkup("ailleurs"); }},
+  };
+  for (const auto& c : commands) {
+    for (const std::size_t length : {std::size_t{99}, std::size_t{100}}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(length));
+      const std::string before = "x" + std::string(length, 'a') + "y";
+      view.editorText_ = before;
+      view.selection_ = std::string(length, 'a');
+      view.LastError.clear();
+      const TStoreResult result = c.make();
+      EXPECT_TRUE(view.LastError.empty()) << view.LastError;
+      if (length < 100) {
+        EXPECT_TRUE(result.Ok);
+        EXPECT_EQ(result.Message, "");
+        EXPECT_NE(view.editorText_, before);
+      } else {
+        EXPECT_FALSE(result.Ok);
+        EXPECT_EQ(result.Message, "Lien trop long !");
+        EXPECT_EQ(view.editorText_, before);
+      }
     }
   }
 }

@@ -21,16 +21,17 @@
 namespace {
 class ProjectFileTest : public ::testing::Test {
  protected:
-  // The headless view, keeping what the project file tells the user.
-  struct TTellingView : TTopicStoreView {
-    std::vector<std::string> told;
-    void ShowInformation(const std::string& text) override { told.push_back(text); }
-  };
-
   TempDir dir;
-  TTellingView view;
+  TTopicStoreView view;
   std::string base;
-  std::vector<std::string>& told = view.told;
+  // The messages the project file answered with, for the author.
+  std::vector<std::string> told;
+
+  // Keeps the answer's message, if any, and passes the answer on.
+  TStoreResult Heard(TStoreResult result) {
+    if (!result.Message.empty()) told.push_back(result.Message);
+    return result;
+  }
 
   void SetUp() override {
     SetTopicStoreView(&view);
@@ -209,14 +210,14 @@ TEST_F(ProjectFileTest, EverySectionReadsAndWritesBack) {
 TEST_F(ProjectFileTest, HeadersAndMissingFiles) {
   Tbx tbx;
   tbx.s[1] = {"Tebrix", "1"};
-  EXPECT_TRUE(ReadProjectFile(Write("Ancien.TBX", tbx.Text())));
+  EXPECT_TRUE(Heard(ReadProjectFile(Write("Ancien.TBX", tbx.Text()))));
   EXPECT_EQ(ProjectData().FormatNumber, "1");
   EXPECT_EQ(view.IndexRubrique.Items(1)->Text(), "Ancien");
   tbx.s[1] = {"Autre chose", "256"};
-  EXPECT_FALSE(ReadProjectFile(Write("Autre.TBX", tbx.Text())));
-  EXPECT_FALSE(ReadProjectFile(Write("Vide.TBX", "")));
+  EXPECT_FALSE(Heard(ReadProjectFile(Write("Autre.TBX", tbx.Text()))));
+  EXPECT_FALSE(Heard(ReadProjectFile(Write("Vide.TBX", ""))));
   EXPECT_TRUE(told.empty());
-  EXPECT_FALSE(ReadProjectFile(dir / "Absent.TBX"));
+  EXPECT_FALSE(Heard(ReadProjectFile(dir / "Absent.TBX")));
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], "Impossible de lire le fichier :\r\n" + dir / "Absent.TBX");
   // The project's ".cfg" INI follows the file asked for, even a missing one.
@@ -522,12 +523,43 @@ TEST_F(ProjectFileTest, OtherProjectsAreReadInPart) {
   }
 
   TStringList none;
-  EXPECT_FALSE(ReadProjectRecordList(none, dir / "Absent.TBX"));
-  EXPECT_FALSE(ReadProjectTopicList(none, dir / "Absent.TBX"));
-  EXPECT_FALSE(ReadProjectTopicNames(none, dir / "Absent.TBX"));
+  EXPECT_FALSE(Heard(ReadProjectRecordList(none, dir / "Absent.TBX")));
+  EXPECT_FALSE(Heard(ReadProjectTopicList(none, dir / "Absent.TBX")));
+  EXPECT_FALSE(Heard(ReadProjectTopicNames(none, dir / "Absent.TBX")));
   EXPECT_EQ(told.size(), 3u);
   tbx.s[1] = {"Pas un projet"};
-  EXPECT_FALSE(ReadProjectRecordList(none, Write("Faux.TBX", tbx.Text())));
+  EXPECT_FALSE(Heard(ReadProjectRecordList(none, Write("Faux.TBX", tbx.Text()))));
+}
+
+// Every reader of a project file answers a missing file with the author's
+// message and leaves showing it to its caller: the store's view hears nothing.
+TEST_F(ProjectFileTest, AMissingFileIsAnsweredNotShown) {
+  const std::string absent = dir / "Absent.TBX";
+  TStringList list;
+  const struct {
+    const char* name;
+    std::function<TStoreResult()> read;
+  } readers[] = {
+      {"fichier de projet", [&] { return ReadProjectFile(absent); }},
+      {"enregistrements", [&] { return ReadProjectRecordList(list, absent); }},
+      {"rubriques", [&] { return ReadProjectTopicList(list, absent); }},
+      {"noms", [&] { return ReadProjectTopicNames(list, absent); }},
+  };
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.name);
+    list.Clear();
+    view.LastError.clear();
+    const TStoreResult result = r.read();
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Message, "Impossible de lire le fichier :\r\n" + absent);
+    EXPECT_TRUE(view.LastError.empty()) << view.LastError;
+    EXPECT_EQ(list.Count(), 0);
+  }
+  // A file that is there but no project fails without a message.
+  const std::string other = Write("Faux.TBX", "Pas un projet\r\n");
+  EXPECT_FALSE(ReadProjectFile(other));
+  EXPECT_EQ(ReadProjectFile(other).Message, "");
+  EXPECT_EQ(ReadProjectRecordList(list, other).Message, "");
 }
 
 // The check made before a project opens: a whole file passes and gives the

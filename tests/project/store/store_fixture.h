@@ -35,7 +35,7 @@ class StoreFixture : public ::testing::Test {
       for (int i = 0; i < GlobalPages().Names.Count(); ++i) out += "@" + GlobalPages().Names[i] + "=" + GlobalPages().Numbers[i] + "\r\n";
       WriteBytes(file, out);
     }
-    bool ReadProjectFile(const std::string& file) override {
+    TStoreResult ReadProjectFile(const std::string& file) override {
       TStringList lines;
       lines.LoadFromFile(file);
       TOutline& o = StoreView().IndexRubrique;
@@ -65,7 +65,7 @@ class StoreFixture : public ::testing::Test {
         x.AddChild(parent, IntToStr(data), data);
         open.push_back(item);
       }
-      return true;
+      return TStoreResult::Success();
     }
     // The records the stand-in file names: its topics' and global pages'.
     bool CheckProjectFile(const std::string& file, std::vector<int>& records) override {

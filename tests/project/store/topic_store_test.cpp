@@ -687,7 +687,7 @@ TEST_F(StoreFixture, AProjectFileThatCannotBeReadIsNotOpened) {
   const std::string project = ReadBytes(base + ".TBX");
   const std::string store = ReadBytes(base + ".HDT");
   struct : TProjectFileAccess {
-    bool ReadProjectFile(const std::string&) override { return false; }
+    TStoreResult ReadProjectFile(const std::string&) override { return TStoreResult::Failure(); }
   } unreadable;
   TInstalled<TProjectFileAccess> use(ProjectFileAccess, SetProjectFileAccess, &unreadable);
   EXPECT_FALSE(OpenTopicStore(base));
