@@ -11,6 +11,7 @@
 #include "project/store/end_of_body.h"
 #include "project/store/link_list.h"
 #include "project/store/project_file.h"
+#include "project/store/store_invariants.h"
 #include "project/store/topic_chain.h"
 #include "services/messages/message_table.h"
 #include "project/store/topic_creation.h"
@@ -346,6 +347,7 @@ bool OpenTopicStore(const std::string& base) {
     s.globalFooter = GlobalPages().GetPage("GLOBALBASDEPAGE");
     view.SharedContentEnabled = true;
     view.ProjectPanelsEnabled = true;
+    NoteStoreOpened();
     return true;
   } catch (const std::exception&) {
     CloseTopicStore();
@@ -449,6 +451,7 @@ void CloseProjectStore() {
 void CloseTopicStore() {
   TStoreState& s = S();
   TTopicStoreView& view = V();
+  NoteStoreClosed();
   s.file.Close();
   s.current = -1;
   if (s.projectOpen) V().ProjectOpened(false);
@@ -586,6 +589,7 @@ void SaveCurrentTopic() {
     H().MarkTopicForTranslation(title);
     view.SetEditorModified(false);
     s.file.Read(s.current, *s.currentBuffer);
+    CheckStoreInvariants();
   }
   s.snapshot = text;
   H().SetModified();
