@@ -151,6 +151,21 @@ TEST_F(StoreFixture, ABrokenInvariantStopsTheOperation) {
 }
 #endif
 
+// Inside an operation the store's state may be half made (an outline item put
+// in place before its record exists): the check waits for the operation's end.
+TEST_F(StoreFixture, HalfMadeStateInsideAnOperationIsNotChecked) {
+  Add("A");
+  const int b = Add("B");
+  {
+    const TStoreChangeCheck check;
+    const std::intptr_t own = view.IndexRubrique.Items(b)->Data;
+    view.IndexRubrique.Items(b)->Data = GetTopicRecord("A");
+    Add("C");
+    view.IndexRubrique.Items(b)->Data = own;
+  }
+  EXPECT_TRUE(StoreInvariantBreaks().empty()) << BreakLines(StoreInvariantBreaks()) << DebugDump();
+}
+
 // A project opened damaged is not held to the invariants: the reader copes
 // with what it finds, and the author can still work on it.
 TEST_F(StoreFixture, ProjectOpenedDamagedIsNotStopped) {
