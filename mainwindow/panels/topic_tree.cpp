@@ -30,6 +30,7 @@
 #include "project/store/link_list.h"
 #include "project/store/outline.h"
 #include "project/store/store_host.h"
+#include "project/store/store_invariants.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
 #include "services/text/qtext.h"
@@ -298,6 +299,7 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
     const std::intptr_t selectedRecord = selected >= 2 ? Outline().Items(selected)->Data : -1;
     moved = MoveTopicInOutlines(Outline(), view.tslindex, source, target, place);
     if (moved > 0) {
+      CheckStoreInvariants();
       RebuildTree();
       if (place == TOutline::TMovePlace::Before) {
         SelectEntry(moved);

@@ -5,6 +5,7 @@
 
 #include "objects/tab_sets/topic_references.h"
 #include "project/store/link_list.h"
+#include "project/store/store_invariants.h"
 #include "project/store/topic_chain.h"
 #include "services/messages/message_table.h"
 #include "project/store/topic_store.h"
@@ -199,6 +200,7 @@ int NewCurrentTopicRecord(const std::string& title, const std::string& name, boo
 }
 
 int AddTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+  const TStoreChangeCheck check;
   const int n = AppendTopicRecord(title, name, t.Macros, t.Style, t.Window, t.Margin, t.Screen, t.Lines, t.InContents,
                                   t.Compile);
   if (n < 0) return -1;
@@ -238,6 +240,7 @@ int AddTopicNamed(const std::string& title, int node, std::string& name, const T
 }
 
 int CreateTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t, TTopicPlace place) {
+  const TStoreChangeCheck check;
   const std::string used = title.empty() ? name : title;
   TTopicStoreView& view = V();
   view.CurrentTitle = used;
@@ -281,6 +284,7 @@ int CreateTopicAfter(const std::string& title, int node, const std::string& name
 // ==================================================================== deleting and restoring
 
 void DeleteTopic(int node) {
+  const TStoreChangeCheck check;
   TTopicStoreView& view = V();
   TOutline& outline = view.IndexRubrique;
   if (node < 2 || node > outline.ItemCount()) return;
@@ -351,6 +355,7 @@ void ReadDeletedRecord(int n, std::string& name, int& nextDeleted) {
 }
 
 void RestoreDeletedTopic(int node, int n, int predecessor, int successor, const std::string& title) {
+  const TStoreChangeCheck check;
   TTopicFile& file = StoreFile();
   if (n < 0 || n >= file.Count()) return;
   TTopicRecord rec;
@@ -412,6 +417,7 @@ void ReplaceInTopic(const std::string& oldText, const std::string& newText, int 
 }
 
 void RenameTopicName(const std::string& oldName, const std::string& newName, int node) {
+  const TStoreChangeCheck check;
   TTopicStoreView& view = V();
   TIniFile32 keys(ProjectBase() + ".KEY");
   std::vector<std::string> suffixes{std::string()};

@@ -11,6 +11,7 @@
 #include "project/store/end_of_body.h"
 #include "project/store/link_list.h"
 #include "project/store/project_file.h"
+#include "project/store/store_invariants.h"
 #include "project/store/topic_chain.h"
 #include "services/messages/message_table.h"
 #include "project/store/topic_creation.h"
@@ -347,6 +348,7 @@ bool OpenTopicStore(const std::string& base) {
     s.globalFooter = GlobalPages().GetPage("GLOBALBASDEPAGE");
     view.SharedContentEnabled = true;
     view.ProjectPanelsEnabled = true;
+    NoteStoreOpened();
     return true;
   } catch (const std::exception&) {
     CloseTopicStore();
@@ -450,6 +452,7 @@ void CloseProjectStore() {
 void CloseTopicStore() {
   TStoreState& s = S();
   TTopicStoreView& view = V();
+  NoteStoreClosed();
   s.file.Close();
   s.current = -1;
   if (s.projectOpen) V().ProjectOpened(false);
@@ -587,6 +590,7 @@ void SaveCurrentTopic() {
     H().MarkTopicForTranslation(title);
     view.SetEditorModified(false);
     s.file.Read(s.current, *s.currentBuffer);
+    CheckStoreInvariants();
   }
   s.snapshot = text;
   H().SetModified();
