@@ -95,6 +95,9 @@ struct TBenchWindow {
     form = std::make_unique<TMainForm>(start);
     form->AskUser = [](const std::string&, TMsgDlgType, TMsgDlgButtons) { return mrNo; };
     form->NewVersionOffered = [] { return false; };
+    // A user with no known project is offered a new one in a modal dialog at
+    // the window's first activation, which would hold the measurement there.
+    KnownProjectCount = 1;
     form->resize(1200, 800);
     form->show();
     QApplication::processEvents();
