@@ -22,6 +22,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_form_services.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/program_entry.h"
 #include "platform/scintilla/qscintilla.h"
 #include "project/object/vr_project.h"
 #include "project/store/outline.h"
@@ -94,6 +95,9 @@ struct TBenchWindow {
     form = std::make_unique<TMainForm>(start);
     form->AskUser = [](const std::string&, TMsgDlgType, TMsgDlgButtons) { return mrNo; };
     form->NewVersionOffered = [] { return false; };
+    // A user with no known project is offered a new one in a modal dialog at
+    // the window's first activation, which would hold the measurement there.
+    KnownProjectCount = 1;
     form->resize(1200, 800);
     form->show();
     QApplication::processEvents();
@@ -242,6 +246,10 @@ BENCHMARK(BM_PageChangeHandler)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The web engine is loaded as a module only when the first page is shown,
+  // long after the application object exists: as in the program, the shared
+  // OpenGL contexts it needs are asked for before that object is made.
+  PrepareApplication();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
