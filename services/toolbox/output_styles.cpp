@@ -121,8 +121,8 @@ std::string GetTagFontSpec(std::string_view tag) {
 const char* const kRoleStyleNames[kRoleStyleCount] = {"Titre Mati\xE8res", "Texte Mati\xE8res", "Titre Chapitre",
                                                       "Texte Chapitre",    "Titre Page",        "Texte Page"};
 
-void WriteStyle(const std::string& name, const std::string& specification) {
-  if (TIniFile32* ini = GetAppIni()) ini->WriteString("STYLES", name, specification);
+void WriteStyle(const std::string& name, const std::string& value) {
+  if (TIniFile32* ini = GetAppIni()) ini->WriteString("STYLES", name, value);
 }
 
 std::string GetRoleStyle(const std::string& role) {

@@ -34,12 +34,12 @@ std::string GetTagFontSpec(std::string_view tag);
 class TStringList;
 
 // Writes one key of "STYLES" of the application INI.
-void WriteStyle(const std::string& name, const std::string& specification);
+void WriteStyle(const std::string& name, const std::string& value);
 // The six page roles, in order: "Titre Matières", "Texte Matières", "Titre
 // Chapitre", "Texte Chapitre", "Titre Page", "Texte Page".
 inline constexpr int kRoleStyleCount = 6;
 extern const char* const kRoleStyleNames[kRoleStyleCount];
-// A role's specification: the project's value for the role (from its project
+// A role's value: the project's value for the role (from its project
 // file), looked up in "STYLES" (default "-,-,-,-") when it is a name without a
 // comma; empty for a name that is not a role.
 std::string GetRoleStyle(const std::string& role);
