@@ -36,6 +36,7 @@
 #include "services/toolbox/script_paths.h"
 #include "tests/platform/external_check.h"
 #include "tests/project/object/project_fixture.h"
+#include "tests/publish/pages/files_under.h"
 #include "tests/publish/pages/program_renderers.h"
 #include "topic/markup/markup_grammar.h"
 
@@ -77,18 +78,6 @@ bool Checker(const std::string& program) {
   if (Has(program)) return true;
   NoteCheckerMissing(program + " is not installed");
   return false;
-}
-
-std::vector<std::string> FilesUnder(const std::string& folder, const std::vector<std::string>& extensions) {
-  std::vector<std::string> out;
-  if (!fs::exists(folder)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    const std::string ext = LowerCase(e.path().extension().string());
-    if (e.is_regular_file() && std::find(extensions.begin(), extensions.end(), ext) != extensions.end())
-      out.push_back(e.path().string());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 // The HTML parser's faults over the files (read in `encoding`); empty when

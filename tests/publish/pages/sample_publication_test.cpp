@@ -34,6 +34,7 @@
 #include "services/toolbox/output_styles.h"
 #include "tests/platform/external_check.h"
 #include "tests/project/object/project_fixture.h"
+#include "tests/publish/pages/files_under.h"
 #include "tests/publish/pages/program_renderers.h"
 #include "tests/publish/pdf/pdf_test_support.h"
 #include "topic/markup/markup_grammar.h"
@@ -43,19 +44,6 @@ namespace fs = std::filesystem;
 namespace {
 
 bool HasCommand(const std::string& program) { return RunCapture("command -v " + program).exitCode == 0; }
-
-// Every file under `folder` whose extension is one of `extensions`, sorted.
-std::vector<std::string> FilesUnder(const std::string& folder, const std::vector<std::string>& extensions) {
-  std::vector<std::string> out;
-  if (!fs::exists(folder)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    const std::string ext = LowerCase(e.path().extension().string());
-    if (e.is_regular_file() && std::find(extensions.begin(), extensions.end(), ext) != extensions.end())
-      out.push_back(e.path().string());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 std::string QuotedFiles(const std::vector<std::string>& files) {
   std::string t;
