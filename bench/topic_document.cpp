@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/composition_root.h"
@@ -76,6 +77,7 @@ struct TBench {
   TCountingView view;
   std::unique_ptr<TkaskVrProject> project;
   std::map<std::string, std::string> made;
+  std::set<std::string> registered;
 
   TBench() {
     SetTopicStoreView(&view);
@@ -163,10 +165,12 @@ void BM_ImportTopics(benchmark::State& state) {
   const std::string name = "Modele" + std::to_string(topics);
   const std::string source = b.Project(name, topics);
   const std::string target = b.Project("Cible", 100);
-  if (!RegisterProjectEntry(*b.project->AppIni, ExtractFilePath(source), name)) {
+  // Registered once: a second registration of the same project is refused.
+  if (!b.registered.count(name) && !RegisterProjectEntry(*b.project->AppIni, ExtractFilePath(source), name)) {
     state.SkipWithError("the source project was not registered");
     return;
   }
+  b.registered.insert(name);
   int run = 0;
   long refreshes = 0, outlineRepaints = 0, treeRebuilds = 0;
   TCountingView sum;
