@@ -19,6 +19,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/bench_project.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_form_services.h"
 #include "mainwindow/main_state.h"
@@ -128,7 +129,7 @@ struct TBenchWindow {
     if (!form->Project->OpenProject(file)) std::abort();
   }
   void Close() { form->Project->CloseProject(); }
-  int LineOf(const std::string& title) { return StoreView().IndexRubrique.GetTextItem(title); }
+  int LineOf(const std::string& title) { return BenchOutline().GetTextItem(title); }
   void Click(int line) { form->TreePanel().IndexRubrique->setCurrentItem(form->TreeItemAt(line)); }
 };
 

@@ -31,22 +31,10 @@ void BM_MoveTopic(benchmark::State& state) {
   const int topics = static_cast<int>(state.range(0));
   const std::string root = BenchScratchFolder("varnel-bench-move-" + std::to_string(topics));
   std::unique_ptr<TkaskVrProject> project = MakeBenchProjectObject(root + "work/");
-  ForceFolder(root + "Arbre");
-  const std::string base = root + "Arbre/Arbre";
-  if (!OpenTopicStore(base)) std::abort();
-  TStringList lines;
-  for (int i = 0; i < topics; ++i) {
-    lines.SetText(TopicLikeText(200, static_cast<unsigned>(i)));
-    TNewTopic t;
-    t.Lines = &lines;
-    // Ten chapters, the topics spread under them.
-    const int parent = i < 10 ? 1 : 2 + (i % 10);
-    AddTopic("Rubrique " + std::to_string(i), parent, "t" + std::to_string(i), t);
-  }
-  CloseProjectStore();
-  if (!project->OpenProject(base + ".TBX")) std::abort();
+  const std::string file = MakeBenchTopicProject(root + "Arbre/Arbre", topics, 200);
+  if (!project->OpenProject(file)) std::abort();
 
-  TOutline& outline = StoreView().IndexRubrique;
+  TOutline& outline = BenchOutline();
   std::mt19937 rng(7);
   std::vector<double> ms;
   for (auto _ : state) {
@@ -57,7 +45,7 @@ void BM_MoveTopic(benchmark::State& state) {
     TopicStoreHost().MakeRestorePoint("D\xE9placement rubrique \"" + outline.Items(source)->Text() + "\"");
     SaveCurrentTopic();
     benchmark::DoNotOptimize(
-        MoveTopicInOutlines(outline, StoreView().tslindex, source, target, TOutline::TMovePlace::LastSibling));
+        MoveTopicInOutlines(outline, BenchIndexOutline(), source, target, TOutline::TMovePlace::LastSibling));
     SaveProject();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/composition_root.h"
+#include "bench/bench_project.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/ribbon/ribbon.h"
@@ -111,7 +112,7 @@ struct TBenchWindow {
     QApplication::processEvents();
     if (!MainWindowCommands().IsProjectOpen()) std::abort();
     form->EditorViews().TabEdition->setCurrentIndex(1);
-    const int line = StoreView().IndexRubrique.GetTextItem(kTopic);
+    const int line = BenchOutline().GetTextItem(kTopic);
     form->TreePanel().IndexRubrique->setCurrentItem(form->TreeItemAt(line));
     QApplication::processEvents();
     if (form->Project->CurrentTopic != kTopic) std::abort();
