@@ -60,6 +60,7 @@ void TTopicFile::Create(const std::string& path) {
 }
 
 void TTopicFile::Close() {
+  EndJournal();
   stream_.reset();
   aheadFirst_ = -1;
   aheadCount_ = 0;
@@ -111,6 +112,9 @@ void TTopicFile::Write(int n, const TTopicRecord& record) {
   aheadFirst_ = -1;
   if (failAfter_ == 0) throw EInOutError(failure);
   if (failAfter_ > 0) --failAfter_;
+  // Saved before the write: a write cut short leaves a record that only the
+  // journal can put back.
+  if (journalling_) SaveForJournal(n);
   if (!Transfer(true, n, const_cast<TTopicRecord*>(&record))) {
     // A record cut short by a full disk is not a record: take it back.
     if (n == count_) {
@@ -129,6 +133,75 @@ void TTopicFile::Write(int n, const TTopicRecord& record) {
 void TTopicFile::Truncate(int n) {
   aheadFirst_ = -1;
   if (stream_ == nullptr || n < 0 || n >= count_) return;
+  if (journalling_)
+    for (int r = n; r < std::min(count_, journalCount_); ++r) SaveForJournal(r);
   stream_->SetSize(static_cast<std::int64_t>(n) * kTopicRecordSize);
   count_ = n;
+}
+
+void TTopicFile::BeginJournal() {
+  EndJournal();
+  if (stream_ == nullptr) return;
+  journalling_ = true;
+  journalCount_ = count_;
+  journalSaved_.assign(static_cast<std::size_t>(count_), false);
+  // A cut last record (a damaged file) is no record, but its bytes are the
+  // file's: an appended record would write over them.
+  const std::int64_t whole = static_cast<std::int64_t>(count_) * kTopicRecordSize;
+  const std::int64_t size = stream_->Size();
+  if (size > whole) {
+    journalTail_.resize(static_cast<std::size_t>(size - whole));
+    if (!Positioned(false, journalTail_.data(), journalTail_.size(), whole)) {
+      EndJournal();
+      throw EInOutError("Erreur de lecture dans le fichier "_a + path_);
+    }
+  }
+}
+
+void TTopicFile::SaveForJournal(int n) {
+  if (n >= journalCount_ || journalSaved_[static_cast<std::size_t>(n)]) return;
+  TSavedRecord& saved = journal_.emplace_back();
+  saved.Number = n;
+  if (!Transfer(false, n, &saved.Old)) {
+    journal_.pop_back();
+    // Written without its old bytes saved, the record could not be put back:
+    // the write is refused instead.
+    throw EInOutError("Erreur de lecture dans le fichier "_a + path_);
+  }
+  journalSaved_[static_cast<std::size_t>(n)] = true;
+}
+
+void TTopicFile::RollbackJournal() {
+  if (!journalling_) return;
+  failAfter_ = -1;
+  aheadFirst_ = -1;
+  lastRead_ = -2;
+  bool ok = stream_ != nullptr;
+  if (ok) {
+    // The old length first (cutting off what was appended, or growing back
+    // what was cut), then the old bytes of every record written over; each
+    // is tried even when one before failed.
+    const std::int64_t whole = static_cast<std::int64_t>(journalCount_) * kTopicRecordSize;
+    try {
+      stream_->SetSize(whole + static_cast<std::int64_t>(journalTail_.size()));
+      count_ = journalCount_;
+    } catch (const Exception&) {
+      ok = false;
+    }
+    for (TSavedRecord& saved : journal_)
+      if (saved.Number < count_ && !Transfer(true, saved.Number, &saved.Old)) ok = false;
+    if (ok && !journalTail_.empty() && !Positioned(true, journalTail_.data(), journalTail_.size(), whole)) ok = false;
+  }
+  const std::string name = path_;
+  EndJournal();
+  if (!ok) throw EInOutError("Erreur d'écriture dans le fichier "_a + name);
+}
+
+void TTopicFile::EndJournal() {
+  journalling_ = false;
+  journalCount_ = 0;
+  // Given back whole: a journal of a large edit holds many records.
+  std::vector<bool>().swap(journalSaved_);
+  std::deque<TSavedRecord>().swap(journal_);
+  journalTail_.clear();
 }

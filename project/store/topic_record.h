@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,6 +107,22 @@ class TTopicFile {
   // failed write).
   void Truncate(int n);
 
+  // Undo journal of one edit of the store. From BeginJournal on, the first
+  // write (or truncation) that reaches a record which was in the file at that
+  // moment saves the record's old bytes; records appended since are simply
+  // cut off again. RollbackJournal puts every saved record back and gives the
+  // file its old length, so that the file is byte for byte what it was at
+  // BeginJournal; it also disarms FailWritesAfter, whose fault belonged to the
+  // edit being undone, and never goes through it. EndJournal forgets the
+  // saved records (the edit is kept). Closing or reopening the file ends the
+  // journal too. A write whose old bytes cannot be read is refused; a rollback
+  // that could not put everything back tries every record and then raises.
+  // Without a journal a write costs what it always did.
+  void BeginJournal();
+  void RollbackJournal();
+  void EndJournal();
+  bool Journalling() const { return journalling_; }
+
   // Test hook: the next `n` writes succeed, the following one fails as a full
   // disk would. -1 (the default) never fails.
   void FailWritesAfter(int n) { failAfter_ = n; }
@@ -118,6 +135,19 @@ class TTopicFile {
   int count_ = 0;
   bool readOnly_ = false;
   int failAfter_ = -1;
+  // The journal: the record count at its start, which of those records are
+  // saved already, and their old bytes.
+  struct TSavedRecord {
+    int Number;
+    TTopicRecord Old;
+  };
+  void SaveForJournal(int n);
+  bool journalling_ = false;
+  int journalCount_ = 0;
+  std::vector<bool> journalSaved_;
+  // A deque: growing it never moves the records saved so far.
+  std::deque<TSavedRecord> journal_;
+  std::string journalTail_;  // bytes of a cut last record, when there is one
   // Read-ahead: a text's continuation records mostly follow each other, so a
   // read of the record after the last one read fetches a few at once. The
   // room is made once; `aheadCount_` records of it are valid.
