@@ -42,7 +42,7 @@ const std::string& Project() {
 void BM_ProjectFileRead(benchmark::State& state) {
   const std::string file = Project() + ".TBX";
   for (auto _ : state) ReadProjectFile(file);
-  state.counters["nodes"] = StoreView().IndexRubrique.ItemCount();
+  state.counters["nodes"] = TopicStore().IndexRubrique.ItemCount();
   state.counters["file_KB"] = static_cast<double>(FileSizeOf(file)) / 1024;
 }
 BENCHMARK(BM_ProjectFileRead)->Unit(benchmark::kMillisecond);
@@ -50,7 +50,7 @@ BENCHMARK(BM_ProjectFileRead)->Unit(benchmark::kMillisecond);
 void BM_ProjectFileWrite(benchmark::State& state) {
   const std::string file = Project() + ".TBX";
   for (auto _ : state) WriteProjectFile(file);
-  state.counters["nodes"] = StoreView().IndexRubrique.ItemCount();
+  state.counters["nodes"] = TopicStore().IndexRubrique.ItemCount();
 }
 BENCHMARK(BM_ProjectFileWrite)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -128,7 +128,7 @@ struct TBenchWindow {
     if (!form->Project->OpenProject(file)) std::abort();
   }
   void Close() { form->Project->CloseProject(); }
-  int LineOf(const std::string& title) { return StoreView().IndexRubrique.GetTextItem(title); }
+  int LineOf(const std::string& title) { return TopicStore().IndexRubrique.GetTextItem(title); }
   void Click(int line) { form->TreePanel().IndexRubrique->setCurrentItem(form->TreeItemAt(line)); }
 };
 

@@ -46,7 +46,7 @@ void BM_MoveTopic(benchmark::State& state) {
   CloseProjectStore();
   if (!project->OpenProject(base + ".TBX")) std::abort();
 
-  TOutline& outline = StoreView().IndexRubrique;
+  TOutline& outline = TopicStore().IndexRubrique;
   std::mt19937 rng(7);
   std::vector<double> ms;
   for (auto _ : state) {
@@ -57,7 +57,7 @@ void BM_MoveTopic(benchmark::State& state) {
     TopicStoreHost().MakeRestorePoint("D\xE9placement rubrique \"" + outline.Items(source)->Text() + "\"");
     SaveCurrentTopic();
     benchmark::DoNotOptimize(
-        MoveTopicInOutlines(outline, StoreView().tslindex, source, target, TOutline::TMovePlace::LastSibling));
+        MoveTopicInOutlines(outline, TopicStore().tslindex, source, target, TOutline::TMovePlace::LastSibling));
     SaveProject();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }

@@ -111,7 +111,7 @@ struct TBenchWindow {
     QApplication::processEvents();
     if (!MainWindowCommands().IsProjectOpen()) std::abort();
     form->EditorViews().TabEdition->setCurrentIndex(1);
-    const int line = StoreView().IndexRubrique.GetTextItem(kTopic);
+    const int line = TopicStore().IndexRubrique.GetTextItem(kTopic);
     form->TreePanel().IndexRubrique->setCurrentItem(form->TreeItemAt(line));
     QApplication::processEvents();
     if (form->Project->CurrentTopic != kTopic) std::abort();

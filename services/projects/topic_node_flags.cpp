@@ -1,7 +1,7 @@
 #include "services/projects/topic_node_flags.h"
 
 #include "project/store/store_host.h"
-#include "project/store/store_view.h"
+#include "project/store/topic_store.h"
 
 namespace {
 void Put(std::uint8_t& state, int bit, bool on) {
@@ -13,7 +13,7 @@ void Put(std::uint8_t& state, int bit, bool on) {
 }  // namespace
 
 void SetTopicNodeFlags(int index, bool first, bool popup, bool style3, bool repaint, bool second) {
-  TOutline& outline = StoreView().IndexRubrique;
+  TOutline& outline = TopicStore().IndexRubrique;
   if (index < 1 || index > outline.ItemCount()) return;
   TOutlineNode* node = outline.Items(index);
   std::uint8_t state = node->State;
