@@ -157,7 +157,8 @@ TStoreResult TTopicStore::InsertLinkMarkup(const std::string& target) {
   return taken;
 }
 
-void TTopicStore::RegisterTopicLink(const std::string& caption, const std::string& prefix, int sourceNode, int targetNode) {
+void TTopicStore::RegisterTopicLink(const std::string& caption, const std::string& prefix, int sourceNode,
+                                    int targetNode) {
   TOutline& outline = IndexRubrique;
   if (sourceNode < 1 || sourceNode > outline.ItemCount() || targetNode < 1 || targetNode > outline.ItemCount()) return;
   const TOutlineNode* source = outline.Items(sourceNode);

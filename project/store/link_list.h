@@ -25,10 +25,16 @@ inline constexpr std::size_t kLongestLinkSelection = 99;
 // Each acts on TopicStore(); the comments are on TTopicStore's members.
 inline TStoreResult InsertTopicLink(int node) { return TopicStore().InsertTopicLink(node); }
 inline TStoreResult InsertLinkMarkup(const std::string& target) { return TopicStore().InsertLinkMarkup(target); }
-inline void RegisterTopicLink(const std::string& caption, const std::string& prefix, int sourceNode, int targetNode) { return TopicStore().RegisterTopicLink(caption, prefix, sourceNode, targetNode); }
-inline void RegisterEditorLink(const std::string& caption, const std::string& markup, int targetRecord) { return TopicStore().RegisterEditorLink(caption, markup, targetRecord); }
+inline void RegisterTopicLink(const std::string& caption, const std::string& prefix, int sourceNode, int targetNode) {
+  return TopicStore().RegisterTopicLink(caption, prefix, sourceNode, targetNode);
+}
+inline void RegisterEditorLink(const std::string& caption, const std::string& markup, int targetRecord) {
+  return TopicStore().RegisterEditorLink(caption, markup, targetRecord);
+}
 inline void UnlinkSelection() { return TopicStore().UnlinkSelection(); }
 inline void UnlinkSelectionEx() { return TopicStore().UnlinkSelectionEx(); }
 inline void UnregisterLinksOf(int record) { return TopicStore().UnregisterLinksOf(record); }
 inline std::string GetNoSourcePrefix(const std::string& title) { return TopicStore().GetNoSourcePrefix(title); }
-inline std::string GetStoreNoSourceRefs(const std::string& storeFile, int n) { return TopicStore().GetStoreNoSourceRefs(storeFile, n); }
+inline std::string GetStoreNoSourceRefs(const std::string& storeFile, int n) {
+  return TopicStore().GetStoreNoSourceRefs(storeFile, n);
+}

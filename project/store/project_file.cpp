@@ -184,7 +184,8 @@ void DefaultBullets(TStringList& bullets) {
 // The project data's values back to a new project's, and the lists of
 // sections 6 to 9 and 12; the lists of section 2, the title-to-name map,
 // the field values and the global pages are left alone.
-void TTopicStore::ResetProjectValues(const std::string& title, const std::string& copyright, const std::string& iconFile) {
+void TTopicStore::ResetProjectValues(const std::string& title, const std::string& copyright,
+                                     const std::string& iconFile) {
   TProjectData& d = Data();
   const std::string format = d.FormatNumber;
   d.Title = title.substr(0, std::min(title.size(), kShortText));
@@ -305,7 +306,8 @@ void TTopicStore::ReadSection2(TProjectLineReader& in, const std::string& fileNa
   in.Lines(in.Count(), lists.ExtraFiles);
 }
 
-void TTopicStore::ReadSection3(TProjectLineReader& in, bool& titleRead, bool& copyrightRead, bool& iconRead, bool& headRead) {
+void TTopicStore::ReadSection3(TProjectLineReader& in, bool& titleRead, bool& copyrightRead, bool& iconRead,
+                               bool& headRead) {
   TProjectData& d = Data();
   d.Title = in.Short(kShortText);
   titleRead = true;
@@ -608,7 +610,8 @@ TProjectFileAccess& ProjectFileAccess() { return TopicStore().FileAccess(); }
 
 void SetProjectFileAccess(TProjectFileAccess* access) { TopicStore().SetFileAccess(access); }
 
-void TTopicStore::SetProjectDefaults(const std::string& title, const std::string& copyright, const std::string& iconFile) {
+void TTopicStore::SetProjectDefaults(const std::string& title, const std::string& copyright,
+                                     const std::string& iconFile) {
   ResetProjectValues(title, copyright, iconFile);
   TTopicStoreLists& lists = StoreLists();
   lists.LinkList.Clear();
@@ -661,7 +664,7 @@ void TTopicStore::RefreshTopicNodeFlags() {
     int style = 0;
     bool inContentsAndCompiled = false;
     const bool compiled = GetTopicCompileInfo(topics.Items(i)->Text(), style, inContentsAndCompiled) != 0;
-    SetTopicNodeFlags(i, inContentsAndCompiled, style == 2, style == 3, false, compiled);
+    SetTopicNodeFlags(*this, i, inContentsAndCompiled, style == 2, style == 3, false, compiled);
   }
   topics.Repaint();
 }

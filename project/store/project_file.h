@@ -35,15 +35,25 @@ void SetProjectFileAccess(TProjectFileAccess* access);
 // ---------------------------------------------------------------- the routines of the active project's store
 // Each acts on TopicStore(); the comments are on TTopicStore's members.
 inline TProjectData& ProjectData() { return TopicStore().ProjectData(); }
-inline void SetProjectDefaults(const std::string& title, const std::string& copyright, const std::string& iconFile) { return TopicStore().SetProjectDefaults(title, copyright, iconFile); }
+inline void SetProjectDefaults(const std::string& title, const std::string& copyright, const std::string& iconFile) {
+  return TopicStore().SetProjectDefaults(title, copyright, iconFile);
+}
 inline TStoreResult ReadProjectFile(const std::string& fileName) { return TopicStore().ReadProjectFile(fileName); }
-inline bool CheckProjectFile(const std::string& fileName, std::vector<int>& records) { return TopicStore().CheckProjectFile(fileName, records); }
+inline bool CheckProjectFile(const std::string& fileName, std::vector<int>& records) {
+  return TopicStore().CheckProjectFile(fileName, records);
+}
 inline bool HasProjectFileHeader(const std::string& fileName) { return TopicStore().HasProjectFileHeader(fileName); }
 inline void WriteProjectFile(const std::string& fileName) { return TopicStore().WriteProjectFile(fileName); }
 inline int GetWindowIndex(const std::string& name) { return TopicStore().GetWindowIndex(name); }
 inline void ApplyRecordNumbers() { return TopicStore().ApplyRecordNumbers(); }
 inline void StoreRecordNumbers() { return TopicStore().StoreRecordNumbers(); }
 inline void RefreshTopicNodeFlags() { return TopicStore().RefreshTopicNodeFlags(); }
-inline TStoreResult ReadProjectRecordList(TStringList& list, const std::string& fileName) { return TopicStore().ReadProjectRecordList(list, fileName); }
-inline TStoreResult ReadProjectTopicList(TStringList& list, const std::string& fileName) { return TopicStore().ReadProjectTopicList(list, fileName); }
-inline TStoreResult ReadProjectTopicNames(TStringList& list, const std::string& fileName) { return TopicStore().ReadProjectTopicNames(list, fileName); }
+inline TStoreResult ReadProjectRecordList(TStringList& list, const std::string& fileName) {
+  return TopicStore().ReadProjectRecordList(list, fileName);
+}
+inline TStoreResult ReadProjectTopicList(TStringList& list, const std::string& fileName) {
+  return TopicStore().ReadProjectTopicList(list, fileName);
+}
+inline TStoreResult ReadProjectTopicNames(TStringList& list, const std::string& fileName) {
+  return TopicStore().ReadProjectTopicNames(list, fileName);
+}

@@ -58,8 +58,8 @@ void PutTitle(const std::string& title, TTopicRecord& rec, std::string& text) {
   text = ReplaceText(text, "$$", title);
 }
 
-void MarkNode(int item, const TNewTopic& t) {
-  SetTopicNodeFlags(item, t.InContents, t.Style == 2, t.Style == 3, false, t.Compile);
+void MarkNode(TTopicStore& store, int item, const TNewTopic& t) {
+  SetTopicNodeFlags(store, item, t.InContents, t.Style == 2, t.Style == 3, false, t.Compile);
 }
 
 std::string TextOf(const TStringList* lines) { return lines != nullptr ? lines->Text() : std::string(); }
@@ -74,7 +74,8 @@ void CollectRecords(TOutlineNode* node, std::vector<std::pair<int, std::string>>
     order.push_back(n);
     for (int i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  for (auto it = order.rbegin(); it != order.rend(); ++it) out.emplace_back(static_cast<int>((*it)->Data), (*it)->Text());
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    out.emplace_back(static_cast<int>((*it)->Data), (*it)->Text());
 }
 
 }  // namespace
@@ -147,8 +148,9 @@ void TGlobalPages::Delete(const std::string& name) {
 
 // ==================================================================== creating
 
-int TTopicStore::AppendTopicRecord(const std::string& title, const std::string& name, const std::string& macros, int style,
-                      int window, int margin, int screen, const TStringList* lines, bool inContents, bool compile) {
+int TTopicStore::AppendTopicRecord(const std::string& title, const std::string& name, const std::string& macros,
+                                   int style, int window, int margin, int screen, const TStringList* lines,
+                                   bool inContents, bool compile) {
   TTopicRecord rec = NewRecord(name, macros, style, window, margin, screen, inContents, compile);
   rec.Version.Set(H().GetProjectVersion());
   std::string text = TextOf(lines);
@@ -201,7 +203,7 @@ int TTopicStore::AddTopic(const std::string& title, int node, const std::string&
   if (n < 0) return -1;
   tslindex.AddChild(node, IntToStr(n), n);
   const int item = IndexRubrique.AddChild(node, title, n);
-  MarkNode(item, t);
+  MarkNode(*this, item, t);
   TitleMap.Add(title + "=" + name);
   return item;
 }
@@ -234,7 +236,8 @@ int TTopicStore::AddTopicNamed(const std::string& title, int node, std::string& 
   return AddTopic(used, node, name, t);
 }
 
-int TTopicStore::CreateTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t, TTopicPlace place) {
+int TTopicStore::CreateTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t,
+                             TTopicPlace place) {
   const TStoreChangeCheck check(*this);
   const std::string used = title.empty() ? name : title;
   TTopicStoreView& view = V();
@@ -249,7 +252,7 @@ int TTopicStore::CreateTopic(const std::string& title, int node, const std::stri
     TitleMap.Add(used + "=" + name);
     if (node >= 1) outline.Items(node)->Expanded = true;
     outline.SetSelectedItem(item);
-    MarkNode(item, t);
+    MarkNode(*this, item, t);
     H().SetSelectedNodeIndex(item);
     return item;
   }
@@ -257,10 +260,12 @@ int TTopicStore::CreateTopic(const std::string& title, int node, const std::stri
   TitleMap.Add(used + "=" + name);
   // The item the caller prepared must carry the new record, or the title
   // would lead to record 0.
-  int item = node >= 1 && node <= outline.ItemCount() && outline.Items(node)->Text() == used ? node : outline.GetTextItem(used);
+  int item = node >= 1 && node <= outline.ItemCount() && outline.Items(node)->Text() == used
+                 ? node
+                 : outline.GetTextItem(used);
   if (item >= 2) {
     outline.Items(item)->Data = n;
-    MarkNode(item, t);
+    MarkNode(*this, item, t);
   }
   if (node >= 1 && node <= outline.ItemCount()) outline.Items(node)->Expanded = true;
   const int selected = outline.SelectedItem();
@@ -386,7 +391,7 @@ void TTopicStore::RestoreDeletedTopic(int node, int n, int predecessor, int succ
   const int item = outline.AddChild(node, title, n);
   if (node >= 1) outline.Items(node)->Expanded = true;
   if (TitleMap.IndexOfName(title) < 0) TitleMap.Add(title + "=" + rec.Name.Get());
-  SetTopicNodeFlags(item, rec.InContents != 0, false, false, false, rec.Compile != 0);
+  SetTopicNodeFlags(*this, item, rec.InContents != 0, false, false, false, rec.Compile != 0);
   ResetTitleCache();
   outline.SetSelectedItem(item);
 }
@@ -428,7 +433,8 @@ void TTopicStore::RenameTopicName(const std::string& oldName, const std::string&
     }
     if (values.empty()) continue;
     keys.EraseSection(from);
-    for (std::size_t k = 0; k < values.size(); ++k) keys.WriteString(to, "KEY" + IntToStr(static_cast<int>(k)), values[k]);
+    for (std::size_t k = 0; k < values.size(); ++k)
+      keys.WriteString(to, "KEY" + IntToStr(static_cast<int>(k)), values[k]);
   }
   TOutline& outline = IndexRubrique;
   if (node >= 1 && node <= outline.ItemCount()) {

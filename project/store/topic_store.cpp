@@ -81,7 +81,8 @@ std::string Md5Hex(const std::string& text) {
 void ClearReadOnly(const std::string& path) {
   if (!FileExists(path)) return;
   std::error_code ec;
-  std::filesystem::permissions(FsPath(path), std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+  std::filesystem::permissions(FsPath(path), std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+                               ec);
 }
 
 }  // namespace
@@ -203,7 +204,8 @@ void TTopicStore::WriteAppIniValues() {
   ini->WriteString(section, "Temps de travail", DateTimeToStr(Now() - s.startTime + s.workTime));
   for (int i = 0; i < 4; ++i)
     ini->WriteString(section, "Tag" + IntToStr(i + 1),
-                     IntToStr(V().QuickMarks[static_cast<std::size_t>(i)].Tag) + "," + V().QuickMarks[static_cast<std::size_t>(i)].Hint);
+                     IntToStr(V().QuickMarks[static_cast<std::size_t>(i)].Tag) + "," +
+                         V().QuickMarks[static_cast<std::size_t>(i)].Hint);
 }
 
 void TTopicStore::ReadAppIniValues() {
@@ -213,7 +215,8 @@ void TTopicStore::ReadAppIniValues() {
   s.htmlSeparator = "<<WEB(HR)>>";
   TIniFile32* ini = GetAppIni();
   if (ini != nullptr) {
-    const std::string section = V().ProjectSection.empty() ? AnsiUpperCase(ExtractFileName(s.base)) : V().ProjectSection;
+    const std::string section =
+        V().ProjectSection.empty() ? AnsiUpperCase(ExtractFileName(s.base)) : V().ProjectSection;
     s.workTime = ParseDate(ini->ReadString(section, "Temps de travail", ""));
     s.linkedProjects = ini->ReadString(section, "Projets lies", "");
     s.htmlSeparator = ini->ReadString(section, "HTML séparation"_a, "<<WEB(HR)>>");
@@ -411,7 +414,9 @@ bool TTopicStore::OpenTopicStore(const std::string& base) {
   }
 }
 
-bool TTopicStore::ProjectFilesSound(const std::string& base) { return ProjectFilesSoundAt(base + ".HDT", base + ".TBX"); }
+bool TTopicStore::ProjectFilesSound(const std::string& base) {
+  return ProjectFilesSoundAt(base + ".HDT", base + ".TBX");
+}
 
 bool TTopicStore::ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName) {
   if (!FileExists(storeName)) return !FileExists(projectName);
@@ -845,8 +850,9 @@ bool TTopicStore::ReadTopicTextByTitle(const std::string& title, std::string& te
   return true;
 }
 
-bool TTopicStore::ReadTopicWithProperties(const std::string& title, std::string& text, TColor& fixedZone, TColor& scrollingZone,
-                             int& inContents, int& style, int& margin, int& screen) {
+bool TTopicStore::ReadTopicWithProperties(const std::string& title, std::string& text, TColor& fixedZone,
+                                          TColor& scrollingZone, int& inContents, int& style, int& margin,
+                                          int& screen) {
   const int n = GetTopicRecord(title);
   if (n < 0) return false;
   S().lookupTitle = title;
@@ -1158,8 +1164,9 @@ std::string TTopicStore::ReadTopicChain(TTopicFile& file, TTopicRecord& buffer, 
   return H().LoadTopicTranslation(title, digest);
 }
 
-bool TTopicStore::WriteTopicChain(TTopicFile& file, TTopicRecord& buffer, int n, const std::string& text, int isProtected,
-                     std::uint16_t reservedWord, const std::string& created, const std::string& version) {
+bool TTopicStore::WriteTopicChain(TTopicFile& file, TTopicRecord& buffer, int n, const std::string& text,
+                                  int isProtected, std::uint16_t reservedWord, const std::string& created,
+                                  const std::string& version) {
   buffer.Protected = static_cast<std::uint16_t>(isProtected);
   buffer.ReservedWord = reservedWord;
   buffer.Created.Set(created);

@@ -1,9 +1,12 @@
 #pragma once
-// The topic store: the one module through which every part of the system reads
-// and writes topics. It owns the open ".HDT" file, the record of the topic
-// being edited (the current topic), a one-entry cache from a title to its
-// record, and the composition of the text shown for the current topic with the
-// project's global header and footer.
+// The topic store: the one object through which every part of the system reads
+// and writes a project's topics. It owns the open ".HDT" file, the record of
+// the topic being edited (the current topic), a one-entry cache from a title to
+// its record, the composition of the text shown for the current topic with the
+// project's global header and footer, the values and lists the project file
+// carries, and the outlines the main window shows. Each project object owns
+// one; the free routines at the end of this header (and of topic_creation.h,
+// link_list.h and project_file.h) act on the active one, TopicStore().
 //
 // Topics are known by their title, the text of their node in the topic
 // outline (TopicStore().IndexRubrique), which carries the record number. Every
@@ -30,13 +33,13 @@
 
 // The store's lists that the project file fills and writes.
 struct TTopicStoreLists {
-  TStringList LinkList;           // unsorted
-  TStringList PictureList;        // sorted, no duplicates
-  TStringList ExtraFiles;         // sorted, no duplicates
-  TStringList TabSets;            // 9 lines per tab set
+  TStringList LinkList;     // unsorted
+  TStringList PictureList;  // sorted, no duplicates
+  TStringList ExtraFiles;   // sorted, no duplicates
+  TStringList TabSets;      // 9 lines per tab set
   TStringList Bullets;
   TStringList AccompanyingFiles;
-  TStringList Backgrounds;        // 17 lines per background
+  TStringList Backgrounds;  // 17 lines per background
   TStringList Definitions;
   void Clear();
 };
@@ -141,7 +144,7 @@ class TTopicStore {
   int GetRecordCount();
   void ParseGlobalCss(const std::string& text);
   void LoadProjectStylesheets();
-  // The global style sheet: the project's style sheets merged, made once for the program.
+  // The global style sheet: the project's style sheets merged.
   THtmlCss& GlobalStyleSheet();
 
   bool IsProjectOpen();
@@ -450,8 +453,12 @@ inline void InitTopicStore() { return TopicStore().InitTopicStore(); }
 inline void FreeTopicStore() { return TopicStore().FreeTopicStore(); }
 inline bool OpenTopicStore(const std::string& base) { return TopicStore().OpenTopicStore(base); }
 inline bool ProjectFilesSound(const std::string& base) { return TopicStore().ProjectFilesSound(base); }
-inline bool ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName) { return TopicStore().ProjectFilesSoundAt(storeName, projectName); }
-inline TProjectFileVerdict JudgeProjectFile(const std::string& projectFile) { return TopicStore().JudgeProjectFile(projectFile); }
+inline bool ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName) {
+  return TopicStore().ProjectFilesSoundAt(storeName, projectName);
+}
+inline TProjectFileVerdict JudgeProjectFile(const std::string& projectFile) {
+  return TopicStore().JudgeProjectFile(projectFile);
+}
 inline void SaveProject() { return TopicStore().SaveProject(); }
 inline void CloseProjectStore() { return TopicStore().CloseProjectStore(); }
 inline void CloseTopicStore() { return TopicStore().CloseTopicStore(); }
@@ -478,12 +485,18 @@ inline void SaveCurrentTopic() { return TopicStore().SaveCurrentTopic(); }
 inline void SelectTopicNode(int i) { return TopicStore().SelectTopicNode(i); }
 inline bool SetCurrentTopicText(const std::string& text) { return TopicStore().SetCurrentTopicText(text); }
 inline void GetCurrentTopicProperties(TTopicProperties& props) { return TopicStore().GetCurrentTopicProperties(props); }
-inline void SetCurrentTopicProperties(const TTopicProperties& props) { return TopicStore().SetCurrentTopicProperties(props); }
+inline void SetCurrentTopicProperties(const TTopicProperties& props) {
+  return TopicStore().SetCurrentTopicProperties(props);
+}
 inline int GetCurrentTopicStyle() { return TopicStore().GetCurrentTopicStyle(); }
-inline void ShowTopicHeader(int style, int inContents, int compile, int node) { return TopicStore().ShowTopicHeader(style, inContents, compile, node); }
+inline void ShowTopicHeader(int style, int inContents, int compile, int node) {
+  return TopicStore().ShowTopicHeader(style, inContents, compile, node);
+}
 inline void ClearProtectionMark() { return TopicStore().ClearProtectionMark(); }
 inline void PopCurrentText() { return TopicStore().PopCurrentText(); }
-inline void LoadCurrentTextFromFile(const std::string& file, int& flag) { return TopicStore().LoadCurrentTextFromFile(file, flag); }
+inline void LoadCurrentTextFromFile(const std::string& file, int& flag) {
+  return TopicStore().LoadCurrentTextFromFile(file, flag);
+}
 inline void ShowCurrentTextInMemo() { return TopicStore().ShowCurrentTextInMemo(); }
 inline void TakeCurrentTextFromMemo() { return TopicStore().TakeCurrentTextFromMemo(); }
 inline const std::string& CurrentText() { return TopicStore().CurrentText(); }
@@ -497,48 +510,98 @@ inline bool LoadFailed() { return TopicStore().LoadFailed(); }
 inline void SetForceSave(bool on) { return TopicStore().SetForceSave(on); }
 inline const std::string& GlobalHeader() { return TopicStore().GlobalHeader(); }
 inline const std::string& GlobalFooter() { return TopicStore().GlobalFooter(); }
-inline void SetGlobalHeaderFooter(const std::string& header, const std::string& footer) { return TopicStore().SetGlobalHeaderFooter(header, footer); }
+inline void SetGlobalHeaderFooter(const std::string& header, const std::string& footer) {
+  return TopicStore().SetGlobalHeaderFooter(header, footer);
+}
 inline const TTopicRecord& CurrentTopicRecord() { return TopicStore().CurrentTopicRecord(); }
 inline TIOTexte& TextStack() { return TopicStore().TextStack(); }
 inline int GetTopicRecord(const std::string& title) { return TopicStore().GetTopicRecord(title); }
 inline void ResetTitleCache() { return TopicStore().ResetTitleCache(); }
 inline void ClearTitleCache() { return TopicStore().ClearTitleCache(); }
 inline std::string ReadTopicText(const std::string& title) { return TopicStore().ReadTopicText(title); }
-inline bool ReadTopicTextByTitle(const std::string& title, std::string& text) { return TopicStore().ReadTopicTextByTitle(title, text); }
-inline bool ReadTopicWithProperties(const std::string& title, std::string& text, TColor& fixedZone, TColor& scrollingZone, int& inContents, int& style, int& margin, int& screen) { return TopicStore().ReadTopicWithProperties(title, text, fixedZone, scrollingZone, inContents, style, margin, screen); }
-inline bool WriteTopicText(const std::string& title, const std::string& text) { return TopicStore().WriteTopicText(title, text); }
+inline bool ReadTopicTextByTitle(const std::string& title, std::string& text) {
+  return TopicStore().ReadTopicTextByTitle(title, text);
+}
+inline bool ReadTopicWithProperties(const std::string& title, std::string& text, TColor& fixedZone,
+                                    TColor& scrollingZone, int& inContents, int& style, int& margin, int& screen) {
+  return TopicStore().ReadTopicWithProperties(title, text, fixedZone, scrollingZone, inContents, style, margin, screen);
+}
+inline bool WriteTopicText(const std::string& title, const std::string& text) {
+  return TopicStore().WriteTopicText(title, text);
+}
 inline int GetTopicStyle(const std::string& title) { return TopicStore().GetTopicStyle(title); }
 inline void SetTopicStyle(const std::string& title, int style) { return TopicStore().SetTopicStyle(title, style); }
-inline bool GetTopicStyleAndCompile(const std::string& title, int& style, int& compile) { return TopicStore().GetTopicStyleAndCompile(title, style, compile); }
-inline int GetTopicCompileInfo(const std::string& title, int& style, bool& inContentsAndCompiled) { return TopicStore().GetTopicCompileInfo(title, style, inContentsAndCompiled); }
-inline bool GetTopicHeadingAndToc(const std::string& title, bool& heading) { return TopicStore().GetTopicHeadingAndToc(title, heading); }
+inline bool GetTopicStyleAndCompile(const std::string& title, int& style, int& compile) {
+  return TopicStore().GetTopicStyleAndCompile(title, style, compile);
+}
+inline int GetTopicCompileInfo(const std::string& title, int& style, bool& inContentsAndCompiled) {
+  return TopicStore().GetTopicCompileInfo(title, style, inContentsAndCompiled);
+}
+inline bool GetTopicHeadingAndToc(const std::string& title, bool& heading) {
+  return TopicStore().GetTopicHeadingAndToc(title, heading);
+}
 inline bool IsTopicInToc(const std::string& title) { return TopicStore().IsTopicInToc(title); }
 inline bool IsTopicCompiled(const std::string& title) { return TopicStore().IsTopicCompiled(title); }
-inline void SetTopicCompiled(const std::string& title, bool compiled) { return TopicStore().SetTopicCompiled(title, compiled); }
-inline void SetTopicCompileValue(const std::string& title, std::uint8_t value) { return TopicStore().SetTopicCompileValue(title, value); }
-inline void SetTopicInToc(const std::string& title, bool inContents) { return TopicStore().SetTopicInToc(title, inContents); }
-inline void SetTopicFlags(const std::string& title, int contents, int compile) { return TopicStore().SetTopicFlags(title, contents, compile); }
+inline void SetTopicCompiled(const std::string& title, bool compiled) {
+  return TopicStore().SetTopicCompiled(title, compiled);
+}
+inline void SetTopicCompileValue(const std::string& title, std::uint8_t value) {
+  return TopicStore().SetTopicCompileValue(title, value);
+}
+inline void SetTopicInToc(const std::string& title, bool inContents) {
+  return TopicStore().SetTopicInToc(title, inContents);
+}
+inline void SetTopicFlags(const std::string& title, int contents, int compile) {
+  return TopicStore().SetTopicFlags(title, contents, compile);
+}
 inline bool IsTopicProtected(const std::string& title) { return TopicStore().IsTopicProtected(title); }
-inline void SetTopicProtected(const std::string& title, bool isProtected) { return TopicStore().SetTopicProtected(title, isProtected); }
-inline void GetTopicMarginAndScreen(const std::string& title, int& margin, int& screen) { return TopicStore().GetTopicMarginAndScreen(title, margin, screen); }
+inline void SetTopicProtected(const std::string& title, bool isProtected) {
+  return TopicStore().SetTopicProtected(title, isProtected);
+}
+inline void GetTopicMarginAndScreen(const std::string& title, int& margin, int& screen) {
+  return TopicStore().GetTopicMarginAndScreen(title, margin, screen);
+}
 inline void SetTopicMargin(const std::string& title, int margin) { return TopicStore().SetTopicMargin(title, margin); }
 inline void SetTopicScreen(const std::string& title, int screen) { return TopicStore().SetTopicScreen(title, screen); }
 inline int GetTopicWindowIndex(const std::string& title) { return TopicStore().GetTopicWindowIndex(title); }
-inline void GetTopicWindowInfo(const std::string& title, TColor& fixedZone, TColor& scrollingZone) { return TopicStore().GetTopicWindowInfo(title, fixedZone, scrollingZone); }
-inline void SetTopicWindow(const std::string& title, const std::string& windowName) { return TopicStore().SetTopicWindow(title, windowName); }
-inline void AddTopicMacro(const std::string& title, const std::string& macro) { return TopicStore().AddTopicMacro(title, macro); }
-inline std::string GetTopicDate(const std::string& title, bool created) { return TopicStore().GetTopicDate(title, created); }
-inline bool GetTopicDates(const std::string& title, std::string& created, std::string& modified) { return TopicStore().GetTopicDates(title, created, modified); }
-inline void SetTopicDate(const std::string& title, const std::string& date, bool created) { return TopicStore().SetTopicDate(title, date, created); }
+inline void GetTopicWindowInfo(const std::string& title, TColor& fixedZone, TColor& scrollingZone) {
+  return TopicStore().GetTopicWindowInfo(title, fixedZone, scrollingZone);
+}
+inline void SetTopicWindow(const std::string& title, const std::string& windowName) {
+  return TopicStore().SetTopicWindow(title, windowName);
+}
+inline void AddTopicMacro(const std::string& title, const std::string& macro) {
+  return TopicStore().AddTopicMacro(title, macro);
+}
+inline std::string GetTopicDate(const std::string& title, bool created) {
+  return TopicStore().GetTopicDate(title, created);
+}
+inline bool GetTopicDates(const std::string& title, std::string& created, std::string& modified) {
+  return TopicStore().GetTopicDates(title, created, modified);
+}
+inline void SetTopicDate(const std::string& title, const std::string& date, bool created) {
+  return TopicStore().SetTopicDate(title, date, created);
+}
 inline std::string GetTopicVersion(const std::string& title) { return TopicStore().GetTopicVersion(title); }
-inline void SetTopicVersion(const std::string& title, const std::string& version) { return TopicStore().SetTopicVersion(title, version); }
-inline std::string GetTopicTitleOfRecord(const std::string& number) { return TopicStore().GetTopicTitleOfRecord(number); }
+inline void SetTopicVersion(const std::string& title, const std::string& version) {
+  return TopicStore().SetTopicVersion(title, version);
+}
+inline std::string GetTopicTitleOfRecord(const std::string& number) {
+  return TopicStore().GetTopicTitleOfRecord(number);
+}
 inline std::string GetTopicNameAt(int n) { return TopicStore().GetTopicNameAt(n); }
 inline std::string ReadTextAt(int n) { return TopicStore().ReadTextAt(n); }
 inline bool WriteTextAt(int n, const std::string& text) { return TopicStore().WriteTextAt(n, text); }
 inline int GetNodeRecord(int i) { return TopicStore().GetNodeRecord(i); }
-inline std::string ReadTopicChain(TTopicFile& file, TTopicRecord& buffer, int n) { return TopicStore().ReadTopicChain(file, buffer, n); }
-inline bool WriteTopicChain(TTopicFile& file, TTopicRecord& buffer, int n, const std::string& text, int isProtected, std::uint16_t reservedWord, const std::string& created, const std::string& version) { return TopicStore().WriteTopicChain(file, buffer, n, text, isProtected, reservedWord, created, version); }
-inline std::string ReadOtherStoreTopic(const std::string& storeFile, int n) { return TopicStore().ReadOtherStoreTopic(storeFile, n); }
+inline std::string ReadTopicChain(TTopicFile& file, TTopicRecord& buffer, int n) {
+  return TopicStore().ReadTopicChain(file, buffer, n);
+}
+inline bool WriteTopicChain(TTopicFile& file, TTopicRecord& buffer, int n, const std::string& text, int isProtected,
+                            std::uint16_t reservedWord, const std::string& created, const std::string& version) {
+  return TopicStore().WriteTopicChain(file, buffer, n, text, isProtected, reservedWord, created, version);
+}
+inline std::string ReadOtherStoreTopic(const std::string& storeFile, int n) {
+  return TopicStore().ReadOtherStoreTopic(storeFile, n);
+}
 inline void ReloadCurrentRecordIf(int n) { return TopicStore().ReloadCurrentRecordIf(n); }
 inline bool LastReadDamaged() { return TopicStore().LastReadDamaged(); }
