@@ -426,6 +426,9 @@ class TTopicStore {
   void ReadSection3(TProjectLineReader& in, bool& titleRead, bool& copyrightRead, bool& iconRead, bool& headRead);
   bool ReadSection4(TProjectLineReader& in);
   void ReadSections5To22(TProjectLineReader& in);
+
+  // What the store holds of its project; the view, host and access installed
+  // (not owned), else the store's own.
   std::unique_ptr<TStoreState> state_;
   TTopicStoreView ownView_;
   TTopicStoreView* view_ = nullptr;
