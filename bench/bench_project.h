@@ -30,8 +30,8 @@ inline std::unique_ptr<TkaskVrProject> MakeBenchProjectObject(const std::string&
 }
 
 // The open project's topic outline and its parallel index outline.
-inline TOutline& BenchOutline() { return StoreView().IndexRubrique; }
-inline TOutline& BenchIndexOutline() { return StoreView().tslindex; }
+inline TOutline& BenchOutline() { return TopicStore().IndexRubrique; }
+inline TOutline& BenchIndexOutline() { return TopicStore().tslindex; }
 
 // Writes the project `base` (path and name without extension, its folder
 // made) with `topics` topics of `textSize` bytes each, titled "Rubrique i"

@@ -16,6 +16,7 @@
 
 #include "fuzz/fuzz_scratch.h"
 #include "project/containers/restore_points.h"
+#include "project/object/project_links.h"
 #include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "services/files/file_routines.h"
@@ -58,6 +59,9 @@ std::map<std::string, std::uintmax_t> Sizes(const std::string& folder) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static QGuiApplication app(*argc, *argv);
+  // Restored files are checked by the store, as in the program.
+  static TProjectRestorePointLinks links;
+  SetRestorePointLinks(&links);
   Fixture();
   return 0;
 }

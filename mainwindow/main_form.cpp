@@ -42,6 +42,7 @@
 #include "mainwindow/main_store_view.h"
 #include "mainwindow/message_box_form.h"
 #include "mainwindow/output_folders.h"
+#include "project/store/topic_store.h"
 #include "project/containers/file_project.h"
 #include "mainwindow/palette/palette.h"
 #include "mainwindow/program_entry.h"
@@ -312,7 +313,7 @@ void TMainForm::FormCreate() {
   QObject::connect(HotF1, &QShortcut::activated, this, [this] { ShowHelp(); });
 
   // 15. The output-folder list of the web output, over the topic tree.
-  OutputFolders = std::make_unique<TDirhtml>(storeView_->IndexRubrique);
+  OutputFolders = std::make_unique<TDirhtml>(TopicStore().IndexRubrique);
 
   // 16. The macro editor's catalogue, default styles, the preview browser, the
   // help pane's browser, the modules list.

@@ -189,7 +189,7 @@ std::string RecordStamp(int record) {
 
 // ==================================================================== the topic tree
 
-TOutline& TMainForm::Outline() const { return StoreView().IndexRubrique; }
+TOutline& TMainForm::Outline() const { return TopicStore().IndexRubrique; }
 
 int TMainForm::SelectedEntry() const { return Outline().SelectedItem(); }
 

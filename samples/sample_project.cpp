@@ -159,7 +159,7 @@ std::string MakeSampleProject(const std::string& folder) {
     lines.push_back(line);
   }
   StoreLists().PictureList.Add("schema.png");
-  StoreView().IndexRubrique.FullExpand();
+  TopicStore().IndexRubrique.FullExpand();
   CloseProjectStore();
   // The system's default style sheet, as a new project gets it: the first
   // site an author publishes is styled.

@@ -25,7 +25,7 @@ int AddFirstTopic(const std::string& title, const std::string& text) {
 
 bool CreateFirstTopics(const std::string& title, bool tableOfFigures, bool glossary) {
   const std::string first = Trim(title).empty() ? std::string("Chapitre I") : title;
-  TOutline& outline = StoreView().IndexRubrique;
+  TOutline& outline = TopicStore().IndexRubrique;
   if (outline.GetTextItem(first) > 0) {
     AskAuthor(Trim(MsgTopicNameExists()), mtError, mbOK);
     return false;

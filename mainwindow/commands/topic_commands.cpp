@@ -77,7 +77,7 @@ bool AskTopicDialog(TMainForm& form, const TTopicDialogInput& in, TTopicDialogRe
 
 // Creates the dialog's titles under outline line `parent`; true when one was made.
 bool CreateTopicsFromDialog(TMainForm& form, const TTopicDialogResult& r, int parent, bool popupTerms) {
-  TOutline& outline = StoreView().IndexRubrique;
+  TOutline& outline = TopicStore().IndexRubrique;
   const int selected = outline.SelectedItem();
   const std::string home = VrProject() != nullptr ? VrProject()->HomePageName : std::string();
   int made = 0;

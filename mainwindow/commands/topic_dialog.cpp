@@ -41,7 +41,7 @@ TNewPageInput DialogInput(const TTopicDialogInput& in) {
   page.objectNames = in.objectNames;
   page.workFolder = WorkFolder();
   page.windows = ProjectFileAccess().WindowNames();
-  const TOutline& outline = StoreView().IndexRubrique;
+  const TOutline& outline = TopicStore().IndexRubrique;
   for (int line = 2; line <= outline.ItemCount(); ++line) page.topicTitles.push_back(outline.Items(line)->Text());
   TkaskVrProject* project = VrProject();
   if (project == nullptr) return page;

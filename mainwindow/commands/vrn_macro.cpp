@@ -119,7 +119,7 @@ void TVrn_Macro::Execute(int number, const std::string& argument) {
 
 std::string TVrn_Macro::KeywordSection(const std::string& title) {
   if (title.empty()) return {};
-  const TStringList& map = StoreView().TitleMap;
+  const TStringList& map = TopicStore().TitleMap;
   const int i = map.IndexOfName(title);
   if (i < 0) return {};
   std::string section = map.ValueFromIndex(i);
@@ -184,7 +184,7 @@ void TVrn_Macro::ClearKeywords(const std::string& title) {
 void TVrn_Macro::SetBrowseSequence(const std::string& value) {
   if (value.empty()) return;
   TkaskVrProject* project = VrProject();
-  const TStringList& map = StoreView().TitleMap;
+  const TStringList& map = TopicStore().TitleMap;
   const int i = map.IndexOfName(form_->CurrentTopicTitle);
   if (project == nullptr || i < 0) return;
   TIniFile32* properties = project->GetTopicPropertiesIni();

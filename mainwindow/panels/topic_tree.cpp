@@ -280,9 +280,8 @@ void TMainForm::DropTopic(int source, int target, const QPoint& at) {
 
 int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
   tree_.InPlaceEdit->hide();
-  TTopicStoreView& view = StoreView();
   const int source = DragSource, target = DragTarget;
-  if (source <= 1 || source > view.tslindex.ItemCount() || target <= 1 || target > Outline().ItemCount()) return 0;
+  if (source <= 1 || source > TopicStore().tslindex.ItemCount() || target <= 1 || target > Outline().ItemCount()) return 0;
   // The tree must not react to the selection changes of the move, and no idle
   // work runs in the middle of it.
   const bool attached = treeClickAttached_;
@@ -297,7 +296,7 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
     tree_.InPlaceEdit->setEnabled(false);
     const int selected = SelectedEntry();
     const std::intptr_t selectedRecord = selected >= 2 ? Outline().Items(selected)->Data : -1;
-    moved = MoveTopicInOutlines(Outline(), view.tslindex, source, target, place);
+    moved = MoveTopicInOutlines(Outline(), TopicStore().tslindex, source, target, place);
     if (moved > 0) {
       CheckStoreInvariants();
       RebuildTree();

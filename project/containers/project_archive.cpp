@@ -7,8 +7,6 @@
 
 #include "project/containers/kask_storage.h"
 #include "project/containers/restore_points.h"
-#include "project/store/project_file.h"
-#include "project/store/project_register.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
@@ -100,7 +98,7 @@ TArchiveExtraction ExtractProjectArchive(
     unmake();
     throw EArchiveExtractError(e.what());
   }
-  if (isNew) result.Registered = RegisterArchivedProject(*ini, folder, name, archivedIni);
+  if (isNew) result.Registered = RestorePointLinks().RegisterArchivedProject(*ini, folder, name, archivedIni);
   return result;
 }
 
@@ -131,7 +129,7 @@ void AddTopicFiles(const TStringList& outline, std::vector<std::string>& found, 
 bool ProjectOutlineReadable(const std::string& projectFile) {
   const std::string file = ExpandFileName(projectFile);
   TStringList outline;
-  return FileExists(file) && ReadProjectTopicList(outline, file) && outline.Count() > 0;
+  return FileExists(file) && RestorePointLinks().ReadProjectTopicList(outline, file) && outline.Count() > 0;
 }
 
 std::string WriteProjectArchive(const std::string& projectFile, const std::string& archive,
@@ -139,7 +137,7 @@ std::string WriteProjectArchive(const std::string& projectFile, const std::strin
   const std::string file = ExpandFileName(projectFile);
   const std::string folder = ExtractFilePath(file);
   TStringList outline;
-  if (!FileExists(file) || !ReadProjectTopicList(outline, file) || outline.Count() == 0) {
+  if (!FileExists(file) || !RestorePointLinks().ReadProjectTopicList(outline, file) || outline.Count() == 0) {
     if (error != nullptr) *error = MsgOutlineUnreadable() + file;
     return std::string();
   }

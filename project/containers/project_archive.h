@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/vcl/sysutils.h"
-#include "project/store/project_register.h"
 
 class TIniFile32;
 

@@ -23,7 +23,6 @@
 #include "project/containers/file_replacement.h"
 #include "services/files/path_safety.h"
 #include "project/containers/kask_storage.h"
-#include "project/store/topic_store.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
@@ -974,7 +973,7 @@ void RestoreProject(const std::string& projectFile, const std::string& pointFile
   // The new files must pass the checks that opening the project applies.
   const std::string storeFile = base + ".HDT";
   if (!replacement.StagedPath(storeFile).empty() || !replacement.StagedPath(file).empty()) {
-    if (!ProjectFilesSoundAt(replacement.Effective(storeFile), replacement.Effective(file)))
+    if (!RestorePointLinks().ProjectFilesSoundAt(replacement.Effective(storeFile), replacement.Effective(file)))
       throw ERestorePointError(MsgRestoredFilesDamaged() + pointFile);
   }
   const std::string dataFile = base + ".dat";

@@ -27,13 +27,28 @@ class ERestorePointError : public Exception {
   using Exception::Exception;
 };
 
-// What restore points need of the open project: its configuration INI and
-// its data archive. The project object implements it; the default knows no
-// open project (the configuration is read from its file, the archive is
-// taken as closed).
+// What restore points and project archives need of the project level: the
+// open project's configuration INI and data archive, the checks and readers
+// of the topic store and project file, and the register of projects. The
+// project level implements it; the default knows no open project (the
+// configuration is read from its file, the archive is taken as closed) and
+// no project files: nothing read from them, nothing registered.
+class TStringList;
+
 class TRestorePointLinks {
  public:
   virtual ~TRestorePointLinks() = default;
+  // Whether a topic store and a project file, named freely (files staged
+  // under temporary names), are whole enough to be opened as a project.
+  virtual bool ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName) { return true; }
+  // The outline lines of a project file; false when it could not be read.
+  virtual bool ReadProjectTopicList(TStringList& list, const std::string& projectFile) { return false; }
+  // Registers a project read back from an archive, with the archived lines
+  // of its section; false, and nothing written, when it is registered already.
+  virtual bool RegisterArchivedProject(TIniFile32& ini, const std::string& folder, const std::string& name,
+                                       const std::string& archivedLines) {
+    return false;
+  }
   // The open configuration INI (".cfg") of that project file, or nullptr.
   virtual TIniFile32* ConfigIni(const std::string& projectFile) { return nullptr; }
   // The open data archive of the project, when it is that file, written to

@@ -35,7 +35,7 @@ namespace {
 
 // The parent of imported topics: the outline's selected line, else the project.
 int ParentNode() {
-  const int selected = StoreView().IndexRubrique.SelectedItem();
+  const int selected = TopicStore().IndexRubrique.SelectedItem();
   return selected >= 1 ? selected : 1;
 }
 

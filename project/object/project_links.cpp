@@ -4,6 +4,8 @@
 #include "project/containers/kask_zip.h"
 #include "project/object/vr_project.h"
 #include "services/ini/ini_file.h"
+#include "project/store/project_file.h"
+#include "project/store/project_register.h"
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"
 #include "services/projects/topic_inclusion.h"
@@ -153,6 +155,19 @@ TIniFile32* TProjectRestorePointLinks::ConfigIni(const std::string& projectFile)
 
 void TProjectRestorePointLinks::FlushDataArchive(const std::string& dataFile) {
   if (TkaskZIP* archive = ArchiveOn(dataFile)) archive->Save();
+}
+
+bool TProjectRestorePointLinks::ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName) {
+  return ::ProjectFilesSoundAt(storeName, projectName);
+}
+
+bool TProjectRestorePointLinks::ReadProjectTopicList(TStringList& list, const std::string& projectFile) {
+  return static_cast<bool>(::ReadProjectTopicList(list, projectFile));
+}
+
+bool TProjectRestorePointLinks::RegisterArchivedProject(TIniFile32& ini, const std::string& folder,
+                                                        const std::string& name, const std::string& archivedLines) {
+  return ::RegisterArchivedProject(ini, folder, name, archivedLines);
 }
 
 bool TProjectRestorePointLinks::ReleaseDataArchive(const std::string& dataFile) {

@@ -45,9 +45,14 @@ class TProjectStoreHost : public TTopicStoreHost {
   void CachePath(const std::string& name, const std::string& path) override;
 };
 
-// The open project's configuration INI and data archive for restore points.
+// The open project's configuration INI and data archive, and the store's
+// checks and readers of project files, for restore points and archives.
 class TProjectRestorePointLinks : public TRestorePointLinks {
  public:
+  bool ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName) override;
+  bool ReadProjectTopicList(TStringList& list, const std::string& projectFile) override;
+  bool RegisterArchivedProject(TIniFile32& ini, const std::string& folder, const std::string& name,
+                               const std::string& archivedLines) override;
   TIniFile32* ConfigIni(const std::string& projectFile) override;
   void FlushDataArchive(const std::string& dataFile) override;
   bool ReleaseDataArchive(const std::string& dataFile) override;

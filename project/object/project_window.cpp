@@ -30,7 +30,7 @@ void TProjectWindow::CloseProjectStore() { ::CloseProjectStore(); }
 void TProjectWindow::AbandonProjectStore() { CloseTopicStore(); }
 
 void TProjectWindow::SelectTreeLine(int line) {
-  TOutline& tree = StoreView().IndexRubrique;
+  TOutline& tree = TopicStore().IndexRubrique;
   if (line < 1 || line > tree.ItemCount()) return;
   tree.SetSelectedItem(line);
   SelectTopicNode(line);

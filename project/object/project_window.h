@@ -7,7 +7,7 @@
 // tested without widgets.
 //
 // The topic tree and the record-number outline are the topic store's models
-// (StoreView().IndexRubrique and tslindex); the main window draws them.
+// (TopicStore().IndexRubrique and tslindex); the main window draws them.
 #include <string>
 
 #include "platform/vcl/classes.h"

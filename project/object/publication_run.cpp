@@ -367,7 +367,7 @@ bool TkaskVrProject::EvaluateTopicFilter(const std::string& expression, TStringL
   std::unique_ptr<TkaskVrKeyWord> keywords;
   std::unique_ptr<TTopicNames> names;
   if (byKeyword) {
-    names = std::make_unique<TTopicNames>(StoreView().TitleMap);
+    names = std::make_unique<TTopicNames>(TopicStore().TitleMap);
     for (const std::string& raw : SplitText(AnsiUpperCase(value("key")), ';')) {
       const std::size_t at = raw.find('@');
       std::string group = at == std::string::npos ? std::string() : raw.substr(at + 1);

@@ -102,7 +102,10 @@ void TStatutTopics::SetText(const std::string& text) {
 
 // ==================================================================== construction
 
-TkaskVrProject::TkaskVrProject(const TProjectStartup& startup) : startup_(startup) {
+TkaskVrProject::TkaskVrProject(const TProjectStartup& startup)
+    : store_(std::make_unique<TTopicStore>()), startup_(startup) {
+  store_->TakeInstalledFrom(TopicStore());
+  SetTopicStore(store_.get());
   startup_.WorkFolder = IncludeTrailingPathDelimiter(startup_.WorkFolder);
   startup_.ProgramFolder = IncludeTrailingPathDelimiter(startup_.ProgramFolder);
   if (startup_.ProgramName.empty()) startup_.ProgramName = "varnel";
@@ -117,8 +120,8 @@ TkaskVrProject::TkaskVrProject(const TProjectStartup& startup) : startup_(startu
   // The main window keeps the work folder for everyone; it has chosen it
   // before making the project object.
   SetWorkFolder(startup_.WorkFolder);
-  TopicTree = &StoreView().IndexRubrique;
-  RecordIndex = &StoreView().tslindex;
+  TopicTree = &store_->IndexRubrique;
+  RecordIndex = &store_->tslindex;
   Instance() = this;
   // 2, 3.
   CreateOwnedObjects();
@@ -306,6 +309,6 @@ std::string TkaskVrProject::GetProjectName() const {
   return AnsiUpperCase(ChangeFileExt(ExtractFileName(ProjectFile), ""));
 }
 
-TOutline& TkaskVrProject::Tree() const { return TopicTree != nullptr ? *TopicTree : StoreView().IndexRubrique; }
+TOutline& TkaskVrProject::Tree() const { return TopicTree != nullptr ? *TopicTree : TopicStore().IndexRubrique; }
 
-TOutline& TkaskVrProject::Records() const { return RecordIndex != nullptr ? *RecordIndex : StoreView().tslindex; }
+TOutline& TkaskVrProject::Records() const { return RecordIndex != nullptr ? *RecordIndex : TopicStore().tslindex; }

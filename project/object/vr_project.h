@@ -27,6 +27,7 @@
 #include "services/toolbox/value_cache.h"
 
 class TkaskZIP;
+class TTopicStore;
 class TkaskVrKeyWord;
 class TImageTopic;
 class TOutline;
@@ -69,13 +70,22 @@ class TMergeCssJs {
 };
 
 class TkaskVrProject {
+  // First, so that it outlives every other member that reaches the store.
+  std::unique_ptr<TTopicStore> store_;
+
  public:
+  // Makes the project's topic store the active one, taking over the view,
+  // host and file access installed on the store it replaces; they go back to
+  // the program's own store when the project object ends.
   explicit TkaskVrProject(const TProjectStartup& startup);
   // Frees everything; saves nothing but the properties file: close the
   // project first.
   ~TkaskVrProject();
   TkaskVrProject(const TkaskVrProject&) = delete;
   TkaskVrProject& operator=(const TkaskVrProject&) = delete;
+
+  // The project's topic store: its topics, outlines and project file.
+  TTopicStore& Store() { return *store_; }
 
   // ================================================================ fields
   std::string ProjectFile;    // full path of the open project file; empty: no project open

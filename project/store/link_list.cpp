@@ -3,15 +3,14 @@
 #include <memory>
 
 #include "project/containers/kask_storage.h"
-#include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "services/files/paths.h"
 #include "services/text/encoding.h"
 #include "services/text/text_conversions.h"
 #include "services/toolbox/link_markup.h"
 
-namespace {
 
+namespace {
 struct TLinkEntry {
   std::string Caption, Markup;
   int Source = -1, Target = -1;
@@ -33,21 +32,26 @@ std::string MakeEntry(const std::string& caption, const std::string& markup, int
   return caption + kLinkCaptionEnd + markup + kLinkMarkupEnd + IntToStr(source) + kLinkSourceEnd + IntToStr(target);
 }
 
+}  // namespace
+
 // The selection that may become a link: a failure without message when there
 // is none, with the author's message when it is too long.
-TStoreResult TakeSelection(std::string& selection) {
-  selection = StoreView().SelectedText();
+TStoreResult TTopicStore::TakeSelection(std::string& selection) {
+  selection = View().SelectedText();
   if (selection.empty()) return TStoreResult::Failure();
   if (selection.size() > kLongestLinkSelection) return TStoreResult::Failure("Lien trop long !");
   return TStoreResult::Success();
 }
 
+namespace {
 // The caption of a link markup without entry: its caption part, cut before
 // the first "^".
 std::string CutAtCaret(const std::string& text) { return text.substr(0, text.find('^')); }
 
-void Unlink(bool keepTarget) {
-  TTopicStoreView& view = StoreView();
+}  // namespace
+
+void TTopicStore::Unlink(bool keepTarget) {
+  TTopicStoreView& view = View();
   const std::string selection = view.SelectedText();
   if (selection.empty()) return;
   TStringList& links = StoreLists().LinkList;
@@ -72,6 +76,7 @@ void Unlink(bool keepTarget) {
   view.SetEditorModified(true);
 }
 
+namespace {
 // The project's settings store, or another project's, read without changing
 // it; "" for a stream it does not hold or a store that does not exist.
 class TNoSourceReader {
@@ -110,12 +115,13 @@ class TNoSourceReader {
 
 const char* const kProjectNoSource = "Projet.nosource";
 
+
 }  // namespace
 
-TStoreResult InsertTopicLink(int node) {
-  TTopicStoreView& view = StoreView();
+TStoreResult TTopicStore::InsertTopicLink(int node) {
+  TTopicStoreView& view = View();
   view.LeaveLinkMode();
-  TOutline& outline = view.IndexRubrique;
+  TOutline& outline = IndexRubrique;
   if (node < 1 || node > outline.ItemCount()) return TStoreResult::Failure();
   const std::string title = outline.Items(node)->Text();
   if (node >= 2 && GetTopicStyle(title) == 3) return TStoreResult::Failure();
@@ -124,7 +130,7 @@ TStoreResult InsertTopicLink(int node) {
   const std::string mark = view.PopupLinks() ? "%" : "";
   std::string target, targetRecord;
   if (node >= 2) {
-    const std::string name = view.TitleMap.Values(title);
+    const std::string name = TitleMap.Values(title);
     target = (name.empty() ? title : name).substr(0, 100);
     targetRecord = IntToStr(static_cast<int>(outline.Items(node)->Data));
   } else {
@@ -139,8 +145,8 @@ TStoreResult InsertTopicLink(int node) {
   return TStoreResult::Success();
 }
 
-TStoreResult InsertLinkMarkup(const std::string& target) {
-  TTopicStoreView& view = StoreView();
+TStoreResult TTopicStore::InsertLinkMarkup(const std::string& target) {
+  TTopicStoreView& view = View();
   std::string selection;
   TStoreResult taken = TakeSelection(selection);
   if (taken) {
@@ -151,8 +157,9 @@ TStoreResult InsertLinkMarkup(const std::string& target) {
   return taken;
 }
 
-void RegisterTopicLink(const std::string& caption, const std::string& prefix, int sourceNode, int targetNode) {
-  TOutline& outline = StoreView().IndexRubrique;
+void TTopicStore::RegisterTopicLink(const std::string& caption, const std::string& prefix, int sourceNode,
+                                    int targetNode) {
+  TOutline& outline = IndexRubrique;
   if (sourceNode < 1 || sourceNode > outline.ItemCount() || targetNode < 1 || targetNode > outline.ItemCount()) return;
   const TOutlineNode* source = outline.Items(sourceNode);
   const TOutlineNode* target = outline.Items(targetNode);
@@ -162,15 +169,15 @@ void RegisterTopicLink(const std::string& caption, const std::string& prefix, in
   if (links.IndexOf(entry) < 0) links.Add(entry);
 }
 
-void RegisterEditorLink(const std::string& caption, const std::string& markup, int targetRecord) {
-  if (!StoreView().MainSourceEditorInUse()) return;
+void TTopicStore::RegisterEditorLink(const std::string& caption, const std::string& markup, int targetRecord) {
+  if (!View().MainSourceEditorInUse()) return;
   StoreLists().LinkList.Add(MakeEntry(caption, markup, GetCurrentTopicIndex(), targetRecord));
 }
 
-void UnlinkSelection() { Unlink(false); }
-void UnlinkSelectionEx() { Unlink(true); }
+void TTopicStore::UnlinkSelection() { Unlink(false); }
+void TTopicStore::UnlinkSelectionEx() { Unlink(true); }
 
-void UnregisterLinksOf(int record) {
+void TTopicStore::UnregisterLinksOf(int record) {
   TStringList& links = StoreLists().LinkList;
   int i = 0;
   while (i < links.Count()) {
@@ -190,7 +197,7 @@ void UnregisterLinksOf(int record) {
   }
 }
 
-std::string GetNoSourcePrefix(const std::string& title) {
+std::string TTopicStore::GetNoSourcePrefix(const std::string& title) {
   std::string prefix = "<<GBL()>>";
   if (!title.empty() && IsProjectOpen()) {
     TNoSourceReader store(ProjectBase() + ".rvr");
@@ -204,7 +211,7 @@ std::string GetNoSourcePrefix(const std::string& title) {
   return prefix + "<<GBL(END)>>";
 }
 
-std::string GetStoreNoSourceRefs(const std::string& storeFile, int n) {
+std::string TTopicStore::GetStoreNoSourceRefs(const std::string& storeFile, int n) {
   TNoSourceReader store(ChangeFileExt(storeFile, ".rvr"));
   if (!store.Open()) return {};
   return store.References(kProjectNoSource) + store.References(IntToStr(n) + ".nosource");

@@ -10,7 +10,6 @@
 
 #include "services/files/work_folder.h"
 #include "project/store/store_view.h"
-#include "project/store/topic_creation.h"
 #include "project/store/topic_store.h"
 #include "project/store/help_project_options.h"
 #include "services/files/file_stamp.h"
@@ -33,9 +32,12 @@ constexpr std::size_t kExitCaptionLength = 60;
 // A line that cannot be read: the end of the file, or a number that is not one.
 struct EProjectLine {};
 
-class TLineReader {
+}  // namespace
+
+// The project file read line by line (its name is the store's to know).
+class TProjectLineReader {
  public:
-  explicit TLineReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit TProjectLineReader(std::string bytes) : bytes_(std::move(bytes)) {}
 
   bool AtEnd() const { return pos_ >= bytes_.size(); }
   // The writer ends every line, the last one too: a file that ends otherwise
@@ -87,6 +89,8 @@ class TLineReader {
   std::size_t pos_ = 0;
 };
 
+namespace {
+
 // ---------------------------------------------------------------- writing lines
 // A value is one line: a line break inside a text would shift every line
 // after it and make the file unreadable, so it becomes a blank.
@@ -120,15 +124,6 @@ class TLineWriter {
  private:
   std::string out_;
 };
-
-// ---------------------------------------------------------------- module state
-TProjectData& Data() {
-  static TProjectData data;
-  return data;
-}
-
-TOutline& Topics() { return StoreView().IndexRubrique; }
-TOutline& Index() { return StoreView().tslindex; }
 
 // A file that is not there: the failure and what the author is to be told.
 TStoreResult Missing(const std::string& fileName) {
@@ -184,10 +179,13 @@ void DefaultBullets(TStringList& bullets) {
     bullets.Add(Utf8ToAnsi(b));
 }
 
+}  // namespace
+
 // The project data's values back to a new project's, and the lists of
 // sections 6 to 9 and 12; the lists of section 2, the title-to-name map,
 // the field values and the global pages are left alone.
-void ResetProjectValues(const std::string& title, const std::string& copyright, const std::string& iconFile) {
+void TTopicStore::ResetProjectValues(const std::string& title, const std::string& copyright,
+                                     const std::string& iconFile) {
   TProjectData& d = Data();
   const std::string format = d.FormatNumber;
   d.Title = title.substr(0, std::min(title.size(), kShortText));
@@ -228,8 +226,8 @@ void ResetProjectValues(const std::string& title, const std::string& copyright, 
 }
 
 // Every topic item's title as both title and name.
-void TitleMapFromTitles() {
-  TStringList& map = StoreView().TitleMap;
+void TTopicStore::TitleMapFromTitles() {
+  TStringList& map = TitleMap;
   map.Clear();
   for (int i = 2; i <= Topics().ItemCount(); ++i) {
     const std::string& title = Topics().Items(i)->Text();
@@ -238,7 +236,7 @@ void TitleMapFromTitles() {
 }
 
 // ---------------------------------------------------------------- sections read
-bool ReadHeader(TLineReader& in) {
+bool TTopicStore::ReadHeader(TProjectLineReader& in) {
   std::string first;
   try {
     first = in.Line();
@@ -254,7 +252,7 @@ bool ReadHeader(TLineReader& in) {
 // line for each of them, and for a topic line the index list does not cover,
 // a new empty record, so that no topic is left on another topic's record. A
 // read error ends the section with what was read.
-void ReadSection2(TLineReader& in, const std::string& fileName) {
+void TTopicStore::ReadSection2(TProjectLineReader& in, const std::string& fileName) {
   TStringList lines;
   bool failed = false;
   try {
@@ -308,7 +306,8 @@ void ReadSection2(TLineReader& in, const std::string& fileName) {
   in.Lines(in.Count(), lists.ExtraFiles);
 }
 
-void ReadSection3(TLineReader& in, bool& titleRead, bool& copyrightRead, bool& iconRead, bool& headRead) {
+void TTopicStore::ReadSection3(TProjectLineReader& in, bool& titleRead, bool& copyrightRead, bool& iconRead,
+                               bool& headRead) {
   TProjectData& d = Data();
   d.Title = in.Short(kShortText);
   titleRead = true;
@@ -330,7 +329,7 @@ void ReadSection3(TLineReader& in, bool& titleRead, bool& copyrightRead, bool& i
 
 // Section 4; false for an old file (window count 0). Windows past the eleven
 // slots are read and skipped.
-bool ReadSection4(TLineReader& in) {
+bool TTopicStore::ReadSection4(TProjectLineReader& in) {
   TProjectData& d = Data();
   const int count = in.Count();
   if (count == 0) return false;
@@ -373,7 +372,7 @@ bool ReadSection4(TLineReader& in) {
 }
 
 // Sections 5 to 22. Each section from 6 on absorbs its own read errors.
-void ReadSections5To22(TLineReader& in) {
+void TTopicStore::ReadSections5To22(TProjectLineReader& in) {
   TProjectData& d = Data();
   TTopicStoreLists& lists = StoreLists();
 
@@ -495,7 +494,7 @@ void ReadSections5To22(TLineReader& in) {
     // A shorter file or a bad number: the values read so far stay, the rest keep their defaults.
   }
 
-  TStringList& map = StoreView().TitleMap;
+  TStringList& map = TitleMap;
   try {  // 20
     in.Lines(in.Count(), map);
   } catch (const EProjectLine&) {
@@ -530,12 +529,13 @@ void ReadSections5To22(TLineReader& in) {
   }
 }
 
+namespace {
 // ---------------------------------------------------------------- other projects
 // Opens another project's file past its header; a failure otherwise, with
 // the author's message when the file is missing.
-TStoreResult OpenOther(const std::string& fileName, std::unique_ptr<TLineReader>& in) {
+TStoreResult OpenOther(const std::string& fileName, std::unique_ptr<TProjectLineReader>& in) {
   if (!FileExists(fileName)) return Missing(fileName);
-  in = std::make_unique<TLineReader>(ReadFileBytes(fileName));
+  in = std::make_unique<TProjectLineReader>(ReadFileBytes(fileName));
   std::string first;
   try {
     first = in->Line();
@@ -549,7 +549,7 @@ TStoreResult OpenOther(const std::string& fileName, std::unique_ptr<TLineReader>
 
 // Skips the link, picture and extra-file lists that end section 2, then
 // sections 3 to 19 by their shapes; false for an old file (no section 5 on).
-bool SkipListsToSection20(TLineReader& in) {
+bool SkipListsToSection20(TProjectLineReader& in) {
   in.Skip(in.Count());  // links
   in.Skip(in.Count());  // pictures
   in.Skip(in.Count());  // extra files
@@ -570,58 +570,61 @@ bool SkipListsToSection20(TLineReader& in) {
 }
 
 // Skips sections 2 to 19 by their shapes; false for an old file (no section 20).
-bool SkipToSection20(TLineReader& in) {
+bool SkipToSection20(TProjectLineReader& in) {
   in.Skip(in.Count());  // outline
   in.Skip(in.Count());  // index
   return SkipListsToSection20(in);
 }
+
 }  // namespace
 
 // ---------------------------------------------------------------- interface
-TProjectData& ProjectData() { return Data(); }
+TProjectData& TTopicStore::ProjectData() { return Data(); }
+
+TTopicStore& TProjectFileAccess::Store() { return store_ != nullptr ? *store_ : TopicStore(); }
+
+TStoreResult TProjectFileAccess::ReadProjectFile(const std::string& fileName) {
+  return Store().ReadProjectFile(fileName);
+}
+
+void TProjectFileAccess::WriteProjectFile(const std::string& fileName) { Store().WriteProjectFile(fileName); }
+
+bool TProjectFileAccess::CheckProjectFile(const std::string& fileName, std::vector<int>& records) {
+  return Store().CheckProjectFile(fileName, records);
+}
 
 std::vector<std::string> TProjectFileAccess::WindowNames() {
-  const TProjectData& d = Data();
+  const TProjectData& d = Store().ProjectData();
   const int count = d.WindowCount < 1 ? 1 : d.WindowCount > kWindowSlots ? kWindowSlots : d.WindowCount;
   return std::vector<std::string>(d.Windows.Names.begin(), d.Windows.Names.begin() + count);
 }
 
 void TProjectFileAccess::WindowColours(int index, TColor& fixedZone, TColor& scrollingZone) {
-  const TRecordFenetres& w = Data().Windows;
+  const TRecordFenetres& w = Store().ProjectData().Windows;
   const std::size_t i = index < 0 || index >= kWindowSlots ? 0 : static_cast<std::size_t>(index);
   fixedZone = w.FixedZoneColour[i];
   scrollingZone = w.ScrollingZoneColour[i];
 }
 
-namespace {
-TProjectFileAccess*& InstalledAccess() {
-  static TProjectFileAccess* access = nullptr;
-  return access;
-}
-}  // namespace
+TProjectFileAccess& ProjectFileAccess() { return TopicStore().FileAccess(); }
 
-TProjectFileAccess& ProjectFileAccess() {
-  static TProjectFileAccess fallback;
-  TProjectFileAccess* access = InstalledAccess();
-  return access != nullptr ? *access : fallback;
-}
+void SetProjectFileAccess(TProjectFileAccess* access) { TopicStore().SetFileAccess(access); }
 
-void SetProjectFileAccess(TProjectFileAccess* access) { InstalledAccess() = access; }
-
-void SetProjectDefaults(const std::string& title, const std::string& copyright, const std::string& iconFile) {
+void TTopicStore::SetProjectDefaults(const std::string& title, const std::string& copyright,
+                                     const std::string& iconFile) {
   ResetProjectValues(title, copyright, iconFile);
   TTopicStoreLists& lists = StoreLists();
   lists.LinkList.Clear();
   lists.PictureList.Clear();
   lists.ExtraFiles.Clear();
-  StoreView().TitleMap.Clear();
+  TitleMap.Clear();
   Data().FieldValues.Clear();
   GlobalPages().Clear();
   KeepExistingHelpProject = false;
   KeepExistingRtf = false;
 }
 
-int GetWindowIndex(const std::string& name) {
+int TTopicStore::GetWindowIndex(const std::string& name) {
   if (name.empty()) return 0;  // an unnamed slot is no window
   const auto& names = Data().Windows.Names;
   for (int i = 0; i < kWindowSlots; ++i)
@@ -629,7 +632,7 @@ int GetWindowIndex(const std::string& name) {
   return 0;
 }
 
-void ApplyRecordNumbers() {
+void TTopicStore::ApplyRecordNumbers() {
   const int n = std::min(Topics().ItemCount(), Index().ItemCount());
   for (int i = 2; i <= n; ++i) {
     int record;
@@ -638,7 +641,7 @@ void ApplyRecordNumbers() {
   }
 }
 
-void StoreRecordNumbers() {
+void TTopicStore::StoreRecordNumbers() {
   TOutline& topics = Topics();
   TOutline& index = Index();
   bool sameShape = index.ItemCount() == topics.ItemCount();
@@ -655,21 +658,21 @@ void StoreRecordNumbers() {
   for (int i = 2; i <= topics.ItemCount(); ++i) index.Items(i)->SetText(IntToStr(topics.Items(i)->Data));
 }
 
-void RefreshTopicNodeFlags() {
+void TTopicStore::RefreshTopicNodeFlags() {
   TOutline& topics = Topics();
   for (int i = 2; i <= topics.ItemCount(); ++i) {
     int style = 0;
     bool inContentsAndCompiled = false;
     const bool compiled = GetTopicCompileInfo(topics.Items(i)->Text(), style, inContentsAndCompiled) != 0;
-    SetTopicNodeFlags(i, inContentsAndCompiled, style == 2, style == 3, false, compiled);
+    SetTopicNodeFlags(*this, i, inContentsAndCompiled, style == 2, style == 3, false, compiled);
   }
   topics.Repaint();
 }
 
-TStoreResult ReadProjectFile(const std::string& fileName) {
+TStoreResult TTopicStore::ReadProjectFile(const std::string& fileName) {
   SetProjectCfgIni(std::make_unique<TIniFile32>(ChangeFileExt(fileName, ".cfg")));
   if (!FileExists(fileName)) return Missing(fileName);
-  TLineReader in(ReadFileBytes(fileName));
+  TProjectLineReader in(ReadFileBytes(fileName));
   if (!ReadHeader(in)) return TStoreResult::Failure();
 
   TProjectData& d = Data();
@@ -687,7 +690,7 @@ TStoreResult ReadProjectFile(const std::string& fileName) {
   lists.Definitions.Clear();
   // What the sections after the outline carry starts empty too, so that
   // nothing of a project read before stays when a section is missing.
-  StoreView().TitleMap.Clear();
+  TitleMap.Clear();
   d.FieldValues.Clear();
   GlobalPages().Clear();
 
@@ -735,7 +738,7 @@ TStoreResult ReadProjectFile(const std::string& fileName) {
   return TStoreResult::Success();
 }
 
-void WriteProjectFile(const std::string& fileName) {
+void TTopicStore::WriteProjectFile(const std::string& fileName) {
   TOutline& topics = Topics();
   std::vector<std::string> rub, rix;
   if (topics.ItemCount() > 0) {
@@ -823,7 +826,7 @@ void WriteProjectFile(const std::string& fileName) {
   out.Int(d.MainWindowSize);
   for (const auto& line : d.Section19) out.Line(line);
   // 20 to 22
-  out.List(StoreView().TitleMap);
+  out.List(TitleMap);
   out.List(d.FieldValues);
   const TGlobalPages& pages = GlobalPages();
   const int pageCount = std::min(pages.Names.Count(), pages.Numbers.Count());
@@ -845,7 +848,7 @@ void WriteProjectFile(const std::string& fileName) {
   }
 }
 
-bool HasProjectFileHeader(const std::string& fileName) {
+bool TTopicStore::HasProjectFileHeader(const std::string& fileName) {
   std::ifstream in(FsPath(fileName), std::ios::binary);
   if (!in) return false;
   // The longest header and its line end, no more: the file may be anything.
@@ -859,7 +862,7 @@ bool HasProjectFileHeader(const std::string& fileName) {
   return false;
 }
 
-bool CheckProjectFile(const std::string& fileName, std::vector<int>& records) {
+bool TTopicStore::CheckProjectFile(const std::string& fileName, std::vector<int>& records) {
   records.clear();
   std::string bytes;
   try {
@@ -870,7 +873,7 @@ bool CheckProjectFile(const std::string& fileName, std::vector<int>& records) {
   // A text file holds no NUL byte: a run of them is what a crash leaves in
   // place of the data that was lost.
   if (bytes.find('\0') != std::string::npos) return false;
-  TLineReader in(std::move(bytes));
+  TProjectLineReader in(std::move(bytes));
   try {
     const std::string first = in.Line();
     if (first != kHeader && first != kOldHeader) return false;
@@ -907,8 +910,8 @@ bool CheckProjectFile(const std::string& fileName, std::vector<int>& records) {
   }
 }
 
-TStoreResult ReadProjectRecordList(TStringList& list, const std::string& fileName) {
-  std::unique_ptr<TLineReader> in;
+TStoreResult TTopicStore::ReadProjectRecordList(TStringList& list, const std::string& fileName) {
+  std::unique_ptr<TProjectLineReader> in;
   if (TStoreResult opened = OpenOther(fileName, in); !opened) return opened;
   try {
     in->Skip(in->Count());
@@ -927,16 +930,17 @@ std::string OtherFileKey(const std::string& prefix, const std::string& fileName)
   const std::string stamp = FileCacheStamp(fileName);
   return stamp.empty() ? std::string() : prefix + fileName + "|" + stamp;
 }
+
 }  // namespace
 
-TStoreResult ReadProjectTopicList(TStringList& list, const std::string& fileName) {
+TStoreResult TTopicStore::ReadProjectTopicList(TStringList& list, const std::string& fileName) {
   const std::string key = OtherFileKey("GLTP.", fileName);
   const std::string cached = key.empty() ? std::string() : GetCachedText(key);
   if (!cached.empty()) {
     list.SetText(cached);
     return TStoreResult::Success();
   }
-  std::unique_ptr<TLineReader> in;
+  std::unique_ptr<TProjectLineReader> in;
   if (TStoreResult opened = OpenOther(fileName, in); !opened) {
     // A list already filled stays an answer; the message still tells why
     // the file itself was not read.
@@ -952,7 +956,7 @@ TStoreResult ReadProjectTopicList(TStringList& list, const std::string& fileName
   return TStoreResult::Success();
 }
 
-TStoreResult ReadProjectTopicNames(TStringList& list, const std::string& fileName) {
+TStoreResult TTopicStore::ReadProjectTopicNames(TStringList& list, const std::string& fileName) {
   const std::string key = OtherFileKey("GNIP.", fileName);
   const std::string cached = key.empty() ? std::string() : GetCachedText(key);
   if (!cached.empty()) {
@@ -963,7 +967,7 @@ TStoreResult ReadProjectTopicNames(TStringList& list, const std::string& fileNam
   if (TStoreResult read = ReadProjectTopicList(outline, fileName); !read) return read;
 
   TStringList names;
-  std::unique_ptr<TLineReader> in;
+  std::unique_ptr<TProjectLineReader> in;
   if (OpenOther(fileName, in)) {
     try {
       if (SkipToSection20(*in)) in->Lines(in->Count(), names);

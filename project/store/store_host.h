@@ -80,7 +80,7 @@ class TTopicStoreHost {
   virtual void CachePath(const std::string& name, const std::string& path) {}
 };
 
-// The installed host, else the one of no project object.
+// The host installed on the active store, else the one of no project object.
 TTopicStoreHost& TopicStoreHost();
-// Installs a host (nullptr puts the default back); not owned.
+// Installs a host on the active store (nullptr puts the default back); not owned.
 void SetTopicStoreHost(TTopicStoreHost* host);

@@ -26,12 +26,6 @@ int NextChunkOf(const TTopicRecord& rec) {
   return next > 0 ? next : -1;
 }
 
-// Whether the open project was sound when it was opened, and so is held to
-// its invariants after every change.
-bool heldSinceOpen = false;
-// Operations that change topics under way (TStoreChangeCheck).
-int changesUnderWay = 0;
-
 }  // namespace
 
 std::vector<std::string> FindStoreBreaks(TTopicFile& file, const TOutline& topics, int deletedHead) {
@@ -144,39 +138,53 @@ std::string DumpStore(TTopicFile& file, const TOutline& topics, int deletedHead)
   return out;
 }
 
-std::vector<std::string> StoreInvariantBreaks() {
-  if (!IsProjectOpen() || !StoreFile().IsOpen()) return {};
-  return FindStoreBreaks(StoreFile(), StoreView().IndexRubrique, GetDeletedChainHead());
+std::vector<std::string> StoreInvariantBreaks(TTopicStore& store) {
+  if (!store.IsProjectOpen() || !store.StoreFile().IsOpen()) return {};
+  return FindStoreBreaks(store.StoreFile(), store.IndexRubrique, store.GetDeletedChainHead());
 }
 
-std::string DebugDump() {
-  if (!IsProjectOpen() || !StoreFile().IsOpen()) return "no project open\n";
-  return DumpStore(StoreFile(), StoreView().IndexRubrique, GetDeletedChainHead());
+std::vector<std::string> StoreInvariantBreaks() { return StoreInvariantBreaks(TopicStore()); }
+
+std::string DebugDump(TTopicStore& store) {
+  if (!store.IsProjectOpen() || !store.StoreFile().IsOpen()) return "no project open\n";
+  return DumpStore(store.StoreFile(), store.IndexRubrique, store.GetDeletedChainHead());
 }
 
-void CheckStoreInvariants() {
+std::string DebugDump() { return DebugDump(TopicStore()); }
+
+void CheckStoreInvariants() { CheckStoreInvariants(TopicStore()); }
+
+void CheckStoreInvariants([[maybe_unused]] TTopicStore& store) {
 #ifndef NDEBUG
-  if (!heldSinceOpen || changesUnderWay > 0) return;
-  const std::vector<std::string> breaks = StoreInvariantBreaks();
+  if (!store.InvariantsHeld || store.ChangesUnderWay > 0) return;
+  const std::vector<std::string> breaks = StoreInvariantBreaks(store);
   if (!breaks.empty()) {
     for (const std::string& line : breaks) std::fprintf(stderr, "store invariant broken: %s\n", line.c_str());
-    std::fprintf(stderr, "%s", DebugDump().c_str());
+    std::fprintf(stderr, "%s", DebugDump(store).c_str());
   }
   assert(breaks.empty() && "the topic store lost its invariants");
 #endif
 }
 
-TStoreChangeCheck::TStoreChangeCheck() : exceptions_(std::uncaught_exceptions()) { ++changesUnderWay; }
+TStoreChangeCheck::TStoreChangeCheck() : TStoreChangeCheck(TopicStore()) {}
 
-TStoreChangeCheck::~TStoreChangeCheck() {
-  --changesUnderWay;
-  if (std::uncaught_exceptions() == exceptions_) CheckStoreInvariants();
+TStoreChangeCheck::TStoreChangeCheck(TTopicStore& store) : exceptions_(std::uncaught_exceptions()), store_(&store) {
+  ++store_->ChangesUnderWay;
 }
 
-void NoteStoreOpened() {
+TStoreChangeCheck::~TStoreChangeCheck() {
+  --store_->ChangesUnderWay;
+  if (std::uncaught_exceptions() == exceptions_) CheckStoreInvariants(*store_);
+}
+
+void NoteStoreOpened(TTopicStore& store) {
 #ifndef NDEBUG
-  heldSinceOpen = StoreInvariantBreaks().empty();
+  store.InvariantsHeld = StoreInvariantBreaks(store).empty();
 #endif
 }
 
-void NoteStoreClosed() { heldSinceOpen = false; }
+void NoteStoreClosed(TTopicStore& store) { store.InvariantsHeld = false; }
+
+void NoteStoreOpened() { NoteStoreOpened(TopicStore()); }
+
+void NoteStoreClosed() { NoteStoreClosed(TopicStore()); }

@@ -16,6 +16,7 @@
 
 class TOutline;
 class TTopicFile;
+class TTopicStore;
 
 // The broken invariants of a store file, its topic outline and the head of its
 // deleted chain, each as one readable line; empty when all hold. Reads only the
@@ -27,14 +28,18 @@ std::vector<std::string> FindStoreBreaks(TTopicFile& file, const TOutline& topic
 // chains (deleted chain, each topic's continuation records), for test failures.
 std::string DumpStore(TTopicFile& file, const TOutline& topics, int deletedHead);
 
-// The same over the open project; empty when none is open.
+// The same over a store's open project (the active store's when none is
+// named); empty when none is open.
+std::vector<std::string> StoreInvariantBreaks(TTopicStore& store);
 std::vector<std::string> StoreInvariantBreaks();
+std::string DebugDump(TTopicStore& store);
 std::string DebugDump();
 
 // Asserts that the open project's store keeps its invariants, printing the
 // breaks and the dump first. Does nothing in builds without assertions, when
 // no project is open, when the project was opened with them broken, or inside
 // an operation marked by TStoreChangeCheck.
+void CheckStoreInvariants(TTopicStore& store);
 void CheckStoreInvariants();
 // Marks an operation that changes topics for its whole length: the checks of
 // the store routines it calls wait (their state is half-made until it ends),
@@ -42,6 +47,7 @@ void CheckStoreInvariants();
 // without an exception.
 class TStoreChangeCheck {
  public:
+  explicit TStoreChangeCheck(TTopicStore& store);
   TStoreChangeCheck();
   ~TStoreChangeCheck();
   TStoreChangeCheck(const TStoreChangeCheck&) = delete;
@@ -49,8 +55,12 @@ class TStoreChangeCheck {
 
  private:
   int exceptions_;
+  TTopicStore* store_;
 };
-// Called when a project has been opened or closed: whether it is held to the
+// Called when a store has opened or closed a project: whether it is held to the
 // invariants from now on.
+void NoteStoreOpened(TTopicStore& store);
+void NoteStoreClosed(TTopicStore& store);
+// The same for the active store.
 void NoteStoreOpened();
 void NoteStoreClosed();

@@ -17,21 +17,6 @@ void TTopicStoreView::SetBookmark(int i, int x, int y) {
 
 void TTopicStoreView::ClearBookmarks() { bookmarkSet_.fill(false); }
 
-namespace {
-TTopicStoreView*& InstalledView() {
-  static TTopicStoreView* view = nullptr;
-  return view;
-}
-}  // namespace
-
-TTopicStoreView& StoreView() {
-  static TTopicStoreView fallback;
-  TTopicStoreView* view = InstalledView();
-  return view != nullptr ? *view : fallback;
-}
-
-void SetTopicStoreView(TTopicStoreView* view) { InstalledView() = view; }
-
 void TTopicStoreView::ReplaceSelection(const std::string& text) {
   const std::size_t at = selection_.empty() ? std::string::npos : editorText_.find(selection_);
   if (at != std::string::npos) editorText_.replace(at, selection_.size(), text);

@@ -1,11 +1,12 @@
 #pragma once
-// The main window as the topic store sees it: the two outlines, the
-// title-to-name map, the source editor and the few panels and values that the
-// store drives. The store works on this model only; the main window keeps its
+// The main window as the topic store sees it: the source editor and the few
+// panels and values that the store drives (the outlines and the title-to-name
+// map are the store's own models, shown by the main window). The store works
+// on this model only; the main window keeps its
 // widgets in step with it (it subclasses the view, overrides the editor and
 // action members to reach its controls, and installs itself with
-// SetTopicStoreView). The default view is headless: it keeps every value in
-// memory, so the store runs and is tested without widgets.
+// SetTopicStoreView). Each store has a default view, which is headless: it keeps every value
+// in memory, so the store runs and is tested without widgets.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,11 +25,6 @@ class TTopicStoreView {
   virtual ~TTopicStoreView() = default;
   TTopicStoreView(const TTopicStoreView&) = delete;
   TTopicStoreView& operator=(const TTopicStoreView&) = delete;
-
-  // ---- models the store keeps in step
-  TOutline IndexRubrique;  // topic outline: titles, record number in Data, state bits
-  TOutline tslindex;       // index outline: record numbers as text
-  TStringList TitleMap;    // "title=name" lines
 
   // ---- values of the main window
   std::string CurrentTitle;      // title of the topic on show
@@ -140,7 +136,8 @@ class TTopicStoreView {
   std::array<bool, 10> bookmarkSet_{};
 };
 
-// The view the store works on: the installed one, else a headless default.
+// The view the active store works on: the installed one, else its headless default.
 TTopicStoreView& StoreView();
-// Installs the main window's view (nullptr goes back to the default); not owned.
+// Installs the main window's view on the active store (nullptr goes back to
+// its default); not owned.
 void SetTopicStoreView(TTopicStoreView* view);

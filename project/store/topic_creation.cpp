@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "objects/tab_sets/topic_references.h"
-#include "project/store/link_list.h"
 #include "project/store/store_invariants.h"
 #include "project/store/topic_chain.h"
 #include "services/messages/message_table.h"
@@ -17,9 +16,6 @@
 #include "services/projects/topic_node_flags.h"
 
 namespace {
-TTopicStoreView& V() { return StoreView(); }
-TTopicStoreHost& H() { return TopicStoreHost(); }
-
 // A fresh record with the properties of a new topic.
 TTopicRecord NewRecord(const std::string& name, const std::string& macros, int style, int window, int margin,
                        int screen, bool inContents, bool compile) {
@@ -38,8 +34,10 @@ TTopicRecord NewRecord(const std::string& name, const std::string& macros, int s
   return rec;
 }
 
+}  // namespace
+
 // Writes a new record at the end of the store; -1 when it could not be written.
-int AppendRecord(TTopicRecord& rec, const std::string& text) {
+int TTopicStore::AppendRecord(TTopicRecord& rec, const std::string& text) {
   TTopicFile& file = StoreFile();
   if (!file.IsOpen()) return -1;
   const int n = file.Count();
@@ -51,6 +49,7 @@ int AppendRecord(TTopicRecord& rec, const std::string& text) {
   return n;
 }
 
+namespace {
 // "$$" in a new topic's macros and text stands for its title; the record is
 // written once, with the title already in place.
 void PutTitle(const std::string& title, TTopicRecord& rec, std::string& text) {
@@ -59,8 +58,8 @@ void PutTitle(const std::string& title, TTopicRecord& rec, std::string& text) {
   text = ReplaceText(text, "$$", title);
 }
 
-void MarkNode(int item, const TNewTopic& t) {
-  SetTopicNodeFlags(item, t.InContents, t.Style == 2, t.Style == 3, false, t.Compile);
+void MarkNode(TTopicStore& store, int item, const TNewTopic& t) {
+  SetTopicNodeFlags(store, item, t.InContents, t.Style == 2, t.Style == 3, false, t.Compile);
 }
 
 std::string TextOf(const TStringList* lines) { return lines != nullptr ? lines->Text() : std::string(); }
@@ -75,12 +74,15 @@ void CollectRecords(TOutlineNode* node, std::vector<std::pair<int, std::string>>
     order.push_back(n);
     for (int i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  for (auto it = order.rbegin(); it != order.rend(); ++it) out.emplace_back(static_cast<int>((*it)->Data), (*it)->Text());
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    out.emplace_back(static_cast<int>((*it)->Data), (*it)->Text());
 }
+
+}  // namespace
 
 // The records on the deleted chain, in order; a chain that loops or leaves the
 // file is followed no further.
-std::vector<int> DeletedChain() {
+std::vector<int> TTopicStore::DeletedChain() {
   std::vector<int> chain;
   std::unordered_set<int> seen;
   TTopicFile& file = StoreFile();
@@ -93,14 +95,8 @@ std::vector<int> DeletedChain() {
   }
   return chain;
 }
-}  // namespace
 
-// ==================================================================== global pages
-
-TGlobalPages& GlobalPages() {
-  static TGlobalPages pages;
-  return pages;
-}
+TTopicStore& TGlobalPages::Store() { return store_ != nullptr ? *store_ : TopicStore(); }
 
 void TGlobalPages::Clear() {
   Names.Clear();
@@ -115,7 +111,7 @@ std::string TGlobalPages::GetPage(const std::string& name) {
   if (!cached.empty()) return cached;
   const int i = IndexOf(name);
   if (i < 0 || i >= Numbers.Count()) return std::string();
-  return ReadTextAt(RecordNumberFromText(Numbers[i]));
+  return Store().ReadTextAt(RecordNumberFromText(Numbers[i]));
 }
 
 void TGlobalPages::SetPage(const std::string& pageName, const std::string& pageText) {
@@ -123,13 +119,13 @@ void TGlobalPages::SetPage(const std::string& pageName, const std::string& pageT
   const std::string name = Trim(pageName);
   const int i = IndexOf(name);
   if (i < 0) {
-    const int n = AppendGlobalPageRecord(name, text);
+    const int n = Store().AppendGlobalPageRecord(name, text);
     if (n < 0) return;
     Names.Add(name);
     Numbers.Add(IntToStr(n));
   } else if (i < Numbers.Count()) {
     const int n = RecordNumberFromText(Numbers[i]);
-    if (n >= 0 && n < GetRecordCount() && !WriteTextAt(n, text)) return;
+    if (n >= 0 && n < Store().GetRecordCount() && !Store().WriteTextAt(n, text)) return;
   }
   Cache.SetValues(name, EncodeObjectValue(text));
 }
@@ -152,8 +148,9 @@ void TGlobalPages::Delete(const std::string& name) {
 
 // ==================================================================== creating
 
-int AppendTopicRecord(const std::string& title, const std::string& name, const std::string& macros, int style,
-                      int window, int margin, int screen, const TStringList* lines, bool inContents, bool compile) {
+int TTopicStore::AppendTopicRecord(const std::string& title, const std::string& name, const std::string& macros,
+                                   int style, int window, int margin, int screen, const TStringList* lines,
+                                   bool inContents, bool compile) {
   TTopicRecord rec = NewRecord(name, macros, style, window, margin, screen, inContents, compile);
   rec.Version.Set(H().GetProjectVersion());
   std::string text = TextOf(lines);
@@ -163,12 +160,12 @@ int AppendTopicRecord(const std::string& title, const std::string& name, const s
   return n;
 }
 
-int AppendGlobalPageRecord(const std::string& name, const std::string& text) {
+int TTopicStore::AppendGlobalPageRecord(const std::string& name, const std::string& text) {
   TTopicRecord rec = NewRecord(name, "", 4, 0, 0, 0, false, false);
   return AppendRecord(rec, text);
 }
 
-int AppendEmptyTopicRecord(const std::string& name) {
+int TTopicStore::AppendEmptyTopicRecord(const std::string& name) {
   TTopicRecord rec = NewRecord(name, "", 1, 0, 0, 0, true, true);
   if (H().HasProjectObject()) rec.Version.Set(H().GetProjectVersion());
   const int n = AppendRecord(rec, std::string());
@@ -176,7 +173,7 @@ int AppendEmptyTopicRecord(const std::string& name) {
   return n;
 }
 
-int NewCurrentTopicRecord(const std::string& title, const std::string& name, bool compile, bool inContents,
+int TTopicStore::NewCurrentTopicRecord(const std::string& title, const std::string& name, bool compile, bool inContents,
                           const TStringList* lines, int screen, int margin, int window, int style,
                           const std::string& macros) {
   if (GetCurrentTopicIndex() >= 0) SaveCurrentTopic();
@@ -199,23 +196,23 @@ int NewCurrentTopicRecord(const std::string& title, const std::string& name, boo
   return n;
 }
 
-int AddTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
-  const TStoreChangeCheck check;
+int TTopicStore::AddTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+  const TStoreChangeCheck check(*this);
   const int n = AppendTopicRecord(title, name, t.Macros, t.Style, t.Window, t.Margin, t.Screen, t.Lines, t.InContents,
                                   t.Compile);
   if (n < 0) return -1;
-  V().tslindex.AddChild(node, IntToStr(n), n);
-  const int item = V().IndexRubrique.AddChild(node, title, n);
-  MarkNode(item, t);
-  V().TitleMap.Add(title + "=" + name);
+  tslindex.AddChild(node, IntToStr(n), n);
+  const int item = IndexRubrique.AddChild(node, title, n);
+  MarkNode(*this, item, t);
+  TitleMap.Add(title + "=" + name);
   return item;
 }
 
-int AddTopicUnique(std::string& title, int node, std::string name, const TNewTopic& t) {
+int TTopicStore::AddTopicUnique(std::string& title, int node, std::string name, const TNewTopic& t) {
   if (title.empty()) title = name;
   const std::string old = title;
   title = BlanksToNbsp(title);
-  TOutline& outline = V().IndexRubrique;
+  TOutline& outline = IndexRubrique;
   if (outline.GetTextItem(title) > 0) {
     const std::string stem = title;
     for (int k = 0;; ++k) {
@@ -233,39 +230,42 @@ int AddTopicUnique(std::string& title, int node, std::string name, const TNewTop
   return item;
 }
 
-int AddTopicNamed(const std::string& title, int node, std::string& name, const TNewTopic& t) {
+int TTopicStore::AddTopicNamed(const std::string& title, int node, std::string& name, const TNewTopic& t) {
   std::string used = title.empty() ? name : title;
   used = BlanksToNbsp(used);
   return AddTopic(used, node, name, t);
 }
 
-int CreateTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t, TTopicPlace place) {
-  const TStoreChangeCheck check;
+int TTopicStore::CreateTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t,
+                             TTopicPlace place) {
+  const TStoreChangeCheck check(*this);
   const std::string used = title.empty() ? name : title;
   TTopicStoreView& view = V();
   view.CurrentTitle = used;
   const int n = NewCurrentTopicRecord(used, name, t.Compile, t.InContents, t.Lines, t.Screen, t.Margin, t.Window,
                                       t.Style, t.Macros);
   if (n < 0) return -1;
-  TOutline& outline = view.IndexRubrique;
+  TOutline& outline = IndexRubrique;
   if (place == TTopicPlace::Under) {
-    view.tslindex.AddChild(node, IntToStr(n), n);
+    tslindex.AddChild(node, IntToStr(n), n);
     const int item = outline.AddChild(node, used, n);
-    view.TitleMap.Add(used + "=" + name);
+    TitleMap.Add(used + "=" + name);
     if (node >= 1) outline.Items(node)->Expanded = true;
     outline.SetSelectedItem(item);
-    MarkNode(item, t);
+    MarkNode(*this, item, t);
     H().SetSelectedNodeIndex(item);
     return item;
   }
-  view.tslindex.Insert(node, IntToStr(n), n);
-  view.TitleMap.Add(used + "=" + name);
+  tslindex.Insert(node, IntToStr(n), n);
+  TitleMap.Add(used + "=" + name);
   // The item the caller prepared must carry the new record, or the title
   // would lead to record 0.
-  int item = node >= 1 && node <= outline.ItemCount() && outline.Items(node)->Text() == used ? node : outline.GetTextItem(used);
+  int item = node >= 1 && node <= outline.ItemCount() && outline.Items(node)->Text() == used
+                 ? node
+                 : outline.GetTextItem(used);
   if (item >= 2) {
     outline.Items(item)->Data = n;
-    MarkNode(item, t);
+    MarkNode(*this, item, t);
   }
   if (node >= 1 && node <= outline.ItemCount()) outline.Items(node)->Expanded = true;
   const int selected = outline.SelectedItem();
@@ -273,20 +273,20 @@ int CreateTopic(const std::string& title, int node, const std::string& name, con
   return item;
 }
 
-int CreateTopicUnder(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+int TTopicStore::CreateTopicUnder(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
   return CreateTopic(title, node, name, t, TTopicPlace::Under);
 }
 
-int CreateTopicAfter(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+int TTopicStore::CreateTopicAfter(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
   return CreateTopic(title, node, name, t, TTopicPlace::After);
 }
 
 // ==================================================================== deleting and restoring
 
-void DeleteTopic(int node) {
-  const TStoreChangeCheck check;
+void TTopicStore::DeleteTopic(int node) {
+  const TStoreChangeCheck check(*this);
   TTopicStoreView& view = V();
-  TOutline& outline = view.IndexRubrique;
+  TOutline& outline = IndexRubrique;
   if (node < 2 || node > outline.ItemCount()) return;
   const std::string title = outline.Items(node)->Text();
   if (view.RestorePointEveryChange) H().CreateRestorePoint("Effacement rubrique \"" + title + "\"", true);
@@ -307,7 +307,7 @@ void DeleteTopic(int node) {
   const auto onClick = outline.OnClick;
   outline.OnClick = nullptr;
   outline.BeginUpdate();
-  view.tslindex.BeginUpdate();
+  tslindex.BeginUpdate();
 
   // Every topic of the subtree goes onto the deleted chain, so each one can be
   // restored; a record already on the chain is not chained twice.
@@ -332,18 +332,18 @@ void DeleteTopic(int node) {
   }
 
   for (const auto& entry : records) {
-    const int i = view.TitleMap.IndexOfName(entry.second);
-    if (i >= 0) view.TitleMap.Delete(i);
+    const int i = TitleMap.IndexOfName(entry.second);
+    if (i >= 0) TitleMap.Delete(i);
   }
   outline.Delete(node);
-  if (node <= view.tslindex.ItemCount()) view.tslindex.Delete(node);
+  if (node <= tslindex.ItemCount()) tslindex.Delete(node);
   ResetTitleCache();
-  view.tslindex.EndUpdate();
+  tslindex.EndUpdate();
   outline.EndUpdate();
   outline.OnClick = onClick;
 }
 
-void ReadDeletedRecord(int n, std::string& name, int& nextDeleted) {
+void TTopicStore::ReadDeletedRecord(int n, std::string& name, int& nextDeleted) {
   name.clear();
   nextDeleted = -1;
   TTopicFile& file = StoreFile();
@@ -354,8 +354,8 @@ void ReadDeletedRecord(int n, std::string& name, int& nextDeleted) {
   nextDeleted = rec.NextDeleted;
 }
 
-void RestoreDeletedTopic(int node, int n, int predecessor, int successor, const std::string& title) {
-  const TStoreChangeCheck check;
+void TTopicStore::RestoreDeletedTopic(int node, int n, int predecessor, int successor, const std::string& title) {
+  const TStoreChangeCheck check(*this);
   TTopicFile& file = StoreFile();
   if (n < 0 || n >= file.Count()) return;
   TTopicRecord rec;
@@ -386,20 +386,19 @@ void RestoreDeletedTopic(int node, int n, int predecessor, int successor, const 
   file.Write(n, rec);
   ReloadCurrentRecordIf(n);
 
-  TTopicStoreView& view = V();
-  TOutline& outline = view.IndexRubrique;
-  view.tslindex.AddChild(node, IntToStr(n), n);
+  TOutline& outline = IndexRubrique;
+  tslindex.AddChild(node, IntToStr(n), n);
   const int item = outline.AddChild(node, title, n);
   if (node >= 1) outline.Items(node)->Expanded = true;
-  if (view.TitleMap.IndexOfName(title) < 0) view.TitleMap.Add(title + "=" + rec.Name.Get());
-  SetTopicNodeFlags(item, rec.InContents != 0, false, false, false, rec.Compile != 0);
+  if (TitleMap.IndexOfName(title) < 0) TitleMap.Add(title + "=" + rec.Name.Get());
+  SetTopicNodeFlags(*this, item, rec.InContents != 0, false, false, false, rec.Compile != 0);
   ResetTitleCache();
   outline.SetSelectedItem(item);
 }
 
 // ==================================================================== changing
 
-void ReplaceInTopic(const std::string& oldText, const std::string& newText, int n) {
+void TTopicStore::ReplaceInTopic(const std::string& oldText, const std::string& newText, int n) {
   TTopicFile& file = StoreFile();
   if (n < 0 || n >= file.Count() || oldText.empty()) return;
   TTopicRecord rec;
@@ -416,8 +415,8 @@ void ReplaceInTopic(const std::string& oldText, const std::string& newText, int 
   ReloadCurrentRecordIf(n);
 }
 
-void RenameTopicName(const std::string& oldName, const std::string& newName, int node) {
-  const TStoreChangeCheck check;
+void TTopicStore::RenameTopicName(const std::string& oldName, const std::string& newName, int node) {
+  const TStoreChangeCheck check(*this);
   TTopicStoreView& view = V();
   TIniFile32 keys(ProjectBase() + ".KEY");
   std::vector<std::string> suffixes{std::string()};
@@ -434,16 +433,17 @@ void RenameTopicName(const std::string& oldName, const std::string& newName, int
     }
     if (values.empty()) continue;
     keys.EraseSection(from);
-    for (std::size_t k = 0; k < values.size(); ++k) keys.WriteString(to, "KEY" + IntToStr(static_cast<int>(k)), values[k]);
+    for (std::size_t k = 0; k < values.size(); ++k)
+      keys.WriteString(to, "KEY" + IntToStr(static_cast<int>(k)), values[k]);
   }
-  TOutline& outline = view.IndexRubrique;
+  TOutline& outline = IndexRubrique;
   if (node >= 1 && node <= outline.ItemCount()) {
     const std::string title = outline.Items(node)->Text();
-    const int i = view.TitleMap.IndexOfName(title);
+    const int i = TitleMap.IndexOfName(title);
     if (i >= 0)
-      view.TitleMap.Put(i, title + "=" + newName);
+      TitleMap.Put(i, title + "=" + newName);
     else
-      view.TitleMap.Add(title + "=" + newName);
+      TitleMap.Add(title + "=" + newName);
   }
   view.CurrentName = newName;
   H().SetModified();

@@ -6,15 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "services/ini/app_ini.h"
 #include "project/store/end_of_body.h"
-#include "project/store/link_list.h"
-#include "project/store/project_file.h"
 #include "project/store/store_invariants.h"
 #include "project/store/topic_chain.h"
 #include "services/messages/message_table.h"
-#include "project/store/topic_creation.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
 #include "services/ini/ini_file.h"
@@ -26,8 +24,10 @@
 namespace {
 constexpr const char* kNoFixedZone = "DEBUT ZONE FIXE";
 constexpr const char* kFixedZoneMarker = "<<DEBUT ZONE FIXE>>";
+}  // namespace
 
-struct TStoreState {
+// What the store keeps of its open project between calls.
+struct TTopicStore::TStoreState {
   TTopicFile file;
   std::string base;
   std::string projectFileName;
@@ -69,14 +69,7 @@ struct TStoreState {
   }
 };
 
-TStoreState& S() {
-  static TStoreState state;
-  return state;
-}
-
-TTopicStoreView& V() { return StoreView(); }
-TTopicStoreHost& H() { return TopicStoreHost(); }
-
+namespace {
 std::string NowStamp() { return DateTimeToStr(Now()); }
 
 std::string Md5Hex(const std::string& text) {
@@ -88,20 +81,23 @@ std::string Md5Hex(const std::string& text) {
 void ClearReadOnly(const std::string& path) {
   if (!FileExists(path)) return;
   std::error_code ec;
-  std::filesystem::permissions(FsPath(path), std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+  std::filesystem::permissions(FsPath(path), std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+                               ec);
 }
 
-bool FirstLanguage() { return H().IsFirstLanguage(); }
+}  // namespace
 
-int BackgroundCount() { return S().lists.Backgrounds.Count() / 17; }
+bool TTopicStore::FirstLanguage() { return H().IsFirstLanguage(); }
+
+int TTopicStore::BackgroundCount() { return S().lists.Backgrounds.Count() / 17; }
 
 // The title that names record n for the translation look-up: the cached title
 // when n is the cached record, else the look-up title, else the title of the
 // outline item that carries n. Empty when none names n.
-std::string TitleOfRecord(int n) {
+std::string TTopicStore::TitleOfRecord(int n) {
   TStoreState& s = S();
   if (n == s.cachedRecord && !s.cachedTitle.empty()) return s.cachedTitle;
-  TOutline& outline = V().IndexRubrique;
+  TOutline& outline = IndexRubrique;
   if (!s.lookupTitle.empty()) {
     const int i = outline.GetTextItem(s.lookupTitle);
     if (i >= 2 && outline.Items(i)->Data == n) return s.lookupTitle;
@@ -112,7 +108,7 @@ std::string TitleOfRecord(int n) {
 }
 
 // The main-language text of record n (no translation), reporting a damaged chain.
-std::string ReadChainRaw(TTopicFile& file, TTopicRecord& buffer, int n) {
+std::string TTopicStore::ReadChainRaw(TTopicFile& file, TTopicRecord& buffer, int n) {
   S().lastDamaged = false;
   if (n < 0 || n >= file.Count()) return std::string();
   bool damaged = false;
@@ -125,7 +121,7 @@ std::string ReadChainRaw(TTopicFile& file, TTopicRecord& buffer, int n) {
 }
 
 // Reads record n of the open store into `rec`; false for a number outside the file.
-bool ReadRecord(int n, TTopicRecord& rec) {
+bool TTopicStore::ReadRecord(int n, TTopicRecord& rec) {
   TStoreState& s = S();
   if (!s.file.IsOpen() || n < 0 || n >= s.file.Count()) return false;
   s.file.Read(n, rec);
@@ -133,14 +129,14 @@ bool ReadRecord(int n, TTopicRecord& rec) {
 }
 
 // Writes a changed record back; the current topic buffer follows its record.
-void WriteRecord(int n, const TTopicRecord& rec) {
+void TTopicStore::WriteRecord(int n, const TTopicRecord& rec) {
   TStoreState& s = S();
   s.file.Write(n, rec);
   if (n == s.current) *s.currentBuffer = rec;
 }
 
 // Reads the record of a title into `rec`; -1 when the title is not in the project.
-int RecordOfTitle(const std::string& title, TTopicRecord& rec) {
+int TTopicStore::RecordOfTitle(const std::string& title, TTopicRecord& rec) {
   const int n = GetTopicRecord(title);
   if (n < 0 || !ReadRecord(n, rec)) return -1;
   return n;
@@ -148,7 +144,7 @@ int RecordOfTitle(const std::string& title, TTopicRecord& rec) {
 
 // Read, change and write the record of a title; nothing when it is not found.
 template <typename Change>
-void ModifyByTitle(const std::string& title, Change change) {
+void TTopicStore::ModifyByTitle(const std::string& title, Change change) {
   TTopicRecord rec;
   const int n = RecordOfTitle(title, rec);
   if (n < 0) return;
@@ -156,16 +152,20 @@ void ModifyByTitle(const std::string& title, Change change) {
   WriteRecord(n, rec);
 }
 
+namespace {
 std::string WithoutPrefix(std::string text) {
   while (text.size() >= 2 && (text.compare(0, 2, "C:") == 0 || text.compare(0, 2, "M:") == 0)) text.erase(0, 2);
   return text;
 }
 
-int TopicItemOf(const std::string& title) {
-  const int i = V().IndexRubrique.GetTextItem(title);
+}  // namespace
+
+int TTopicStore::TopicItemOf(const std::string& title) {
+  const int i = IndexRubrique.GetTextItem(title);
   return i >= 2 ? i : 0;
 }
 
+namespace {
 void PutBit(std::uint8_t& state, int bit, bool on) {
   if (on)
     state = static_cast<std::uint8_t>(state | (1u << bit));
@@ -173,10 +173,12 @@ void PutBit(std::uint8_t& state, int bit, bool on) {
     state = static_cast<std::uint8_t>(state & ~(1u << bit));
 }
 
+}  // namespace
+
 // The text shown for the current topic: body, page end, footnotes, global
 // header (after the fixed zone's start when there is one), end-of-body mark,
 // global footer, with the compile prefix in front.
-void ComposeCurrentText(const std::string& body, bool markEndOfBody) {
+void TTopicStore::ComposeCurrentText(const std::string& body, bool markEndOfBody) {
   TStoreState& s = S();
   std::string text = body + "<<BPG()>>";
   if (V().FootnotesEnabled) text += "<<REF(notes.spr:id=" + V().NoteId + ",Titre=" + V().NoteTitle + ")>>";
@@ -192,7 +194,7 @@ void ComposeCurrentText(const std::string& body, bool markEndOfBody) {
   s.currentTextLength = static_cast<int>(s.currentText.size()) + 1;
 }
 
-void WriteAppIniValues() {
+void TTopicStore::WriteAppIniValues() {
   TIniFile32* ini = GetAppIni();
   if (ini == nullptr) return;
   TStoreState& s = S();
@@ -202,17 +204,19 @@ void WriteAppIniValues() {
   ini->WriteString(section, "Temps de travail", DateTimeToStr(Now() - s.startTime + s.workTime));
   for (int i = 0; i < 4; ++i)
     ini->WriteString(section, "Tag" + IntToStr(i + 1),
-                     IntToStr(V().QuickMarks[static_cast<std::size_t>(i)].Tag) + "," + V().QuickMarks[static_cast<std::size_t>(i)].Hint);
+                     IntToStr(V().QuickMarks[static_cast<std::size_t>(i)].Tag) + "," +
+                         V().QuickMarks[static_cast<std::size_t>(i)].Hint);
 }
 
-void ReadAppIniValues() {
+void TTopicStore::ReadAppIniValues() {
   TStoreState& s = S();
   s.startTime = Now();
   s.workTime = 0;
   s.htmlSeparator = "<<WEB(HR)>>";
   TIniFile32* ini = GetAppIni();
   if (ini != nullptr) {
-    const std::string section = V().ProjectSection.empty() ? AnsiUpperCase(ExtractFileName(s.base)) : V().ProjectSection;
+    const std::string section =
+        V().ProjectSection.empty() ? AnsiUpperCase(ExtractFileName(s.base)) : V().ProjectSection;
     s.workTime = ParseDate(ini->ReadString(section, "Temps de travail", ""));
     s.linkedProjects = ini->ReadString(section, "Projets lies", "");
     s.htmlSeparator = ini->ReadString(section, "HTML séparation"_a, "<<WEB(HR)>>");
@@ -227,14 +231,13 @@ void ReadAppIniValues() {
   s.winHelp32 = H().SetWinHelpOutputPaths();
 }
 
-void EnsureListsConfigured() {
+void TTopicStore::EnsureListsConfigured() {
   TTopicStoreLists& l = S().lists;
   l.PictureList.SetSorted(true);
   l.PictureList.Duplicates = TDuplicates::dupIgnore;
   l.ExtraFiles.SetSorted(true);
   l.ExtraFiles.Duplicates = TDuplicates::dupIgnore;
 }
-}  // namespace
 
 // ==================================================================== lists
 
@@ -249,11 +252,66 @@ void TTopicStoreLists::Clear() {
   Definitions.Clear();
 }
 
-TTopicStoreLists& StoreLists() { return S().lists; }
+TTopicStoreLists& TTopicStore::StoreLists() { return S().lists; }
+
+// ==================================================================== the store object
+
+namespace {
+TTopicStore*& ActiveStore() {
+  static TTopicStore* active = nullptr;
+  return active;
+}
+}  // namespace
+
+TTopicStore::TTopicStore() : state_(std::make_unique<TStoreState>()) {}
+
+TTopicStore::~TTopicStore() {
+  // An active store that goes (its project object ended, or failed to be
+  // made) gives the program's own store back what was installed on it.
+  if (ActiveStore() == this) {
+    SetTopicStore(nullptr);
+    TopicStore().TakeInstalledFrom(*this);
+  }
+}
+
+TTopicStore::TStoreState& TTopicStore::S() { return *state_; }
+
+TTopicStoreView& TTopicStore::View() { return view_ != nullptr ? *view_ : ownView_; }
+// Putting back what was there before (a test's stand-in removed) may hand
+// in the store's own default: it is kept as "none installed", so that it is
+// never handed on to another store that outlives this one.
+void TTopicStore::SetView(TTopicStoreView* view) { view_ = view == &ownView_ ? nullptr : view; }
+TTopicStoreHost& TTopicStore::Host() { return host_ != nullptr ? *host_ : ownHost_; }
+void TTopicStore::SetHost(TTopicStoreHost* host) { host_ = host == &ownHost_ ? nullptr : host; }
+TProjectFileAccess& TTopicStore::FileAccess() { return access_ != nullptr ? *access_ : ownAccess_; }
+void TTopicStore::SetFileAccess(TProjectFileAccess* access) { access_ = access == &ownAccess_ ? nullptr : access; }
+
+void TTopicStore::TakeInstalledFrom(TTopicStore& other) {
+  if (&other == this) return;
+  if (view_ == nullptr) view_ = std::exchange(other.view_, nullptr);
+  if (host_ == nullptr) host_ = std::exchange(other.host_, nullptr);
+  if (access_ == nullptr) access_ = std::exchange(other.access_, nullptr);
+}
+
+TGlobalPages& TTopicStore::GlobalPages() { return pages_; }
+
+TTopicStore& TopicStore() {
+  // The program's own store, for tools and tests that make no project object.
+  static TTopicStore programStore;
+  TTopicStore* active = ActiveStore();
+  return active != nullptr ? *active : programStore;
+}
+
+void SetTopicStore(TTopicStore* store) { ActiveStore() = store; }
+
+TTopicStoreView& StoreView() { return TopicStore().View(); }
+void SetTopicStoreView(TTopicStoreView* view) { TopicStore().SetView(view); }
+TTopicStoreHost& TopicStoreHost() { return TopicStore().Host(); }
+void SetTopicStoreHost(TTopicStoreHost* host) { TopicStore().SetHost(host); }
 
 // ==================================================================== lifecycle
 
-void InitTopicStore() {
+void TTopicStore::InitTopicStore() {
   TStoreState& s = S();
   s.current = -1;
   s.base.clear();
@@ -261,25 +319,25 @@ void InitTopicStore() {
   EnsureListsConfigured();
 }
 
-void FreeTopicStore() {
+void TTopicStore::FreeTopicStore() {
   CloseTopicStore();
   S().lists.Clear();
 }
 
-bool IsProjectOpen() { return S().projectOpen; }
-const std::string& ProjectBase() { return S().base; }
-const std::string& ProjectFileName() { return S().projectFileName; }
-TIniFile32* ProjectIni() { return S().projectIni.get(); }
-TIniFile32* ProjectCfgIni() { return S().cfgIni.get(); }
-void SetProjectCfgIni(std::unique_ptr<TIniFile32> ini) { S().cfgIni = std::move(ini); }
-int GetDeletedChainHead() { return S().deletedHead; }
-void SetDeletedChainHead(int record) { S().deletedHead = record < 0 ? -1 : record; }
-TTopicFile& StoreFile() { return S().file; }
-const std::string& LinkedProjects() { return S().linkedProjects; }
-const std::string& HtmlSeparator() { return S().htmlSeparator; }
-void SetHtmlSeparator(const std::string& separator) { S().htmlSeparator = separator; }
+bool TTopicStore::IsProjectOpen() { return S().projectOpen; }
+const std::string& TTopicStore::ProjectBase() { return S().base; }
+const std::string& TTopicStore::ProjectFileName() { return S().projectFileName; }
+TIniFile32* TTopicStore::ProjectIni() { return S().projectIni.get(); }
+TIniFile32* TTopicStore::ProjectCfgIni() { return S().cfgIni.get(); }
+void TTopicStore::SetProjectCfgIni(std::unique_ptr<TIniFile32> ini) { S().cfgIni = std::move(ini); }
+int TTopicStore::GetDeletedChainHead() { return S().deletedHead; }
+void TTopicStore::SetDeletedChainHead(int record) { S().deletedHead = record < 0 ? -1 : record; }
+TTopicFile& TTopicStore::StoreFile() { return S().file; }
+const std::string& TTopicStore::LinkedProjects() { return S().linkedProjects; }
+const std::string& TTopicStore::HtmlSeparator() { return S().htmlSeparator; }
+void TTopicStore::SetHtmlSeparator(const std::string& separator) { S().htmlSeparator = separator; }
 
-bool OpenTopicStore(const std::string& base) {
+bool TTopicStore::OpenTopicStore(const std::string& base) {
   TStoreState& s = S();
   // Nothing of a project still open may leak into the next one.
   if (s.file.IsOpen() || s.projectOpen) CloseTopicStore();
@@ -308,7 +366,7 @@ bool OpenTopicStore(const std::string& base) {
       s.file.Open(storeName);
       // A project file that cannot be read is no project: going on would save
       // an empty outline over it when the project closes.
-      if (const TStoreResult read = ProjectFileAccess().ReadProjectFile(projectName); !read)
+      if (const TStoreResult read = FileAccess().ReadProjectFile(projectName); !read)
         throw EInOutError(read.Message.empty() ? projectName : read.Message);
       DeleteFile(base + ".RUB");
       DeleteFile(base + ".RIX");
@@ -322,11 +380,11 @@ bool OpenTopicStore(const std::string& base) {
       else
         s.file.Create(storeName);
       if (!FileExists(projectName)) SetProjectDefaults("Sans Titre", "", "");
-      view.IndexRubrique.Clear();
-      view.tslindex.Clear();
-      view.TitleMap.Clear();
-      view.IndexRubrique.AddChild(0, ExtractFileName(base), -1);
-      view.tslindex.AddChild(0, "-1", -1);
+      IndexRubrique.Clear();
+      tslindex.Clear();
+      TitleMap.Clear();
+      IndexRubrique.AddChild(0, ExtractFileName(base), -1);
+      tslindex.AddChild(0, "-1", -1);
       // The bullets, backgrounds and definitions keep what the project
       // defaults gave them (a new project starts with five bullets).
       s.lists.LinkList.Clear();
@@ -339,7 +397,7 @@ bool OpenTopicStore(const std::string& base) {
     s.projectFileName = AnsiLowerCase(projectName);
     ReadAppIniValues();
 
-    TOutline& outline = view.IndexRubrique;
+    TOutline& outline = IndexRubrique;
     outline.FullExpand();
     outline.SetSelectedItem(outline.ItemCount() >= 2 ? 2 : 1);
     if (outline.SelectedItem() > 0) view.CurrentTitle = outline.Items(outline.SelectedItem())->Text();
@@ -348,7 +406,7 @@ bool OpenTopicStore(const std::string& base) {
     s.globalFooter = GlobalPages().GetPage("GLOBALBASDEPAGE");
     view.SharedContentEnabled = true;
     view.ProjectPanelsEnabled = true;
-    NoteStoreOpened();
+    NoteStoreOpened(*this);
     return true;
   } catch (const std::exception&) {
     CloseTopicStore();
@@ -356,15 +414,17 @@ bool OpenTopicStore(const std::string& base) {
   }
 }
 
-bool ProjectFilesSound(const std::string& base) { return ProjectFilesSoundAt(base + ".HDT", base + ".TBX"); }
+bool TTopicStore::ProjectFilesSound(const std::string& base) {
+  return ProjectFilesSoundAt(base + ".HDT", base + ".TBX");
+}
 
-bool ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName) {
+bool TTopicStore::ProjectFilesSoundAt(const std::string& storeName, const std::string& projectName) {
   if (!FileExists(storeName)) return !FileExists(projectName);
   const std::int64_t size = FileSizeOf(storeName);
   if (size < 0 || size % kTopicRecordSize != 0) return false;
   if (!FileExists(projectName)) return true;
   std::vector<int> records;
-  if (!ProjectFileAccess().CheckProjectFile(projectName, records)) return false;
+  if (!FileAccess().CheckProjectFile(projectName, records)) return false;
   try {
     TTopicFile store;
     store.Open(storeName, true);
@@ -374,19 +434,16 @@ bool ProjectFilesSoundAt(const std::string& storeName, const std::string& projec
   }
 }
 
-TProjectFileVerdict JudgeProjectFile(const std::string& projectFile) {
+TProjectFileVerdict TTopicStore::JudgeProjectFile(const std::string& projectFile) {
   if (!FileExists(projectFile)) return TProjectFileVerdict::Missing;
   if (!HasProjectFileHeader(projectFile)) return TProjectFileVerdict::NotAProject;
   if (!ProjectFilesSoundAt(ChangeFileExt(projectFile, ".HDT"), projectFile)) return TProjectFileVerdict::Damaged;
   return TProjectFileVerdict::Sound;
 }
 
-THtmlCss& GlobalStyleSheet() {
-  static THtmlCss sheet;
-  return sheet;
-}
+THtmlCss& TTopicStore::GlobalStyleSheet() { return globalSheet_; }
 
-void LoadProjectStylesheets() {
+void TTopicStore::LoadProjectStylesheets() {
   TStoreState& s = S();
   if (s.cfgIni == nullptr) return;
   try {
@@ -417,24 +474,24 @@ void LoadProjectStylesheets() {
   }
 }
 
-void ParseGlobalCss(const std::string& text) { GlobalStyleSheet().AddText(text); }
+void TTopicStore::ParseGlobalCss(const std::string& text) { GlobalStyleSheet().AddText(text); }
 
-void SaveProject() {
+void TTopicStore::SaveProject() {
   TStoreState& s = S();
   V().ShowFirstNavigationTab();
   if (s.cfgIni != nullptr) s.cfgIni->UpdateFile();
   if (s.projectOpen) {
     SaveCurrentTopic();
-    ProjectFileAccess().WriteProjectFile(s.base + ".TBX");
+    FileAccess().WriteProjectFile(s.base + ".TBX");
   }
   V().SaveFootnotes();
 }
 
-void CloseProjectStore() {
+void TTopicStore::CloseProjectStore() {
   TStoreState& s = S();
   TTopicStoreView& view = V();
-  if (view.IndexRubrique.ItemCount() >= 1) {
-    TOutlineNode* root = view.IndexRubrique.Items(1);
+  if (IndexRubrique.ItemCount() >= 1) {
+    TOutlineNode* root = IndexRubrique.Items(1);
     root->SetText(Trim(root->Text()));
   }
   SaveProject();
@@ -449,10 +506,10 @@ void CloseProjectStore() {
   s.htmlSeparator.clear();
 }
 
-void CloseTopicStore() {
+void TTopicStore::CloseTopicStore() {
   TStoreState& s = S();
   TTopicStoreView& view = V();
-  NoteStoreClosed();
+  NoteStoreClosed(*this);
   s.file.Close();
   s.current = -1;
   if (s.projectOpen) V().ProjectOpened(false);
@@ -461,8 +518,8 @@ void CloseTopicStore() {
   s.base.clear();
   view.CurrentTitle.clear();
   s.projectFileName.clear();
-  view.IndexRubrique.Clear();
-  view.tslindex.Clear();
+  IndexRubrique.Clear();
+  tslindex.Clear();
   s.lists.Clear();
   view.BackHint.clear();
   std::memset(s.currentBuffer->TextArea, 0, kTextAreaSize - 1);
@@ -483,13 +540,13 @@ void CloseTopicStore() {
   view.ProjectPanelsEnabled = false;
 }
 
-int GetRecordCount() { return S().file.IsOpen() ? S().file.Count() : 0; }
+int TTopicStore::GetRecordCount() { return S().file.IsOpen() ? S().file.Count() : 0; }
 
 // ==================================================================== current topic
 
-int GetCurrentTopicIndex() { return S().current; }
+int TTopicStore::GetCurrentTopicIndex() { return S().current; }
 
-bool LoadTopicByIndex(int n) {
+bool TTopicStore::LoadTopicByIndex(int n) {
   TStoreState& s = S();
   try {
     if (n < 0 || n >= GetRecordCount()) throw EInOutError("Enregistrement hors limites"_a);
@@ -513,10 +570,10 @@ bool LoadTopicByIndex(int n) {
   }
 }
 
-void LoadCurrentTopic() {
+void TTopicStore::LoadCurrentTopic() {
   TStoreState& s = S();
   TTopicStoreView& view = V();
-  if (s.current < 0) s.current = GetNodeRecord(view.IndexRubrique.SelectedItem());
+  if (s.current < 0) s.current = GetNodeRecord(IndexRubrique.SelectedItem());
   if (s.current < 0 || s.current >= GetRecordCount()) return;
   std::string text = ReadChainRaw(s.file, *s.currentBuffer, s.current);
   s.protectedFlag = s.currentBuffer->Style == 3 || s.currentBuffer->Protected == 1;
@@ -551,7 +608,7 @@ void LoadCurrentTopic() {
   ComposeCurrentText(text, false);
 }
 
-void SaveCurrentTopic() {
+void TTopicStore::SaveCurrentTopic() {
   TStoreState& s = S();
   TTopicStoreView& view = V();
   if (!view.ShowsTopic() || !s.projectOpen || !s.file.IsOpen()) return;
@@ -569,7 +626,7 @@ void SaveCurrentTopic() {
 
   const std::string text = view.EditorText();
   if (text == s.snapshot && s.currentBuffer->Style != 3 && !s.forceSave) return;
-  if (s.current < 0) s.current = GetNodeRecord(view.IndexRubrique.SelectedItem());
+  if (s.current < 0) s.current = GetNodeRecord(IndexRubrique.SelectedItem());
   if (s.loadFailed || s.current < 0 || s.current >= GetRecordCount() || !view.GlobalPageEdited.empty()) return;
 
   H().SaveTopicHistory(title, s.snapshot);
@@ -590,19 +647,19 @@ void SaveCurrentTopic() {
     H().MarkTopicForTranslation(title);
     view.SetEditorModified(false);
     s.file.Read(s.current, *s.currentBuffer);
-    CheckStoreInvariants();
+    CheckStoreInvariants(*this);
   }
   s.snapshot = text;
   H().SetModified();
   view.FillModifiedList();
 }
 
-void SelectTopicNode(int i) {
+void TTopicStore::SelectTopicNode(int i) {
   if (i < 0) return;
   TStoreState& s = S();
   TTopicStoreView& view = V();
   try {
-    TOutline& outline = view.IndexRubrique;
+    TOutline& outline = IndexRubrique;
     if (i < 1 || i > outline.ItemCount()) return;
     const std::string title = outline.Items(i)->Text();
     const int n = GetNodeRecord(i);
@@ -627,7 +684,7 @@ void SelectTopicNode(int i) {
   }
 }
 
-bool SetCurrentTopicText(const std::string& text) {
+bool TTopicStore::SetCurrentTopicText(const std::string& text) {
   TStoreState& s = S();
   s.currentText = text;
   s.currentTextLength = static_cast<int>(text.size()) + 1;
@@ -638,7 +695,7 @@ bool SetCurrentTopicText(const std::string& text) {
   return true;
 }
 
-void GetCurrentTopicProperties(TTopicProperties& p) {
+void TTopicStore::GetCurrentTopicProperties(TTopicProperties& p) {
   TStoreState& s = S();
   TTopicRecord& r = *s.currentBuffer;
   p.Name = r.Name.Get();
@@ -656,7 +713,7 @@ void GetCurrentTopicProperties(TTopicProperties& p) {
   }
 }
 
-void SetCurrentTopicProperties(const TTopicProperties& p) {
+void TTopicStore::SetCurrentTopicProperties(const TTopicProperties& p) {
   TStoreState& s = S();
   TTopicStoreView& view = V();
   if (s.current < 0 || s.current >= GetRecordCount()) return;
@@ -672,7 +729,7 @@ void SetCurrentTopicProperties(const TTopicProperties& p) {
   rec.Screen = static_cast<std::uint16_t>(p.Screen);
   WriteRecord(s.current, rec);
   view.CurrentScreen = p.Screen;
-  TOutline& outline = view.IndexRubrique;
+  TOutline& outline = IndexRubrique;
   const int sel = outline.SelectedItem();
   if (sel >= 2) {
     std::uint8_t& state = outline.Items(sel)->State;
@@ -685,11 +742,11 @@ void SetCurrentTopicProperties(const TTopicProperties& p) {
   SaveCurrentTopic();
 }
 
-int GetCurrentTopicStyle() { return S().current >= 0 ? S().currentBuffer->Style : 0; }
+int TTopicStore::GetCurrentTopicStyle() { return S().current >= 0 ? S().currentBuffer->Style : 0; }
 
-void ShowTopicHeader(int style, int inContents, int compile, int node) {
+void TTopicStore::ShowTopicHeader(int style, int inContents, int compile, int node) {
   TTopicStoreView& view = V();
-  TOutline& outline = view.IndexRubrique;
+  TOutline& outline = IndexRubrique;
   if (node < 1 || node > outline.ItemCount()) return;
   const std::string title = outline.Items(node)->Text();
   view.ContextNumber = H().GetTopicMapId(title);
@@ -698,11 +755,11 @@ void ShowTopicHeader(int style, int inContents, int compile, int node) {
   view.LoadFootnotes();
 }
 
-void ClearProtectionMark() { V().ProtectionMark = false; }
+void TTopicStore::ClearProtectionMark() { V().ProtectionMark = false; }
 
-void PopCurrentText() { SetCurrentText(S().textStack.Pop()); }
+void TTopicStore::PopCurrentText() { SetCurrentText(S().textStack.Pop()); }
 
-void LoadCurrentTextFromFile(const std::string& file, int& flag) {
+void TTopicStore::LoadCurrentTextFromFile(const std::string& file, int& flag) {
   TStringList lines;
   lines.LoadFromFile(file);
   V().HiddenMemo = lines.Text();
@@ -710,42 +767,42 @@ void LoadCurrentTextFromFile(const std::string& file, int& flag) {
   flag = 1;
 }
 
-void ShowCurrentTextInMemo() { V().HiddenMemo = S().currentText; }
-void TakeCurrentTextFromMemo() { SetCurrentText(V().HiddenMemo); }
+void TTopicStore::ShowCurrentTextInMemo() { V().HiddenMemo = S().currentText; }
+void TTopicStore::TakeCurrentTextFromMemo() { SetCurrentText(V().HiddenMemo); }
 
-const std::string& CurrentText() { return S().currentText; }
-void SetCurrentText(const std::string& text) {
+const std::string& TTopicStore::CurrentText() { return S().currentText; }
+void TTopicStore::SetCurrentText(const std::string& text) {
   S().currentText = text;
   S().currentTextLength = static_cast<int>(text.size()) + 1;
 }
-int CurrentTextLength() { return S().currentTextLength; }
-const std::string& CurrentCreated() { return S().created; }
-const std::string& CurrentModified() { return S().modified; }
-const std::string& CurrentVersion() { return S().version; }
-bool CurrentTopicProtected() { return S().protectedFlag; }
-bool LoadFailed() { return S().loadFailed; }
-void SetForceSave(bool on) { S().forceSave = on; }
-const std::string& GlobalHeader() { return S().globalHeader; }
-const std::string& GlobalFooter() { return S().globalFooter; }
-void SetGlobalHeaderFooter(const std::string& header, const std::string& footer) {
+int TTopicStore::CurrentTextLength() { return S().currentTextLength; }
+const std::string& TTopicStore::CurrentCreated() { return S().created; }
+const std::string& TTopicStore::CurrentModified() { return S().modified; }
+const std::string& TTopicStore::CurrentVersion() { return S().version; }
+bool TTopicStore::CurrentTopicProtected() { return S().protectedFlag; }
+bool TTopicStore::LoadFailed() { return S().loadFailed; }
+void TTopicStore::SetForceSave(bool on) { S().forceSave = on; }
+const std::string& TTopicStore::GlobalHeader() { return S().globalHeader; }
+const std::string& TTopicStore::GlobalFooter() { return S().globalFooter; }
+void TTopicStore::SetGlobalHeaderFooter(const std::string& header, const std::string& footer) {
   S().globalHeader = header;
   S().globalFooter = footer;
 }
-const TTopicRecord& CurrentTopicRecord() { return *S().currentBuffer; }
-TIOTexte& TextStack() { return S().textStack; }
-bool LastReadDamaged() { return S().lastDamaged; }
+const TTopicRecord& TTopicStore::CurrentTopicRecord() { return *S().currentBuffer; }
+TIOTexte& TTopicStore::TextStack() { return S().textStack; }
+bool TTopicStore::LastReadDamaged() { return S().lastDamaged; }
 
-void ReloadCurrentRecordIf(int n) {
+void TTopicStore::ReloadCurrentRecordIf(int n) {
   TStoreState& s = S();
   if (n >= 0 && n == s.current && n < GetRecordCount()) s.file.Read(n, *s.currentBuffer);
 }
 
 // ==================================================================== by title
 
-int GetTopicRecord(const std::string& title) {
+int TTopicStore::GetTopicRecord(const std::string& title) {
   TStoreState& s = S();
   if (title.empty()) return -1;
-  TOutline& outline = V().IndexRubrique;
+  TOutline& outline = IndexRubrique;
   if (title == s.cachedTitle && s.cachedOutlineChanges == outline.ChangeCount()) return s.cachedRecord;
   try {
     const int count = GetRecordCount();
@@ -770,14 +827,14 @@ int GetTopicRecord(const std::string& title) {
   }
 }
 
-void ResetTitleCache() {
+void TTopicStore::ResetTitleCache() {
   S().cachedTitle.clear();
   S().cachedRecord = -1;
 }
 
-void ClearTitleCache() { S().cachedTitle.clear(); }
+void TTopicStore::ClearTitleCache() { S().cachedTitle.clear(); }
 
-std::string ReadTopicText(const std::string& title) {
+std::string TTopicStore::ReadTopicText(const std::string& title) {
   const int n = GetTopicRecord(title);
   if (n < 0) return std::string();
   S().lookupTitle = title;
@@ -785,7 +842,7 @@ std::string ReadTopicText(const std::string& title) {
   return ReadTopicChain(S().file, rec, n);
 }
 
-bool ReadTopicTextByTitle(const std::string& title, std::string& text) {
+bool TTopicStore::ReadTopicTextByTitle(const std::string& title, std::string& text) {
   const int n = GetTopicRecord(title);
   if (n < 0) return false;
   S().lookupTitle = title;
@@ -793,15 +850,16 @@ bool ReadTopicTextByTitle(const std::string& title, std::string& text) {
   return true;
 }
 
-bool ReadTopicWithProperties(const std::string& title, std::string& text, TColor& fixedZone, TColor& scrollingZone,
-                             int& inContents, int& style, int& margin, int& screen) {
+bool TTopicStore::ReadTopicWithProperties(const std::string& title, std::string& text, TColor& fixedZone,
+                                          TColor& scrollingZone, int& inContents, int& style, int& margin,
+                                          int& screen) {
   const int n = GetTopicRecord(title);
   if (n < 0) return false;
   S().lookupTitle = title;
   TTopicRecord rec;
   text = ReadTopicChain(S().file, rec, n);
   const int window = rec.WindowIndex > 10 ? 0 : rec.WindowIndex;
-  ProjectFileAccess().WindowColours(window, fixedZone, scrollingZone);
+  FileAccess().WindowColours(window, fixedZone, scrollingZone);
   inContents = rec.InContents != 0 ? 1 : 0;
   style = rec.Style;
   margin = rec.Margin & 0xFF;
@@ -810,7 +868,7 @@ bool ReadTopicWithProperties(const std::string& title, std::string& text, TColor
   return true;
 }
 
-bool WriteTopicText(const std::string& title, const std::string& text) {
+bool TTopicStore::WriteTopicText(const std::string& title, const std::string& text) {
   TTopicRecord rec;
   const int n = RecordOfTitle(title, rec);
   if (n < 0) return false;
@@ -823,19 +881,19 @@ bool WriteTopicText(const std::string& title, const std::string& text) {
   return true;
 }
 
-int GetTopicStyle(const std::string& title) {
+int TTopicStore::GetTopicStyle(const std::string& title) {
   TTopicRecord rec;
   return RecordOfTitle(title, rec) < 0 ? 255 : rec.Style;
 }
 
-void SetTopicStyle(const std::string& title, int style) {
+void TTopicStore::SetTopicStyle(const std::string& title, int style) {
   ModifyByTitle(title, [&](TTopicRecord& r) {
     r.Style = static_cast<std::uint8_t>(style);
     return true;
   });
 }
 
-bool GetTopicStyleAndCompile(const std::string& title, int& style, int& compile) {
+bool TTopicStore::GetTopicStyleAndCompile(const std::string& title, int& style, int& compile) {
   try {
     TTopicRecord rec;
     if (RecordOfTitle(title, rec) < 0) return false;
@@ -847,7 +905,7 @@ bool GetTopicStyleAndCompile(const std::string& title, int& style, int& compile)
   }
 }
 
-int GetTopicCompileInfo(const std::string& title, int& style, bool& inContentsAndCompiled) {
+int TTopicStore::GetTopicCompileInfo(const std::string& title, int& style, bool& inContentsAndCompiled) {
   TTopicRecord rec;
   style = 255;
   inContentsAndCompiled = false;
@@ -857,7 +915,7 @@ int GetTopicCompileInfo(const std::string& title, int& style, bool& inContentsAn
   return rec.Compile != 0 ? 1 : 0;
 }
 
-bool GetTopicHeadingAndToc(const std::string& title, bool& heading) {
+bool TTopicStore::GetTopicHeadingAndToc(const std::string& title, bool& heading) {
   TTopicRecord rec;
   heading = false;
   if (RecordOfTitle(title, rec) < 0) return false;
@@ -865,35 +923,35 @@ bool GetTopicHeadingAndToc(const std::string& title, bool& heading) {
   return rec.InContents != 0 && rec.Compile != 0;
 }
 
-bool IsTopicInToc(const std::string& title) {
+bool TTopicStore::IsTopicInToc(const std::string& title) {
   TTopicRecord rec;
   return RecordOfTitle(title, rec) >= 0 && rec.InContents != 0 && rec.Compile != 0;
 }
 
-bool IsTopicCompiled(const std::string& title) {
+bool TTopicStore::IsTopicCompiled(const std::string& title) {
   TTopicRecord rec;
   return RecordOfTitle(title, rec) >= 0 && rec.Compile != 0;
 }
 
-void SetTopicCompiled(const std::string& title, bool compiled) {
+void TTopicStore::SetTopicCompiled(const std::string& title, bool compiled) {
   SetTopicCompileValue(title, compiled ? 255 : 0);
 }
 
-void SetTopicCompileValue(const std::string& title, std::uint8_t value) {
+void TTopicStore::SetTopicCompileValue(const std::string& title, std::uint8_t value) {
   ModifyByTitle(title, [&](TTopicRecord& r) {
     r.Compile = value;
     return true;
   });
 }
 
-void SetTopicInToc(const std::string& title, bool inContents) {
+void TTopicStore::SetTopicInToc(const std::string& title, bool inContents) {
   ModifyByTitle(title, [&](TTopicRecord& r) {
     r.InContents = inContents ? 255 : 0;
     return true;
   });
 }
 
-void SetTopicFlags(const std::string& title, int contents, int compile) {
+void TTopicStore::SetTopicFlags(const std::string& title, int contents, int compile) {
   ModifyByTitle(title, [&](TTopicRecord& r) {
     if (contents == 0 || contents == 1) r.InContents = contents == 1 ? 255 : 0;
     if (compile == 0 || compile == 1) r.Compile = compile == 1 ? 255 : 0;
@@ -901,12 +959,12 @@ void SetTopicFlags(const std::string& title, int contents, int compile) {
   });
 }
 
-bool IsTopicProtected(const std::string& title) {
+bool TTopicStore::IsTopicProtected(const std::string& title) {
   TTopicRecord rec;
   return RecordOfTitle(title, rec) >= 0 && (rec.Protected == 1 || rec.Style == 3);
 }
 
-void SetTopicProtected(const std::string& title, bool isProtected) {
+void TTopicStore::SetTopicProtected(const std::string& title, bool isProtected) {
   ModifyByTitle(title, [&](TTopicRecord& r) {
     if (r.Style == 3) return false;
     r.Protected = isProtected ? 1 : 0;
@@ -914,7 +972,7 @@ void SetTopicProtected(const std::string& title, bool isProtected) {
   });
 }
 
-void GetTopicMarginAndScreen(const std::string& title, int& margin, int& screen) {
+void TTopicStore::GetTopicMarginAndScreen(const std::string& title, int& margin, int& screen) {
   TTopicRecord rec;
   margin = screen = 0;
   if (RecordOfTitle(title, rec) < 0) return;
@@ -922,32 +980,32 @@ void GetTopicMarginAndScreen(const std::string& title, int& margin, int& screen)
   screen = rec.Screen & 0xFF;
 }
 
-void SetTopicMargin(const std::string& title, int margin) {
+void TTopicStore::SetTopicMargin(const std::string& title, int margin) {
   ModifyByTitle(title, [&](TTopicRecord& r) {
     r.Margin = static_cast<std::uint16_t>(margin);
     return true;
   });
 }
 
-void SetTopicScreen(const std::string& title, int screen) {
+void TTopicStore::SetTopicScreen(const std::string& title, int screen) {
   ModifyByTitle(title, [&](TTopicRecord& r) {
     r.Screen = static_cast<std::uint16_t>(screen);
     return true;
   });
 }
 
-int GetTopicWindowIndex(const std::string& title) {
+int TTopicStore::GetTopicWindowIndex(const std::string& title) {
   TTopicRecord rec;
   if (RecordOfTitle(title, rec) < 0 || rec.WindowIndex > 10) return 0;
   return rec.WindowIndex;
 }
 
-void GetTopicWindowInfo(const std::string& title, TColor& fixedZone, TColor& scrollingZone) {
-  ProjectFileAccess().WindowColours(GetTopicWindowIndex(title), fixedZone, scrollingZone);
+void TTopicStore::GetTopicWindowInfo(const std::string& title, TColor& fixedZone, TColor& scrollingZone) {
+  FileAccess().WindowColours(GetTopicWindowIndex(title), fixedZone, scrollingZone);
 }
 
-void SetTopicWindow(const std::string& title, const std::string& windowName) {
-  const std::vector<std::string> names = ProjectFileAccess().WindowNames();
+void TTopicStore::SetTopicWindow(const std::string& title, const std::string& windowName) {
+  const std::vector<std::string> names = FileAccess().WindowNames();
   int index = -1;
   for (std::size_t i = 0; i < names.size() && i < 11; ++i)
     if (names[i] == windowName) {
@@ -961,7 +1019,7 @@ void SetTopicWindow(const std::string& title, const std::string& windowName) {
   });
 }
 
-void AddTopicMacro(const std::string& title, const std::string& macro) {
+void TTopicStore::AddTopicMacro(const std::string& title, const std::string& macro) {
   bool changed = false;
   ModifyByTitle(title, [&](TTopicRecord& r) {
     std::string macros = r.EntryMacros.Get();
@@ -972,10 +1030,10 @@ void AddTopicMacro(const std::string& title, const std::string& macro) {
     changed = true;
     return true;
   });
-  if (changed) SelectTopicNode(V().IndexRubrique.SelectedItem());
+  if (changed) SelectTopicNode(IndexRubrique.SelectedItem());
 }
 
-std::string GetTopicDate(const std::string& title, bool created) {
+std::string TTopicStore::GetTopicDate(const std::string& title, bool created) {
   TTopicRecord rec;
   if (RecordOfTitle(title, rec) < 0) return std::string();
   std::string text = (created ? rec.Created : rec.Modified).Get();
@@ -985,7 +1043,7 @@ std::string GetTopicDate(const std::string& title, bool created) {
   return text;
 }
 
-bool GetTopicDates(const std::string& title, std::string& created, std::string& modified) {
+bool TTopicStore::GetTopicDates(const std::string& title, std::string& created, std::string& modified) {
   TTopicRecord rec;
   if (RecordOfTitle(title, rec) < 0) return false;
   if (!FirstLanguage() && H().LoadTopicTranslationInfo(title, created, modified)) {
@@ -1001,18 +1059,16 @@ bool GetTopicDates(const std::string& title, std::string& created, std::string& 
   return true;
 }
 
-namespace {
 // Sets one state bit of the topic's tree line and redraws the tree.
-void SetTopicNodeBit(const std::string& title, int bit, bool on) {
+void TTopicStore::SetTopicNodeBit(const std::string& title, int bit, bool on) {
   const int i = TopicItemOf(title);
   if (i <= 0) return;
-  TOutline& outline = V().IndexRubrique;
+  TOutline& outline = IndexRubrique;
   PutBit(outline.Items(i)->State, bit, on);
   outline.Repaint();
 }
-}  // namespace
 
-void SetTopicDate(const std::string& title, const std::string& date, bool created) {
+void TTopicStore::SetTopicDate(const std::string& title, const std::string& date, bool created) {
   bool written = false;
   ModifyByTitle(title, [&](TTopicRecord& r) {
     auto& field = created ? r.Created : r.Modified;
@@ -1038,12 +1094,12 @@ void SetTopicDate(const std::string& title, const std::string& date, bool create
   SetTopicNodeBit(title, kNodeBitFuture, !H().IsTopicDateReached(title));
 }
 
-std::string GetTopicVersion(const std::string& title) {
+std::string TTopicStore::GetTopicVersion(const std::string& title) {
   TTopicRecord rec;
   return RecordOfTitle(title, rec) < 0 ? std::string() : rec.Version.Get();
 }
 
-void SetTopicVersion(const std::string& title, const std::string& version) {
+void TTopicStore::SetTopicVersion(const std::string& title, const std::string& version) {
   bool written = false;
   ModifyByTitle(title, [&](TTopicRecord& r) {
     r.Version.Set(version);
@@ -1056,9 +1112,9 @@ void SetTopicVersion(const std::string& title, const std::string& version) {
   if (written) SetTopicNodeBit(title, kNodeBitVersion, !H().IsTopicVersionIncluded(title));
 }
 
-std::string GetTopicTitleOfRecord(const std::string& number) {
+std::string TTopicStore::GetTopicTitleOfRecord(const std::string& number) {
   try {
-    TOutline& outline = V().IndexRubrique;
+    TOutline& outline = IndexRubrique;
     const int n = RecordNumberFromText(number);
     for (int i = 2; i <= outline.ItemCount(); ++i)
       if (outline.Items(i)->Data == n) return outline.Items(i)->Text();
@@ -1070,18 +1126,18 @@ std::string GetTopicTitleOfRecord(const std::string& number) {
 
 // ==================================================================== by record number
 
-std::string GetTopicNameAt(int n) {
+std::string TTopicStore::GetTopicNameAt(int n) {
   TTopicRecord rec;
   return ReadRecord(n, rec) ? rec.Name.Get() : std::string();
 }
 
-std::string ReadTextAt(int n) {
+std::string TTopicStore::ReadTextAt(int n) {
   if (n < 0) return std::string();
   TTopicRecord rec;
   return ReadTopicChain(S().file, rec, n);
 }
 
-bool WriteTextAt(int n, const std::string& text) {
+bool TTopicStore::WriteTextAt(int n, const std::string& text) {
   TTopicRecord rec;
   if (!ReadRecord(n, rec)) return false;
   if (!WriteTopicChain(S().file, rec, n, text, rec.Protected, rec.ReservedWord, rec.Created.Get(), rec.Version.Get()))
@@ -1090,13 +1146,13 @@ bool WriteTextAt(int n, const std::string& text) {
   return true;
 }
 
-int GetNodeRecord(int i) {
-  TOutline& outline = V().IndexRubrique;
+int TTopicStore::GetNodeRecord(int i) {
+  TOutline& outline = IndexRubrique;
   if (i < 1 || i > outline.ItemCount()) return -1;
   return static_cast<int>(outline.Items(i)->Data);
 }
 
-std::string ReadTopicChain(TTopicFile& file, TTopicRecord& buffer, int n) {
+std::string TTopicStore::ReadTopicChain(TTopicFile& file, TTopicRecord& buffer, int n) {
   std::string text = ReadChainRaw(file, buffer, n);
   if (FirstLanguage() || n < 0 || n >= file.Count() || &file != &S().file) return text;
   TTopicStoreView& view = V();
@@ -1108,8 +1164,9 @@ std::string ReadTopicChain(TTopicFile& file, TTopicRecord& buffer, int n) {
   return H().LoadTopicTranslation(title, digest);
 }
 
-bool WriteTopicChain(TTopicFile& file, TTopicRecord& buffer, int n, const std::string& text, int isProtected,
-                     std::uint16_t reservedWord, const std::string& created, const std::string& version) {
+bool TTopicStore::WriteTopicChain(TTopicFile& file, TTopicRecord& buffer, int n, const std::string& text,
+                                  int isProtected, std::uint16_t reservedWord, const std::string& created,
+                                  const std::string& version) {
   buffer.Protected = static_cast<std::uint16_t>(isProtected);
   buffer.ReservedWord = reservedWord;
   buffer.Created.Set(created);
@@ -1120,7 +1177,7 @@ bool WriteTopicChain(TTopicFile& file, TTopicRecord& buffer, int n, const std::s
   return false;
 }
 
-std::string ReadOtherStoreTopic(const std::string& storeFile, int n) {
+std::string TTopicStore::ReadOtherStoreTopic(const std::string& storeFile, int n) {
   if (!FileExists(storeFile)) return std::string();
   TTopicFile other;
   other.Open(storeFile, true);

@@ -12,12 +12,12 @@
 int CurrentTopicPosition = 0;
 
 namespace {
-TOutline& Outline() { return VrProject() != nullptr ? VrProject()->Tree() : StoreView().IndexRubrique; }
+TOutline& Outline() { return VrProject() != nullptr ? VrProject()->Tree() : TopicStore().IndexRubrique; }
 bool Valid(int position) { return position >= 1 && position <= Outline().ItemCount(); }
 }  // namespace
 
 std::string TProjectFieldContext::Variable(const std::string& key) { return ProjectData().FieldValues.Values(key); }
-std::string TProjectFieldContext::TopicName(const std::string& title) { return StoreView().TitleMap.Values(title); }
+std::string TProjectFieldContext::TopicName(const std::string& title) { return TopicStore().TitleMap.Values(title); }
 
 // The topic's line in the outline, never the store's record number: records
 // keep the order topics were created in, not the one the author arranged.

@@ -50,7 +50,7 @@ int TVrHelpProject::OutlineIndexOf(const std::string& title) {
 int TVrHelpProject::CurrentOutlineIndex() { return Open() && Open()->CurrentIndex > 0 ? Open()->CurrentIndex : 0; }
 
 std::string TVrHelpProject::TopicName(const std::string& title) {
-  const std::string name = GetCachedValue(&StoreView().TitleMap, title);
+  const std::string name = GetCachedValue(&TopicStore().TitleMap, title);
   return name.empty() ? title : name;
 }
 std::string TVrHelpProject::DisplayTitle(const std::string& title) { return GetTopicTitle(title); }

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include "project/containers/project_archive.h"
+#include "project/containers/restore_points.h"
+#include "project/object/project_links.h"
 #include "samples/sample_project.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
   // The picture is drawn with fonts, which need the graphics layer, not a display.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
+  // The archive is written from the project file that the store reads.
+  TProjectRestorePointLinks links;
+  SetRestorePointLinks(&links);
   try {
     if (std::string(argv[1]) == "--model") {
       if (argc < 3) {

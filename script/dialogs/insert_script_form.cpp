@@ -349,7 +349,7 @@ void TDlgScriptR::EditRowValue(const std::string& name) {
         // "$" and the six hexadecimal digits of blue, green and red.
         if (ChooseColor(colour)) value = "$" + IntToHex(static_cast<int>(colour & 0xFFFFFF), 6);
       } else if (type == "topic") {
-        value = ChooseTopic(this, StoreView().IndexRubrique);
+        value = ChooseTopic(this, TopicStore().IndexRubrique);
       } else if (type == "file") {
         // A hint line "#PATH-NAME=folder\pattern" names the folder of
         // "SYSTEM.VRN" and the pattern; else the scripts' folder.

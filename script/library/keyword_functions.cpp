@@ -27,7 +27,7 @@ TkaskVrProject* OpenProject() {
 
 // The topic name of an outline text through the title-to-name map.
 std::string TopicNameOf(const std::string& title) {
-  const std::string name = StoreView().TitleMap.Values(title);
+  const std::string name = TopicStore().TitleMap.Values(title);
   return name.empty() ? title : name;
 }
 

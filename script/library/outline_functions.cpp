@@ -38,7 +38,7 @@ using namespace scriptlib;
 
 namespace {
 
-TOutline& Outline() { return StoreView().IndexRubrique; }
+TOutline& Outline() { return TopicStore().IndexRubrique; }
 
 // The number of the last topic: one less than the number of topics.
 int LastTopicNumber() { return Outline().ItemCount() - 2; }

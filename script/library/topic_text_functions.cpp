@@ -51,7 +51,7 @@ bool OtherProjectLines(const std::string& project, TStringList& lines) {
 bool ProjectLines(const std::string& project, TStringList& lines) {
   if (!project.empty()) return OtherProjectLines(project, lines);
   lines.Clear();
-  const TOutline& outline = StoreView().IndexRubrique;
+  const TOutline& outline = TopicStore().IndexRubrique;
   if (outline.ItemCount() == 0) return false;
   for (int i = 1; i <= outline.ItemCount(); ++i)
     lines.Add(std::string(static_cast<std::size_t>(outline.Items(i)->Level() - 1), '\t') + outline.Items(i)->Text());

@@ -9,7 +9,7 @@
 #include "services/projects/topic_inclusion.h"
 
 namespace {
-TOutline& Outline() { return VrProject() != nullptr ? VrProject()->Tree() : StoreView().IndexRubrique; }
+TOutline& Outline() { return VrProject() != nullptr ? VrProject()->Tree() : TopicStore().IndexRubrique; }
 bool Valid(int item) { return item >= 1 && item <= Outline().ItemCount(); }
 }  // namespace
 
@@ -41,7 +41,7 @@ std::string TProjectMacroLinks::TitleOfRecord(int record) {
   return {};
 }
 
-std::string TProjectMacroLinks::TopicName(const std::string& title) { return StoreView().TitleMap.Values(title); }
+std::string TProjectMacroLinks::TopicName(const std::string& title) { return TopicStore().TitleMap.Values(title); }
 
 std::string TProjectMacroLinks::ProjectName() { return VrProject() != nullptr ? VrProject()->GetProjectName() : std::string(); }
 

@@ -84,12 +84,12 @@ std::uint64_t TProjectToolboxLink::OutlineStamp() {
 }
 
 std::string TProjectToolboxLink::TopicName(const std::string& title) {
-  return Open() ? StoreView().TitleMap.Values(title) : std::string();
+  return Open() ? TopicStore().TitleMap.Values(title) : std::string();
 }
 
 void TProjectToolboxLink::MoveTopicName(const std::string& oldTitle, const std::string& newTitle) {
   if (!Open()) return;
-  TStringList& map = StoreView().TitleMap;
+  TStringList& map = TopicStore().TitleMap;
   const int i = map.IndexOfName(oldTitle);
   if (i >= 0) map.Put(i, newTitle + "=" + map.ValueFromIndex(i));
 }
@@ -98,7 +98,7 @@ void TProjectToolboxLink::RenameStoredTopic(const std::string& oldTitle, const s
   if (!Open()) return;
   // Keyword sections and the record are keyed by the topic's name, which a
   // new title keeps; a title without a name in the map is its own name.
-  const std::string kept = StoreView().TitleMap.Values(newTitle);
+  const std::string kept = TopicStore().TitleMap.Values(newTitle);
   if (kept.empty())
     RenameTopicName(oldTitle, newTitle, line);
   else

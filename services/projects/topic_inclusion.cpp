@@ -24,7 +24,7 @@ std::array<int, 3> VersionParts(const std::string& version) {
   return parts;
 }
 
-TOutline& TopicOutline() { return VrProject() != nullptr ? VrProject()->Tree() : StoreView().IndexRubrique; }
+TOutline& TopicOutline() { return VrProject() != nullptr ? VrProject()->Tree() : TopicStore().IndexRubrique; }
 }  // namespace
 
 int CompareVersions(const std::string& a, const std::string& b) {

@@ -1,7 +1,7 @@
 #include "services/projects/topic_node_flags.h"
 
 #include "project/store/store_host.h"
-#include "project/store/store_view.h"
+#include "project/store/topic_store.h"
 
 namespace {
 void Put(std::uint8_t& state, int bit, bool on) {
@@ -13,14 +13,19 @@ void Put(std::uint8_t& state, int bit, bool on) {
 }  // namespace
 
 void SetTopicNodeFlags(int index, bool first, bool popup, bool style3, bool repaint, bool second) {
-  TOutline& outline = StoreView().IndexRubrique;
+  SetTopicNodeFlags(TopicStore(), index, first, popup, style3, repaint, second);
+}
+
+void SetTopicNodeFlags(TTopicStore& store, int index, bool first, bool popup, bool style3, bool repaint,
+                       bool second) {
+  TOutline& outline = store.IndexRubrique;
   if (index < 1 || index > outline.ItemCount()) return;
   TOutlineNode* node = outline.Items(index);
   std::uint8_t state = node->State;
   Put(state, kNodeBitContents, first);
   Put(state, kNodeBitPopup, popup);
-  Put(state, kNodeBitFuture, !TopicStoreHost().IsTopicDateReached(node->Text()));
-  Put(state, kNodeBitVersion, !TopicStoreHost().IsTopicVersionIncluded(node->Text()));
+  Put(state, kNodeBitFuture, !store.Host().IsTopicDateReached(node->Text()));
+  Put(state, kNodeBitVersion, !store.Host().IsTopicVersionIncluded(node->Text()));
   Put(state, kNodeBitCompile, second);
   Put(state, kNodeBitHeading, style3);
   node->State = state;

@@ -16,3 +16,6 @@ enum : std::uint8_t {
 // from the project); the other bits keep their values. Nothing for an index
 // below 1 or past the last item.
 void SetTopicNodeFlags(int index, bool first, bool popup, bool style3, bool repaint, bool second);
+// The same on a store's topic outline (the one above is the active store's).
+class TTopicStore;
+void SetTopicNodeFlags(TTopicStore& store, int index, bool first, bool popup, bool style3, bool repaint, bool second);

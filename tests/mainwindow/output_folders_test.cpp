@@ -10,7 +10,7 @@
 #include "project/containers/kask_storage.h"
 #include "project/store/outline.h"
 #include "project/store/project_register.h"
-#include "project/store/store_view.h"
+#include "project/store/topic_store.h"
 #include "project_window_fixture.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -23,8 +23,8 @@ class OutputFolders : public ProjectWindowFixture {
  protected:
   // Title and record number of the topic on that outline line, the record
   // taken from the outline node itself.
-  std::string TitleAt(int line) const { return StoreView().IndexRubrique.Items(line)->Text(); }
-  std::string RecordAt(int line) const { return std::to_string(StoreView().IndexRubrique.Items(line)->Data); }
+  std::string TitleAt(int line) const { return TopicStore().IndexRubrique.Items(line)->Text(); }
+  std::string RecordAt(int line) const { return std::to_string(TopicStore().IndexRubrique.Items(line)->Data); }
   // The "dir.html" text of a settings store as it is on disk.
   static std::string StoredList(const std::string& storeFile) {
     TkaskStorage storage;
@@ -54,7 +54,7 @@ class OutputFolders : public ProjectWindowFixture {
 TEST_F(OutputFolders, TheListIsKeptByRecordAndItsTextGoesRoundWhole) {
   TMainForm& f = Start(SampleArgument());
   ASSERT_TRUE(MainWindowCommands().IsProjectOpen());
-  ASSERT_GE(StoreView().IndexRubrique.ItemCount(), 4);
+  ASSERT_GE(TopicStore().IndexRubrique.ItemCount(), 4);
   TDirhtml& list = *f.OutputFolders;
   EXPECT_EQ(list.GetText(), "");
   const std::string a = TitleAt(2), b = TitleAt(3), c = TitleAt(4);
@@ -81,10 +81,10 @@ TEST_F(OutputFolders, TheListIsKeptByRecordAndItsTextGoesRoundWhole) {
   EXPECT_EQ(list.GetTopicFolder(a), "");
   EXPECT_EQ(list.GetTopicFolder(c), "");
 
-  TDirhtml other(StoreView().IndexRubrique);
+  TDirhtml other(TopicStore().IndexRubrique);
   other.SetText(list.GetText());
   EXPECT_EQ(other.GetText(), list.GetText());
-  EXPECT_EQ(&other.Tree(), &StoreView().IndexRubrique);
+  EXPECT_EQ(&other.Tree(), &TopicStore().IndexRubrique);
   // A text without a final line end reads the same; an empty text empties it.
   other.SetText("7=x\r\n8=y");
   EXPECT_EQ(other.GetText(), "7=x\r\n8=y\r\n");

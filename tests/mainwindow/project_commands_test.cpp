@@ -130,7 +130,7 @@ TEST_F(ProjectCommands, ClosingWithYesLeavesAPointOfEveryFile) {
 TEST_F(ProjectCommands, ADamagedPointLeavesTheProjectAsItWas) {
   TMainForm& f = Start(SampleArgument());
   WriteBytes(projectFolder + "RESTAURATION.VRN/2030-01-01 00-00-00.rst", "pas un point");
-  const std::string title = StoreView().IndexRubrique.Items(2)->Text();
+  const std::string title = TopicStore().IndexRubrique.Items(2)->Text();
   const std::string text = ReadTopicText(title);
   messages.clear();
   f.RestoreOpenProjectFromPoint("2030-01-01 00-00-00");
@@ -148,7 +148,7 @@ TEST_F(ProjectCommands, ADamagedPointLeavesTheProjectAsItWas) {
 // restore manager lists it and, chosen there, puts the project back as it was.
 TEST_F(ProjectCommands, APointMadeOnDemandIsListedAndRestored) {
   TMainForm& f = Start(SampleArgument());
-  const std::string title = LineOf("Bienvenue") > 0 ? "Bienvenue" : StoreView().IndexRubrique.Items(2)->Text();
+  const std::string title = LineOf("Bienvenue") > 0 ? "Bienvenue" : TopicStore().IndexRubrique.Items(2)->Text();
   const std::string before = ReadTopicText(title);
   f.AskRestorePointTitle = [](std::string& t) {
     t = "Avant! la relecture";
@@ -412,7 +412,7 @@ TEST_F(ProjectCommands, TimedPointsWaitForTheirInterval) {
 // "Importer" with "Oui" imports a CSV file under the selected topic.
 TEST_F(ProjectCommands, ImportingACsvFileAddsItsTopics) {
   TMainForm& f = Start(SampleArgument());
-  const int before = StoreView().IndexRubrique.ItemCount();
+  const int before = TopicStore().IndexRubrique.ItemCount();
   WriteBytes(dir / "sujets.csv", "Premier;texte un\r\nSecond;\"texte\r\nsur deux lignes\"\r\n");
   answers = {mrYes};
   OnModal<TImportCSV>([&](TImportCSV& d) {
@@ -422,7 +422,7 @@ TEST_F(ProjectCommands, ImportingACsvFileAddsItsTopics) {
     d.quitter->click();
   });
   f.imp_topicClick();
-  EXPECT_EQ(StoreView().IndexRubrique.ItemCount(), before + 2);
+  EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), before + 2);
   EXPECT_EQ(ReadTopicText("Premier"), "texte un\r\n");
   EXPECT_EQ(ReadTopicText("Second"), "texte\r\nsur deux lignes\r\n");
   EXPECT_EQ(f.TreeDrawnCount(), before + 2);

@@ -79,7 +79,7 @@ void ProjectWindowFixture::Stop() {
   form.reset();
 }
 
-int ProjectWindowFixture::LineOf(const std::string& title) const { return StoreView().IndexRubrique.GetTextItem(title); }
+int ProjectWindowFixture::LineOf(const std::string& title) const { return TopicStore().IndexRubrique.GetTextItem(title); }
 
 void ProjectWindowFixture::ClickLine(int line) {
   QTreeWidgetItem* item = form->TreeItemAt(line);

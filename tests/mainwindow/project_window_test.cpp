@@ -63,7 +63,7 @@ TEST_F(ProjectWindow, TheSampleOpensIntoTheTreeAsItsOutline) {
   EXPECT_EQ(f.GlobalView().RoundedProjet->text(), "EXEMPLE");
 
   // Every outline line is a tree item with the same text, under the item of its parent line.
-  TOutline& outline = StoreView().IndexRubrique;
+  TOutline& outline = TopicStore().IndexRubrique;
   ASSERT_EQ(outline.ItemCount(), 9);
   ASSERT_EQ(f.TreeDrawnCount(), 9);
   for (int line = 1; line <= outline.ItemCount(); ++line) {
@@ -261,7 +261,7 @@ TEST_F(ProjectWindow, BackWalksTheHistoryOfShownLines) {
     SCOPED_TRACE(step.shown);
     f.GoBackInHistory();
     EXPECT_EQ(f.SelectedEntry(), step.shown);
-    EXPECT_EQ(MainForm()->CurrentTopicTitle, StoreView().IndexRubrique.Items(step.shown)->Text());
+    EXPECT_EQ(MainForm()->CurrentTopicTitle, TopicStore().IndexRubrique.Items(step.shown)->Text());
     EXPECT_EQ(history(), step.left);
     EXPECT_EQ(f.TreePanel().sbtback->isEnabled(), step.backEnabled);
     EXPECT_EQ(f.cmdBack->isEnabled(), step.backEnabled);
@@ -318,8 +318,8 @@ TEST_F(ProjectWindow, DamagedFilesAreRefusedAndTheirGoodRecoveryCopiesKept) {
   // The second opening makes the recovery copies of that state.
   Start(SampleArgument());
   std::map<std::string, std::string> texts;
-  for (int line = 2; line <= StoreView().IndexRubrique.ItemCount(); ++line) {
-    const std::string title = StoreView().IndexRubrique.Items(line)->Text();
+  for (int line = 2; line <= TopicStore().IndexRubrique.ItemCount(); ++line) {
+    const std::string title = TopicStore().IndexRubrique.Items(line)->Text();
     texts[title] = ReadTopicText(title);
   }
   ASSERT_EQ(texts.size(), 8u);
@@ -416,7 +416,7 @@ TEST_F(ProjectWindow, TheDoorOpensShowsAndClosesTheProjectAsTheWindowDoes) {
   EXPECT_EQ(f.CurrentTopicTitle, title);
   EXPECT_EQ(f.SelectedEntry(), LineOf(title));
   EXPECT_EQ(EditorText(), ReadTopicText(title));
-  door.SelectTopic(StoreView().IndexRubrique.ItemCount() + 1);
+  door.SelectTopic(TopicStore().IndexRubrique.ItemCount() + 1);
   EXPECT_EQ(f.CurrentTopicTitle, title) << "a line past the outline shows nothing else";
   door.RefreshTree();
   EXPECT_EQ(f.TreeDrawnCount(), 9);
@@ -581,7 +581,7 @@ TEST_F(ProjectWindow, CommandStatesFollowTheProjectAndTheTopic) {
   f.cmdSPageClick();
   EXPECT_EQ(LineOf(Utf8ToAnsi("À propos")), 0);
   EXPECT_EQ(f.TreeDrawnCount(), 8);
-  EXPECT_EQ(MainForm()->CurrentTopicTitle, StoreView().IndexRubrique.Items(f.SelectedEntry())->Text());
+  EXPECT_EQ(MainForm()->CurrentTopicTitle, TopicStore().IndexRubrique.Items(f.SelectedEntry())->Text());
   EXPECT_EQ(EditorText(), ReadTopicText(MainForm()->CurrentTopicTitle));
 
   // Closed: the window is empty again.
@@ -643,9 +643,9 @@ TEST_F(ProjectWindow, TheIdleWorkHidesAnOldNotificationAndRedrawsAChangedTree) {
 
   // A topic added behind the tree's back is drawn at the next idle pass.
   TNewTopic t;
-  StoreView().IndexRubrique.BeginUpdate();
+  TopicStore().IndexRubrique.BeginUpdate();
   AddTopic("Nouvelle", 1, "nouvelle", t);
-  StoreView().IndexRubrique.EndUpdate();
+  TopicStore().IndexRubrique.EndUpdate();
   f.LastIdleTick = 0;
   f.MainIdle();
   EXPECT_EQ(f.TreeDrawnCount(), 10);

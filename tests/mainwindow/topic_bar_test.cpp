@@ -184,7 +184,7 @@ TEST_F(TopicBar, SelectedLinesBecomeLinkedSubTopics) {
   f.EditorViews().Page->setSelection(1, 0, 4, 0);
   ASSERT_EQ(f.TopicsFromSelectedLines(), 3);
 
-  const TOutline& o = StoreView().IndexRubrique;
+  const TOutline& o = TopicStore().IndexRubrique;
   const std::vector<std::string> titles = {"Un", "Deux", "02015"};
   const std::string text = EditorText();
   EXPECT_EQ(Line(text, 0), "Avant");
@@ -405,7 +405,7 @@ TEST_F(TopicBar, InPlaceRenameKeepsTheTitleOnlyOnEscape) {
 TEST_F(TopicBar, WithTheAutomaticClickPassingOverAButtonActs) {
   TMainForm& f = Start(SampleArgument());
   Click("Bienvenue");
-  const int last = StoreView().IndexRubrique.ItemCount();
+  const int last = TopicStore().IndexRubrique.ItemCount();
   auto passOver = [](QWidget* button) {
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(button, &enter);

@@ -79,23 +79,23 @@ TEST_F(TopicDialogRoute, EveryAddingCommandShowsTheDialog) {
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.what);
     Click(sub);
-    const int parent = StoreView().IndexRubrique.Items(LineOf(sub))->ParentIndex();
+    const int parent = TopicStore().IndexRubrique.Items(LineOf(sub))->ParentIndex();
     ConfirmWithTitle(e.what, e.shot);
     e.click();
     const int line = LineOf(e.what);
     ASSERT_GT(line, 0);
-    EXPECT_EQ(StoreView().IndexRubrique.Items(line)->ParentIndex(), e.firstLevel ? 1 : parent);
+    EXPECT_EQ(TopicStore().IndexRubrique.Items(line)->ParentIndex(), e.firstLevel ? 1 : parent);
     EXPECT_EQ(MainForm()->CurrentTopicTitle, e.what);
   }
   // "Annuler" and the close button make nothing.
-  const int count = StoreView().IndexRubrique.ItemCount();
+  const int count = TopicStore().IndexRubrique.ItemCount();
   for (const char* button : {"cancelbtn", "SpeedButton1"}) {
     OnModal<TDlgNewPage>([button](TDlgNewPage& d) {
       d.TitreModule->setText("Jamais");
       d.findChild<QAbstractButton*>(button)->click();
     });
     QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
-    EXPECT_EQ(StoreView().IndexRubrique.ItemCount(), count) << button;
+    EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), count) << button;
   }
 }
 
@@ -108,7 +108,7 @@ class TBrokenWindows : public TProjectFileAccess {
 TEST_F(TopicDialogRoute, ADialogThatCannotBeMadeMakesNothing) {
   TMainForm& f = Start(SampleArgument());
   Click(Utf8ToAnsi("Premiers pas"));
-  const int count = StoreView().IndexRubrique.ItemCount();
+  const int count = TopicStore().IndexRubrique.ItemCount();
   QString said;
   bool dialogShown = false;
   {
@@ -123,7 +123,7 @@ TEST_F(TopicDialogRoute, ADialogThatCannotBeMadeMakesNothing) {
   }
   EXPECT_FALSE(dialogShown);
   EXPECT_EQ(said, QString::fromUtf8("fenêtres illisibles"));
-  EXPECT_EQ(StoreView().IndexRubrique.ItemCount(), count);
+  EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), count);
 }
 
 TEST_F(TopicDialogRoute, StyleSheetsAreStoredOnOkOnly) {

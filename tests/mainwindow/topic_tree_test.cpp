@@ -36,7 +36,7 @@ using TopicTree = ProjectWindowFixture;
 
 // "title@level" of every outline line.
 std::vector<std::string> Shape() {
-  const TOutline& o = StoreView().IndexRubrique;
+  const TOutline& o = TopicStore().IndexRubrique;
   std::vector<std::string> out;
   for (int i = 1; i <= o.ItemCount(); ++i) out.push_back(o.Items(i)->Text() + "@" + std::to_string(o.Items(i)->Level()));
   return out;
@@ -62,7 +62,7 @@ struct TFakeDialog {
 
 TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
   TMainForm& f = Start(SampleArgument());
-  const char sep = StoreView().IndexRubrique.ItemSeparator;
+  const char sep = TopicStore().IndexRubrique.ItemSeparator;
   auto dialog = std::make_shared<TFakeDialog>();
   f.RunTopicDialog = [dialog](const TTopicDialogInput& in, TTopicDialogResult& out) { return (*dialog)(in, out); };
 
@@ -77,12 +77,12 @@ TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
                                Utf8ToAnsi("Créer un projet") + sep + "0"}) {
     const int line = LineOf(t);
     ASSERT_GT(line, 0) << t;
-    EXPECT_EQ(StoreView().IndexRubrique.Items(line)->ParentIndex(), parent) << t;
+    EXPECT_EQ(TopicStore().IndexRubrique.Items(line)->ParentIndex(), parent) << t;
     EXPECT_TRUE(Trim(ReadTopicText(t)).empty()) << t;
   }
   // The last one made is shown.
   EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("Créer un projet") + sep + "0");
-  EXPECT_EQ(f.TreeDrawnCount(), StoreView().IndexRubrique.ItemCount());
+  EXPECT_EQ(f.TreeDrawnCount(), TopicStore().IndexRubrique.ItemCount());
 
   // "++": first level, at the end; a popup starts with an empty font run, a heading with blanks.
   dialog->titles = {"Annexe"};
@@ -90,8 +90,8 @@ TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
   QTest::mouseClick(f.TreePanel().sbtChapitre, Qt::LeftButton);
   const int annexe = LineOf("Annexe");
   ASSERT_GT(annexe, 0);
-  EXPECT_EQ(StoreView().IndexRubrique.Items(annexe)->Level(), 2);
-  EXPECT_EQ(annexe, StoreView().IndexRubrique.ItemCount());
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(annexe)->Level(), 2);
+  EXPECT_EQ(annexe, TopicStore().IndexRubrique.ItemCount());
   EXPECT_EQ(GetTopicStyle("Annexe"), 3);
   dialog->titles = {"def_terme"};
   dialog->kind = 2;
@@ -101,7 +101,7 @@ TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
   EXPECT_EQ(ReadTopicText("DEF_TERME").rfind("<<FNT(", 0), 0u);
 
   // Only empty titles: refused with the message; Cancel: nothing.
-  const int count = StoreView().IndexRubrique.ItemCount();
+  const int count = TopicStore().IndexRubrique.ItemCount();
   messages.clear();
   dialog->titles = {"", "  "};
   QTest::mouseClick(f.TreePanel().sbtpage, Qt::LeftButton);
@@ -110,7 +110,7 @@ TEST_F(TopicTree, PlusAndPlusPlusAddTopicsThroughTheDialog) {
   dialog->titles = {"Jamais"};
   dialog->accept = false;
   QTest::mouseClick(f.TreePanel().sbtChapitre, Qt::LeftButton);
-  EXPECT_EQ(StoreView().IndexRubrique.ItemCount(), count);
+  EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), count);
 
   // The new topics are in the store: they are there after the project is opened again.
   VrProject()->CloseProject();
@@ -180,7 +180,7 @@ TEST_F(TopicTree, DroppingATopicOffersThreePlacementsAndSavesEach) {
   f.DropTopic(LineOf("Bienvenue"), LineOf(Utf8ToAnsi("Référence")), QPoint());
   f.TreePanel().PopupMove->hide();
   f.TreePanel().Ajouterenfant->trigger();
-  const TOutline& o = StoreView().IndexRubrique;
+  const TOutline& o = TopicStore().IndexRubrique;
   EXPECT_EQ(o.Items(LineOf("Bienvenue"))->Parent()->Text(), Utf8ToAnsi("Référence"));
   EXPECT_EQ(MainForm()->CurrentTopicTitle, Utf8ToAnsi("À propos")) << "the selection stays on its topic";
   f.DropTopic(LineOf("Premiers pas"), LineOf("Bienvenue"), QPoint());

@@ -212,7 +212,7 @@ TEST_F(ProjectDialogs, RestoreManagerDeletesProtectsAndChooses) {
 TEST_F(ProjectDialogs, CsvImportMakesOneTopicPerRecord) {
   const std::string file = MakeProject("Import", {{"Parent", "p"}, {"Doublon", "d"}});
   Open(file);
-  StoreView().IndexRubrique.SetSelectedItem(StoreView().IndexRubrique.GetTextItem("Parent"));
+  TopicStore().IndexRubrique.SetSelectedItem(TopicStore().IndexRubrique.GetTextItem("Parent"));
   WriteBytes(projects / "donnees.csv",
              "Alpha;premier texte\r\n"
              "\"Beta\";\"ligne 1\r\nligne 2\"\r\n"
@@ -228,7 +228,7 @@ TEST_F(ProjectDialogs, CsvImportMakesOneTopicPerRecord) {
   window.LastInfo.clear();
   dialog.import->click();
   EXPECT_EQ(dialog.Imported(), 5);
-  TOutline& o = StoreView().IndexRubrique;
+  TOutline& o = TopicStore().IndexRubrique;
   const int parent = o.GetTextItem("Parent");
   EXPECT_EQ(o.Items(o.GetTextItem("Alpha"))->ParentIndex(), parent);
   EXPECT_EQ(ReadTopicText("Beta"), "ligne 1\r\nligne 2\r\n");
@@ -279,7 +279,7 @@ TEST_F(ProjectDialogs, ImportFromAnotherProjectCopiesTheTickedTopics) {
   EXPECT_TRUE(ImportTopicsDialog(nullptr));
   EXPECT_EQ(ReadTopicText("Un"), "texte un\r\n");
   EXPECT_EQ(ReadTopicText("Trois"), "texte trois\r\n");
-  EXPECT_EQ(StoreView().IndexRubrique.GetTextItem("Deux"), 0);
+  EXPECT_EQ(TopicStore().IndexRubrique.GetTextItem("Deux"), 0);
   EXPECT_EQ(project->AppIni->ReadInteger("CONFIG", "LAST-IMPORT-INTER", -1), 1);
 }
 

@@ -35,7 +35,7 @@ TEST_F(EndToEnd, NothingIsLostBetweenTwoStarts) {
       MakeProject("Guide", {{"Accueil", "Bienvenue"}, {"Installation", "Lancez setup"}, {"Usage", "Ouvrez un projet"}});
   Open(file);
   TTopicStoreView& view = StoreView();
-  TOutline& tree = view.IndexRubrique;
+  TOutline& tree = TopicStore().IndexRubrique;
 
   // A topic edited in the source editor, another one rewritten by title.
   window.SelectTreeLine(tree.GetTextItem("Installation"));
@@ -94,8 +94,9 @@ TEST_F(EndToEnd, NothingIsLostBetweenTwoStarts) {
   window.LanguageClicked();
   EXPECT_EQ(project->GetTopicStatus("Usage"), "1");
   EXPECT_EQ(project->GetTranslatedTopicTitle("Usage"), "Using the guide");
-  window.SelectTreeLine(tree.GetTextItem("Installation"));
-  EXPECT_EQ(view.EditorText(), "Run setup");
+  // The outline and the headless view are the new project object's store's.
+  window.SelectTreeLine(TopicStore().IndexRubrique.GetTextItem("Installation"));
+  EXPECT_EQ(StoreView().EditorText(), "Run setup");
 }
 
 // ---------------------------------------------------------------- killed while saving

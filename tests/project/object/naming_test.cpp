@@ -33,7 +33,7 @@ TEST_F(ProjectNaming, ARenamedTopicIsFoundUnderItsNewTitleAfterCloseAndReopen) {
   ASSERT_GE(tree.ItemCount(), 4);
   const int line = 3;
   const std::string oldTitle = tree.Items(line)->Text();
-  const std::string name = StoreView().TitleMap.Values(oldTitle);
+  const std::string name = TopicStore().TitleMap.Values(oldTitle);
   ASSERT_FALSE(name.empty());
   const std::string text = ReadTopicText(oldTitle);
   const int number = GetTopicMapId(oldTitle);
@@ -52,8 +52,8 @@ TEST_F(ProjectNaming, ARenamedTopicIsFoundUnderItsNewTitleAfterCloseAndReopen) {
   TOutline& reopened = project->Tree();
   EXPECT_EQ(reopened.GetTextItem(newTitle), line);
   EXPECT_EQ(reopened.GetTextItem(oldTitle), 0);
-  EXPECT_EQ(StoreView().TitleMap.Values(newTitle), name);
-  EXPECT_EQ(StoreView().TitleMap.IndexOfName(oldTitle), -1);
+  EXPECT_EQ(TopicStore().TitleMap.Values(newTitle), name);
+  EXPECT_EQ(TopicStore().TitleMap.IndexOfName(oldTitle), -1);
   EXPECT_EQ(GetTopicMapId(newTitle), number);
   EXPECT_TRUE(TopicHasKeywordGroup(newTitle, 'G'));
   EXPECT_TRUE(TopicHasKeywordGroup(newTitle, 'K'));

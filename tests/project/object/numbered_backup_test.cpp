@@ -78,7 +78,7 @@ TEST_F(NumberedBackups, EveryFormRestoresTheBackupsBytes) {
     ASSERT_TRUE(OpenTopicStore(base));
     RestoreNumberedBackup("Guide", c.folder, 1);
     EXPECT_TRUE(IsProjectOpen()) << "the project is open again";
-    EXPECT_EQ(StoreView().IndexRubrique.ItemCount(), 3);
+    EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), 3);
     CloseProjectStore();
     EXPECT_TRUE(Current(".HDT") == oldStore);
     EXPECT_TRUE(Current(".TBX") == oldProject);

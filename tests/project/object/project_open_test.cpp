@@ -111,13 +111,13 @@ TEST_F(ProjectOpening, CompiledScriptsAreDeletedExceptZoomedPicturesOutsidePdf) 
 TEST_F(ProjectOpening, LastTopicIsSelectedAgain) {
   Open(file);
   EXPECT_EQ(project->CurrentTopic, "Accueil");
-  window.SelectTreeLine(StoreView().IndexRubrique.GetTextItem("Usage"));
+  window.SelectTreeLine(TopicStore().IndexRubrique.GetTextItem("Usage"));
   EXPECT_EQ(project->CurrentTopic, "Usage");
   project->CloseProject();
   EXPECT_NE(ZipEntry(dat, "data/proprietes.txt").find("\r\n_LAST_TOPIC_=Usage\r\n"), std::string::npos);
   Restart(file);
   EXPECT_EQ(project->CurrentTopic, "Usage");
-  EXPECT_EQ(StoreView().IndexRubrique.SelectedItem(), StoreView().IndexRubrique.GetTextItem("Usage"));
+  EXPECT_EQ(TopicStore().IndexRubrique.SelectedItem(), TopicStore().IndexRubrique.GetTextItem("Usage"));
 
   // A remembered title that no longer exists gives the first topic.
   project->SetProjectVariable("_LAST_TOPIC_", "Disparue");
@@ -125,7 +125,7 @@ TEST_F(ProjectOpening, LastTopicIsSelectedAgain) {
   project->CurrentTopic = "Disparue";
   project->CloseProject();
   Open(file);
-  EXPECT_EQ(StoreView().IndexRubrique.SelectedItem(), 2);
+  EXPECT_EQ(TopicStore().IndexRubrique.SelectedItem(), 2);
   EXPECT_EQ(project->CurrentTopic, "Accueil");
 }
 

@@ -165,8 +165,8 @@ TEST_F(RestorePoints, RestoredUnderAnotherNameGivesTheFilesByteForByte) {
   EXPECT_NE(cfg.find("[CSS.media]\r\nprincipal.css=screen\r\n"), std::string::npos) << cfg;
   // The restored project opens with the source's topics.
   Open(target);
-  EXPECT_EQ(StoreView().IndexRubrique.ItemCount(), 3);
-  EXPECT_EQ(StoreView().IndexRubrique.Items(2)->Text(), "Accueil");
+  EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), 3);
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(2)->Text(), "Accueil");
 }
 
 // With one processor to use, the files are packed and inflated two at a time,

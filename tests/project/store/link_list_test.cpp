@@ -50,7 +50,7 @@ TEST_F(LinkListTest, DeletingATopicThroughTheStoreUnregistersItsLinks) {
   AddExact("Cible", "texte");
   AddExact("Page", "Lire <<JMP(ceci,Cible)>>.");
   StoreLists().LinkList.Add(Entry("ceci", "JMP(ceci,Cible)", Record("Page"), Record("Cible")));
-  DeleteTopic(view.IndexRubrique.GetTextItem("Cible"));
+  DeleteTopic(TopicStore().IndexRubrique.GetTextItem("Cible"));
   EXPECT_EQ(ReadTopicText("Page"), "Lire ceci.");
   EXPECT_EQ(StoreLists().LinkList.Count(), 0);
 }

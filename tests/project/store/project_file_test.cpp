@@ -136,10 +136,10 @@ TEST_F(ProjectFileTest, NewProjectIsWrittenSectionBySection) {
 
   // Opened again: the same outline on the same records, and written the same.
   ASSERT_TRUE(OpenTopicStore(base));
-  ASSERT_EQ(view.IndexRubrique.ItemCount(), 4);
-  EXPECT_EQ(view.IndexRubrique.Items(4)->Text(), "Détail"_a);
-  EXPECT_EQ(view.IndexRubrique.Items(4)->Level(), 3);
-  EXPECT_EQ(view.IndexRubrique.Items(4)->Data, 2);
+  ASSERT_EQ(TopicStore().IndexRubrique.ItemCount(), 4);
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(4)->Text(), "Détail"_a);
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(4)->Level(), 3);
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(4)->Data, 2);
   EXPECT_EQ(GetTopicNameAt(2), "detail");
   EXPECT_EQ(ProjectData().StartupMacros, "Un();Deux()");
   CloseProjectStore();
@@ -151,8 +151,8 @@ TEST_F(ProjectFileTest, AnOutlineOfTheRootAloneReadsBack) {
   CloseProjectStore();
   EXPECT_EQ(ReadBytes(base + ".TBX").substr(0, 33), "Varnel pro\r\n256\r\n1\r\nAide\r\n1\r\n-1\r\n");
   ASSERT_TRUE(OpenTopicStore(base));
-  EXPECT_EQ(view.IndexRubrique.ItemCount(), 1);
-  EXPECT_EQ(view.IndexRubrique.Items(1)->Text(), "Aide");
+  EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), 1);
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(1)->Text(), "Aide");
 }
 
 // Every section read into its place; written again, the file is the same.
@@ -162,8 +162,8 @@ TEST_F(ProjectFileTest, EverySectionReadsAndWritesBack) {
   KeepExistingHelpProject = true;
   ASSERT_TRUE(ReadProjectFile(file));
   const TProjectData& d = ProjectData();
-  EXPECT_EQ(view.IndexRubrique.GetText(), "Projet\r\n\tUn\r\n\tDeux\r\n");
-  EXPECT_EQ(view.IndexRubrique.Items(3)->Data, 1);
+  EXPECT_EQ(TopicStore().IndexRubrique.GetText(), "Projet\r\n\tUn\r\n\tDeux\r\n");
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(3)->Data, 1);
   EXPECT_EQ(StoreLists().LinkList.Text(), "lien\r\n");
   EXPECT_EQ(StoreLists().PictureList.Text(), "image.png\r\n");
   EXPECT_EQ(d.Title, "Titre du projet");
@@ -197,7 +197,7 @@ TEST_F(ProjectFileTest, EverySectionReadsAndWritesBack) {
   EXPECT_EQ(d.RemoveMenuBar, 1);
   EXPECT_EQ(d.MainWindowSize, 1);
   EXPECT_EQ(d.Section19[3], "2");
-  EXPECT_EQ(view.TitleMap.Values("Deux"), "deux_nom");
+  EXPECT_EQ(TopicStore().TitleMap.Values("Deux"), "deux_nom");
   EXPECT_EQ(d.FieldValues.Text(), "CLE=valeur\r\n");
   EXPECT_EQ(GlobalPages().Names.Text(), "GLOBALENTETE\r\n");
   EXPECT_EQ(GlobalPages().Numbers.Text(), "5\r\n");
@@ -212,7 +212,7 @@ TEST_F(ProjectFileTest, HeadersAndMissingFiles) {
   tbx.s[1] = {"Tebrix", "1"};
   EXPECT_TRUE(Heard(ReadProjectFile(Write("Ancien.TBX", tbx.Text()))));
   EXPECT_EQ(ProjectData().FormatNumber, "1");
-  EXPECT_EQ(view.IndexRubrique.Items(1)->Text(), "Ancien");
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(1)->Text(), "Ancien");
   tbx.s[1] = {"Autre chose", "256"};
   EXPECT_FALSE(Heard(ReadProjectFile(Write("Autre.TBX", tbx.Text()))));
   EXPECT_FALSE(Heard(ReadProjectFile(Write("Vide.TBX", ""))));
@@ -241,8 +241,8 @@ TEST_F(ProjectFileTest, AnOldFileGetsDefaults) {
   EXPECT_EQ(d.StyleNames[0], "Titre 1");
   EXPECT_EQ(StoreLists().Bullets.Count(), 5);
   EXPECT_EQ(StoreLists().LinkList.Count(), 0);
-  EXPECT_EQ(view.TitleMap.Text(), "Un=Un\r\nDeux=Deux\r\n");
-  EXPECT_EQ(view.IndexRubrique.Items(3)->Data, 1);  // the outlines stay
+  EXPECT_EQ(TopicStore().TitleMap.Text(), "Un=Un\r\nDeux=Deux\r\n");
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(3)->Data, 1);  // the outlines stay
   EXPECT_EQ(GlobalPages().Names.Count(), 0);
 }
 
@@ -268,7 +268,7 @@ TEST_F(ProjectFileTest, SectionsAbsorbWhatTheyCannotRead) {
          EXPECT_EQ(d.RemoveMenuBar, 0);
          EXPECT_EQ(d.MainWindowStyle, 0xCF0000u);
          EXPECT_EQ(d.MainWindowSize, 0);
-         EXPECT_EQ(view.TitleMap.Text(), "Un=Un\r\nDeux=Deux\r\n");
+         EXPECT_EQ(TopicStore().TitleMap.Text(), "Un=Un\r\nDeux=Deux\r\n");
          EXPECT_EQ(d.FieldValues.Count(), 0);
          EXPECT_EQ(GlobalPages().Names.Count(), 0);
        }},
@@ -295,12 +295,12 @@ TEST_F(ProjectFileTest, SectionsAbsorbWhatTheyCannotRead) {
       {"section 19 cut short", [](Tbx& t) { t.s[19] = {"a", "1", "b"}; }, 19,
        [this](const TProjectData& d) {
          EXPECT_EQ(d.Section19, (std::array<std::string, 7>{"a", "1", "b", "0", "", "", ""}));
-         EXPECT_EQ(view.TitleMap.Text(), "Un=Un\r\nDeux=Deux\r\n");
+         EXPECT_EQ(TopicStore().TitleMap.Text(), "Un=Un\r\nDeux=Deux\r\n");
        }},
       {"a title map shorter than the outline", [](Tbx& t) { t.s[20] = {"1", "Un=un_nom"}; }, 22,
        [this](const TProjectData&) {
-         EXPECT_EQ(GetCachedValue(&view.TitleMap, "Un"), "un_nom");
-         EXPECT_EQ(GetCachedValue(&view.TitleMap, "Deux"), "Deux");
+         EXPECT_EQ(GetCachedValue(&TopicStore().TitleMap, "Un"), "un_nom");
+         EXPECT_EQ(GetCachedValue(&TopicStore().TitleMap, "Deux"), "Deux");
        }},
       {"main buttons read as 1 add their bit to window main",
        [](Tbx& t) { t.s[4][2] = "Titre^0"; t.s[15] = {"1", "0", "0", "1"}; }, 22,
@@ -340,7 +340,7 @@ TEST_F(ProjectFileTest, ErrorsBeforeSection6ResetTheValues) {
   EXPECT_EQ(d.StyleNames[0], "Titre 1");
   EXPECT_EQ(StoreLists().LinkList.Text(), "lien\r\n");
   EXPECT_EQ(StoreLists().PictureList.Text(), "image.png\r\n");
-  EXPECT_EQ(view.TitleMap.Text(), "Un=Un\r\nDeux=Deux\r\n");
+  EXPECT_EQ(TopicStore().TitleMap.Text(), "Un=Un\r\nDeux=Deux\r\n");
 
   SetDeletedChainHead(9);  // left by a project read before
   tbx = Tbx();
@@ -388,12 +388,12 @@ TEST_F(ProjectFileTest, LongListsSurviveAndCountsAreChecked) {
   Tbx tbx;
   tbx.s[2][8] = "2147483647";  // links: far more than the file holds
   ASSERT_TRUE(ReadProjectFile(Write("Projet.TBX", tbx.Text())));
-  EXPECT_EQ(view.IndexRubrique.ItemCount(), 3);
+  EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), 3);
   EXPECT_EQ(ProjectData().Title, "");  // section 3 never came: nothing of the project before stays
   EXPECT_EQ(ProjectData().ExitCaption, "Quitter");
   tbx.s[2][0] = "-4";
   ASSERT_TRUE(ReadProjectFile(Write("Projet.TBX", tbx.Text())));
-  EXPECT_EQ(view.IndexRubrique.ItemCount(), 0);
+  EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), 0);
 }
 
 // Topics that the index list does not cover get new empty records instead
@@ -408,10 +408,10 @@ TEST_F(ProjectFileTest, IndexListsOfAnotherLength) {
   tbx.s[22] = {"0"};  // this store holds no global page
   WriteBytes(base + ".TBX", tbx.Text());
   ASSERT_TRUE(OpenTopicStore(base));
-  EXPECT_EQ(view.IndexRubrique.Items(2)->Data, 0);
-  EXPECT_EQ(view.IndexRubrique.Items(3)->Data, 1);
-  EXPECT_EQ(view.IndexRubrique.Items(4)->Data, 2);
-  EXPECT_EQ(view.tslindex.GetText(), "-1\r\n\t0\r\n\t1\r\n\t2\r\n");
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(2)->Data, 0);
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(3)->Data, 1);
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(4)->Data, 2);
+  EXPECT_EQ(TopicStore().tslindex.GetText(), "-1\r\n\t0\r\n\t1\r\n\t2\r\n");
   EXPECT_EQ(ReadTopicText("Un"), "texte un");
   EXPECT_EQ(ReadTopicText("Deux"), "");
   EXPECT_EQ(GetTopicNameAt(2), "Trois");
@@ -419,7 +419,7 @@ TEST_F(ProjectFileTest, IndexListsOfAnotherLength) {
 
   tbx.s[2] = {"2", "Aide", "\tUn", "4", "-1", "\t0", "\t7", "\t8", "0", "0", "0"};
   ASSERT_TRUE(ReadProjectFile(Write("Long.TBX", tbx.Text())));
-  EXPECT_EQ(view.IndexRubrique.Items(2)->Data, 0);
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(2)->Data, 0);
   EXPECT_EQ(ProjectData().Title, "Titre du projet");
 }
 
@@ -453,13 +453,13 @@ TEST_F(ProjectFileTest, LineBreaksInsideValuesNeverShiftTheSections) {
   ProjectData().Title = "Deux\r\nlignes";
   ProjectData().Conditions = "a\nb";
   StoreLists().LinkList.Add("lien\rcassé"_a);
-  view.TitleMap.Add("x=y\r\nz");
+  TopicStore().TitleMap.Add("x=y\r\nz");
   CloseProjectStore();
   ASSERT_TRUE(OpenTopicStore(base));
   EXPECT_EQ(ProjectData().Title, "Deux  lignes");
   EXPECT_EQ(ProjectData().Conditions, "a b");
   EXPECT_EQ(ProjectData().ExitCaption, "Quitter");
-  EXPECT_EQ(view.TitleMap.Values("x"), "y  z");
+  EXPECT_EQ(TopicStore().TitleMap.Values("x"), "y  z");
 }
 
 TEST_F(ProjectFileTest, DefaultsOfANewProject) {
@@ -493,7 +493,7 @@ TEST_F(ProjectFileTest, OtherProjectsAreReadInPart) {
   EXPECT_EQ(topics.Text(), "Projet\r\n\tUn\r\n\tDeux\r\n");
   EXPECT_TRUE(ReadProjectTopicNames(names, file));
   EXPECT_EQ(names.Text(), "Un=un_nom\r\nDeux=Deux\r\n");
-  EXPECT_EQ(view.IndexRubrique.ItemCount(), 0);
+  EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), 0);
 
   // The file changed since it was read, at once and at the same size, then
   // given back its last-write time (as an archive restores it): the cached

@@ -27,7 +27,7 @@ class StoreFixture : public ::testing::Test {
    public:
     void WriteProjectFile(const std::string& file) override {
       std::string out;
-      TOutline& o = StoreView().IndexRubrique;
+      TOutline& o = TopicStore().IndexRubrique;
       for (int i = 1; i <= o.ItemCount(); ++i)
         out += IntToStr(o.Items(i)->Data) + std::string(static_cast<std::size_t>(o.Items(i)->Level()), '\t') +
                o.Items(i)->Text() + "\r\n";
@@ -38,8 +38,8 @@ class StoreFixture : public ::testing::Test {
     TStoreResult ReadProjectFile(const std::string& file) override {
       TStringList lines;
       lines.LoadFromFile(file);
-      TOutline& o = StoreView().IndexRubrique;
-      TOutline& x = StoreView().tslindex;
+      TOutline& o = TopicStore().IndexRubrique;
+      TOutline& x = TopicStore().tslindex;
       o.Clear();
       x.Clear();
       std::vector<int> open;

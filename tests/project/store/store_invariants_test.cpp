@@ -121,11 +121,11 @@ TEST_F(StoreFixture, StoreOperationsKeepTheInvariants) {
   EXPECT_TRUE(StoreInvariantBreaks().empty()) << BreakLines(StoreInvariantBreaks()) << DebugDump();
 
   const int deleted = GetTopicRecord("Section");
-  DeleteTopic(view.IndexRubrique.GetTextItem("Chapitre"));
-  DeleteTopic(view.IndexRubrique.GetTextItem("Long"));
+  DeleteTopic(TopicStore().IndexRubrique.GetTextItem("Chapitre"));
+  DeleteTopic(TopicStore().IndexRubrique.GetTextItem("Long"));
   EXPECT_TRUE(StoreInvariantBreaks().empty()) << BreakLines(StoreInvariantBreaks()) << DebugDump();
   RestoreDeletedTopic(1, deleted, -1, -1, "Section revenue");
-  RenameTopicName("Intro", "intro2", view.IndexRubrique.GetTextItem("Intro"));
+  RenameTopicName("Intro", "intro2", TopicStore().IndexRubrique.GetTextItem("Intro"));
   EXPECT_TRUE(StoreInvariantBreaks().empty()) << BreakLines(StoreInvariantBreaks()) << DebugDump();
 
   Reopen();
@@ -144,7 +144,7 @@ TEST_F(StoreFixture, ABrokenInvariantStopsTheOperation) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
-        view.IndexRubrique.Items(b)->Data = GetTopicRecord("A");
+        TopicStore().IndexRubrique.Items(b)->Data = GetTopicRecord("A");
         Add("C");
       },
       "names record 0, already named by");
@@ -158,10 +158,10 @@ TEST_F(StoreFixture, HalfMadeStateInsideAnOperationIsNotChecked) {
   const int b = Add("B");
   {
     const TStoreChangeCheck check;
-    const std::intptr_t own = view.IndexRubrique.Items(b)->Data;
-    view.IndexRubrique.Items(b)->Data = GetTopicRecord("A");
+    const std::intptr_t own = TopicStore().IndexRubrique.Items(b)->Data;
+    TopicStore().IndexRubrique.Items(b)->Data = GetTopicRecord("A");
     Add("C");
-    view.IndexRubrique.Items(b)->Data = own;
+    TopicStore().IndexRubrique.Items(b)->Data = own;
   }
   EXPECT_TRUE(StoreInvariantBreaks().empty()) << BreakLines(StoreInvariantBreaks()) << DebugDump();
 }
@@ -172,9 +172,9 @@ TEST_F(StoreFixture, ProjectOpenedDamagedIsNotStopped) {
   Add("A");
   Add("B");
   Reopen();
-  view.IndexRubrique.Items(3)->Data = GetTopicRecord("A");
+  TopicStore().IndexRubrique.Items(3)->Data = GetTopicRecord("A");
   ASSERT_FALSE(StoreInvariantBreaks().empty());
   NoteStoreOpened();
   Add("C");
-  EXPECT_EQ(view.IndexRubrique.GetTextItem("C"), 4);
+  EXPECT_EQ(TopicStore().IndexRubrique.GetTextItem("C"), 4);
 }

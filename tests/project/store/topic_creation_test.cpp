@@ -29,12 +29,12 @@ TEST_F(StoreFixture, UniqueTitles) {
   std::string title = "Intro";
   const int item = AddTopicUnique(title, 1, "Intro", {});
   EXPECT_EQ(title, "Intro\\1");
-  EXPECT_EQ(view.IndexRubrique.Items(item)->Text(), "Intro\\1");
-  EXPECT_EQ(view.TitleMap.Values("Intro\\1"), "Intro\\1");  // the name followed the title
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(item)->Text(), "Intro\\1");
+  EXPECT_EQ(TopicStore().TitleMap.Values("Intro\\1"), "Intro\\1");  // the name followed the title
   title = "Intro";
   AddTopicUnique(title, 1, "autre_nom", {});
   EXPECT_EQ(title, "Intro\\2");
-  EXPECT_EQ(view.TitleMap.Values("Intro\\2"), "autre_nom");
+  EXPECT_EQ(TopicStore().TitleMap.Values("Intro\\2"), "autre_nom");
   // An empty title takes the name; outer blanks become non-breaking spaces.
   title = "";
   AddTopicUnique(title, 1, "nom", {});
@@ -44,7 +44,7 @@ TEST_F(StoreFixture, UniqueTitles) {
   EXPECT_EQ(title, "\xA0" "Espace\xA0");
   std::string name = "n";
   AddTopicNamed("", 1, name, {});
-  EXPECT_GT(view.IndexRubrique.GetTextItem("n"), 0);
+  EXPECT_GT(TopicStore().IndexRubrique.GetTextItem("n"), 0);
   EXPECT_TRUE(view.InlineEditorEnabled);
 }
 
@@ -69,9 +69,9 @@ TEST_F(StoreFixture, NewTopicsTakeTheirTitleAndState) {
   EXPECT_EQ(r.EntryMacros.Get(), "Ouvrir(Fenêtre)"_a);
   EXPECT_EQ(int(r.NextDeleted), -1);
   EXPECT_EQ(mapIds, std::vector<std::string>{"Fenêtre"_a});
-  const std::uint8_t state = view.IndexRubrique.Items(item)->State;
+  const std::uint8_t state = TopicStore().IndexRubrique.Items(item)->State;
   EXPECT_EQ(state, 1 << 2 | 1 << 5);  // popup, compiled, not in the contents
-  EXPECT_EQ(view.tslindex.Items(item)->Text(), "0");
+  EXPECT_EQ(TopicStore().tslindex.Items(item)->Text(), "0");
 
   // The three creators without an outline item.
   EXPECT_EQ(AppendEmptyTopicRecord("vide"), 1);
@@ -115,12 +115,12 @@ TEST_F(StoreFixture, CreatingUnderAndAfter) {
   // The topic on show was saved before the new one became current.
   EXPECT_EQ(ReadTopicText("Premier"), "un modifié"_a);
   EXPECT_EQ(under, first + 1);
-  EXPECT_EQ(view.IndexRubrique.SelectedItem(), under);
-  EXPECT_TRUE(view.IndexRubrique.Items(first)->Expanded);
+  EXPECT_EQ(TopicStore().IndexRubrique.SelectedItem(), under);
+  EXPECT_TRUE(TopicStore().IndexRubrique.Items(first)->Expanded);
   EXPECT_EQ(GetCurrentTopicIndex(), 1);
   EXPECT_EQ(view.EditorText(), "");
   EXPECT_EQ(CurrentCreated().substr(0, 2), "C:");
-  EXPECT_EQ(view.TitleMap.Values("Sous"), "sous");
+  EXPECT_EQ(TopicStore().TitleMap.Values("Sous"), "sous");
   // Saving the new heading (headings are always written) keeps its own text.
   SaveCurrentTopic();
   EXPECT_EQ(ReadTopicText("Sous"), "");
@@ -132,18 +132,18 @@ TEST_F(StoreFixture, CreatingUnderAndAfter) {
   EXPECT_EQ(int(r.Protected), 0);
 
   // After: the caller has put the item in place and selected the one after it.
-  const int before = view.IndexRubrique.Insert(first, "Avant");
-  view.IndexRubrique.SetSelectedItem(before + 1);
+  const int before = TopicStore().IndexRubrique.Insert(first, "Avant");
+  TopicStore().IndexRubrique.SetSelectedItem(before + 1);
   const int item = CreateTopicAfter("Avant", before, "avant", {});
   EXPECT_EQ(item, before);
-  EXPECT_EQ(view.IndexRubrique.SelectedItem(), before);
+  EXPECT_EQ(TopicStore().IndexRubrique.SelectedItem(), before);
   EXPECT_EQ(GetTopicRecord("Avant"), 2);
-  EXPECT_EQ(view.tslindex.Items(before)->Text(), "2");
-  EXPECT_EQ(Titles(view.IndexRubrique), (std::vector<std::string>{"Avant@2", "Premier@2", "Sous@3"}));
+  EXPECT_EQ(TopicStore().tslindex.Items(before)->Text(), "2");
+  EXPECT_EQ(Titles(TopicStore().IndexRubrique), (std::vector<std::string>{"Avant@2", "Premier@2", "Sous@3"}));
   // Both outlines keep one shape.
-  ASSERT_EQ(view.tslindex.ItemCount(), view.IndexRubrique.ItemCount());
-  for (int i = 2; i <= view.tslindex.ItemCount(); ++i)
-    EXPECT_EQ(view.tslindex.Items(i)->Text(), IntToStr(view.IndexRubrique.Items(i)->Data));
+  ASSERT_EQ(TopicStore().tslindex.ItemCount(), TopicStore().IndexRubrique.ItemCount());
+  for (int i = 2; i <= TopicStore().tslindex.ItemCount(); ++i)
+    EXPECT_EQ(TopicStore().tslindex.Items(i)->Text(), IntToStr(TopicStore().IndexRubrique.Items(i)->Data));
 }
 
 // Both places: an empty title takes the name, the outline item carries the
@@ -154,13 +154,13 @@ TEST_F(StoreFixture, CreatingInEitherPlaceNamesAnUntitledTopic) {
     const std::string name = place == TTopicPlace::Under ? "dessous" : "devant";
     SCOPED_TRACE(name);
     int node = first;
-    if (place == TTopicPlace::After) node = view.IndexRubrique.Insert(first, name);
+    if (place == TTopicPlace::After) node = TopicStore().IndexRubrique.Insert(first, name);
     const int item = CreateTopic("", node, name, {}, place);
     ASSERT_GE(item, 2);
-    EXPECT_EQ(view.IndexRubrique.Items(item)->Text(), name);
-    EXPECT_EQ(view.TitleMap.Values(name), name);
-    EXPECT_EQ(GetTopicRecord(name), view.IndexRubrique.Items(item)->Data);
-    EXPECT_EQ(view.tslindex.Items(item)->Text(), IntToStr(view.IndexRubrique.Items(item)->Data));
+    EXPECT_EQ(TopicStore().IndexRubrique.Items(item)->Text(), name);
+    EXPECT_EQ(TopicStore().TitleMap.Values(name), name);
+    EXPECT_EQ(GetTopicRecord(name), TopicStore().IndexRubrique.Items(item)->Data);
+    EXPECT_EQ(TopicStore().tslindex.Items(item)->Text(), IntToStr(TopicStore().IndexRubrique.Items(item)->Data));
   }
 }
 
@@ -173,17 +173,17 @@ TEST_F(StoreFixture, DeletingRestoringAndDeletingAgain) {
   ASSERT_EQ(Chain(), std::vector<int>{});
 
   // The last topic alone, with an empty chain: it becomes the head, its link -1.
-  SelectTopicNode(view.IndexRubrique.GetTextItem("C"));
-  DeleteTopic(view.IndexRubrique.GetTextItem("C"));
+  SelectTopicNode(TopicStore().IndexRubrique.GetTextItem("C"));
+  DeleteTopic(TopicStore().IndexRubrique.GetTextItem("C"));
   EXPECT_EQ(Chain(), std::vector<int>{4});
   EXPECT_EQ(GetTopicRecord("C"), -1);
-  EXPECT_EQ(view.TitleMap.IndexOfName("C"), -1);
+  EXPECT_EQ(TopicStore().TitleMap.IndexOfName("C"), -1);
 
   // A node with children: every descendant's record is chained.
   DeleteTopic(b);
   EXPECT_EQ(Chain(), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(Titles(view.IndexRubrique), std::vector<std::string>{"A@2"});
-  EXPECT_EQ(view.tslindex.ItemCount(), 2);
+  EXPECT_EQ(Titles(TopicStore().IndexRubrique), std::vector<std::string>{"A@2"});
+  EXPECT_EQ(TopicStore().tslindex.ItemCount(), 2);
   EXPECT_TRUE(view.ProjectChanged);
 
   // Restoring from the middle of the chain, with stale neighbours given.
@@ -194,14 +194,14 @@ TEST_F(StoreFixture, DeletingRestoringAndDeletingAgain) {
   StoreFile().Read(2, r);
   EXPECT_EQ(int(r.NextDeleted), -1);
   EXPECT_EQ(r.Style, 1);
-  EXPECT_EQ(view.IndexRubrique.SelectedItem(), view.IndexRubrique.GetTextItem("B1 revenu"));
+  EXPECT_EQ(TopicStore().IndexRubrique.SelectedItem(), TopicStore().IndexRubrique.GetTextItem("B1 revenu"));
   // The head and the tail.
   RestoreDeletedTopic(1, 1, -1, 3, "B");
   RestoreDeletedTopic(1, 4, 3, -1, "C");
   EXPECT_EQ(Chain(), std::vector<int>{3});
   // Deleting again: the chain stays sound, every link set.
-  DeleteTopic(view.IndexRubrique.GetTextItem("C"));
-  DeleteTopic(view.IndexRubrique.GetTextItem("A"));  // with B1 revenu under it
+  DeleteTopic(TopicStore().IndexRubrique.GetTextItem("C"));
+  DeleteTopic(TopicStore().IndexRubrique.GetTextItem("A"));  // with B1 revenu under it
   EXPECT_EQ(Chain(), (std::vector<int>{0, 2, 4, 3}));
   StoreFile().Read(3, r);
   EXPECT_EQ(int(r.NextDeleted), -1);
@@ -265,7 +265,7 @@ TEST_F(StoreFixture, RenamingATopicsNameMovesItsKeywords) {
   EXPECT_EQ(keys.ReadString("nouveau", "KEY1", ""), "clé deux"_a);
   EXPECT_EQ(keys.ReadString("nouveau^en", "KEY0", ""), "key");
   EXPECT_EQ(keys.ReadString("autre", "KEY0", ""), "reste");
-  EXPECT_EQ(view.TitleMap.Values("Titre"), "nouveau");
+  EXPECT_EQ(TopicStore().TitleMap.Values("Titre"), "nouveau");
   EXPECT_EQ(view.CurrentName, "nouveau");
   EXPECT_EQ(modified.size(), 1u);
 }

@@ -97,7 +97,7 @@ TEST_F(StoreFixture, WrittenRecordHasTheLayoutOfTheFile) {
   EXPECT_EQ(DecodeTextArea(rec, kChunkLength), "Ligne un\r\nLigne deux\r\n");
   EXPECT_EQ(ReadTopicText("Titre"), "Ligne un\r\nLigne deux\r\n");
   EXPECT_EQ(GetTopicNameAt(1), "nom_rubrique");
-  EXPECT_EQ(view.TitleMap.Values("Titre"), "nom_rubrique");
+  EXPECT_EQ(TopicStore().TitleMap.Values("Titre"), "nom_rubrique");
 }
 
 TEST_F(StoreFixture, TitleLookUp) {
@@ -109,10 +109,10 @@ TEST_F(StoreFixture, TitleLookUp) {
   EXPECT_EQ(GetTopicRecord("Aide"), -1);  // the project's root item is no topic
   EXPECT_EQ(GetTopicRecord("Trois"), -1);
   // A node that names a record past the end of the store.
-  view.IndexRubrique.Items(deux)->Data = 7;
+  TopicStore().IndexRubrique.Items(deux)->Data = 7;
   ResetTitleCache();
   EXPECT_EQ(GetTopicRecord("Deux"), -1);
-  view.IndexRubrique.Items(deux)->Data = 1;
+  TopicStore().IndexRubrique.Items(deux)->Data = 1;
   // The project object's index answers first when its number is valid.
   {
     struct : TTopicStoreHost {
@@ -125,7 +125,7 @@ TEST_F(StoreFixture, TitleLookUp) {
   }
   // The one-entry cache does not outlive a change of the outline.
   EXPECT_EQ(GetTopicRecord("Un"), 1);  // cached
-  view.IndexRubrique.Items(2)->SetText("Premier");
+  TopicStore().IndexRubrique.Items(2)->SetText("Premier");
   EXPECT_EQ(GetTopicRecord("Un"), -1);
   EXPECT_EQ(GetTopicRecord("Premier"), 0);
   EXPECT_EQ(GetTopicTitleOfRecord("1"), "Deux");
@@ -289,11 +289,11 @@ TEST_F(StoreFixture, DatesAndNodeBits) {
   TInstalled<TTopicStoreHost> use(TopicStoreHost, SetTopicStoreHost, &dates);
   SetTopicDate("T", "01/01/2099", true);
   SetTopicVersion("T", "9.9");
-  EXPECT_EQ(view.IndexRubrique.Items(item)->State & (1 << kNodeBitFuture | 1 << kNodeBitVersion),
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(item)->State & (1 << kNodeBitFuture | 1 << kNodeBitVersion),
             1 << kNodeBitFuture | 1 << kNodeBitVersion);
   dates.reached = true;
   SetTopicDate("T", "01/01/2000", true);
-  EXPECT_EQ(view.IndexRubrique.Items(item)->State & (1 << kNodeBitFuture), 0);
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(item)->State & (1 << kNodeBitFuture), 0);
 }
 
 TEST_F(StoreFixture, CurrentTextIsComposed) {
@@ -322,7 +322,7 @@ TEST_F(StoreFixture, CurrentTextIsComposed) {
     EXPECT_EQ(CurrentTextLength(), static_cast<int>(c.composed.size()) + 1);
   }
   // The editor's copy never carries the end-of-body mark.
-  view.IndexRubrique.SetSelectedItem(2);
+  TopicStore().IndexRubrique.SetSelectedItem(2);
   LoadCurrentTopic();
   EXPECT_EQ(CurrentText(), "<<GBL()>><<GBL(END)>>c<<BPG()>><<REF(notes.spr:id=N1,Titre=Notes)>>F");
   EndOfBodyMarking = false;
@@ -399,11 +399,11 @@ TEST_F(StoreFixture, PropertiesChangedSinceLoadingSurviveASave) {
   p.Compile = 1;
   p.InContents = 0;
   p.Name = "nouveau_nom";
-  view.IndexRubrique.SetSelectedItem(item);
+  TopicStore().IndexRubrique.SetSelectedItem(item);
   SetCurrentTopicProperties(p);
   EXPECT_EQ(GetTopicStyle("T"), 3);
   EXPECT_EQ(GetTopicNameAt(0), "nouveau_nom");
-  const std::uint8_t state = view.IndexRubrique.Items(item)->State;
+  const std::uint8_t state = TopicStore().IndexRubrique.Items(item)->State;
   EXPECT_EQ(state & (1 << kNodeBitHeading | 1 << kNodeBitCompile | 1 << kNodeBitContents),
             1 << kNodeBitHeading | 1 << kNodeBitCompile);
 }
@@ -579,9 +579,9 @@ TEST_F(StoreFixture, AStoreWithoutItsProjectFileKeepsItsRecords) {
   ASSERT_TRUE(OpenTopicStore(base));
   EXPECT_EQ(GetRecordCount(), 1);
   EXPECT_EQ(ReadTextAt(0), "précieux"_a);
-  EXPECT_EQ(view.IndexRubrique.ItemCount(), 1);
-  EXPECT_EQ(view.IndexRubrique.Items(1)->Text(), "Aide");
-  EXPECT_EQ(view.tslindex.Items(1)->Text(), "-1");
+  EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), 1);
+  EXPECT_EQ(TopicStore().IndexRubrique.Items(1)->Text(), "Aide");
+  EXPECT_EQ(TopicStore().tslindex.Items(1)->Text(), "-1");
 }
 
 TEST_F(StoreFixture, OpeningAndClosingKeepTheProjectValues) {
@@ -597,7 +597,7 @@ TEST_F(StoreFixture, OpeningAndClosingKeepTheProjectValues) {
   EXPECT_EQ(view.QuickMarks[1].Hint, "Relire");
   EXPECT_EQ(LinkedProjects(), "Autre");
   EXPECT_EQ(HtmlSeparator(), "<<WEB(HR)>>");
-  EXPECT_EQ(view.IndexRubrique.SelectedItem(), 2);
+  EXPECT_EQ(TopicStore().IndexRubrique.SelectedItem(), 2);
   EXPECT_EQ(view.CurrentTitle, "A");
   EXPECT_TRUE(view.ProjectPanelsEnabled);
   EXPECT_TRUE(IsProjectOpen());
@@ -606,7 +606,7 @@ TEST_F(StoreFixture, OpeningAndClosingKeepTheProjectValues) {
   view.QuickMarks[3] = {4, "Fin"};
   CloseProjectStore();
   EXPECT_FALSE(IsProjectOpen());
-  EXPECT_EQ(view.IndexRubrique.ItemCount(), 0);
+  EXPECT_EQ(TopicStore().IndexRubrique.ItemCount(), 0);
   EXPECT_EQ(app.ReadString("AIDE", "Tag4", ""), "4,Fin");
   EXPECT_EQ(app.ReadString("AIDE", "HTML séparation"_a, ""), "<<WEB(HR)>>");
   EXPECT_FALSE(app.ReadString("AIDE", "Temps de travail", "").empty());

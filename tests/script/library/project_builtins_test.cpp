@@ -146,7 +146,7 @@ class ProjectBuiltins : public TLibraryTest {
   // Makes topic n the current topic, as the publication does.
   void Select(int n) {
     project->CurrentIndex = n + 2;
-    project->CurrentTopic = StoreView().IndexRubrique.Items(n + 2)->Text();
+    project->CurrentTopic = TopicStore().IndexRubrique.Items(n + 2)->Text();
   }
 
   TempDir projects;
@@ -280,7 +280,7 @@ TEST_F(ProjectBuiltins, DatesOrderingAndModifiedTopics) {
                            "07/02/2020 14:00:00", "08/02/2020 15:00:00", "09/02/2020 16:00:00",
                            "10/02/2019 17:00:00"};
   for (int i = 0; i < 10; ++i) {
-    const std::string title = StoreView().IndexRubrique.Items(i + 2)->Text();
+    const std::string title = TopicStore().IndexRubrique.Items(i + 2)->Text();
     SetTopicDate(title, created[i], true);
     SetTopicDate(title, i == 4 ? "01/06/2024 10:00:01" : "01/01/2020 00:00:00", false);
   }
