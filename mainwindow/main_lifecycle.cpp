@@ -380,6 +380,7 @@ void TMainForm::FormDestroy() {
   NotesKeys.Clear();
   NotesValues.Clear();
   Suggestions.reset();
+  if (Project && storeView_) Project->Store().RemoveObserver(storeView_.get());
   Project.reset();
   if (&ProjectWindow() == this) SetProjectWindow(nullptr);
   HelpStack.reset();
@@ -432,7 +433,7 @@ void TMainForm::SetLinkMode(bool on) {
 
 void TMainForm::ShowProtectedTopicNotice() {
   if (globalView_.FlatNav->currentIndex() != 0) return;
-  if (TopicIndexBad == 0) {
+  if (!CurrentTopicUnreadable()) {
     statusPanel_.RActuel->setText(AnsiToDisplayQString(MsgTopicProtectedHint()));
     VrMessageBox().ShowInfo(MsgTopicProtectedHint());
   } else {

@@ -104,6 +104,16 @@ void TMainStoreView::ProjectOpened(bool open) {
   }
 }
 
+void TMainStoreView::StoreChanged(const TStoreChanges& changes) {
+  if (changes.Has(TStoreChange::ProjectClosed)) ProjectOpened(false);
+  if (changes.Has(TStoreChange::ProjectOpened)) ProjectOpened(true);
+  if (!changes.Has(TStoreChange::TopicText)) return;
+  // A topic written by title while it is on show (a script, a replacement
+  // through the project): the editor shows it again.
+  if (TopicStore().CurrentTopicStale()) ::LoadCurrentTopic();
+  form_->FillModifiedList();
+}
+
 void TMainStoreView::FillModifiedList() { form_->FillModifiedList(); }
 
 void TMainStoreView::AskCloseRestorePoint() { form_->AskCloseRestorePoint(); }

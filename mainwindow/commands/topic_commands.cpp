@@ -279,7 +279,7 @@ void WriteTopicPropertyFile(const std::string& title, const std::string& oldName
 
 void TMainForm::sbtModifClick() {
   if (!IsProjectOpen() || SelectedEntry() < 2) return;
-  if ((mnProtege->isChecked() || TopicIndexBad != 0) && GetCurrentTopicStyle() != 3) {
+  if ((mnProtege->isChecked() || CurrentTopicUnreadable()) && GetCurrentTopicStyle() != 3) {
     ShowProtectedTopicNotice();
     return;
   }
@@ -372,7 +372,7 @@ int TMainForm::TopicsFromSelectedLines(const std::string& suffix) {
   if (!IsProjectOpen() || editorViews_.Page == nullptr || !editorViews_.Page->hasSelectedText()) return 0;
   const int line = SelectedEntry();
   if (line < 1 || line > Outline().ItemCount()) return 0;
-  if (TopicProtected != 0 || TopicIndexBad != 0) {
+  if (TopicProtected != 0 || CurrentTopicUnreadable()) {
     ShowProtectedTopicNotice();
     return 0;
   }

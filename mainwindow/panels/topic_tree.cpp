@@ -395,7 +395,7 @@ void TMainForm::btM1Click(int mark) {
   const int line = Marks.Line(mark, Outline());
   RefreshMarks();
   if (line < 2) return;
-  if (TopicProtected == 0 && TopicIndexBad == 0 && editorViews_.Page->hasSelectedText() && LinkDrawingMode &&
+  if (TopicProtected == 0 && !CurrentTopicUnreadable() && editorViews_.Page->hasSelectedText() && LinkDrawingMode &&
       SelectedEntry() != line) {
     if (const TStoreResult linked = InsertTopicLink(line); !linked.Message.empty())
       AskUser(linked.Message, mtInformation, mbOK);
@@ -447,7 +447,7 @@ int TMainForm::CodeKindAtCaret() {
 }
 
 void TMainForm::UpdateLinkDrawingMode(bool controlHeld) {
-  const bool editable = TopicProtected == 0 && TopicIndexBad == 0 && !editorViews_.Page->isReadOnly();
+  const bool editable = TopicProtected == 0 && !CurrentTopicUnreadable() && !editorViews_.Page->isReadOnly();
   if (editable) CurrentObjectCode = controlHeld ? caret_kind::PlainText : CodeKindAtCaret();
   const std::string selection =
       editorViews_.Page->hasSelectedText() ? QStringToAnsi(editorViews_.Page->selectedText()) : std::string();
