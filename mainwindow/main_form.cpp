@@ -159,7 +159,6 @@ TMainForm::TMainForm(const TMainFormStart& start) : start_(start) {
 }
 
 void TMainForm::WithdrawHooks() {
-  if (Project && storeView_) Project->Store().RemoveObserver(storeView_.get());
   if (storeView_ && &StoreView() == storeView_.get()) SetTopicStoreView(nullptr);
   if (&ProjectWindow() == this) SetProjectWindow(nullptr);
   DisconnectServices();
@@ -243,8 +242,6 @@ void TMainForm::FormCreate() {
   storeView_ = std::make_unique<TMainStoreView>(this);
   SetTopicStoreView(storeView_.get());
   Project = std::make_unique<TkaskVrProject>(startup);
-  // The window follows what its project's store announces.
-  Project->Store().AddObserver(storeView_.get());
   if (restartRequested_) {
     CreateDataFolders();
     return;

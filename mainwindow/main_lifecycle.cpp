@@ -380,7 +380,6 @@ void TMainForm::FormDestroy() {
   NotesKeys.Clear();
   NotesValues.Clear();
   Suggestions.reset();
-  if (Project && storeView_) Project->Store().RemoveObserver(storeView_.get());
   Project.reset();
   if (&ProjectWindow() == this) SetProjectWindow(nullptr);
   HelpStack.reset();

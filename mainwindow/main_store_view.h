@@ -2,7 +2,6 @@
 // The main window as the topic store sees it: the store's view model with its
 // editor members reaching the source editor `Page` and its actions reaching
 // the window. The outlines stay the view's models; the window draws them.
-#include "project/store/store_observer.h"
 #include "project/store/store_view.h"
 
 class TMainForm;
@@ -10,7 +9,7 @@ class TMainForm;
 // It also follows the store's announcements: the window's state of the
 // project, the topic rewritten behind the editor and the list of last
 // modified topics are brought up to date once per finished edit.
-class TMainStoreView : public TTopicStoreView, public TTopicStoreObserver {
+class TMainStoreView : public TTopicStoreView {
  public:
   explicit TMainStoreView(TMainForm* form) : form_(form) {}
 

@@ -62,6 +62,8 @@ struct TTopicStore::TStoreState {
   std::string htmlSeparator;
   bool winHelp32 = false;
   bool lastDamaged = false;
+  // The current topic's record was written by title behind the editor.
+  bool currentStale = false;
   TIOTexte textStack;
   TTopicStoreLists lists;
 
@@ -269,7 +271,9 @@ TTopicStore*& ActiveStore() {
 }
 }  // namespace
 
-TTopicStore::TTopicStore() : state_(std::make_unique<TStoreState>()) {}
+// The view shown is one of the store's observers while it is installed: it
+// hears of every change and failure like the other views.
+TTopicStore::TTopicStore() : state_(std::make_unique<TStoreState>()) { edits_.AddObserver(&ownView_); }
 
 TTopicStore::~TTopicStore() {
   // An active store that goes (its project object ended, or failed to be
@@ -286,7 +290,11 @@ TTopicStoreView& TTopicStore::View() { return view_ != nullptr ? *view_ : ownVie
 // Putting back what was there before (a test's stand-in removed) may hand
 // in the store's own default: it is kept as "none installed", so that it is
 // never handed on to another store that outlives this one.
-void TTopicStore::SetView(TTopicStoreView* view) { view_ = view == &ownView_ ? nullptr : view; }
+void TTopicStore::SetView(TTopicStoreView* view) {
+  edits_.RemoveObserver(&View());
+  view_ = view == &ownView_ ? nullptr : view;
+  edits_.AddObserver(&View());
+}
 TTopicStoreHost& TTopicStore::Host() { return host_ != nullptr ? *host_ : ownHost_; }
 void TTopicStore::SetHost(TTopicStoreHost* host) { host_ = host == &ownHost_ ? nullptr : host; }
 TProjectFileAccess& TTopicStore::FileAccess() { return access_ != nullptr ? *access_ : ownAccess_; }
@@ -294,7 +302,11 @@ void TTopicStore::SetFileAccess(TProjectFileAccess* access) { access_ = access =
 
 void TTopicStore::TakeInstalledFrom(TTopicStore& other) {
   if (&other == this) return;
-  if (view_ == nullptr) view_ = std::exchange(other.view_, nullptr);
+  if (view_ == nullptr && other.view_ != nullptr) {
+    TTopicStoreView* view = other.view_;
+    other.SetView(nullptr);
+    SetView(view);
+  }
   if (host_ == nullptr) host_ = std::exchange(other.host_, nullptr);
   if (access_ == nullptr) access_ = std::exchange(other.access_, nullptr);
 }
@@ -361,7 +373,6 @@ bool TTopicStore::OpenTopicStore(const std::string& base) {
   ClearReadOnly(projectName);
   try {
     s.projectOpen = true;
-    V().ProjectOpened(true);
     const std::string iniName = base + ".INI";
     ClearReadOnly(iniName);
     s.projectIni = std::make_unique<TIniFile32>(iniName);
@@ -480,7 +491,7 @@ void TTopicStore::LoadProjectStylesheets() {
     sheet.SetVariablesText(H().GetProjectVariable("VARS_CSS"));
     H().RefreshMergedStyles();
   } catch (const std::exception& e) {
-    V().ReportError(e.what());  // a style sheet that cannot be read
+    edits_.AnnounceError(e.what());  // a style sheet that cannot be read
   }
 }
 
@@ -559,7 +570,6 @@ void TTopicStore::CloseTopicStore() {
   NoteStoreClosed(*this);
   s.file.Close();
   s.current = -1;
-  if (s.projectOpen) V().ProjectOpened(false);
   s.projectOpen = false;
   s.projectIni.reset();
   s.base.clear();
@@ -602,6 +612,7 @@ int TTopicStore::GetCurrentTopicIndex() { return S().current; }
 
 bool TTopicStore::LoadTopicByIndex(int n) {
   TStoreState& s = S();
+  s.currentStale = false;
   try {
     if (n < 0 || n >= GetRecordCount()) throw EInOutError("Enregistrement hors limites"_a);
     TTopicRecord rec;
@@ -629,6 +640,7 @@ void TTopicStore::LoadCurrentTopic() {
   TTopicStoreView& view = V();
   if (s.current < 0) s.current = GetNodeRecord(IndexRubrique.SelectedItem());
   if (s.current < 0 || s.current >= GetRecordCount()) return;
+  s.currentStale = false;
   std::string text = ReadChainRaw(s.file, *s.currentBuffer, s.current);
   s.protectedFlag = s.currentBuffer->Style == 3 || s.currentBuffer->Protected == 1;
   s.reservedWord = s.currentBuffer->ReservedWord;
@@ -693,6 +705,7 @@ void TTopicStore::SaveCurrentTopicNow() {
   H().SaveTopicHistory(title, s.snapshot);
   if (!FirstLanguage()) {
     H().SaveTopicTranslation(title, text, s.mainDigest);
+    Note(TStoreChange::TopicText, s.current);
     s.snapshot = text;
   } else {
     if (!s.forceSave) s.modified = "M:" + NowStamp();
@@ -713,7 +726,6 @@ void TTopicStore::SaveCurrentTopicNow() {
   }
   s.snapshot = text;
   H().SetModified();
-  view.FillModifiedList();
 }
 
 void TTopicStore::SelectTopicNode(int i) {
@@ -742,7 +754,7 @@ void TTopicStore::SelectTopicNode(int i) {
     view.SetEditorText(std::string());
     view.SetEditorModified(false);
   } catch (const std::exception& e) {
-    V().ReportError(e.what());  // the editor keeps what it shows
+    edits_.AnnounceError(e.what());  // the editor keeps what it shows
   }
 }
 
@@ -852,6 +864,8 @@ void TTopicStore::SetGlobalHeaderFooter(const std::string& header, const std::st
 }
 const TTopicRecord& TTopicStore::CurrentTopicRecord() { return *S().currentBuffer; }
 TIOTexte& TTopicStore::TextStack() { return S().textStack; }
+bool TTopicStore::CurrentTopicStale() const { return state_->currentStale; }
+
 bool TTopicStore::LastReadDamaged() { return S().lastDamaged; }
 
 void TTopicStore::ReloadCurrentRecordIf(int n) {
@@ -938,11 +952,13 @@ bool TTopicStore::WriteTopicText(const std::string& title, const std::string& te
   if (!WriteTopicChain(S().file, rec, n, text, rec.Protected, rec.ReservedWord, rec.Created.Get(), rec.Version.Get()))
     return false;
   Note(TStoreChange::TopicText, n);
-  if (!edit.Commit()) return false;
-  if (n == S().current) {
-    *S().currentBuffer = rec;
-    V().ReloadCurrentTopic();
+  // The window hears of the change and shows the topic again from its record.
+  if (n == S().current) S().currentStale = true;
+  if (!edit.Commit()) {
+    S().currentStale = false;
+    return false;
   }
+  if (n == S().current) *S().currentBuffer = rec;
   return true;
 }
 
@@ -1466,7 +1482,7 @@ void TTopicStore::Report(const std::string& message) {
   lastFailure_ = TStoreResult::Failure(message);
   // Until every ui caller shows the results it is given, a failure still
   // reaches the author through the view, once per failed edit.
-  if (!message.empty()) V().ReportError(message);
+  if (!message.empty()) edits_.AnnounceError(message);
 }
 
 void TTopicStore::FailEdit(const std::string& message) {

@@ -128,6 +128,9 @@ class TTopicStore {
   bool EditFailed() const { return edits_.Failed(); }
   void AddObserver(TTopicStoreObserver* observer) { edits_.AddObserver(observer); }
   void RemoveObserver(TTopicStoreObserver* observer) { edits_.RemoveObserver(observer); }
+  // Tells the observers (the installed view among them) what went wrong, for
+  // the view to show: the store itself shows nothing.
+  void AnnounceError(const std::string& message) { edits_.AnnounceError(message); }
   // What the open edit changed (a change outside any edit is one of its own).
   TStoreResult Note(TStoreChange kind, int record = -1) { return edits_.Note(kind, record); }
   // The open edit failed: its outermost commit undoes it.
@@ -308,6 +311,9 @@ class TTopicStore {
 
   // Set when the last chain read was cut because its links were damaged.
   bool LastReadDamaged();
+  // The topic on show was written by title since it was loaded (a script, a
+  // replacement through the project): whoever shows it loads it again.
+  bool CurrentTopicStale() const;
 
   // ---------------------------------------------------------------- creation
   // Each returns the new record number, or -1 when the record could not be
