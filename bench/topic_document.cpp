@@ -9,7 +9,8 @@
 //   ticked topic read from the other project and added), and the project
 //   saved after it. What the main window would be asked to refresh during
 //   one import is counted: "view_refreshes" adds the refreshes the store
-//   asks of its view (the counters in lower case beside it, by kind) and the
+//   asks of its view and the announcements it makes to it (the counters in
+//   lower case beside it, by kind) and the
 //   repaints the topic outline asks of the tree ("outline_repaints"; of
 //   these, "tree_rebuilds" found the outline changed since the last one, on
 //   which the tree panel rebuilds the whole tree).
@@ -58,8 +59,14 @@ std::string Folder() {
 class TCountingView : public TTopicStoreView {
  public:
   int ProjectOpenings = 0, ModifiedLists = 0, CurrentRefreshes = 0, CurrentReloads = 0, FirstTabs = 0;
-  int Total() const { return ProjectOpenings + ModifiedLists + CurrentRefreshes + CurrentReloads + FirstTabs; }
-  void Reset() { ProjectOpenings = ModifiedLists = CurrentRefreshes = CurrentReloads = FirstTabs = 0; }
+  // The store's announcements: a view that follows the store acts on each.
+  int Announcements = 0;
+  int Total() const {
+    return ProjectOpenings + ModifiedLists + CurrentRefreshes + CurrentReloads + FirstTabs + Announcements;
+  }
+  void Reset() { ProjectOpenings = ModifiedLists = CurrentRefreshes = CurrentReloads = FirstTabs = Announcements = 0; }
+
+  void StoreChanged(const TStoreChanges&) override { ++Announcements; }
 
   void ProjectOpened(bool) override { ++ProjectOpenings; }
   void FillModifiedList() override { ++ModifiedLists; }
@@ -210,6 +217,7 @@ void BM_ImportTopics(benchmark::State& state) {
     sum.CurrentRefreshes += b.view.CurrentRefreshes;
     sum.CurrentReloads += b.view.CurrentReloads;
     sum.FirstTabs += b.view.FirstTabs;
+    sum.Announcements += b.view.Announcements;
     const bool all = dialog.Imported() == topics && BenchOutline().ItemCount() == before + topics;
     b.project->CloseProject();
     fs::remove_all(FsPath(copy));
@@ -228,6 +236,7 @@ void BM_ImportTopics(benchmark::State& state) {
   state.counters["modified_lists"] = sum.ModifiedLists / rounds;
   state.counters["project_openings"] = sum.ProjectOpenings / rounds;
   state.counters["first_tabs"] = sum.FirstTabs / rounds;
+  state.counters["announcements"] = sum.Announcements / rounds;
   state.SetItemsProcessed(state.iterations() * topics);
 }
 BENCHMARK(BM_ImportTopics)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
