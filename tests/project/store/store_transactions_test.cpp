@@ -302,3 +302,66 @@ TEST(StoreTransactions, TwoStoresKeepTheirEditsAndObserversApart) {
   EXPECT_EQ(b.store.Revision(), beforeB.revision + 1);
   EXPECT_GT(b.store.IndexRubrique.GetTextItem("Acceptée"), 0);
 }
+
+// The view a store shows is one of its observers while it is installed: it
+// hears the project opened and closed, every finished edit and every failure
+// (the store itself shows nothing); a topic rewritten by title while it is
+// on show is marked for the view to load again; a view replaced hears no
+// more.
+struct TShownView : TTopicStoreView {
+  TTopicStore* Store = nullptr;
+  std::vector<TStoreChanges> Heard;
+  std::vector<std::string> Errors;
+  bool StaleWhenHeard = false;
+  void StoreChanged(const TStoreChanges& changes) override {
+    Heard.push_back(changes);
+    StaleWhenHeard = Store != nullptr && Store->CurrentTopicStale();
+  }
+  void ReportError(const std::string& text) override {
+    TTopicStoreView::ReportError(text);
+    Errors.push_back(text);
+  }
+};
+
+TEST(StoreViews, TheInstalledViewFollowsItsStore) {
+  {
+    TempDir dir;
+    TTopicStore store;
+    TShownView shown;
+    store.SetView(&shown);
+    store.InitTopicStore();
+    ASSERT_TRUE(store.OpenTopicStore(dir / "Projet"));
+    ASSERT_EQ(shown.Heard.size(), 1u);
+    EXPECT_TRUE(shown.Heard[0].Has(TStoreChange::ProjectOpened));
+    store.CloseTopicStore();
+    ASSERT_EQ(shown.Heard.size(), 2u);
+    EXPECT_TRUE(shown.Heard[1].Has(TStoreChange::ProjectClosed));
+    EXPECT_GT(shown.Heard[1].Revision, shown.Heard[0].Revision);
+  }
+
+  TProject p;
+  TShownView shown;
+  shown.Store = &p.store;
+  p.store.SetView(&shown);
+  ASSERT_TRUE(p.store.LoadTopicByIndex(p.store.GetNodeRecord(p.Item("Beta"))));
+  ASSERT_TRUE(p.store.WriteTopicText("Beta", "Réécrit derrière l'éditeur"));
+  ASSERT_EQ(shown.Heard.size(), 1u);
+  EXPECT_TRUE(shown.Heard[0].Has(TStoreChange::TopicText));
+  EXPECT_TRUE(shown.StaleWhenHeard);
+  p.store.LoadCurrentTopic();
+  EXPECT_FALSE(p.store.CurrentTopicStale());
+  ASSERT_TRUE(p.store.WriteTopicText("Gamma", "Une autre rubrique"));
+  EXPECT_FALSE(shown.StaleWhenHeard) << "the topic on show was not written";
+
+  const std::size_t heard = shown.Heard.size();
+  p.store.StoreFile().FailWritesAfter(0);
+  EXPECT_FALSE(p.store.WriteTopicText("Gamma", "Refusé"));
+  EXPECT_EQ(shown.Heard.size(), heard) << "a failed edit is no change";
+  ASSERT_EQ(shown.Errors.size(), 1u);
+  EXPECT_NE(shown.Errors[0].find("Impossible d'enregistrer"), std::string::npos) << shown.Errors[0];
+  EXPECT_FALSE(p.store.CurrentTopicStale());
+
+  p.store.SetView(&p.view);
+  ASSERT_TRUE(p.store.WriteTopicText("Gamma", "Encore"));
+  EXPECT_EQ(shown.Heard.size(), heard) << "a view taken down hears no more";
+}
