@@ -58,20 +58,17 @@ std::string Folder() {
 // refreshes the store asks of the window.
 class TCountingView : public TTopicStoreView {
  public:
-  int ProjectOpenings = 0, ModifiedLists = 0, CurrentRefreshes = 0, CurrentReloads = 0, FirstTabs = 0;
+  int CurrentRefreshes = 0, FirstTabs = 0;
   // The store's announcements: a view that follows the store acts on each.
   int Announcements = 0;
   int Total() const {
-    return ProjectOpenings + ModifiedLists + CurrentRefreshes + CurrentReloads + FirstTabs + Announcements;
+    return CurrentRefreshes + FirstTabs + Announcements;
   }
-  void Reset() { ProjectOpenings = ModifiedLists = CurrentRefreshes = CurrentReloads = FirstTabs = Announcements = 0; }
+  void Reset() { CurrentRefreshes = FirstTabs = Announcements = 0; }
 
   void StoreChanged(const TStoreChanges&) override { ++Announcements; }
 
-  void ProjectOpened(bool) override { ++ProjectOpenings; }
-  void FillModifiedList() override { ++ModifiedLists; }
   void RefreshCurrentTopic() override { ++CurrentRefreshes; }
-  void ReloadCurrentTopic() override { ++CurrentReloads; }
   void ShowFirstNavigationTab() override {
     TTopicStoreView::ShowFirstNavigationTab();
     ++FirstTabs;
@@ -212,10 +209,7 @@ void BM_ImportTopics(benchmark::State& state) {
     refreshes += b.view.Total() + repaints;
     outlineRepaints += repaints;
     treeRebuilds += rebuilds;
-    sum.ProjectOpenings += b.view.ProjectOpenings;
-    sum.ModifiedLists += b.view.ModifiedLists;
     sum.CurrentRefreshes += b.view.CurrentRefreshes;
-    sum.CurrentReloads += b.view.CurrentReloads;
     sum.FirstTabs += b.view.FirstTabs;
     sum.Announcements += b.view.Announcements;
     const bool all = dialog.Imported() == topics && BenchOutline().ItemCount() == before + topics;
@@ -232,9 +226,6 @@ void BM_ImportTopics(benchmark::State& state) {
   state.counters["outline_repaints"] = static_cast<double>(outlineRepaints) / rounds;
   state.counters["tree_rebuilds"] = static_cast<double>(treeRebuilds) / rounds;
   state.counters["current_refreshes"] = sum.CurrentRefreshes / rounds;
-  state.counters["current_reloads"] = sum.CurrentReloads / rounds;
-  state.counters["modified_lists"] = sum.ModifiedLists / rounds;
-  state.counters["project_openings"] = sum.ProjectOpenings / rounds;
   state.counters["first_tabs"] = sum.FirstTabs / rounds;
   state.counters["announcements"] = sum.Announcements / rounds;
   state.SetItemsProcessed(state.iterations() * topics);

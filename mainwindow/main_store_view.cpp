@@ -114,8 +114,6 @@ void TMainStoreView::StoreChanged(const TStoreChanges& changes) {
   form_->FillModifiedList();
 }
 
-void TMainStoreView::FillModifiedList() { form_->FillModifiedList(); }
-
 void TMainStoreView::AskCloseRestorePoint() { form_->AskCloseRestorePoint(); }
 
 void TMainStoreView::SaveFootnotes() { form_->SaveFootnotes(); }
@@ -123,8 +121,6 @@ void TMainStoreView::SaveFootnotes() { form_->SaveFootnotes(); }
 void TMainStoreView::LoadFootnotes() { form_->LoadFootnotes(); }
 
 void TMainStoreView::RefreshCurrentTopic() { form_->RefreshCurrentTopic(); }
-
-void TMainStoreView::ReloadCurrentTopic() { ::LoadCurrentTopic(); }
 
 void TMainStoreView::ShowFirstNavigationTab() {
   TTopicStoreView::ShowFirstNavigationTab();

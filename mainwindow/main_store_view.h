@@ -31,13 +31,10 @@ class TMainStoreView : public TTopicStoreView {
   void ReplaceSelection(const std::string& text) override;
   void LeaveLinkMode() override;
 
-  void ProjectOpened(bool open) override;
-  void FillModifiedList() override;
   void AskCloseRestorePoint() override;
   void SaveFootnotes() override;
   void LoadFootnotes() override;
   void RefreshCurrentTopic() override;
-  void ReloadCurrentTopic() override;
   void ShowFirstNavigationTab() override;
   bool AskYesNo(const std::string& text) override;
   void ReportError(const std::string& text) override;
@@ -50,5 +47,8 @@ class TMainStoreView : public TTopicStoreView {
   void StoreChanged(const TStoreChanges& changes) override;
 
  private:
+  // The window's own state of the project follows the store's.
+  void ProjectOpened(bool open);
+
   TMainForm* form_;
 };

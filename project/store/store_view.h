@@ -112,15 +112,10 @@ class TTopicStoreView : public TTopicStoreObserver {
   bool WaitCursor = false;
 
   // ---- actions
-  // The store opened (true) or closed (false) a project.
-  virtual void ProjectOpened(bool open) {}
-  virtual void FillModifiedList() {}
   virtual void AskCloseRestorePoint() {}
   virtual void SaveFootnotes() {}
   virtual void LoadFootnotes() {}
   virtual void RefreshCurrentTopic() {}
-  // The current topic's text was rewritten behind the editor: show it again.
-  virtual void ReloadCurrentTopic() {}
   virtual void ShowFirstNavigationTab() { NavigationTab = 0; }
   // A Yes/No question; the headless view answers No.
   virtual bool AskYesNo(const std::string& text) { return false; }
