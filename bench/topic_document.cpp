@@ -9,7 +9,8 @@
 //   ticked topic read from the other project and added), and the project
 //   saved after it. What the main window would be asked to refresh during
 //   one import is counted: "view_refreshes" adds the refreshes the store
-//   asks of its view (the counters in lower case beside it, by kind) and the
+//   asks of its view and the announcements it makes to it (the counters in
+//   lower case beside it, by kind) and the
 //   repaints the topic outline asks of the tree ("outline_repaints"; of
 //   these, "tree_rebuilds" found the outline changed since the last one, on
 //   which the tree panel rebuilds the whole tree).
@@ -57,14 +58,17 @@ std::string Folder() {
 // refreshes the store asks of the window.
 class TCountingView : public TTopicStoreView {
  public:
-  int ProjectOpenings = 0, ModifiedLists = 0, CurrentRefreshes = 0, CurrentReloads = 0, FirstTabs = 0;
-  int Total() const { return ProjectOpenings + ModifiedLists + CurrentRefreshes + CurrentReloads + FirstTabs; }
-  void Reset() { ProjectOpenings = ModifiedLists = CurrentRefreshes = CurrentReloads = FirstTabs = 0; }
+  int CurrentRefreshes = 0, FirstTabs = 0;
+  // The store's announcements: a view that follows the store acts on each.
+  int Announcements = 0;
+  int Total() const {
+    return CurrentRefreshes + FirstTabs + Announcements;
+  }
+  void Reset() { CurrentRefreshes = FirstTabs = Announcements = 0; }
 
-  void ProjectOpened(bool) override { ++ProjectOpenings; }
-  void FillModifiedList() override { ++ModifiedLists; }
+  void StoreChanged(const TStoreChanges&) override { ++Announcements; }
+
   void RefreshCurrentTopic() override { ++CurrentRefreshes; }
-  void ReloadCurrentTopic() override { ++CurrentReloads; }
   void ShowFirstNavigationTab() override {
     TTopicStoreView::ShowFirstNavigationTab();
     ++FirstTabs;
@@ -205,11 +209,9 @@ void BM_ImportTopics(benchmark::State& state) {
     refreshes += b.view.Total() + repaints;
     outlineRepaints += repaints;
     treeRebuilds += rebuilds;
-    sum.ProjectOpenings += b.view.ProjectOpenings;
-    sum.ModifiedLists += b.view.ModifiedLists;
     sum.CurrentRefreshes += b.view.CurrentRefreshes;
-    sum.CurrentReloads += b.view.CurrentReloads;
     sum.FirstTabs += b.view.FirstTabs;
+    sum.Announcements += b.view.Announcements;
     const bool all = dialog.Imported() == topics && BenchOutline().ItemCount() == before + topics;
     b.project->CloseProject();
     fs::remove_all(FsPath(copy));
@@ -224,10 +226,8 @@ void BM_ImportTopics(benchmark::State& state) {
   state.counters["outline_repaints"] = static_cast<double>(outlineRepaints) / rounds;
   state.counters["tree_rebuilds"] = static_cast<double>(treeRebuilds) / rounds;
   state.counters["current_refreshes"] = sum.CurrentRefreshes / rounds;
-  state.counters["current_reloads"] = sum.CurrentReloads / rounds;
-  state.counters["modified_lists"] = sum.ModifiedLists / rounds;
-  state.counters["project_openings"] = sum.ProjectOpenings / rounds;
   state.counters["first_tabs"] = sum.FirstTabs / rounds;
+  state.counters["announcements"] = sum.Announcements / rounds;
   state.SetItemsProcessed(state.iterations() * topics);
 }
 BENCHMARK(BM_ImportTopics)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -626,8 +626,9 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   std::string CurrentTopicTitle;
   // Protection state of the current topic; 1 means protected.
   std::int16_t TopicProtected = 0;
-  // 1 when the current tree entry's record could not be loaded, else 0.
-  int TopicIndexBad = 0;
+  // The current tree entry's record could not be loaded: the store's own
+  // answer, so that no copy of it goes stale.
+  bool CurrentTopicUnreadable() const;
   // False while a topic is being loaded into the editor, True otherwise.
   bool TopicLoadReady = true;
   // The window's own in-memory topic (preview page and editing grid).

@@ -432,7 +432,7 @@ void TMainForm::SetLinkMode(bool on) {
 
 void TMainForm::ShowProtectedTopicNotice() {
   if (globalView_.FlatNav->currentIndex() != 0) return;
-  if (TopicIndexBad == 0) {
+  if (!CurrentTopicUnreadable()) {
     statusPanel_.RActuel->setText(AnsiToDisplayQString(MsgTopicProtectedHint()));
     VrMessageBox().ShowInfo(MsgTopicProtectedHint());
   } else {

@@ -104,7 +104,15 @@ void TMainStoreView::ProjectOpened(bool open) {
   }
 }
 
-void TMainStoreView::FillModifiedList() { form_->FillModifiedList(); }
+void TMainStoreView::StoreChanged(const TStoreChanges& changes) {
+  if (changes.Has(TStoreChange::ProjectClosed)) ProjectOpened(false);
+  if (changes.Has(TStoreChange::ProjectOpened)) ProjectOpened(true);
+  if (!changes.Has(TStoreChange::TopicText)) return;
+  // A topic written by title while it is on show (a script, a replacement
+  // through the project): the editor shows it again.
+  if (TopicStore().CurrentTopicStale()) ::LoadCurrentTopic();
+  form_->FillModifiedList();
+}
 
 void TMainStoreView::AskCloseRestorePoint() { form_->AskCloseRestorePoint(); }
 
@@ -113,8 +121,6 @@ void TMainStoreView::SaveFootnotes() { form_->SaveFootnotes(); }
 void TMainStoreView::LoadFootnotes() { form_->LoadFootnotes(); }
 
 void TMainStoreView::RefreshCurrentTopic() { form_->RefreshCurrentTopic(); }
-
-void TMainStoreView::ReloadCurrentTopic() { ::LoadCurrentTopic(); }
 
 void TMainStoreView::ShowFirstNavigationTab() {
   TTopicStoreView::ShowFirstNavigationTab();

@@ -6,6 +6,9 @@
 
 class TMainForm;
 
+// It also follows the store's announcements: the window's state of the
+// project, the topic rewritten behind the editor and the list of last
+// modified topics are brought up to date once per finished edit.
 class TMainStoreView : public TTopicStoreView {
  public:
   explicit TMainStoreView(TMainForm* form) : form_(form) {}
@@ -28,13 +31,10 @@ class TMainStoreView : public TTopicStoreView {
   void ReplaceSelection(const std::string& text) override;
   void LeaveLinkMode() override;
 
-  void ProjectOpened(bool open) override;
-  void FillModifiedList() override;
   void AskCloseRestorePoint() override;
   void SaveFootnotes() override;
   void LoadFootnotes() override;
   void RefreshCurrentTopic() override;
-  void ReloadCurrentTopic() override;
   void ShowFirstNavigationTab() override;
   bool AskYesNo(const std::string& text) override;
   void ReportError(const std::string& text) override;
@@ -44,6 +44,11 @@ class TMainStoreView : public TTopicStoreView {
   void HideProgress() override;
   void SetWaitCursor(bool waiting) override;
 
+  void StoreChanged(const TStoreChanges& changes) override;
+
  private:
+  // The window's own state of the project follows the store's.
+  void ProjectOpened(bool open);
+
   TMainForm* form_;
 };

@@ -652,12 +652,13 @@ void TMainForm::SetBusy(bool busy) {
 
 // ==================================================================== the topic on show
 
+bool TMainForm::CurrentTopicUnreadable() const { return TopicStore().LoadFailed(); }
+
 void TMainForm::RefreshCurrentTopic() {
   const int line = SelectedEntry();
   if (globalView_.FlatNav->currentIndex() != 1 && editorViews_.Flatpage->currentIndex() != 1 && Project)
     Project->ShowTopicAt(line);
-  TopicIndexBad = LoadFailed() ? 1 : 0;
-  if (TopicIndexBad != 0) {
+  if (CurrentTopicUnreadable()) {
     editorViews_.Flatpage->setCurrentIndex(0);
     return;
   }
@@ -848,7 +849,7 @@ void TMainForm::sbtPageClick() {
 void TMainForm::cmdSPageClick() {
   const int line = SelectedEntry();
   if (line < 2 || line > Outline().ItemCount()) return;
-  if ((mnProtege->isChecked() || TopicIndexBad != 0) && GetCurrentTopicStyle() != 3) {
+  if ((mnProtege->isChecked() || CurrentTopicUnreadable()) && GetCurrentTopicStyle() != 3) {
     ShowProtectedTopicNotice();
     return;
   }

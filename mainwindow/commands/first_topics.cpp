@@ -30,12 +30,15 @@ bool CreateFirstTopics(const std::string& title, bool tableOfFigures, bool gloss
     AskAuthor(Trim(MsgTopicNameExists()), mtError, mbOK);
     return false;
   }
+  // The first topics are made together or not at all, and announced once.
+  TTopicStoreEdit edit(TopicStore());
   const int item = AddFirstTopic(first, " ");
   if (item < 0) return false;
   if (tableOfFigures && outline.GetTextItem(MsgTableOfFigures()) == 0)
     AddFirstTopic(MsgTableOfFigures(), "<<REF(table_fig.spr)>>");
   if (glossary && outline.GetTextItem(MsgGlossary()) == 0)
     AddFirstTopic(MsgGlossary(), "<<REF(glossaryterme.spr:CaptionLink=Voir:)>>");
+  if (!edit.Commit()) return false;
   outline.SetSelectedItem(item);
   return true;
 }

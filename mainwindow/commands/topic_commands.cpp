@@ -88,6 +88,9 @@ bool CreateTopicsFromDialog(TMainForm& form, const TTopicDialogResult& r, int pa
     form.AskUser(Trim(MsgTopicTitleExists()), mtError, mbOK);
     return false;
   }
+  // The dialog's topics are one edit: made together, written and shown once,
+  // or none of them when one cannot be written.
+  TTopicStoreEdit edit(TopicStore());
   for (std::string title : r.titles) {
     title = Trim(title);
     if (title.empty()) continue;
@@ -116,6 +119,7 @@ bool CreateTopicsFromDialog(TMainForm& form, const TTopicDialogResult& r, int pa
     if (CreateTopicUnder(title, parent, name, topic) < 0) break;
     ++made;
   }
+  if (!edit.Commit()) return false;
   return made > 0;
 }
 }  // namespace
@@ -279,7 +283,7 @@ void WriteTopicPropertyFile(const std::string& title, const std::string& oldName
 
 void TMainForm::sbtModifClick() {
   if (!IsProjectOpen() || SelectedEntry() < 2) return;
-  if ((mnProtege->isChecked() || TopicIndexBad != 0) && GetCurrentTopicStyle() != 3) {
+  if ((mnProtege->isChecked() || CurrentTopicUnreadable()) && GetCurrentTopicStyle() != 3) {
     ShowProtectedTopicNotice();
     return;
   }
@@ -372,7 +376,7 @@ int TMainForm::TopicsFromSelectedLines(const std::string& suffix) {
   if (!IsProjectOpen() || editorViews_.Page == nullptr || !editorViews_.Page->hasSelectedText()) return 0;
   const int line = SelectedEntry();
   if (line < 1 || line > Outline().ItemCount()) return 0;
-  if (TopicProtected != 0 || TopicIndexBad != 0) {
+  if (TopicProtected != 0 || CurrentTopicUnreadable()) {
     ShowProtectedTopicNotice();
     return 0;
   }
@@ -382,6 +386,8 @@ int TMainForm::TopicsFromSelectedLines(const std::string& suffix) {
   const char separator = Outline().ItemSeparator;
   std::string links;
   int made = 0;
+  // The new topics are one edit, as in CreateTopicsFromDialog.
+  TTopicStoreEdit edit(TopicStore());
   for (const std::string& wanted : titles) {
     std::string title = MaskMarkupDelimiters(wanted);
     TStringList lines;
@@ -394,6 +400,7 @@ int TMainForm::TopicsFromSelectedLines(const std::string& suffix) {
     links += SelectedLineLink(GetTopicRecord(title), title, separator, suffix) + "\r\n";
     ++made;
   }
+  if (!edit.Commit()) made = 0;
   RebuildTree();
   const int back = Outline().GetTextItem(shown);
   SelectEntry(back);

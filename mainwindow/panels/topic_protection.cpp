@@ -35,7 +35,7 @@ void TMainForm::SetTopicProtected(bool isProtected) {
   tree_.numrub->setEnabled(!on);
   tree_.btlinktopic->setEnabled(!on);
 
-  const bool readOnly = on || TopicIndexBad != 0;
+  const bool readOnly = on || CurrentTopicUnreadable();
   editorViews_.Page->setReadOnly(readOnly);
   const QColor paper = readOnly ? kReadOnlyPaper : ToQColor(StartEditorColor);
   editorViews_.Page->setPaper(paper);

@@ -292,11 +292,12 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
     const std::string title = Outline().Items(source)->Text();
     if (Settings.AutoRestorePoints)
       TopicStoreHost().MakeRestorePoint("D\xE9placement rubrique \"" + title + "\"");
-    SaveCurrentTopic();
     tree_.InPlaceEdit->setEnabled(false);
     const int selected = SelectedEntry();
     const std::intptr_t selectedRecord = selected >= 2 ? Outline().Items(selected)->Data : -1;
-    moved = MoveTopicInOutlines(Outline(), TopicStore().tslindex, source, target, place);
+    // The current topic saved, the move and the project file written: one
+    // edit of the store, undone whole when any of it fails.
+    moved = TopicStore().MoveTopic(source, target, place);
     if (moved > 0) {
       CheckStoreInvariants();
       RebuildTree();
@@ -308,8 +309,6 @@ int TMainForm::MoveDraggedTopic(TOutline::TMovePlace place) {
           if (Outline().Items(i)->Data == selectedRecord) SelectEntry(i);
       }
       LastShownLine = SelectedEntry();
-      // Every placement is saved, so that a move is never lost.
-      SaveProject();
     }
   } catch (...) {
     tree_.InPlaceEdit->setEnabled(true);
@@ -395,7 +394,7 @@ void TMainForm::btM1Click(int mark) {
   const int line = Marks.Line(mark, Outline());
   RefreshMarks();
   if (line < 2) return;
-  if (TopicProtected == 0 && TopicIndexBad == 0 && editorViews_.Page->hasSelectedText() && LinkDrawingMode &&
+  if (TopicProtected == 0 && !CurrentTopicUnreadable() && editorViews_.Page->hasSelectedText() && LinkDrawingMode &&
       SelectedEntry() != line) {
     if (const TStoreResult linked = InsertTopicLink(line); !linked.Message.empty())
       AskUser(linked.Message, mtInformation, mbOK);
@@ -447,7 +446,7 @@ int TMainForm::CodeKindAtCaret() {
 }
 
 void TMainForm::UpdateLinkDrawingMode(bool controlHeld) {
-  const bool editable = TopicProtected == 0 && TopicIndexBad == 0 && !editorViews_.Page->isReadOnly();
+  const bool editable = TopicProtected == 0 && !CurrentTopicUnreadable() && !editorViews_.Page->isReadOnly();
   if (editable) CurrentObjectCode = controlHeld ? caret_kind::PlainText : CodeKindAtCaret();
   const std::string selection =
       editorViews_.Page->hasSelectedText() ? QStringToAnsi(editorViews_.Page->selectedText()) : std::string();

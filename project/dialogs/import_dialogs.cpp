@@ -159,13 +159,19 @@ void TImportCSV::ImportClick() {
     const std::string box = QStringToAnsi(delimiter->text());
     const char sep = box.empty() ? ';' : box[0];
     progress->setRange(0, records.Count());
-    for (int i = 0; i < records.Count() && !stop_; ++i) {
-      std::string title, body;
-      SplitCsvRecord(records[i], sep, title, body);
-      if (!Trim(title).empty() && MakeTopic(title, body, parent)) ++imported_;
-      progress->setValue(i + 1);
-      if (AfterTopic) AfterTopic(imported_);
-      QApplication::processEvents();
+    {
+      // One edit for the whole import: the views refresh once at its end,
+      // and a failure half way leaves the project as it was.
+      TTopicStoreEdit edit(TopicStore());
+      for (int i = 0; i < records.Count() && !stop_ && !TopicStore().EditFailed(); ++i) {
+        std::string title, body;
+        SplitCsvRecord(records[i], sep, title, body);
+        if (!Trim(title).empty() && MakeTopic(title, body, parent)) ++imported_;
+        progress->setValue(i + 1);
+        if (AfterTopic) AfterTopic(imported_);
+        QApplication::processEvents();
+      }
+      if (!edit.Commit()) imported_ = 0;
     }
     running_ = false;
   }
@@ -260,12 +266,16 @@ void TImportVr::ImportClick() {
     MakeRestorePoint(ProjectFileNow(), MsgTopicImport());
     const int parent = ParentNode();
     progress->setRange(0, static_cast<int>(chosen.size()));
-    for (std::size_t k = 0; k < chosen.size() && !stop_; ++k) {
-      const std::string text = ReadProjectTopicText(project, chosen[k].first + 1);
-      if (MakeTopic(chosen[k].second, text, parent)) ++imported_;
-      progress->setValue(static_cast<int>(k + 1));
-      if (AfterTopic) AfterTopic(imported_);
-      QApplication::processEvents();
+    {
+      TTopicStoreEdit edit(TopicStore());
+      for (std::size_t k = 0; k < chosen.size() && !stop_ && !TopicStore().EditFailed(); ++k) {
+        const std::string text = ReadProjectTopicText(project, chosen[k].first + 1);
+        if (MakeTopic(chosen[k].second, text, parent)) ++imported_;
+        progress->setValue(static_cast<int>(k + 1));
+        if (AfterTopic) AfterTopic(imported_);
+        QApplication::processEvents();
+      }
+      if (!edit.Commit()) imported_ = 0;
     }
     running_ = false;
   }

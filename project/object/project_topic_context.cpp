@@ -106,7 +106,7 @@ std::string TProjectTopicContext::NotePrefix() { return ProjectWindow().Footnote
 std::string TProjectTopicContext::NoteSuffix() { return ProjectWindow().Footnotes.EndNote; }
 
 // ---- messages: the main window shows them, a headless view keeps the last.
-void TProjectTopicContext::ShowError(const std::string& message) { StoreView().ReportError(message); }
+void TProjectTopicContext::ShowError(const std::string& message) { TopicStore().AnnounceError(message); }
 
 // ---- editor HTML: errors of a conversion go to the open section of the
 // project's compile log.

@@ -1,5 +1,7 @@
 #include "project/store/project_file.h"
 
+#include "platform/vcl/atomic_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -745,12 +747,6 @@ void TTopicStore::WriteProjectFile(const std::string& fileName) {
     rub = OutlineLines(topics);
     StoreRecordNumbers();
     rix = OutlineLines(Index());
-    try {
-      WriteFileAtomic(ChangeFileExt(fileName, ".RUB"), JoinLines(rub));
-      WriteFileAtomic(ChangeFileExt(fileName, ".RIX"), JoinLines(rix));
-    } catch (const Exception& e) {
-      throw EInOutError(e.what());
-    }
   }
 
   const TProjectData& d = Data();
@@ -836,16 +832,37 @@ void TTopicStore::WriteProjectFile(const std::string& fileName) {
     out.Line(pages.Numbers[i]);
   }
 
-  try {
-    if (FileExists(fileName)) {
-      std::error_code ec;
-      std::filesystem::permissions(FsPath(fileName), std::filesystem::perms::owner_write,
-                                   std::filesystem::perm_options::add, ec);
-    }
-    WriteFileAtomic(fileName, out.Text());
-  } catch (const Exception& e) {
-    throw EInOutError(e.what());
+  if (FileExists(fileName)) {
+    std::error_code ec;
+    std::filesystem::permissions(FsPath(fileName), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
   }
+  // The outline dumps and the project file are replaced as a group: all are
+  // written whole beside their targets first, so that a full disk at any of
+  // them leaves all three as they were.
+  struct TPart {
+    std::string name;
+    std::string bytes;
+    TAtomicFile file;
+  };
+  std::vector<std::unique_ptr<TPart>> parts;
+  auto add = [&](std::string name, std::string bytes) {
+    auto part = std::make_unique<TPart>();
+    part->name = std::move(name);
+    part->bytes = std::move(bytes);
+    parts.push_back(std::move(part));
+  };
+  if (topics.ItemCount() > 0) {
+    add(ChangeFileExt(fileName, ".RUB"), JoinLines(rub));
+    add(ChangeFileExt(fileName, ".RIX"), JoinLines(rix));
+  }
+  add(fileName, out.Text());
+  for (auto& part : parts) {
+    if (!ProjectWriteAllowed() || !part->file.Open(FsPath(part->name)) || !part->file.Write(part->bytes))
+      throw EInOutError(FileCreateErrorText(part->name));
+  }
+  for (auto& part : parts)
+    if (!part->file.Commit()) throw EInOutError(FileCreateErrorText(part->name));
 }
 
 bool TTopicStore::HasProjectFileHeader(const std::string& fileName) {

@@ -131,7 +131,8 @@ TStoreResult TStoreEditLog::CommitEdit() {
   return TStoreResult::Success();
 }
 
-void TStoreEditLog::Announce(TStoreChanges changes) {
+template <typename TCall>
+void TStoreEditLog::ForEachObserver(const TCall& call) {
   // Ends the announcement even when an observer throws.
   struct TAnnouncing {
     TStoreEditLog& log;
@@ -146,7 +147,15 @@ void TStoreEditLog::Announce(TStoreChanges changes) {
   // Those added by an observer land past `count` and wait for the next one.
   const std::size_t count = observers_.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (TTopicStoreObserver* observer = observers_[i]) observer->StoreChanged(changes);
+    if (TTopicStoreObserver* observer = observers_[i]) call(*observer);
+}
+
+void TStoreEditLog::Announce(TStoreChanges changes) {
+  ForEachObserver([&](TTopicStoreObserver& observer) { observer.StoreChanged(changes); });
+}
+
+void TStoreEditLog::AnnounceError(const std::string& message) {
+  ForEachObserver([&](TTopicStoreObserver& observer) { observer.StoreError(message); });
 }
 
 TStoreEdit::~TStoreEdit() {

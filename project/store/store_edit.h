@@ -66,6 +66,9 @@ class TStoreEditLog {
   // transaction has failed so far; the outermost one undoes, or writes and
   // announces, as above.
   TStoreResult CommitEdit();
+  // Tells the observers of a failure (see TTopicStoreObserver::StoreError),
+  // for the view that shows the author what went wrong.
+  void AnnounceError(const std::string& message);
   // Records a change of the open transaction; the record touched, when there
   // is one. Outside any transaction the change is a transaction of its own.
   TStoreResult Note(TStoreChange kind, int record = -1);
@@ -80,6 +83,10 @@ class TStoreEditLog {
  private:
   std::string Rollback();
   void Announce(TStoreChanges changes);
+  // Calls every observer registered when the call starts; one removed on the
+  // way is skipped, one added waits for the next call.
+  template <typename TCall>
+  void ForEachObserver(const TCall& call);
 
   TTopicFile* file_ = nullptr;
   TStoreSnapshotter* snapshotter_ = nullptr;

@@ -6,6 +6,7 @@
 // records it touched and a revision number that grows with every announcement,
 // so that a view can tell whether anything changed since it last looked.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Kinds of change, as bits: one announcement may carry several.
@@ -37,4 +38,8 @@ class TTopicStoreObserver {
  public:
   virtual ~TTopicStoreObserver() = default;
   virtual void StoreChanged(const TStoreChanges& /*changes*/) {}
+  // Something the author must know of went wrong: an edit failed and was
+  // undone (nothing changed), or a topic's records were found damaged.
+  // `message` says it in French, for the view that shows it.
+  virtual void StoreError(const std::string& /*message*/) {}
 };

@@ -13,13 +13,16 @@
 
 #include "platform/vcl/classes.h"
 #include "project/store/outline.h"
+#include "project/store/store_observer.h"
 
 struct TQuickMark {
   int Tag = 0;
   std::string Hint;
 };
 
-class TTopicStoreView {
+// The view installed on a store is also one of its observers (see
+// TTopicStore::SetView): it hears of every change and failure.
+class TTopicStoreView : public TTopicStoreObserver {
  public:
   TTopicStoreView();
   virtual ~TTopicStoreView() = default;
@@ -109,21 +112,17 @@ class TTopicStoreView {
   bool WaitCursor = false;
 
   // ---- actions
-  // The store opened (true) or closed (false) a project.
-  virtual void ProjectOpened(bool open) {}
-  virtual void FillModifiedList() {}
   virtual void AskCloseRestorePoint() {}
   virtual void SaveFootnotes() {}
   virtual void LoadFootnotes() {}
   virtual void RefreshCurrentTopic() {}
-  // The current topic's text was rewritten behind the editor: show it again.
-  virtual void ReloadCurrentTopic() {}
   virtual void ShowFirstNavigationTab() { NavigationTab = 0; }
   // A Yes/No question; the headless view answers No.
   virtual bool AskYesNo(const std::string& text) { return false; }
   // A failure the user must know about (a topic that could not be written, a
   // damaged chain of records).
   virtual void ReportError(const std::string& text) { LastError = text; }
+  void StoreError(const std::string& message) override { ReportError(message); }
   std::string LastError;
 
   // Headless editor state, public so that tests and the default behaviour can set it.

@@ -1,5 +1,6 @@
 #include "project/store/topic_creation.h"
 
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -43,7 +44,7 @@ int TTopicStore::AppendRecord(TTopicRecord& rec, const std::string& text) {
   const int n = file.Count();
   std::string error;
   if (!WriteRecordChain(file, rec, n, text, &error)) {
-    V().ReportError(MsgTopicNotAdded() + error);
+    FailEdit(MsgTopicNotAdded() + error);
     return -1;
   }
   return n;
@@ -151,31 +152,46 @@ void TGlobalPages::Delete(const std::string& name) {
 int TTopicStore::AppendTopicRecord(const std::string& title, const std::string& name, const std::string& macros,
                                    int style, int window, int margin, int screen, const TStringList* lines,
                                    bool inContents, bool compile) {
+  TTopicStoreEdit edit(*this);
   TTopicRecord rec = NewRecord(name, macros, style, window, margin, screen, inContents, compile);
   rec.Version.Set(H().GetProjectVersion());
   std::string text = TextOf(lines);
   PutTitle(title, rec, text);
   const int n = AppendRecord(rec, text);
-  if (n >= 0 && !title.empty()) H().AssignNextMapId(title);
+  if (n < 0) return -1;
+  Note(TStoreChange::TopicsAdded, n);
+  if (!edit.Commit()) return -1;
+  if (!title.empty()) H().AssignNextMapId(title);
   return n;
 }
 
 int TTopicStore::AppendGlobalPageRecord(const std::string& name, const std::string& text) {
+  TTopicStoreEdit edit(*this);
   TTopicRecord rec = NewRecord(name, "", 4, 0, 0, 0, false, false);
-  return AppendRecord(rec, text);
+  const int n = AppendRecord(rec, text);
+  if (n < 0) return -1;
+  // The caller names the page in the project file's list of pages.
+  MarkProjectChanged();
+  Note(TStoreChange::TopicText, n);
+  return edit.Commit() ? n : -1;
 }
 
 int TTopicStore::AppendEmptyTopicRecord(const std::string& name) {
+  TTopicStoreEdit edit(*this);
   TTopicRecord rec = NewRecord(name, "", 1, 0, 0, 0, true, true);
   if (H().HasProjectObject()) rec.Version.Set(H().GetProjectVersion());
   const int n = AppendRecord(rec, std::string());
-  if (n >= 0) H().AssignNextMapId(name);
+  if (n < 0) return -1;
+  Note(TStoreChange::TopicsAdded, n);
+  if (!edit.Commit()) return -1;
+  H().AssignNextMapId(name);
   return n;
 }
 
 int TTopicStore::NewCurrentTopicRecord(const std::string& title, const std::string& name, bool compile, bool inContents,
                           const TStringList* lines, int screen, int margin, int window, int style,
                           const std::string& macros) {
+  TTopicStoreEdit edit(*this);
   if (GetCurrentTopicIndex() >= 0) SaveCurrentTopic();
   TTopicRecord rec = NewRecord(name, Trim(macros), style, window, margin, screen, inContents, compile);
   const std::string now = DateTimeToStr(Now());
@@ -187,6 +203,8 @@ int TTopicStore::NewCurrentTopicRecord(const std::string& title, const std::stri
   PutTitle(title, rec, text);
   const int n = AppendRecord(rec, text);
   if (n < 0) return -1;
+  Note(TStoreChange::TopicsAdded, n);
+  if (!edit.Commit()) return -1;
   V().TopicWorkList.Clear();
   if (!title.empty()) H().AssignNextMapId(title);
   // The new record is the current topic from now on: the editor and its
@@ -197,6 +215,7 @@ int TTopicStore::NewCurrentTopicRecord(const std::string& title, const std::stri
 }
 
 int TTopicStore::AddTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
+  TTopicStoreEdit edit(*this);
   const TStoreChangeCheck check(*this);
   const int n = AppendTopicRecord(title, name, t.Macros, t.Style, t.Window, t.Margin, t.Screen, t.Lines, t.InContents,
                                   t.Compile);
@@ -205,7 +224,8 @@ int TTopicStore::AddTopic(const std::string& title, int node, const std::string&
   const int item = IndexRubrique.AddChild(node, title, n);
   MarkNode(*this, item, t);
   TitleMap.Add(title + "=" + name);
-  return item;
+  MarkProjectChanged();
+  return edit.Commit() ? item : -1;
 }
 
 int TTopicStore::AddTopicUnique(std::string& title, int node, std::string name, const TNewTopic& t) {
@@ -238,7 +258,9 @@ int TTopicStore::AddTopicNamed(const std::string& title, int node, std::string& 
 
 int TTopicStore::CreateTopic(const std::string& title, int node, const std::string& name, const TNewTopic& t,
                              TTopicPlace place) {
+  TTopicStoreEdit edit(*this);
   const TStoreChangeCheck check(*this);
+  MarkProjectChanged();
   const std::string used = title.empty() ? name : title;
   TTopicStoreView& view = V();
   view.CurrentTitle = used;
@@ -254,7 +276,7 @@ int TTopicStore::CreateTopic(const std::string& title, int node, const std::stri
     outline.SetSelectedItem(item);
     MarkNode(*this, item, t);
     H().SetSelectedNodeIndex(item);
-    return item;
+    return edit.Commit() ? item : -1;
   }
   tslindex.Insert(node, IntToStr(n), n);
   TitleMap.Add(used + "=" + name);
@@ -270,7 +292,7 @@ int TTopicStore::CreateTopic(const std::string& title, int node, const std::stri
   if (node >= 1 && node <= outline.ItemCount()) outline.Items(node)->Expanded = true;
   const int selected = outline.SelectedItem();
   if (selected > 1) outline.SetSelectedItem(selected - 1);
-  return item;
+  return edit.Commit() ? item : -1;
 }
 
 int TTopicStore::CreateTopicUnder(const std::string& title, int node, const std::string& name, const TNewTopic& t) {
@@ -283,7 +305,17 @@ int TTopicStore::CreateTopicAfter(const std::string& title, int node, const std:
 
 // ==================================================================== deleting and restoring
 
-void TTopicStore::DeleteTopic(int node) {
+TStoreResult TTopicStore::DeleteTopic(int node) {
+  TTopicStoreEdit edit(*this);
+  try {
+    DeleteTopicNow(node);
+  } catch (const std::exception& e) {
+    Fail(MsgTopicNotWritten() + e.what());
+  }
+  return edit.Commit();
+}
+
+void TTopicStore::DeleteTopicNow(int node) {
   const TStoreChangeCheck check(*this);
   TTopicStoreView& view = V();
   TOutline& outline = IndexRubrique;
@@ -291,6 +323,7 @@ void TTopicStore::DeleteTopic(int node) {
   const std::string title = outline.Items(node)->Text();
   if (view.RestorePointEveryChange) H().CreateRestorePoint("Effacement rubrique \"" + title + "\"", true);
   view.ProjectChanged = true;
+  MarkProjectChanged();
 
   std::vector<std::pair<int, std::string>> records;
   CollectRecords(outline.Items(node), records);
@@ -304,10 +337,23 @@ void TTopicStore::DeleteTopic(int node) {
     }
   }
 
-  const auto onClick = outline.OnClick;
-  outline.OnClick = nullptr;
-  outline.BeginUpdate();
-  tslindex.BeginUpdate();
+  // Held and detached until the end however it comes: a write refused half
+  // way leaves the edit to be undone, not the outlines held.
+  struct THold {
+    TOutline& topics;
+    TOutline& index;
+    std::function<void()> onClick;
+    THold(TOutline& t, TOutline& x) : topics(t), index(x), onClick(t.OnClick) {
+      topics.OnClick = nullptr;
+      topics.BeginUpdate();
+      index.BeginUpdate();
+    }
+    ~THold() {
+      index.EndUpdate();
+      topics.EndUpdate();
+      topics.OnClick = onClick;
+    }
+  } hold(outline, tslindex);
 
   // Every topic of the subtree goes onto the deleted chain, so each one can be
   // restored; a record already on the chain is not chained twice.
@@ -325,6 +371,7 @@ void TTopicStore::DeleteTopic(int node) {
     rec.NextDeleted = head;
     file.Write(n, rec);
     ReloadCurrentRecordIf(n);
+    Note(TStoreChange::TopicsRemoved, n);
     head = n;
     onChain.insert(n);
     SetDeletedChainHead(head);
@@ -337,10 +384,8 @@ void TTopicStore::DeleteTopic(int node) {
   }
   outline.Delete(node);
   if (node <= tslindex.ItemCount()) tslindex.Delete(node);
+  Note(TStoreChange::TopicsRemoved);
   ResetTitleCache();
-  tslindex.EndUpdate();
-  outline.EndUpdate();
-  outline.OnClick = onClick;
 }
 
 void TTopicStore::ReadDeletedRecord(int n, std::string& name, int& nextDeleted) {
@@ -354,7 +399,21 @@ void TTopicStore::ReadDeletedRecord(int n, std::string& name, int& nextDeleted) 
   nextDeleted = rec.NextDeleted;
 }
 
-void TTopicStore::RestoreDeletedTopic(int node, int n, int predecessor, int successor, const std::string& title) {
+TStoreResult TTopicStore::RestoreDeletedTopic(int node, int n, int predecessor, int successor,
+                                              const std::string& title) {
+  // The caller's neighbours may be stale: the chain itself says where n is.
+  (void)predecessor;
+  (void)successor;
+  TTopicStoreEdit edit(*this);
+  try {
+    RestoreDeletedTopicNow(node, n, title);
+  } catch (const std::exception& e) {
+    Fail(MsgTopicNotWritten() + e.what());
+  }
+  return edit.Commit();
+}
+
+void TTopicStore::RestoreDeletedTopicNow(int node, int n, const std::string& title) {
   const TStoreChangeCheck check(*this);
   TTopicFile& file = StoreFile();
   if (n < 0 || n >= file.Count()) return;
@@ -378,9 +437,6 @@ void TTopicStore::RestoreDeletedTopic(int node, int n, int predecessor, int succ
     }
     break;
   }
-  (void)predecessor;
-  (void)successor;
-
   rec.Style = 1;
   rec.NextDeleted = -1;
   file.Write(n, rec);
@@ -394,13 +450,16 @@ void TTopicStore::RestoreDeletedTopic(int node, int n, int predecessor, int succ
   SetTopicNodeFlags(*this, item, rec.InContents != 0, false, false, false, rec.Compile != 0);
   ResetTitleCache();
   outline.SetSelectedItem(item);
+  MarkProjectChanged();
+  Note(TStoreChange::TopicsAdded, n);
 }
 
 // ==================================================================== changing
 
-void TTopicStore::ReplaceInTopic(const std::string& oldText, const std::string& newText, int n) {
+TStoreResult TTopicStore::ReplaceInTopic(const std::string& oldText, const std::string& newText, int n) {
   TTopicFile& file = StoreFile();
-  if (n < 0 || n >= file.Count() || oldText.empty()) return;
+  if (n < 0 || n >= file.Count() || oldText.empty()) return TStoreResult::Success();
+  TTopicStoreEdit edit(*this, true);
   TTopicRecord rec;
   file.Read(n, rec);
   const std::string macros = rec.EntryMacros.Get();
@@ -409,13 +468,17 @@ void TTopicStore::ReplaceInTopic(const std::string& oldText, const std::string& 
   TTopicRecord head;
   const std::string text = ReadRecordChain(file, head, n);
   const std::string newTextAll = ReplaceText(text, oldText, newText);
-  if (newMacros == macros && newTextAll == text) return;
+  if (newMacros == macros && newTextAll == text) return edit.Commit();
   rec.EntryMacros.Set(newMacros);
-  WriteTopicChain(file, rec, n, newTextAll, rec.Protected, rec.ReservedWord, rec.Created.Get(), rec.Version.Get());
+  if (WriteTopicChain(file, rec, n, newTextAll, rec.Protected, rec.ReservedWord, rec.Created.Get(), rec.Version.Get()))
+    Note(TStoreChange::TopicText, n);
+  const TStoreResult result = edit.Commit();
   ReloadCurrentRecordIf(n);
+  return result;
 }
 
-void TTopicStore::RenameTopicName(const std::string& oldName, const std::string& newName, int node) {
+TStoreResult TTopicStore::RenameTopicName(const std::string& oldName, const std::string& newName, int node) {
+  TTopicStoreEdit edit(*this);
   const TStoreChangeCheck check(*this);
   TTopicStoreView& view = V();
   TIniFile32 keys(ProjectBase() + ".KEY");
@@ -444,8 +507,12 @@ void TTopicStore::RenameTopicName(const std::string& oldName, const std::string&
       TitleMap.Put(i, title + "=" + newName);
     else
       TitleMap.Add(title + "=" + newName);
+    MarkProjectChanged();
+    Note(TStoreChange::TopicsRenamed, GetNodeRecord(node));
   }
   view.CurrentName = newName;
   H().SetModified();
+  const TStoreResult result = edit.Commit();
   view.RefreshCurrentTopic();
+  return result;
 }

@@ -47,16 +47,16 @@ inline int CreateTopicUnder(const std::string& title, int node, const std::strin
 inline int CreateTopicAfter(const std::string& title, int node, const std::string& name, const TNewTopic& topic) {
   return TopicStore().CreateTopicAfter(title, node, name, topic);
 }
-inline void DeleteTopic(int node) { return TopicStore().DeleteTopic(node); }
+inline TStoreResult DeleteTopic(int node) { return TopicStore().DeleteTopic(node); }
 inline void ReadDeletedRecord(int n, std::string& name, int& nextDeleted) {
   return TopicStore().ReadDeletedRecord(n, name, nextDeleted);
 }
-inline void RestoreDeletedTopic(int node, int n, int predecessor, int successor, const std::string& title) {
+inline TStoreResult RestoreDeletedTopic(int node, int n, int predecessor, int successor, const std::string& title) {
   return TopicStore().RestoreDeletedTopic(node, n, predecessor, successor, title);
 }
-inline void ReplaceInTopic(const std::string& oldText, const std::string& newText, int n) {
+inline TStoreResult ReplaceInTopic(const std::string& oldText, const std::string& newText, int n) {
   return TopicStore().ReplaceInTopic(oldText, newText, n);
 }
-inline void RenameTopicName(const std::string& oldName, const std::string& newName, int node) {
+inline TStoreResult RenameTopicName(const std::string& oldName, const std::string& newName, int node) {
   return TopicStore().RenameTopicName(oldName, newName, node);
 }

@@ -3,7 +3,10 @@
 #include <QCryptographicHash>
 #include <QByteArray>
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -12,6 +15,7 @@
 #include "project/store/end_of_body.h"
 #include "project/store/store_invariants.h"
 #include "project/store/topic_chain.h"
+#include "project/store/topic_rules.h"
 #include "services/messages/message_table.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -58,6 +62,8 @@ struct TTopicStore::TStoreState {
   std::string htmlSeparator;
   bool winHelp32 = false;
   bool lastDamaged = false;
+  // The current topic's record was written by title behind the editor.
+  bool currentStale = false;
   TIOTexte textStack;
   TTopicStoreLists lists;
 
@@ -115,7 +121,9 @@ std::string TTopicStore::ReadChainRaw(TTopicFile& file, TTopicRecord& buffer, in
   std::string text = ReadRecordChain(file, buffer, n, &damaged);
   if (damaged) {
     S().lastDamaged = true;
-    V().ReportError(MsgTopicChainDamaged() + IntToStr(n));
+    // A damaged chain found while reading is no failed edit: the author hears
+    // of it and the edit goes on with the text that could be read.
+    Report(MsgTopicChainDamaged() + IntToStr(n));
   }
   return text;
 }
@@ -263,7 +271,9 @@ TTopicStore*& ActiveStore() {
 }
 }  // namespace
 
-TTopicStore::TTopicStore() : state_(std::make_unique<TStoreState>()) {}
+// The view shown is one of the store's observers while it is installed: it
+// hears of every change and failure like the other views.
+TTopicStore::TTopicStore() : state_(std::make_unique<TStoreState>()) { edits_.AddObserver(&ownView_); }
 
 TTopicStore::~TTopicStore() {
   // An active store that goes (its project object ended, or failed to be
@@ -280,7 +290,11 @@ TTopicStoreView& TTopicStore::View() { return view_ != nullptr ? *view_ : ownVie
 // Putting back what was there before (a test's stand-in removed) may hand
 // in the store's own default: it is kept as "none installed", so that it is
 // never handed on to another store that outlives this one.
-void TTopicStore::SetView(TTopicStoreView* view) { view_ = view == &ownView_ ? nullptr : view; }
+void TTopicStore::SetView(TTopicStoreView* view) {
+  edits_.RemoveObserver(&View());
+  view_ = view == &ownView_ ? nullptr : view;
+  edits_.AddObserver(&View());
+}
 TTopicStoreHost& TTopicStore::Host() { return host_ != nullptr ? *host_ : ownHost_; }
 void TTopicStore::SetHost(TTopicStoreHost* host) { host_ = host == &ownHost_ ? nullptr : host; }
 TProjectFileAccess& TTopicStore::FileAccess() { return access_ != nullptr ? *access_ : ownAccess_; }
@@ -288,7 +302,11 @@ void TTopicStore::SetFileAccess(TProjectFileAccess* access) { access_ = access =
 
 void TTopicStore::TakeInstalledFrom(TTopicStore& other) {
   if (&other == this) return;
-  if (view_ == nullptr) view_ = std::exchange(other.view_, nullptr);
+  if (view_ == nullptr && other.view_ != nullptr) {
+    TTopicStoreView* view = other.view_;
+    other.SetView(nullptr);
+    SetView(view);
+  }
   if (host_ == nullptr) host_ = std::exchange(other.host_, nullptr);
   if (access_ == nullptr) access_ = std::exchange(other.access_, nullptr);
 }
@@ -355,7 +373,6 @@ bool TTopicStore::OpenTopicStore(const std::string& base) {
   ClearReadOnly(projectName);
   try {
     s.projectOpen = true;
-    V().ProjectOpened(true);
     const std::string iniName = base + ".INI";
     ClearReadOnly(iniName);
     s.projectIni = std::make_unique<TIniFile32>(iniName);
@@ -407,6 +424,10 @@ bool TTopicStore::OpenTopicStore(const std::string& base) {
     view.SharedContentEnabled = true;
     view.ProjectPanelsEnabled = true;
     NoteStoreOpened(*this);
+    projectChanged_ = projectSave_ = false;
+    BeginEdit(true);
+    Note(TStoreChange::ProjectOpened);
+    CommitEdit();
     return true;
   } catch (const std::exception&) {
     CloseTopicStore();
@@ -470,19 +491,55 @@ void TTopicStore::LoadProjectStylesheets() {
     sheet.SetVariablesText(H().GetProjectVariable("VARS_CSS"));
     H().RefreshMergedStyles();
   } catch (const std::exception& e) {
-    V().ReportError(e.what());  // a style sheet that cannot be read
+    edits_.AnnounceError(e.what());  // a style sheet that cannot be read
   }
 }
 
 void TTopicStore::ParseGlobalCss(const std::string& text) { GlobalStyleSheet().AddText(text); }
 
-void TTopicStore::SaveProject() {
+TStoreResult TTopicStore::SaveProject() {
+  TTopicStoreEdit edit(*this);
+  try {
+    SaveProjectNow();
+  } catch (const std::exception& e) {
+    Fail(MsgProjectFileNotWritten() + e.what());
+  }
+  return edit.Commit();
+}
+
+int TTopicStore::MoveTopic(int source, int target, TOutline::TMovePlace place) {
+  TTopicStoreEdit edit(*this);
+  int moved = 0;
+  try {
+    SaveCurrentTopic();
+    const std::intptr_t record =
+        source >= 2 && source <= IndexRubrique.ItemCount() ? IndexRubrique.Items(source)->Data : -1;
+    {
+      const TStoreChangeCheck check(*this);
+      moved = MoveTopicInOutlines(IndexRubrique, tslindex, source, target, place);
+    }
+    if (moved > 0) {
+      Note(TStoreChange::TopicsMoved, static_cast<int>(record));
+      // Every placement is saved, so that a move is never lost.
+      SaveProjectNow();
+    }
+  } catch (const std::exception& e) {
+    Fail(MsgProjectFileNotWritten() + e.what());
+  }
+  if (!edit.Commit()) return 0;
+  return moved;
+}
+
+void TTopicStore::SaveProjectNow() {
   TStoreState& s = S();
   V().ShowFirstNavigationTab();
   if (s.cfgIni != nullptr) s.cfgIni->UpdateFile();
   if (s.projectOpen) {
     SaveCurrentTopic();
-    FileAccess().WriteProjectFile(s.base + ".TBX");
+    // The edit's commit writes the project file, once, with whatever else
+    // the edit around this one changed.
+    MarkProjectChanged(true);
+    Note(TStoreChange::ProjectSaved);
   }
   V().SaveFootnotes();
 }
@@ -509,10 +566,10 @@ void TTopicStore::CloseProjectStore() {
 void TTopicStore::CloseTopicStore() {
   TStoreState& s = S();
   TTopicStoreView& view = V();
+  const bool wasOpen = s.projectOpen;
   NoteStoreClosed(*this);
   s.file.Close();
   s.current = -1;
-  if (s.projectOpen) V().ProjectOpened(false);
   s.projectOpen = false;
   s.projectIni.reset();
   s.base.clear();
@@ -538,6 +595,13 @@ void TTopicStore::CloseTopicStore() {
   view.SharedContentList.Clear();
   view.SharedContentEnabled = false;
   view.ProjectPanelsEnabled = false;
+  // Nothing of the closed project is left to be written by a later edit.
+  projectChanged_ = projectSave_ = false;
+  if (wasOpen) {
+    BeginEdit(true);
+    Note(TStoreChange::ProjectClosed);
+    CommitEdit();
+  }
 }
 
 int TTopicStore::GetRecordCount() { return S().file.IsOpen() ? S().file.Count() : 0; }
@@ -548,6 +612,7 @@ int TTopicStore::GetCurrentTopicIndex() { return S().current; }
 
 bool TTopicStore::LoadTopicByIndex(int n) {
   TStoreState& s = S();
+  s.currentStale = false;
   try {
     if (n < 0 || n >= GetRecordCount()) throw EInOutError("Enregistrement hors limites"_a);
     TTopicRecord rec;
@@ -575,6 +640,7 @@ void TTopicStore::LoadCurrentTopic() {
   TTopicStoreView& view = V();
   if (s.current < 0) s.current = GetNodeRecord(IndexRubrique.SelectedItem());
   if (s.current < 0 || s.current >= GetRecordCount()) return;
+  s.currentStale = false;
   std::string text = ReadChainRaw(s.file, *s.currentBuffer, s.current);
   s.protectedFlag = s.currentBuffer->Style == 3 || s.currentBuffer->Protected == 1;
   s.reservedWord = s.currentBuffer->ReservedWord;
@@ -608,7 +674,14 @@ void TTopicStore::LoadCurrentTopic() {
   ComposeCurrentText(text, false);
 }
 
-void TTopicStore::SaveCurrentTopic() {
+TStoreResult TTopicStore::SaveCurrentTopic() {
+  if (!V().ShowsTopic() || !S().projectOpen || !S().file.IsOpen()) return TStoreResult::Success();
+  TTopicStoreEdit edit(*this, true);
+  SaveCurrentTopicNow();
+  return edit.Commit();
+}
+
+void TTopicStore::SaveCurrentTopicNow() {
   TStoreState& s = S();
   TTopicStoreView& view = V();
   if (!view.ShowsTopic() || !s.projectOpen || !s.file.IsOpen()) return;
@@ -632,6 +705,7 @@ void TTopicStore::SaveCurrentTopic() {
   H().SaveTopicHistory(title, s.snapshot);
   if (!FirstLanguage()) {
     H().SaveTopicTranslation(title, text, s.mainDigest);
+    Note(TStoreChange::TopicText, s.current);
     s.snapshot = text;
   } else {
     if (!s.forceSave) s.modified = "M:" + NowStamp();
@@ -644,6 +718,7 @@ void TTopicStore::SaveCurrentTopic() {
     rec.Modified.Set(s.modified);
     if (!WriteTopicChain(s.file, rec, s.current, text, rec.Protected, rec.ReservedWord, s.created, s.version))
       return;  // the editor keeps its text and its changed state for another try
+    Note(TStoreChange::TopicText, s.current);
     H().MarkTopicForTranslation(title);
     view.SetEditorModified(false);
     s.file.Read(s.current, *s.currentBuffer);
@@ -651,7 +726,6 @@ void TTopicStore::SaveCurrentTopic() {
   }
   s.snapshot = text;
   H().SetModified();
-  view.FillModifiedList();
 }
 
 void TTopicStore::SelectTopicNode(int i) {
@@ -680,7 +754,7 @@ void TTopicStore::SelectTopicNode(int i) {
     view.SetEditorText(std::string());
     view.SetEditorModified(false);
   } catch (const std::exception& e) {
-    V().ReportError(e.what());  // the editor keeps what it shows
+    edits_.AnnounceError(e.what());  // the editor keeps what it shows
   }
 }
 
@@ -790,6 +864,8 @@ void TTopicStore::SetGlobalHeaderFooter(const std::string& header, const std::st
 }
 const TTopicRecord& TTopicStore::CurrentTopicRecord() { return *S().currentBuffer; }
 TIOTexte& TTopicStore::TextStack() { return S().textStack; }
+bool TTopicStore::CurrentTopicStale() const { return state_->currentStale; }
+
 bool TTopicStore::LastReadDamaged() { return S().lastDamaged; }
 
 void TTopicStore::ReloadCurrentRecordIf(int n) {
@@ -872,12 +948,17 @@ bool TTopicStore::WriteTopicText(const std::string& title, const std::string& te
   TTopicRecord rec;
   const int n = RecordOfTitle(title, rec);
   if (n < 0) return false;
+  TTopicStoreEdit edit(*this, true);
   if (!WriteTopicChain(S().file, rec, n, text, rec.Protected, rec.ReservedWord, rec.Created.Get(), rec.Version.Get()))
     return false;
-  if (n == S().current) {
-    *S().currentBuffer = rec;
-    V().ReloadCurrentTopic();
+  Note(TStoreChange::TopicText, n);
+  // The window hears of the change and shows the topic again from its record.
+  if (n == S().current) S().currentStale = true;
+  if (!edit.Commit()) {
+    S().currentStale = false;
+    return false;
   }
+  if (n == S().current) *S().currentBuffer = rec;
   return true;
 }
 
@@ -1173,7 +1254,7 @@ bool TTopicStore::WriteTopicChain(TTopicFile& file, TTopicRecord& buffer, int n,
   buffer.Version.Set(version);
   std::string error;
   if (WriteRecordChain(file, buffer, n, text, &error)) return true;
-  V().ReportError(MsgTopicNotWritten() + error);
+  FailEdit(MsgTopicNotWritten() + error);
   return false;
 }
 
@@ -1186,4 +1267,248 @@ std::string TTopicStore::ReadOtherStoreTopic(const std::string& storeFile, int n
   bool damaged = false;
   const std::string text = ReadRecordChain(other, rec, n, &damaged);
   return GetStoreNoSourceRefs(storeFile, n) + text;
+}
+
+// ==================================================================== edits
+
+namespace {
+// An outline as lines (text, level, record, state, expansion) and its
+// selection: the outlines own their items and cannot be copied.
+struct TOutlineCopy {
+  struct TItem {
+    std::string Text;
+    int Level = 1;
+    std::intptr_t Data = 0;
+    std::uint8_t State = 0;
+    bool Expanded = false;
+  };
+  std::vector<TItem> Items;
+  int Selected = 0;
+
+  void Take(const TOutline& outline) {
+    Items.clear();
+    Items.reserve(static_cast<std::size_t>(outline.ItemCount()));
+    for (int i = 1; i <= outline.ItemCount(); ++i) {
+      const TOutlineNode* node = outline.Items(i);
+      Items.push_back({node->Text(), node->Level(), node->Data, node->State, node->Expanded});
+    }
+    Selected = outline.SelectedItem();
+  }
+  void Put(TOutline& outline) const {
+    outline.Clear();
+    std::vector<int> open;
+    for (const TItem& item : Items) {
+      open.resize(static_cast<std::size_t>(std::max(0, item.Level - 1)));
+      const int index = outline.AddChild(open.empty() ? 0 : open.back(), item.Text, item.Data);
+      TOutlineNode* node = outline.Items(index);
+      node->State = item.State;
+      node->Expanded = item.Expanded;
+      open.push_back(index);
+    }
+    outline.SetSelectedItem(Selected);
+  }
+};
+}  // namespace
+
+// What a failed edit puts back of the store's memory; the files are put back
+// by the store file's journal and by the project file never being replaced.
+class TTopicStore::TSnapshot {
+ public:
+  TOutlineCopy Topics, Index;
+  TStringList TitleMap, PageNames, PageNumbers, PageCache;
+  TTopicStoreLists Lists;
+  TProjectData Data;
+  int DeletedHead = -1;
+  int Current = -1;
+  TTopicRecord CurrentBuffer;
+  std::string CurrentText, Created, Modified, Version, Snapshot, GlobalHeader, GlobalFooter;
+  int CurrentTextLength = 1;
+  bool ProtectedFlag = false, LoadFailed = false, ForceSave = false, ProjectChanged = false;
+  bool TextOnly = false, ProjectSave = false;
+  std::uint64_t OutlineChanges = 0;
+  std::uint16_t ReservedWord = 0;
+};
+
+TTopicStore::TEditSnapshotter::TEditSnapshotter(TTopicStore& store) : store_(store) {}
+TTopicStore::TEditSnapshotter::~TEditSnapshotter() = default;
+
+void TTopicStore::TEditSnapshotter::Take() {
+  TTopicStore& t = store_;
+  TStoreState& s = t.S();
+  auto copy = std::make_unique<TSnapshot>();
+  copy->TextOnly = TextOnly;
+  copy->OutlineChanges = t.IndexRubrique.ChangeCount();
+  if (!TextOnly) {
+    copy->Topics.Take(t.IndexRubrique);
+    copy->Index.Take(t.tslindex);
+    copy->TitleMap = t.TitleMap;
+    copy->PageNames = t.pages_.Names;
+    copy->PageNumbers = t.pages_.Numbers;
+    copy->PageCache = t.pages_.Cache;
+    copy->Lists = s.lists;
+    copy->Data = t.data_;
+  }
+  copy->DeletedHead = s.deletedHead;
+  copy->Current = s.current;
+  copy->CurrentBuffer = *s.currentBuffer;
+  copy->CurrentText = s.currentText;
+  copy->CurrentTextLength = s.currentTextLength;
+  copy->Created = s.created;
+  copy->Modified = s.modified;
+  copy->Version = s.version;
+  copy->Snapshot = s.snapshot;
+  copy->GlobalHeader = s.globalHeader;
+  copy->GlobalFooter = s.globalFooter;
+  copy->ProtectedFlag = s.protectedFlag;
+  copy->LoadFailed = s.loadFailed;
+  copy->ForceSave = s.forceSave;
+  copy->ReservedWord = s.reservedWord;
+  copy->ProjectChanged = t.projectChanged_;
+  copy->ProjectSave = t.projectSave_;
+  copy_ = std::move(copy);
+}
+
+void TTopicStore::TEditSnapshotter::Restore() {
+  if (copy_ == nullptr) return;
+  TTopicStore& t = store_;
+  TStoreState& s = t.S();
+  TSnapshot& c = *copy_;
+  // A text-only edit must not have changed the outline it did not copy.
+  assert(!c.TextOnly || t.IndexRubrique.ChangeCount() == c.OutlineChanges);
+  if (!c.TextOnly) {
+    // Repainted once by the edit's end, not once per item put back.
+    const auto onClick = t.IndexRubrique.OnClick;
+    t.IndexRubrique.OnClick = nullptr;
+    c.Topics.Put(t.IndexRubrique);
+    c.Index.Put(t.tslindex);
+    t.IndexRubrique.OnClick = onClick;
+    t.TitleMap = std::move(c.TitleMap);
+    t.pages_.Names = std::move(c.PageNames);
+    t.pages_.Numbers = std::move(c.PageNumbers);
+    t.pages_.Cache = std::move(c.PageCache);
+    s.lists = std::move(c.Lists);
+    t.data_ = std::move(c.Data);
+  }
+  s.deletedHead = c.DeletedHead;
+  s.current = c.Current;
+  *s.currentBuffer = c.CurrentBuffer;
+  s.currentText = std::move(c.CurrentText);
+  s.currentTextLength = c.CurrentTextLength;
+  s.created = std::move(c.Created);
+  s.modified = std::move(c.Modified);
+  s.version = std::move(c.Version);
+  s.snapshot = std::move(c.Snapshot);
+  s.globalHeader = std::move(c.GlobalHeader);
+  s.globalFooter = std::move(c.GlobalFooter);
+  s.protectedFlag = c.ProtectedFlag;
+  s.loadFailed = c.LoadFailed;
+  s.forceSave = c.ForceSave;
+  s.reservedWord = c.ReservedWord;
+  t.projectChanged_ = c.ProjectChanged;
+  t.projectSave_ = c.ProjectSave;
+  t.ResetTitleCache();
+  copy_.reset();
+}
+
+void TTopicStore::TEditSnapshotter::Drop() { copy_.reset(); }
+
+bool TTopicStore::TEditWriter::WriteCommitted(std::string& error) {
+  TTopicStore& t = store_;
+  if (!t.projectChanged_) return true;
+  if (!t.IsProjectOpen() || t.ProjectBase().empty()) {
+    t.projectChanged_ = t.projectSave_ = false;
+    return true;
+  }
+  const std::string file = t.ProjectBase() + ".TBX";
+  // A project never saved keeps its changes for its first save.
+  if (!t.projectSave_ && !FileExists(file)) return true;
+  try {
+    t.FileAccess().WriteProjectFile(file);
+  } catch (const std::exception& e) {
+    error = MsgProjectFileNotWritten() + e.what();
+    return false;
+  }
+  t.projectChanged_ = t.projectSave_ = false;
+  return true;
+}
+
+bool TTopicStore::ProjectWriteAllowed() {
+  if (projectWritesLeft_ < 0) return true;
+  if (projectWritesLeft_ == 0) {
+    projectWritesLeft_ = -1;  // one fault, as a disk that filled up once
+    return false;
+  }
+  --projectWritesLeft_;
+  return true;
+}
+
+void TTopicStore::BeginEdit(bool textOnly) {
+  if (!edits_.InEdit()) {
+    snapshotter_.TextOnly = textOnly;
+    // The file and the models a failure puts back are this store's own,
+    // whichever project it holds now.
+    edits_.SetFile(S().file.IsOpen() ? &S().file : nullptr);
+    edits_.SetSnapshotter(&snapshotter_);
+    edits_.SetWriter(&writer_);
+    edits_.BeginEdit();
+    IndexRubrique.BeginUpdate();
+    tslindex.BeginUpdate();
+    return;
+  }
+  edits_.BeginEdit();
+}
+
+TStoreResult TTopicStore::CommitEdit() {
+  if (edits_.Depth() > 1) return edits_.CommitEdit();
+  // The outline is let go however the commit ends (an observer may throw);
+  // it repaints once, here.
+  struct TRelease {
+    TTopicStore& t;
+    ~TRelease() {
+      t.tslindex.EndUpdate();
+      t.IndexRubrique.EndUpdate();
+    }
+  };
+  TStoreResult result;
+  {
+    const TRelease release{*this};
+    result = edits_.CommitEdit();
+  }
+  if (!result) Report(result.Message);
+  return result;
+}
+
+void TTopicStore::Report(const std::string& message) {
+  lastFailure_ = TStoreResult::Failure(message);
+  // Until every ui caller shows the results it is given, a failure still
+  // reaches the author through the view, once per failed edit.
+  if (!message.empty()) edits_.AnnounceError(message);
+}
+
+void TTopicStore::FailEdit(const std::string& message) {
+  if (edits_.InEdit())
+    Fail(message);
+  else
+    Report(message);
+}
+
+TTopicStoreEdit::TTopicStoreEdit(TTopicStore& store, bool textOnly)
+    : store_(store), exceptions_(std::uncaught_exceptions()) {
+  store_.BeginEdit(textOnly);
+}
+
+TTopicStoreEdit::~TTopicStoreEdit() {
+  if (ended_) return;
+  try {
+    if (std::uncaught_exceptions() > exceptions_) store_.Fail({});
+    store_.CommitEdit();
+  } catch (...) {
+    // An observer that threw while the edit was announced: the edit is kept.
+  }
+}
+
+TStoreResult TTopicStoreEdit::Commit() {
+  if (ended_) return TStoreResult::Success();
+  ended_ = true;
+  return store_.CommitEdit();
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/classes.h"
@@ -24,6 +25,7 @@
 #include "project/store/outline.h"
 #include "project/store/project_data.h"
 #include "project/store/project_file_access.h"
+#include "project/store/store_edit.h"
 #include "project/store/store_host.h"
 #include "project/store/store_view.h"
 #include "project/store/text_stack.h"
@@ -107,6 +109,53 @@ class TTopicStore {
   bool InvariantsHeld = false;
   int ChangesUnderWay = 0;
 
+  // ---------------------------------------------------------------- edits
+  // Every change of the project runs inside BeginEdit/CommitEdit (nestable).
+  // The outermost commit writes the project file when the edit changed what
+  // it holds and announces the change to the observers with the next
+  // revision; when anything inside failed, the store file, the project file
+  // and the store's models are left as they were before the outermost
+  // BeginEdit, nothing is announced, and the result carries the message.
+  // The outline repaints once per outermost edit.
+  // `textOnly`: the edit writes topics' texts and records but changes neither
+  // the outlines nor the lists, which a failure then need not put back (their
+  // copy would cost a large project more than the write itself).
+  void BeginEdit(bool textOnly = false);
+  TStoreResult CommitEdit();
+  std::uint64_t Revision() const { return edits_.Revision(); }
+  bool InEdit() const { return edits_.InEdit(); }
+  // Whether something inside the open edit failed: its commit will undo it.
+  bool EditFailed() const { return edits_.Failed(); }
+  void AddObserver(TTopicStoreObserver* observer) { edits_.AddObserver(observer); }
+  void RemoveObserver(TTopicStoreObserver* observer) { edits_.RemoveObserver(observer); }
+  // Tells the observers (the installed view among them) what went wrong, for
+  // the view to show: the store itself shows nothing.
+  void AnnounceError(const std::string& message) { edits_.AnnounceError(message); }
+  // What the open edit changed (a change outside any edit is one of its own).
+  TStoreResult Note(TStoreChange kind, int record = -1) { return edits_.Note(kind, record); }
+  // The open edit failed: its outermost commit undoes it.
+  void Fail(std::string message) { edits_.Fail(std::move(message)); }
+  // The edit changed what the project file holds (outline, lists, pages): its
+  // outermost commit writes the project file, when the project has one. A new
+  // project gets its project file when it is saved (`save`), as always.
+  void MarkProjectChanged(bool save = false) {
+    projectChanged_ = true;
+    if (save) projectSave_ = true;
+  }
+  // The result of the last outermost edit that failed, for the ui callers of
+  // routines that answer no result of their own; cleared by TakeLastEditResult.
+  const TStoreResult& LastEditResult() const { return lastFailure_; }
+  TStoreResult TakeLastEditResult() { return std::exchange(lastFailure_, TStoreResult::Success()); }
+  // Test hook: the next `n` file writes of the project file's group (".RUB",
+  // ".RIX", ".TBX") succeed, the following one fails as a full disk would.
+  // -1 (the default) never fails.
+  void FailProjectWritesAfter(int n) { projectWritesLeft_ = n; }
+  // Moves topic item `source` (with its subtree) next to item `target` in both
+  // outlines, the current topic saved first and the project file written, as
+  // one edit. The moved item's new index, 0 when nothing moved (the edit
+  // failed too: its message is in LastEditResult).
+  int MoveTopic(int source, int target, TOutline::TMovePlace place);
+
   TTopicStoreLists& StoreLists();
   TGlobalPages& GlobalPages();
   bool GotoTopicIndex(int n) { return LoadTopicByIndex(n); }
@@ -138,7 +187,7 @@ class TTopicStore {
   // project whose files are not sound (ProjectFilesSound, with the store
   // beside it); or it can be opened.
   TProjectFileVerdict JudgeProjectFile(const std::string& projectFile);
-  void SaveProject();
+  TStoreResult SaveProject();
   void CloseProjectStore();
   void CloseTopicStore();
   int GetRecordCount();
@@ -170,7 +219,7 @@ class TTopicStore {
   int GetCurrentTopicIndex();
   bool LoadTopicByIndex(int n);
   void LoadCurrentTopic();
-  void SaveCurrentTopic();
+  TStoreResult SaveCurrentTopic();
   void SelectTopicNode(int i);
   bool SetCurrentTopicText(const std::string& text);
 
@@ -262,6 +311,9 @@ class TTopicStore {
 
   // Set when the last chain read was cut because its links were damaged.
   bool LastReadDamaged();
+  // The topic on show was written by title since it was loaded (a script, a
+  // replacement through the project): whoever shows it loads it again.
+  bool CurrentTopicStale() const;
 
   // ---------------------------------------------------------------- creation
   // Each returns the new record number, or -1 when the record could not be
@@ -287,16 +339,16 @@ class TTopicStore {
 
   // Takes topic-outline item `node` and everything below it out of the outlines;
   // each topic's record goes onto the chain of deleted records.
-  void DeleteTopic(int node);
+  TStoreResult DeleteTopic(int node);
   // The name of record n and the next record on the deleted chain.
   void ReadDeletedRecord(int n, std::string& name, int& nextDeleted);
   // Puts deleted record n back as the last child of `node` under `title`,
   // unlinking it from the deleted chain. `predecessor` and `successor` are the
   // caller's view of the chain around n; the chain itself is what counts.
-  void RestoreDeletedTopic(int node, int n, int predecessor, int successor, const std::string& title);
+  TStoreResult RestoreDeletedTopic(int node, int n, int predecessor, int successor, const std::string& title);
 
-  void ReplaceInTopic(const std::string& oldText, const std::string& newText, int n);
-  void RenameTopicName(const std::string& oldName, const std::string& newName, int node);
+  TStoreResult ReplaceInTopic(const std::string& oldText, const std::string& newText, int n);
+  TStoreResult RenameTopicName(const std::string& oldName, const std::string& newName, int node);
 
   // ---------------------------------------------------------------- link list
   // Wraps the editor's selection in a link to the topic of outline node `node`
@@ -427,6 +479,42 @@ class TTopicStore {
   bool ReadSection4(TProjectLineReader& in);
   void ReadSections5To22(TProjectLineReader& in);
 
+  // The store's side of its edits: the copy a failed edit puts back, and the
+  // project file written by a successful one.
+  class TSnapshot;
+  class TEditSnapshotter : public TStoreSnapshotter {
+   public:
+    explicit TEditSnapshotter(TTopicStore& store);
+    ~TEditSnapshotter() override;
+    void Take() override;
+    void Restore() override;
+    void Drop() override;
+    bool TextOnly = false;
+
+   private:
+    TTopicStore& store_;
+    std::unique_ptr<TSnapshot> copy_;
+  };
+  class TEditWriter : public TStoreCommitWriter {
+   public:
+    explicit TEditWriter(TTopicStore& store) : store_(store) {}
+    bool WriteCommitted(std::string& error) override;
+
+   private:
+    TTopicStore& store_;
+  };
+  // The routines' bodies, inside the edits their public members open.
+  void SaveCurrentTopicNow();
+  void SaveProjectNow();
+  void DeleteTopicNow(int node);
+  void RestoreDeletedTopicNow(int node, int n, const std::string& title);
+  // A failure the author must hear of: kept as the last result and shown.
+  void Report(const std::string& message);
+  // Fails the open edit with `message`; outside any edit, reports it.
+  void FailEdit(const std::string& message);
+  // Counts down FailProjectWritesAfter; false when this write is to fail.
+  bool ProjectWriteAllowed();
+
   // What the store holds of its project; the view, host and access installed
   // (not owned), else the store's own.
   std::unique_ptr<TStoreState> state_;
@@ -439,6 +527,30 @@ class TTopicStore {
   TProjectData data_;
   TGlobalPages pages_{this};
   THtmlCss globalSheet_;
+  TEditSnapshotter snapshotter_{*this};
+  TEditWriter writer_{*this};
+  TStoreEditLog edits_;
+  bool projectChanged_ = false;
+  bool projectSave_ = false;
+  TStoreResult lastFailure_;
+  int projectWritesLeft_ = -1;
+};
+
+// One edit of a store for the length of a scope: begun on construction;
+// committed by Commit, or on leaving the scope (an early return of a routine
+// that found nothing to do), and failed and undone when an exception leaves it.
+class TTopicStoreEdit {
+ public:
+  explicit TTopicStoreEdit(TTopicStore& store, bool textOnly = false);
+  ~TTopicStoreEdit();
+  TTopicStoreEdit(const TTopicStoreEdit&) = delete;
+  TTopicStoreEdit& operator=(const TTopicStoreEdit&) = delete;
+  TStoreResult Commit();
+
+ private:
+  TTopicStore& store_;
+  int exceptions_;
+  bool ended_ = false;
 };
 
 // The active store: the open project's (its project object installs it), else
@@ -462,7 +574,7 @@ inline bool ProjectFilesSoundAt(const std::string& storeName, const std::string&
 inline TProjectFileVerdict JudgeProjectFile(const std::string& projectFile) {
   return TopicStore().JudgeProjectFile(projectFile);
 }
-inline void SaveProject() { return TopicStore().SaveProject(); }
+inline TStoreResult SaveProject() { return TopicStore().SaveProject(); }
 inline void CloseProjectStore() { return TopicStore().CloseProjectStore(); }
 inline void CloseTopicStore() { return TopicStore().CloseTopicStore(); }
 inline int GetRecordCount() { return TopicStore().GetRecordCount(); }
@@ -484,7 +596,7 @@ inline void SetHtmlSeparator(const std::string& separator) { return TopicStore()
 inline int GetCurrentTopicIndex() { return TopicStore().GetCurrentTopicIndex(); }
 inline bool LoadTopicByIndex(int n) { return TopicStore().LoadTopicByIndex(n); }
 inline void LoadCurrentTopic() { return TopicStore().LoadCurrentTopic(); }
-inline void SaveCurrentTopic() { return TopicStore().SaveCurrentTopic(); }
+inline TStoreResult SaveCurrentTopic() { return TopicStore().SaveCurrentTopic(); }
 inline void SelectTopicNode(int i) { return TopicStore().SelectTopicNode(i); }
 inline bool SetCurrentTopicText(const std::string& text) { return TopicStore().SetCurrentTopicText(text); }
 inline void GetCurrentTopicProperties(TTopicProperties& props) { return TopicStore().GetCurrentTopicProperties(props); }
