@@ -43,12 +43,18 @@ inline std::string MakeBenchTopicProject(const std::string& base, int topics, st
   ForceFolder(ExtractFilePath(base));
   if (!OpenTopicStore(base)) std::abort();
   TStringList lines;
-  for (int i = 0; i < topics; ++i) {
-    lines.SetText(TopicLikeText(textSize, static_cast<unsigned>(i)));
-    TNewTopic t;
-    t.Lines = &lines;
-    const int parent = i < 10 ? 1 : 2 + (i % 10);
-    if (AddTopic("Rubrique " + std::to_string(i), parent, "t" + std::to_string(i), t) < 0) std::abort();
+  {
+    // One edit, as the program's own loops make their topics: an edit per
+    // topic would copy the growing outline each time.
+    TTopicStoreEdit edit(TopicStore());
+    for (int i = 0; i < topics; ++i) {
+      lines.SetText(TopicLikeText(textSize, static_cast<unsigned>(i)));
+      TNewTopic t;
+      t.Lines = &lines;
+      const int parent = i < 10 ? 1 : 2 + (i % 10);
+      if (AddTopic("Rubrique " + std::to_string(i), parent, "t" + std::to_string(i), t) < 0) std::abort();
+    }
+    if (!edit.Commit()) std::abort();
   }
   CloseProjectStore();
   return base + ".TBX";
