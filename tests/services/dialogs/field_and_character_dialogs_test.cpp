@@ -18,6 +18,8 @@
 
 #include "common/modal_dialogs.h"
 #include "platform/vcl/classes.h"
+#include "project/object/project_fixture.h"
+#include "project/store/project_file.h"
 #include "services/dialogs/character_table.h"
 #include "services/dialogs/field_dialog.h"
 #include "services/ini/app_ini.h"
@@ -312,4 +314,33 @@ TEST(FieldDialog, OkGivesTheMarkupAndCancelNothing) {
     const int result = d.exec();
     EXPECT_EQ(result == 1 ? d.Markup() : std::string(), c.markup);
   }
+}
+
+
+namespace {
+class FieldDialogOnProject : public ProjectFixture {};
+}  // namespace
+
+// The dialog edits the open project's strings and answers the chosen markup;
+// cancelled, it answers nothing.
+TEST_F(FieldDialogOnProject, ChooseFieldDialogWorksOnTheProjectStrings) {
+  Open(MakeProject("Champs", {{"Accueil", "Bienvenue"}}));
+  ProjectData().FieldValues.Clear();
+  ProjectData().FieldValues.Add("AUTEUR=Moi");
+  OnModal<TDlgChamp>([](TDlgChamp& d) {
+    d.pages->setCurrentIndex(1);
+    d.nom->setText("EDITEUR");
+    d.valeur->setText("Nous");
+    d.ajouter->click();
+    ChooseFieldString(d, "AUTEUR");
+    d.okButton->click();
+  });
+  std::string markup = "avant";
+  EXPECT_TRUE(ChooseFieldDialog(nullptr, markup));
+  EXPECT_EQ(markup, "[#$AUTEUR]");
+  EXPECT_EQ(ProjectData().FieldValues.Values("EDITEUR"), "Nous");
+
+  OnModal<TDlgChamp>([](TDlgChamp& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+  EXPECT_FALSE(ChooseFieldDialog(nullptr, markup));
+  EXPECT_EQ(markup, "");
 }
