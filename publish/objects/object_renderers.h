@@ -1,0 +1,27 @@
+#pragma once
+// The object codes that stand for things a help viewer cannot show by
+// itself: tab strips, extension-DLL windows, bookmarks. Each renderer follows
+// the interpreter's convention (publish/renderers/engine_lists.h): the text to
+// write, "#" with the pieces in the fragment list, or nothing.
+#include <string>
+
+struct TCompileState;
+
+// ONG: the row of tabs of a tab set, the current topic's tab active. Nothing
+// for an unknown or empty set.
+std::string RenderTabSet(TCompileState& state, const std::string& setName);
+
+// DLL: a window of any DLL, "\{ewc " + arguments + " \}".
+std::string RenderDllCall(TCompileState& state, const std::string& arguments);
+// CHK, INP, TXT: the extension DLL's check box, input field and text window.
+std::string RenderCheckBox(TCompileState& state, const std::string& arguments);
+std::string RenderInputField(TCompileState& state, const std::string& arguments);
+std::string RenderTextWindow(TCompileState& state, const std::string& arguments);
+
+// ICB: a named place inside the topic (an HTML anchor, or the WinHelp jump
+// target with the keywords that name it); nothing in Word RTF.
+std::string RenderBookmark(TCompileState& state, const std::string& arguments);
+
+// ONG, DLL, CHK, INP, TXT and ICB in the code interpreter's registry. Calling
+// it again changes nothing.
+void RegisterObjectRenderers();
