@@ -1,6 +1,7 @@
-// The objects that exist only as windows of a DLL inside a WinHelp topic: the
-// window of any DLL, and the extension DLL's check box, input field and text
-// window, whose parameters the DLL reads separated by blanks.
+// The objects that a WinHelp topic shows as windows of a DLL: the window of
+// any DLL, the extension DLL's check box, input field and text window, and
+// the DLL forms of the drawn objects (glyph, figure, 3D rule). The DLL reads
+// its parameters separated by blanks.
 #include <vector>
 
 #include "platform/vcl/sysutils.h"
@@ -98,4 +99,43 @@ std::string RenderTextWindow(TCompileState& state, const std::string& arguments)
   std::vector<std::string> p{Blanks(f[0]), Blanks(f[1]), f[2], f[3], f[4], f[5], FoldAccentsSpacesToAt(f[6]), f[7], f[8]};
   if (!rest.empty()) p.push_back(rest);
   return Window(state, "WRHLP", p);
+}
+
+// The drawn objects are pictures everywhere but in WinHelp with the extension
+// DLL; the web forms that need no picture are written here, the pictured
+// forms are not drawn yet and give nothing.
+std::string RenderWingdingsSymbol(TCompileState& state, const std::string& arguments) {
+  const TPublishState& s = PublishState();
+  if (!s.OutputRtf || s.OutputWord || !s.UseExtensionDll) return {};
+  std::string rest;
+  const std::vector<std::string> f = LeadingFields(arguments, 6, rest);
+  // A size written with decimals is read as its whole part.
+  const std::string size = f[0].substr(0, f[0].find_first_of(".,"));
+  std::vector<std::string> p{std::to_string(Number(size)), SameText(f[1], "G") ? "700" : "400", f[2], f[3], f[4], f[5]};
+  if (!rest.empty()) p.push_back(rest);
+  return Window(state, "SYHLP", p);
+}
+
+std::string RenderFigure(TCompileState& state, const std::string& arguments) {
+  const TPublishState& s = PublishState();
+  if (!s.OutputRtf || s.OutputWord || !s.UseExtensionDll) return {};
+  std::string rest;
+  std::vector<std::string> p = LeadingFields(arguments, 6, rest);
+  if (!rest.empty()) p.push_back(rest);
+  return Window(state, "DRHLP", p);
+}
+
+std::string RenderRule3D(TCompileState& state, const std::string& arguments) {
+  const TPublishState& s = PublishState();
+  if (s.OutputHtml) {
+    if (s.MaxRendering) return {};
+    state.PendingText.clear();
+    return "<hr />";
+  }
+  if (!s.OutputRtf || s.OutputWord || !s.UseExtensionDll) return {};
+  std::string rest;
+  const std::vector<std::string> f = LeadingFields(arguments, 5, rest);
+  std::vector<std::string> p{f[0], f[1], DecimalRgb(f[2], f[3], f[4])};
+  if (!rest.empty()) p.push_back(rest);
+  return Window(state, "LNHLP", p);
 }

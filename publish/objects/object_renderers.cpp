@@ -9,5 +9,8 @@ void RegisterObjectRenderers() {
   RegisterCodeRenderer(mk::CHK, [](TCompileState& s, TRenderRequest& r) { return RenderCheckBox(s, r.Arguments); });
   RegisterCodeRenderer(mk::INP, [](TCompileState& s, TRenderRequest& r) { return RenderInputField(s, r.Arguments); });
   RegisterCodeRenderer(mk::TXT, [](TCompileState& s, TRenderRequest& r) { return RenderTextWindow(s, r.Arguments); });
+  RegisterCodeRenderer(mk::WDG, [](TCompileState& s, TRenderRequest& r) { return RenderWingdingsSymbol(s, r.Arguments); });
+  RegisterCodeRenderer(mk::FIG, [](TCompileState& s, TRenderRequest& r) { return RenderFigure(s, r.Arguments); });
+  RegisterCodeRenderer(mk::DS3, [](TCompileState& s, TRenderRequest& r) { return RenderRule3D(s, r.Arguments); });
   RegisterCodeRenderer(mk::ICB, [](TCompileState& s, TRenderRequest& r) { return RenderBookmark(s, r.Arguments); });
 }

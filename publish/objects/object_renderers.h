@@ -18,10 +18,17 @@ std::string RenderCheckBox(TCompileState& state, const std::string& arguments);
 std::string RenderInputField(TCompileState& state, const std::string& arguments);
 std::string RenderTextWindow(TCompileState& state, const std::string& arguments);
 
+// WDG, FIG, 3DS: a glyph, a figure and a 3D rule. In WinHelp with the
+// extension DLL their windows; in web output the 3D rule as a plain rule
+// unless objects are drawn. Their pictures are not drawn yet: nothing.
+std::string RenderWingdingsSymbol(TCompileState& state, const std::string& arguments);
+std::string RenderFigure(TCompileState& state, const std::string& arguments);
+std::string RenderRule3D(TCompileState& state, const std::string& arguments);
+
 // ICB: a named place inside the topic (an HTML anchor, or the WinHelp jump
 // target with the keywords that name it); nothing in Word RTF.
 std::string RenderBookmark(TCompileState& state, const std::string& arguments);
 
-// ONG, DLL, CHK, INP, TXT and ICB in the code interpreter's registry. Calling
+// ONG, DLL, CHK, INP, TXT, WDG, FIG, 3DS and ICB in the code interpreter's registry. Calling
 // it again changes nothing.
 void RegisterObjectRenderers();

@@ -39,6 +39,9 @@ struct ObjectRenderers : CompileFixture {
   TTestRenderer chk{mk::CHK, [](TCompileState& s, TRenderRequest& r) { return RenderCheckBox(s, r.Arguments); }};
   TTestRenderer inp{mk::INP, [](TCompileState& s, TRenderRequest& r) { return RenderInputField(s, r.Arguments); }};
   TTestRenderer txt{mk::TXT, [](TCompileState& s, TRenderRequest& r) { return RenderTextWindow(s, r.Arguments); }};
+  TTestRenderer wdg{mk::WDG, [](TCompileState& s, TRenderRequest& r) { return RenderWingdingsSymbol(s, r.Arguments); }};
+  TTestRenderer fig{mk::FIG, [](TCompileState& s, TRenderRequest& r) { return RenderFigure(s, r.Arguments); }};
+  TTestRenderer ds3{mk::DS3, [](TCompileState& s, TRenderRequest& r) { return RenderRule3D(s, r.Arguments); }};
   TTestRenderer icb{mk::ICB, [](TCompileState& s, TRenderRequest& r) { return RenderBookmark(s, r.Arguments); }};
 
   ObjectRenderers() {
@@ -119,8 +122,17 @@ TEST_F(ObjectRenderers, ExtensionDllWindowsReadTheirFieldsInOrder) {
       {"<<CHK(a,b,x,2,0,0,7,8,9,TEBRIX,11)>>", "\\{ewc TEBRX32.DLL,CKHLP,a b 512 0 7 8 9 TEBRX32.DLL 11 \\}"},
       {"<<INP(Mon champ,20,x y)>>", "\\{ewc TEBRX32.DLL,INHLP,Mon@champ 20,x y \\}"},
       {"<<TXT(a b,c d,1,2,3,4,\xE9 e,8,9)>>", "\\{ewc TEBRX32.DLL,WRHLP,a@b c@d 1 2 3 4 e@e 8 9 \\}"},
+      {"<<WDG(24,G,4,255,255,255,74)>>", "\\{ewc TEBRX32.DLL,SYHLP,24 700 4 255 255 255 74 \\}"},
+      {"<<WDG(12.5,N,x,1,2,3)>>", "\\{ewc TEBRX32.DLL,SYHLP,12 400 x 1 2 3 \\}"},
+      {"<<WDG(grand)>>", "\\{ewc TEBRX32.DLL,SYHLP,0 400     \\}"},
+      {"<<FIG(1,2,3,4,5,6,7,8)>>", "\\{ewc TEBRX32.DLL,DRHLP,1 2 3 4 5 6 7,8 \\}"},
+      {"<<3DS(2,100,0,255,1,x)>>", "\\{ewc TEBRX32.DLL,LNHLP,2 100 130816 x \\}"},
   };
   for (const auto& c : cases) EXPECT_EQ(CompileWith(TOut::WinHelp, c.code, true), c.window) << c.code;
+  // The web form of a 3D rule without drawn objects is a plain rule; a figure
+  // there is nothing.
+  EXPECT_EQ(CompileWith(TOut::Web, "<<3DS(2,100,0,0,0)>>", false), "<hr />");
+  EXPECT_EQ(CompileWith(TOut::Web, "<<FIG(1,2,3,4,5,6)>>", false), "");
   // Without the extension DLL, and CHK and INP outside RTF, nothing is written.
   EXPECT_EQ(CompileWith(TOut::WinHelp, "<<TXT(a,b)>>", false), "");
   EXPECT_EQ(CompileWith(TOut::Web, "<<CHK(a,b,0,0,0,0)>>", true), "");
