@@ -25,10 +25,16 @@ std::string RenderWingdingsSymbol(TCompileState& state, const std::string& argum
 std::string RenderFigure(TCompileState& state, const std::string& arguments);
 std::string RenderRule3D(TCompileState& state, const std::string& arguments);
 
+// BTN: "caption|macro", a push button: the WinHelp button (32-bit
+// compiler), the extension DLL's button window, the HTML Help related-topics
+// control, or a bracketed text link in web output. The drawn button picture
+// is not made yet: nothing where only it would do.
+std::string RenderButton(TCompileState& state, const std::string& arguments);
+
 // ICB: a named place inside the topic (an HTML anchor, or the WinHelp jump
 // target with the keywords that name it); nothing in Word RTF.
 std::string RenderBookmark(TCompileState& state, const std::string& arguments);
 
-// ONG, DLL, CHK, INP, TXT, WDG, FIG, 3DS and ICB in the code interpreter's registry. Calling
+// ONG, DLL, CHK, INP, TXT, WDG, FIG, 3DS, BTN and ICB in the code interpreter's registry. Calling
 // it again changes nothing.
 void RegisterObjectRenderers();

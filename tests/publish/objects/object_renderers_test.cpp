@@ -21,6 +21,10 @@ class TTabLinks : public TLinkProject {
   bool IsPublished(const std::string& t) override { return TopicExists(t); }
   int TopicWindow(const std::string& t) override { return Windows.count(t) ? Windows[t] : 0; }
   TLinkWindow Window(int slot) override { return {slot == 1 ? "Second" : "Troisieme"}; }
+  std::string ConvertMacroToLink(const std::string& m, const std::string&) override {
+    return m == "JI(`Guide.hlp',Options)" ? "Options" : std::string();
+  }
+  std::string DisplayTitle(const std::string& t) override { return t; }
   std::string TopicPage(const std::string& t) override {
     const auto it = Pages().find(t);
     return it == Pages().end() ? std::string() : it->second;
@@ -42,6 +46,7 @@ struct ObjectRenderers : CompileFixture {
   TTestRenderer wdg{mk::WDG, [](TCompileState& s, TRenderRequest& r) { return RenderWingdingsSymbol(s, r.Arguments); }};
   TTestRenderer fig{mk::FIG, [](TCompileState& s, TRenderRequest& r) { return RenderFigure(s, r.Arguments); }};
   TTestRenderer ds3{mk::DS3, [](TCompileState& s, TRenderRequest& r) { return RenderRule3D(s, r.Arguments); }};
+  TTestRenderer btn{mk::BTN, [](TCompileState& s, TRenderRequest& r) { return RenderButton(s, r.Arguments); }};
   TTestRenderer icb{mk::ICB, [](TCompileState& s, TRenderRequest& r) { return RenderBookmark(s, r.Arguments); }};
 
   ObjectRenderers() {
@@ -148,6 +153,32 @@ TEST_F(ObjectRenderers, ABookmarkIsAnAnchorOrAJumpTargetWithTheKeywordsThatNameI
     EXPECT_EQ(CompileWith(TOut::Web, "<<ICB(" + blank + ")>>", false), "");
     EXPECT_EQ(CompileWith(TOut::WinHelp, "<<ICB(" + blank + ")>>", false), "");
   }
+}
+
+TEST_F(ObjectRenderers, AButtonTakesTheFormOfEachOutput) {
+  struct {
+    TOut out;
+    bool dll;
+    std::string code, written;
+  } cases[] = {
+      {TOut::WinHelp, false, "<<BTN(Fermer|Exit())>>", "\\{button Fermer,Exit()\\}"},
+      {TOut::WinHelp, false, "<<BTN(A{b}\\|Exit())>>", "\\{button A\\'7Bb\\'7D\\'5C,Exit()\\}"},
+      {TOut::WinHelp, true, "<<BTN(Fermer|Exit())>>", "\\{ewc TEBRX32.DLL,BTHLP,Fermer;Exit() \\}"},
+      {TOut::WinHelp, true, "<<BTN(Voir le bloc-notes|ExecProgram(`notepad a.txt',0))>>",
+       "\\{ewc TEBRX32.DLL,BTHLP,Voir@le@bloc-notes;ExecProgram(`notepad@a.txt'*0) \\}"},
+      // Six letters: a control 44 pixels wide.
+      {TOut::HtmlHelp, false, "<<BTN(R&D\"1\"|JI(`Guide.hlp',Options))>>",
+       "<object id=\"hhctrl\" type=\"application/x-oleobject\" classid=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" "
+       "codebase=\"hhctrl.ocx#Version=4,72,7323,0\" width=\"44\" height=\"26\"><param name=\"Command\" "
+       "value=\"Related Topics\" /><param name=\"Button\" value=\"Text:R&amp;D&quot;1&quot;\" />"
+       "<param name=\"Item1\" value=\"Options;options.htm\" /></object>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CompileWith(c.out, c.code, c.dll), c.written) << c.code;
+  // Web output: a bracketed link named by the page-name rule.
+  const std::string web = CompileWith(TOut::Web, "<<BTN(Ouvrir|JI(`Guide.hlp',Options))>>", false, true);
+  EXPECT_TRUE(HoldsPart(web, "href=\"options.htm\"")) << web;
+  EXPECT_TRUE(HoldsPart(web, "Ouvrir</a>]")) << web;
+  EXPECT_EQ(CompileWith(TOut::Web, "<<BTN(Fermer|Exit())>>", false, true), "");
 }
 
 }  // namespace
