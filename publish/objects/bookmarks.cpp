@@ -15,7 +15,9 @@ std::string RenderBookmark(TCompileState& state, const std::string& arguments) {
   const TPublishState& s = PublishState();
   if (s.OutputHtml) {
     state.PendingText.clear();
-    state.Fragments.assign(1, "<a name=\"" + EscapeHtmlAttribute(name) + "\" id=\"" + EscapeHtmlAttribute(name) + "\"></a>");
+    // An id alone: the pages' doctype has no anchor names, and every browser
+    // follows "#NAME" to an id.
+    state.Fragments.assign(1, "<a id=\"" + EscapeHtmlAttribute(name) + "\"></a>");
     return "#";
   }
   if (!s.OutputRtf || s.OutputWord) return {};

@@ -9,6 +9,7 @@
 #include "publish/links/link_targets.h"
 #include "publish/objects/object_renderers.h"
 #include "publish/renderers/engine_lists.h"
+#include "services/text/encoding.h"
 #include "topic/markup/markup_grammar.h"
 
 namespace {
@@ -144,7 +145,7 @@ TEST_F(ObjectRenderers, ExtensionDllWindowsReadTheirFieldsInOrder) {
 }
 
 TEST_F(ObjectRenderers, ABookmarkIsAnAnchorOrAJumpTargetWithTheKeywordsThatNameIt) {
-  EXPECT_EQ(CompileWith(TOut::Web, "<<ICB(2. R\xE9sultats)>>", false), "<a name=\"_2__RESULTATS\" id=\"_2__RESULTATS\"></a>");
+  EXPECT_EQ(CompileWith(TOut::Web, "<<ICB(2. R\xE9sultats)>>", false), "<a id=\"_2__RESULTATS\"></a>");
   EngineLists().BookmarkKeywords = {"installation>Etape 1", "autre>Etape 10", "set{up}>etape 1"};
   const std::string rtf = CompileWith(TOut::WinHelp, "<<ICB(Etape 1)>>", false);
   EXPECT_EQ(rtf, "{#{\\footnote # ETAPE_1}}K{\\footnote K ;installation;set\\'7Bup\\'7D }");
@@ -179,6 +180,20 @@ TEST_F(ObjectRenderers, AButtonTakesTheFormOfEachOutput) {
   EXPECT_TRUE(HoldsPart(web, "href=\"options.htm\"")) << web;
   EXPECT_TRUE(HoldsPart(web, "Ouvrir</a>]")) << web;
   EXPECT_EQ(CompileWith(TOut::Web, "<<BTN(Fermer|Exit())>>", false, true), "");
+}
+
+// A web page holding every object these renderers write for the web, read
+// by the independent checkers.
+TEST_F(ObjectRenderers, AWebPageWithTheObjectsPassesTheCheckers) {
+  const std::string body = CompileWith(TOut::Web,
+                                       "<<ONG(Onglets)>>\r\n<<ICB(2. R\xE9sultats)>>Voir <<BTN(R&D \"1\"|JI(`Guide.hlp',Options))>>"
+                                       "\r\n<<3DS(2,100,0,0,0)>>\r\nFin",
+                                       false, true);
+  ASSERT_TRUE(HoldsPart(body, "<h3>")) << body;
+  TempDir dir;
+  WriteBytes(dir / "page.html", "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>Objets</title>"
+                                "</head><body>\n" + AnsiToUtf8(body) + "\n</body></html>\n");
+  if (!CheckPageWithValidators(dir / "page.html", body)) VARNEL_CHECKER_MISSING() << "neither tidy nor the vnu validator is installed";
 }
 
 }  // namespace
