@@ -25,6 +25,7 @@
 
 #include "topic/markup/screen_metrics.h"
 #include "publish/links/jumps.h"
+#include "publish/objects/object_renderers.h"
 #include "publish/renderers/text_renderers.h"
 
 namespace {
@@ -65,6 +66,8 @@ void WireLayers() {
   RegisterTextAndPictureRenderers();
   // Jumps and macro links.
   RegisterLinkRenderers();
+  // Tab strips, extension-DLL windows and bookmarks.
+  RegisterObjectRenderers();
   // The dialogs that answer the project object's questions to the author.
   static TProjectDialogs projectDialogs;
   SetProjectQuestions(&projectDialogs);

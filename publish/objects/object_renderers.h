@@ -1,0 +1,40 @@
+#pragma once
+// The object codes that stand for things a help viewer cannot show by
+// itself: tab strips, extension-DLL windows, bookmarks. Each renderer follows
+// the interpreter's convention (publish/renderers/engine_lists.h): the text to
+// write, "#" with the pieces in the fragment list, or nothing.
+#include <string>
+
+struct TCompileState;
+
+// ONG: the row of tabs of a tab set, the current topic's tab active. Nothing
+// for an unknown or empty set.
+std::string RenderTabSet(TCompileState& state, const std::string& setName);
+
+// DLL: a window of any DLL, "\{ewc " + arguments + " \}".
+std::string RenderDllCall(TCompileState& state, const std::string& arguments);
+// CHK, INP, TXT: the extension DLL's check box, input field and text window.
+std::string RenderCheckBox(TCompileState& state, const std::string& arguments);
+std::string RenderInputField(TCompileState& state, const std::string& arguments);
+std::string RenderTextWindow(TCompileState& state, const std::string& arguments);
+
+// WDG, FIG, 3DS: a glyph, a figure and a 3D rule. In WinHelp with the
+// extension DLL their windows; in web output the 3D rule as a plain rule
+// unless objects are drawn. Their pictures are not drawn yet: nothing.
+std::string RenderWingdingsSymbol(TCompileState& state, const std::string& arguments);
+std::string RenderFigure(TCompileState& state, const std::string& arguments);
+std::string RenderRule3D(TCompileState& state, const std::string& arguments);
+
+// BTN: "caption|macro", a push button: the WinHelp button (32-bit
+// compiler), the extension DLL's button window, the HTML Help related-topics
+// control, or a bracketed text link in web output. The drawn button picture
+// is not made yet: nothing where only it would do.
+std::string RenderButton(TCompileState& state, const std::string& arguments);
+
+// ICB: a named place inside the topic (an HTML anchor, or the WinHelp jump
+// target with the keywords that name it); nothing in Word RTF.
+std::string RenderBookmark(TCompileState& state, const std::string& arguments);
+
+// ONG, DLL, CHK, INP, TXT, WDG, FIG, 3DS, BTN and ICB in the code interpreter's registry. Calling
+// it again changes nothing.
+void RegisterObjectRenderers();
