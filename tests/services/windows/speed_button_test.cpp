@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -184,4 +186,28 @@ TEST(SpeedButton, GroupsActLikeRadioButtons) {
   lone->Click();
   EXPECT_EQ(lone->State(), TButtonState::Up);
   EXPECT_EQ(loneClicks, 1);
+}
+
+// The pointer entering and leaving a flat, enabled button marks it and fires
+// OnEnter and OnExit; a button that is not flat, or is disabled, is not marked.
+TEST(SpeedButton, EnterAndExitMarkAFlatEnabledButtonOnly) {
+  const struct {
+    bool flat, enabled;
+    int events;
+  } cases[] = {{true, true, 2}, {false, true, 0}, {true, false, 0}};
+  for (const auto& c : cases) {
+    TESpeedButton button;
+    button.SetFlat(c.flat);
+    button.setEnabled(c.enabled);
+    int events = 0;
+    button.OnEnter = [&events] { ++events; };
+    button.OnExit = [&events] { ++events; };
+    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+    QCoreApplication::sendEvent(&button, &enter);
+    EXPECT_EQ(button.PointerInside(), c.flat && c.enabled);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&button, &leave);
+    EXPECT_FALSE(button.PointerInside());
+    EXPECT_EQ(events, c.events) << c.flat << c.enabled;
+  }
 }
