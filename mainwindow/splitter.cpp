@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
+#include <algorithm>
 
 #include "platform/vcl/graphics.h"
 
@@ -57,30 +59,63 @@ void TSplitter::paintEvent(QPaintEvent*) {
   }
 }
 
+int TSplitter::SizeForDrag(int position) const {
+  const int delta = position - dragStart_;
+  int size = startSize_ + (targetBefore_ ? delta : -delta);
+  if (MaxSize > 0 && size > MaxSize) size = MaxSize;
+  // The panel beside a widened one keeps some room in the window.
+  if (orientation_ == Qt::Vertical && window() != nullptr && size > window()->width() - 50)
+    size = window()->width() - 50;
+  if (size < 0) size = 0;
+  return size;
+}
+
 void TSplitter::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || target_ == nullptr) return;
   dragging_ = true;
   const QPoint global = event->globalPosition().toPoint();
   dragStart_ = orientation_ == Qt::Vertical ? global.x() : global.y();
   startSize_ = orientation_ == Qt::Vertical ? target_->width() : target_->height();
+  dragSize_ = startSize_;
+  delete line_;
+  line_ = new QRubberBand(QRubberBand::Line, window());
+  MoveLine();
+  line_->show();
+}
+
+void TSplitter::MoveLine() {
+  if (line_ == nullptr) return;
+  // The line stands where the bar will be: moved by the size change, held
+  // at the limits with the size.
+  const int shift = targetBefore_ ? dragSize_ - startSize_ : startSize_ - dragSize_;
+  const QPoint at = mapTo(window(), QPoint(0, 0));
+  if (orientation_ == Qt::Vertical) {
+    line_->setGeometry(at.x() + shift, at.y() + 7, width(), std::max(0, height() - 14));
+  } else {
+    line_->setGeometry(at.x(), at.y() + shift, width(), height());
+  }
 }
 
 void TSplitter::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_ || target_ == nullptr) return;
   const QPoint global = event->globalPosition().toPoint();
-  const int delta = (orientation_ == Qt::Vertical ? global.x() : global.y()) - dragStart_;
-  int size = startSize_ + (targetBefore_ ? delta : -delta);
-  if (size < 0) size = 0;
-  if (MaxSize > 0 && size > MaxSize) size = MaxSize;
-  if (orientation_ == Qt::Vertical) {
-    target_->setFixedWidth(size);
-  } else {
-    target_->setFixedHeight(size);
-  }
+  dragSize_ = SizeForDrag(orientation_ == Qt::Vertical ? global.x() : global.y());
+  MoveLine();
 }
 
-void TSplitter::mouseReleaseEvent(QMouseEvent*) {
+void TSplitter::mouseReleaseEvent(QMouseEvent* event) {
   if (!dragging_) return;
   dragging_ = false;
+  delete line_;
+  line_ = nullptr;
+  if (target_ != nullptr) {
+    const QPoint global = event->globalPosition().toPoint();
+    const int size = SizeForDrag(orientation_ == Qt::Vertical ? global.x() : global.y());
+    if (orientation_ == Qt::Vertical) {
+      target_->setFixedWidth(size);
+    } else {
+      target_->setFixedHeight(size);
+    }
+  }
   if (OnDragEnd) OnDragEnd();
 }

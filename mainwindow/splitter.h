@@ -1,9 +1,12 @@
 #pragma once
 // The main window's splitters: a thin bar between two panels that resizes one
-// of them when dragged, and draws a grip picture in its middle.
+// of them when dragged, and draws a grip picture in its middle. While dragged
+// it shows a line where the bar will go; the panel takes its size on release.
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+
+class QRubberBand;
 
 class TSplitter : public QWidget {
  public:
@@ -23,6 +26,13 @@ class TSplitter : public QWidget {
   QPixmap Grip;
   // Largest size the target may take (0: no limit).
   int MaxSize = 0;
+  // The size the target takes for the bar dragged to `position` (a global
+  // coordinate across the bar): at least 0, at most `MaxSize`, and a width at
+  // most the window's width less 50.
+  int SizeForDrag(int position) const;
+  bool IsDragging() const { return dragging_; }
+  // The line shown during a drag (null outside one).
+  QRubberBand* DragLine() const { return line_; }
   // Called when a drag ends (the button released after a press on the bar).
   std::function<void()> OnDragEnd;
 
@@ -37,10 +47,13 @@ class TSplitter : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void MoveLine();
   Qt::Orientation orientation_;
   QWidget* target_;
   bool targetBefore_;
   bool dragging_ = false;
   int dragStart_ = 0;
   int startSize_ = 0;
+  int dragSize_ = 0;
+  QRubberBand* line_ = nullptr;
 };

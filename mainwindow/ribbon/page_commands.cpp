@@ -9,9 +9,9 @@
 TPageGroup AddPageGroup(TeCustomForm* page, QHBoxLayout* pageRow, const QString& caption) {
   TPageGroup group;
   // The caption's "&" marks its key letter; the strip shows the text alone.
-  group.Panel = new TRoundedPanel(QString(caption).remove(QLatin1Char('&')), page);
+  group.Panel = new TRibbonGroup(QString(caption).remove(QLatin1Char('&')), page);
   group.Grid = new QGridLayout(group.Panel);
-  group.Grid->setContentsMargins(4, 2, 4, TRoundedPanel::kCaptionHeight + 2);
+  group.Grid->setContentsMargins(4, 2, 4, TRibbonGroup::kCaptionHeight + 2);
   group.Grid->setSpacing(1);
   pageRow->addWidget(group.Panel);
   return group;

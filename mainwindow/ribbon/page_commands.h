@@ -12,7 +12,7 @@ class QHBoxLayout;
 class QToolButton;
 class QWidget;
 class TeCustomForm;
-class TRoundedPanel;
+class TRibbonGroup;
 
 class TPageCommands {
  public:
@@ -26,7 +26,7 @@ class TPageCommands {
 // A group of a page: its controls fill two rows, column after column, so
 // that the pages fit the window's width.
 struct TPageGroup {
-  TRoundedPanel* Panel = nullptr;
+  TRibbonGroup* Panel = nullptr;
   QGridLayout* Grid = nullptr;
   int Count = 0;
   // Places a control (of the group's panel) in the next cell; `span` cells

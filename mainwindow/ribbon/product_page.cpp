@@ -9,10 +9,10 @@
 TerbVr::TerbVr(TRibbonCommands& commands, QWidget* parent) : TeCustomForm(parent), commands_(commands) {
   setObjectName("erbVr");
   TRibbonRow row(this);
-  TRoundedPanel* configure = row.AddGroup("configurer", QString::fromUtf8("Configurer"));
+  TRibbonGroup* configure = row.AddGroup("configurer", QString::fromUtf8("Configurer"));
   erbSetup = row.AddButton(configure, "erbSetup", QString(), QString::fromUtf8("Configurer Varnel"), "S",
                            [this] { commands_.Run("Environnement2Click"); });
-  TRoundedPanel* projects = row.AddGroup("projets", QString::fromUtf8("Projets"));
+  TRibbonGroup* projects = row.AddGroup("projets", QString::fromUtf8("Projets"));
   erbHW = row.AddButton(projects, "erbHW", QString::fromUtf8("&Nouveau"), QString::fromUtf8("Créer un nouveau projet"),
                         "N", [this] { erbNouveauClick(); });
   erbOuvre = row.AddButton(projects, "erbOuvre", QString::fromUtf8("&Ouvrir"), QString::fromUtf8("Ouvrir un projet"),

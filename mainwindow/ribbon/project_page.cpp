@@ -36,15 +36,15 @@ TeProjet::TeProjet(TRibbonCommands& commands, QWidget* parent) : TeCustomForm(pa
   const auto run = [this](const char* command, const char* argument = "") {
     return [this, command, argument] { commands_.Run(command, argument); };
   };
-  TRoundedPanel* configure = row.AddGroup("configurer", QString::fromUtf8("Configurer"));
+  TRibbonGroup* configure = row.AddGroup("configurer", QString::fromUtf8("Configurer"));
   erbSetup = row.AddButton(configure, "erbSetup", QString::fromUtf8("Options"),
                            QString::fromUtf8("Configurer le projet"), "C", run("ExecuteProjectOptions", "0"));
   version = row.AddButton(configure, "version", QString::fromUtf8("Version"),
                           QString::fromUtf8("Numéro de version du projet"), "V", run("EditProjectVersion"));
-  TRoundedPanel* model = row.AddGroup("modele", QString::fromUtf8("Modèle"));
+  TRibbonGroup* model = row.AddGroup("modele", QString::fromUtf8("Modèle"));
   smodele = row.AddButton(model, "smodele", QString::fromUtf8("Créer"),
                           QString::fromUtf8("Créer un modèle à partir du projet"), "M", [this] { smodeleClick(); });
-  TRoundedPanel* security = row.AddGroup("securite", QString::fromUtf8("Sécurité"));
+  TRibbonGroup* security = row.AddGroup("securite", QString::fromUtf8("Sécurité"));
   archiver = row.AddButton(security, "archiver", QString::fromUtf8("&Archiver"), QString::fromUtf8("Archiver le projet"),
                            "A", run("ArchiverClick"));
   poserpoint = row.AddButton(security, "poserpoint", QString::fromUtf8("&Enregistrer"),
@@ -59,7 +59,7 @@ TeProjet::TeProjet(TRibbonCommands& commands, QWidget* parent) : TeCustomForm(pa
                            run("mnProtegeProjetClick"));
   reindex = row.AddButton(security, "reindex", QString::fromUtf8("Réinde&xer"),
                           QString::fromUtf8("Réindexer les rubriques du projet"), "X", run("RepareIndexClick"));
-  TRoundedPanel* assistant = row.AddGroup("assistant", QString::fromUtf8("Assistant   "));
+  TRibbonGroup* assistant = row.AddGroup("assistant", QString::fromUtf8("Assistant   "));
   faq = row.AddButton(assistant, "faq", QString::fromUtf8("F.A.Q"),
                       QString::fromUtf8("Gestionnaire de F.A.Q ( Questions-Réponses )"), "F", run("faqClick"));
   langue = row.AddGroup("langue", QString::fromUtf8("Langues"));

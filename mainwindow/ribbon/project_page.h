@@ -41,7 +41,7 @@ class TeProjet : public TeCustomForm {
   QToolButton* proteger;
   QToolButton* reindex;
   QToolButton* faq;
-  TRoundedPanel* langue;
+  TRibbonGroup* langue;
   QComboBox* activlang;
   QToolButton* langues;
   QToolButton* traduire;

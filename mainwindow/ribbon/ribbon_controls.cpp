@@ -23,19 +23,19 @@ void TRibbonRow::Place(QWidget* holder, QWidget* control) {
   }
 }
 
-TRoundedPanel* TRibbonRow::AddGroup(const char* name, const QString& caption) {
-  auto* group = new TRoundedPanel(caption, page_);
+TRibbonGroup* TRibbonRow::AddGroup(const char* name, const QString& caption) {
+  auto* group = new TRibbonGroup(caption, page_);
   group->setObjectName(name);
   // The controls stand in two rows, column after column, so that their
   // captions keep their room on a window of ordinary width.
   auto* inside = new QGridLayout(group);
-  inside->setContentsMargins(4, 2, 4, TRoundedPanel::kCaptionHeight + 2);
+  inside->setContentsMargins(4, 2, 4, TRibbonGroup::kCaptionHeight + 2);
   inside->setSpacing(2);
   row_->insertWidget(row_->count() - 1, group);
   return group;
 }
 
-void TRibbonRow::MoveToLeft(TRoundedPanel* group) {
+void TRibbonRow::MoveToLeft(TRibbonGroup* group) {
   if (row_->indexOf(group) == 0) return;
   row_->removeWidget(group);
   row_->insertWidget(0, group);

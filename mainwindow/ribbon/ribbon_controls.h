@@ -9,16 +9,16 @@ class QHBoxLayout;
 class QToolButton;
 class QWidget;
 class TeCustomForm;
-class TRoundedPanel;
+class TRibbonGroup;
 
 // The row of groups of a page, left to right, with room left at the right end.
 class TRibbonRow {
  public:
   explicit TRibbonRow(TeCustomForm* page);
   // A new group at the right end of the groups.
-  TRoundedPanel* AddGroup(const char* name, const QString& caption);
+  TRibbonGroup* AddGroup(const char* name, const QString& caption);
   // Puts the group first.
-  void MoveToLeft(TRoundedPanel* group);
+  void MoveToLeft(TRibbonGroup* group);
   // A button in the group: its caption (with the "&" of its underlined
   // letter, shown but not a shortcut: the key tips do that), hint, key tip
   // and handler. A toggle stays down until clicked again.

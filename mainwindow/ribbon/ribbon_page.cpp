@@ -40,12 +40,12 @@ QLabel* MakeKeyTipPanel(const QString& letters, QWidget* parent, int pixelSize, 
 
 // ==================================================================== group
 
-TRoundedPanel::TRoundedPanel(const QString& caption, QWidget* parent) : QFrame(parent), caption_(caption) {
-  setObjectName("TRoundedPanel");
+TRibbonGroup::TRibbonGroup(const QString& caption, QWidget* parent) : QFrame(parent), caption_(caption) {
+  setObjectName("TRibbonGroup");
   setContentsMargins(2, 2, 2, kCaptionHeight + 2);
 }
 
-void TRoundedPanel::paintEvent(QPaintEvent* event) {
+void TRibbonGroup::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -116,7 +116,7 @@ void TeCustomForm::SetShowAlt(bool show) {
 
 bool TeCustomForm::InVisibleGroup(const QWidget* control) {
   for (const QWidget* up = control ? control->parentWidget() : nullptr; up != nullptr; up = up->parentWidget()) {
-    if (dynamic_cast<const TRoundedPanel*>(up) != nullptr) return up->isVisible();
+    if (dynamic_cast<const TRibbonGroup*>(up) != nullptr) return up->isVisible();
   }
   return false;
 }
@@ -170,9 +170,9 @@ TeCustomForm* MakeButtonPage(const QString& groupCaption, const std::vector<TRib
     row->addStretch();
     return page;
   }
-  auto* group = new TRoundedPanel(groupCaption, page);
+  auto* group = new TRibbonGroup(groupCaption, page);
   auto* inside = new QHBoxLayout(group);
-  inside->setContentsMargins(4, 2, 4, TRoundedPanel::kCaptionHeight + 2);
+  inside->setContentsMargins(4, 2, 4, TRibbonGroup::kCaptionHeight + 2);
   row->addWidget(group);
   row->addStretch();
   for (const TRibbonButton& b : buttons) {

@@ -18,9 +18,9 @@ class QTabBar;
 // A group of a page: a rounded panel with its caption in a strip along its
 // bottom and the controls above it. A control's key tip only runs while the
 // control lies inside a visible group.
-class TRoundedPanel : public QFrame {
+class TRibbonGroup : public QFrame {
  public:
-  explicit TRoundedPanel(const QString& caption, QWidget* parent = nullptr);
+  explicit TRibbonGroup(const QString& caption, QWidget* parent = nullptr);
   QString Caption() const { return caption_; }
   // Height of the caption strip.
   static constexpr int kCaptionHeight = 16;

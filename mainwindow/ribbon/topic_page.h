@@ -31,12 +31,12 @@ class TeRubrique : public TeCustomForm {
   void ckcomposantClick();
   void orthographeClick();
 
-  TRoundedPanel* architecture;
-  TRoundedPanel* proprietes;
-  TRoundedPanel* contenu;
-  TRoundedPanel* partage;
-  TRoundedPanel* affichage;
-  TRoundedPanel* ortho;
+  TRibbonGroup* architecture;
+  TRibbonGroup* proprietes;
+  TRibbonGroup* contenu;
+  TRibbonGroup* partage;
+  TRibbonGroup* affichage;
+  TRibbonGroup* ortho;
   QToolButton* chapitre;
   QToolButton* page;
   QToolButton* supprime;

@@ -714,9 +714,10 @@ TEST_F(MainFormFixture, PdfTabIsNeverSilent) {
 
 namespace {
 
-// The splitter between the views stops short of the window's right edge; the
-// middle button gives both views the same width; the ribbon keeps its rule
-// when the window is resized.
+// The splitter between the views stops short of the window's right edge (a
+// drag leaves 50 pixels of the window to the other view); the middle button
+// gives both views the same width; the ribbon keeps its rule when the window
+// is resized.
 TEST_F(MainFormFixture, SplitterReachEqualisingAndResize) {
   TMainForm& form = MakeForm();
   NoNewProjectOffer();
@@ -733,7 +734,7 @@ TEST_F(MainFormFixture, SplitterReachEqualisingAndResize) {
     QTest::mouseRelease(form.GlobalView().Splitter1, Qt::LeftButton, Qt::NoModifier, to.toPoint());
   };
   drag(3000);
-  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), form.width() - 18);
+  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), form.width() - 50);
 
   form.GlobalView().sepa_Middle->click();
   EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), (form.width() - form.GlobalView().Splitter1->width()) / 2);
@@ -752,7 +753,7 @@ TEST_F(MainFormFixture, SplitterReachEqualisingAndResize) {
   form.resize(800, 600);
   QApplication::processEvents();
   drag(3000);
-  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), form.width() - 18);
+  EXPECT_EQ(form.GlobalView().pn_Vue_Globale->width(), form.width() - 50);
   form.Ribbon->Expand();
   form.resize(900, 600);
   QApplication::processEvents();

@@ -22,9 +22,9 @@ class TTestPage : public TeCustomForm {
  public:
   explicit TTestPage(std::vector<std::string>& ran, int& updates) : ran_(ran), updates_(updates) {
     auto* row = new QHBoxLayout(this);
-    auto* group = new TRoundedPanel("Rubrique", this);
+    auto* group = new TRibbonGroup("Rubrique", this);
     auto* inGroup = new QHBoxLayout(group);
-    hidden = new TRoundedPanel("Cache", this);
+    hidden = new TRibbonGroup("Cache", this);
     auto* inHidden = new QHBoxLayout(hidden);
     row->addWidget(group);
     row->addWidget(hidden);
@@ -48,7 +48,7 @@ class TTestPage : public TeCustomForm {
   void RestoreState(const TRibbonPageStates& states) override { history = states.FindHistory; }
 
   QStringList history;
-  TRoundedPanel* hidden;
+  TRibbonGroup* hidden;
 
  private:
   std::vector<std::string>& ran_;
@@ -184,7 +184,7 @@ TEST_F(RibbonFixture, TabKeyLettersSelectTabsAndTheActiveTabHasNoTip) {
 
 TEST_F(RibbonFixture, PageKeyTipWidthsGrowByHalfALetter) {
   TeCustomForm page;
-  auto* group = new TRoundedPanel("g", &page);
+  auto* group = new TRibbonGroup("g", &page);
   const char* letters[] = {"A", "AB", "ABC"};
   const int widths[] = {17, 25, 33};
   for (int i = 0; i < 3; ++i) {
@@ -245,7 +245,7 @@ TEST_F(RibbonFixture, PagesNotBuiltShowTheirButtonsOrANotice) {
   ReleaseAlt();
   EXPECT_EQ(ribbon->ActiveTab(), TRibbon::TabPublish);
   EXPECT_EQ(published, 1);
-  auto* group = ribbon->ActivePage()->findChild<TRoundedPanel*>();
+  auto* group = ribbon->ActivePage()->findChild<TRibbonGroup*>();
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->Caption(), "Publier");
   QTest::mouseClick(ribbon->ActivePage()->findChild<QToolButton*>("cmCompile"), Qt::LeftButton);
