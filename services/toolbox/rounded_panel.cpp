@@ -1,6 +1,7 @@
 #include "services/toolbox/rounded_panel.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -60,6 +61,20 @@ void FillGradient(QImage& image, const QRect& rect, const TRoundedPanelLook& loo
   }
 }
 
+QFont CaptionFont(const TRoundedPanelLook& look) {
+  QFont font(AnsiToQString(look.FontName));
+  // Point sizes as the desktop's 96 dots per inch make them.
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(look.FontSize * 96.0 / 72.0))));
+  font.setBold(look.FontBold);
+  return font;
+}
+
+// Half the caption's height: how far a group box lowers its top line.
+int GroupBoxDrop(const TRoundedPanelLook& look) {
+  if (look.CaptionPosition != TRbCaptionPos::GroupBox) return 0;
+  return QFontMetrics(CaptionFont(look)).height() / 2;
+}
+
 // The frame at k times the panel's size, background and rounded rectangle.
 QImage DrawFrame(const TRoundedPanelLook& look, int k, const QImage& under) {
   QImage work(look.Width * k, look.Height * k, QImage::Format_RGB32);
@@ -67,7 +82,9 @@ QImage DrawFrame(const TRoundedPanelLook& look, int k, const QImage& under) {
   else work.fill(ToQColor(look.OuterColor));
   const int pen = std::max(1, look.BorderWidth * k - 1);
   const int h = pen / 2;
-  const QRectF box(h + pen / 2.0, h + pen / 2.0, work.width() - 2 * h - pen, work.height() - 2 * h - pen);
+  const int drop = GroupBoxDrop(look) * k;
+  const QRectF box(h + pen / 2.0, h + pen / 2.0 + drop, work.width() - 2 * h - pen,
+                   work.height() - 2 * h - pen - drop);
   const double radius = look.CornerWidth * k / 2.0;
   QPainterPath outline;
   outline.addRoundedRect(box, radius, radius);
@@ -121,6 +138,7 @@ Qt::Alignment CaptionAlignment(TRbCaptionPos position) {
     case TRbCaptionPos::BottomLeft: return Qt::AlignBottom | Qt::AlignLeft;
     case TRbCaptionPos::BottomCenter: return Qt::AlignBottom | Qt::AlignHCenter;
     case TRbCaptionPos::BottomRight: return Qt::AlignBottom | Qt::AlignRight;
+    case TRbCaptionPos::GroupBox: return Qt::AlignTop | Qt::AlignLeft;
   }
   return Qt::AlignTop | Qt::AlignLeft;
 }
@@ -132,13 +150,32 @@ void DrawCaption(QPainter& painter, const QRect& panel, const TRoundedPanelLook&
   if (look.CaptionPosition == TRbCaptionPos::MiddleLeft) area.setLeft(area.left() - out);
   if (look.CaptionPosition == TRbCaptionPos::MiddleRight) area.setRight(area.right() + out);
   if (look.CaptionPosition == TRbCaptionPos::MiddleCenter) area.setTop(area.top() - look.BorderWidth);
-  QFont font(AnsiToQString(look.FontName));
-  // Point sizes as the desktop's 96 dots per inch make them.
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(look.FontSize * 96.0 / 72.0))));
-  font.setBold(look.FontBold);
-  painter.setFont(font);
-  const QString text = painter.fontMetrics().elidedText(AnsiToQString(look.Caption), Qt::ElideRight, area.width());
+  painter.setFont(CaptionFont(look));
   const int flags = static_cast<int>(CaptionAlignment(look.CaptionPosition)) | Qt::TextSingleLine;
+  QString text;
+  if (look.CaptionPosition == TRbCaptionPos::GroupBox) {
+    // The band above the lowered frame, then a gap in its top line under the
+    // caption, so that the caption reads over the outer colour.
+    const int drop = GroupBoxDrop(look);
+    area = QRect(panel.left() + (look.BorderWidth + look.CornerWidth < 2 ? 5 : 0), panel.top(), panel.width(),
+                 painter.fontMetrics().height());
+    text = painter.fontMetrics().elidedText(AnsiToQString(look.Caption), Qt::ElideRight,
+                                            panel.right() + 1 - area.left());
+    const QColor outer = ToQColor(look.OuterColor);
+    painter.fillRect(QRect(panel.left(), panel.top(), panel.width(), drop), outer);
+    painter.fillRect(QRect(area.left(), panel.top() + drop, painter.fontMetrics().horizontalAdvance(text),
+                           std::min(look.BorderWidth, drop)),
+                     outer);
+  } else {
+    text = painter.fontMetrics().elidedText(AnsiToQString(look.Caption), Qt::ElideRight, area.width());
+  }
+  if (!look.Enabled) {
+    painter.setPen(ToQColor(clBtnHighlight));
+    painter.drawText(area.translated(1, 1), flags, text);
+    painter.setPen(ToQColor(clBtnShadow));
+    painter.drawText(area, flags, text);
+    return;
+  }
   if (look.TextShadow) {
     painter.setPen(ToQColor(look.TextShadowColor));
     painter.drawText(area.translated(1, 1), flags, text);

@@ -10,7 +10,10 @@
 
 enum class TRbGradientType { Horizontal, Vertical, FromTopLeft, FromTopRight, Radial, DoubleHorz, DoubleVert };
 enum class TRbCaptionPos {
-  TopLeft, TopCenter, TopRight, MiddleLeft, MiddleCenter, MiddleRight, BottomLeft, BottomCenter, BottomRight
+  TopLeft, TopCenter, TopRight, MiddleLeft, MiddleCenter, MiddleRight, BottomLeft, BottomCenter, BottomRight,
+  // The caption sits in a gap of the frame's top line, which is lowered by
+  // half the caption's height.
+  GroupBox
 };
 
 // The look of a panel, with the panel control's defaults.
@@ -34,6 +37,8 @@ struct TRoundedPanelLook {
   bool TextShadow = true;
   TColor TextShadowColor = clWhite;
   bool ShowCaption = true;
+  // A disabled caption is embossed in the system's 3D highlight and shadow.
+  bool Enabled = true;
 };
 
 // The numbered bullet of callout pictures: 24 high, a bold 14-point Tahoma

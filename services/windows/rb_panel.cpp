@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QTimerEvent>
+#include <algorithm>
 
 TRbPanel::TRbPanel(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -80,6 +82,11 @@ void TRbPanel::SetTextShadow(bool shadow) {
   update();
 }
 
+void TRbPanel::SetTextShadowColor(TColor colour) {
+  look_.TextShadowColor = colour;
+  update();
+}
+
 void TRbPanel::SetShowCaption(bool show) {
   look_.ShowCaption = show;
   update();
@@ -98,7 +105,7 @@ TRoundedPanelLook TRbPanel::CurrentLook() const {
     const QColor c = parentWidget()->palette().window().color();
     look.OuterColor = RGB(c.red(), c.green(), c.blue());
   }
-  if (!isEnabled()) look.FontColor = clGrayText;
+  look.Enabled = isEnabled();
   return look;
 }
 
@@ -143,4 +150,43 @@ void TRbPanel::enterEvent(QEnterEvent*) {
 
 void TRbPanel::leaveEvent(QEvent*) {
   if (OnMouseLeave) OnMouseLeave();
+}
+
+void TRbPanel::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) update();
+}
+
+void TRbPanel::FadeOutStep() {
+  fadeFirst_ = std::max(0, fadeFirst_ - 25);
+  fadeSecond_ = std::max(0, fadeSecond_ - 10);
+  if (fadeFirst_ == 0 && fadeSecond_ == 0) fadeTimer_.stop();
+  update();
+}
+
+void TRbPanel::FadeInStep(bool active) {
+  if (active) {
+    fadeFirst_ = std::min(100, fadeFirst_ + 25);
+    if (fadeFirst_ == 100) fadeTimer_.stop();
+  } else {
+    fadeFirst_ = std::max(0, fadeFirst_ - 25);
+    fadeSecond_ = std::min(100, fadeSecond_ + 10);
+    if (fadeFirst_ == 0 && fadeSecond_ == 100) fadeTimer_.stop();
+  }
+  update();
+}
+
+void TRbPanel::StartFade(bool in, bool active) {
+  fadeIn_ = in;
+  fadeActive_ = active;
+  fadeTimer_.start(30, this);
+}
+
+void TRbPanel::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != fadeTimer_.timerId()) {
+    QWidget::timerEvent(event);
+    return;
+  }
+  if (fadeIn_) FadeInStep(fadeActive_);
+  else FadeOutStep();
 }

@@ -218,6 +218,23 @@ void TSchrinkRoundedPanel::SetButtonCaption(const QString& caption) {
   title_->SetCaption(caption);
 }
 
+void TSchrinkRoundedPanel::SetButtonFont(const QFont& font) {
+  title_->setFont(font);
+  title_->update();
+}
+
+void TSchrinkRoundedPanel::SetButtonColor(TColor colour) {
+  TRoundedPanelStyle style = title_->Style();
+  style.Color = colour;
+  title_->SetStyle(style);
+}
+
+void TSchrinkRoundedPanel::SetButtonBorderColor(TColor colour) {
+  TRoundedPanelStyle style = title_->Style();
+  style.BorderColor = colour;
+  title_->SetStyle(style);
+}
+
 void TSchrinkRoundedPanel::SetExpand(bool expand) {
   if (expand == expand_) return;
   expand_ = expand;

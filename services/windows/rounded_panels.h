@@ -4,6 +4,7 @@
 // the collapsible panel whose title is such a panel; and the tiled picture.
 // Their painting is a function over any painter, so that its rules hold
 // without a display.
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -92,6 +93,13 @@ class TSchrinkRoundedPanel : public QWidget {
   explicit TSchrinkRoundedPanel(QWidget* parent = nullptr);
   TRoundedPanel* Title() const { return title_; }
   void SetButtonCaption(const QString& caption);
+  // The title panel's font, colour and border colour.
+  QFont ButtonFont() const { return title_->font(); }
+  void SetButtonFont(const QFont& font);
+  TColor ButtonColor() const { return title_->Style().Color; }
+  void SetButtonColor(TColor colour);
+  TColor ButtonBorderColor() const { return title_->Style().BorderColor; }
+  void SetButtonBorderColor(TColor colour);
   bool Expand() const { return expand_; }
   void SetExpand(bool expand);
   bool Collapsable() const { return collapsable_; }

@@ -173,7 +173,9 @@ void PaintSpeedButton(QPainter& painter, QSize size, const TSpeedButtonLook& loo
   const QImage glyph = GlyphForState(images, state);
   const QFontMetrics metrics(painter.font());
   const QString text = QString(look.Caption).remove(QLatin1Char('&'));
-  const QSize textSize = text.isEmpty() ? QSize() : QSize(metrics.horizontalAdvance(text), metrics.height());
+  // No caption is a size of 0 (not the invalid -1 of QSize()), so that the
+  // spacing is dropped and a lone glyph is centred.
+  const QSize textSize = text.isEmpty() ? QSize(0, 0) : QSize(metrics.horizontalAdvance(text), metrics.height());
   QPoint glyphAt, textAt;
   PlaceGlyphAndCaption(inner, glyph.size(), textSize, look.Layout, look.Margin, look.Spacing, glyphAt, textAt);
   if (!glyph.isNull()) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 
 #include "services/windows/rb_panel.h"
 
@@ -83,4 +84,126 @@ TEST(RbPanel, TheOuterColourFollowsTheParent) {
   EXPECT_EQ(panel->UpdateFrame().pixel(0, 0), qRgb(10, 200, 30));
   panel->SetOuterColor(RGB(0, 0, 255));
   EXPECT_EQ(panel->UpdateFrame().pixel(0, 0), qRgb(0, 0, 255));
+}
+
+namespace {
+// A panel of plain colours, so that every pixel tells what drew it.
+void MakePlain(TRbPanel& panel) {
+  panel.SetAntialiased(false);
+  panel.SetOuterColor(RGB(255, 255, 255));
+  panel.SetColor(RGB(255, 255, 255));
+  panel.SetBorderColor(RGB(0, 0, 0));
+  panel.SetTextShadow(false);
+}
+
+int FirstRowOfColour(const QImage& image, int x, QRgb colour) {
+  for (int y = 0; y < image.height(); ++y)
+    if (image.pixel(x, y) == colour) return y;
+  return -1;
+}
+}  // namespace
+
+// The group-box caption lowers the frame's top line by half its height and
+// opens a gap in that line under the caption; the other positions keep the
+// line at the top.
+TEST(RbPanel, GroupBoxCaptionSitsInAGapOfTheLoweredTopLine) {
+  const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+  TRbPanel top;
+  MakePlain(top);
+  top.SetCaption("Groupe");
+  const QImage plain = top.UpdateFrame();
+  EXPECT_EQ(FirstRowOfColour(plain, 150, black), 0);
+
+  TRbPanel group;
+  MakePlain(group);
+  group.SetCaption("Groupe");
+  group.SetCaptionPosition(TRbCaptionPos::GroupBox);
+  QImage framed = group.UpdateFrame();
+  // Away from the caption, the top line is lowered below a band of the outer
+  // colour.
+  const int line = FirstRowOfColour(framed, 150, black);
+  ASSERT_GT(line, 2);
+  for (int y = 0; y < line; ++y) ASSERT_EQ(framed.pixel(150, y), white) << y;
+  // The caption's ink is not black: the line's black pixels drop by the
+  // width of the gap under the caption.
+  auto blackOnLine = [&](const QImage& image) {
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, line) == black;
+    return count;
+  };
+  group.SetCaption("");
+  const QImage uncaptioned = group.UpdateFrame();
+  EXPECT_EQ(FirstRowOfColour(uncaptioned, 150, black), line);
+  EXPECT_LT(blackOnLine(framed) + 20, blackOnLine(uncaptioned));
+}
+
+// A disabled caption is embossed in the 3D highlight and shadow colours (both
+// greys), not in the font colour; enabled, it takes the font colour and its
+// shadow colour. Text edges blend with the white panel, so pixels are told
+// by their tint rather than by exact value.
+TEST(RbPanel, DisabledCaptionIsEmbossedAndShadowColourIsKept) {
+  TRbPanel panel;
+  MakePlain(panel);
+  panel.SetCaption("HWHWHW");
+  panel.SetCaptionPosition(TRbCaptionPos::MiddleCenter);
+  panel.SetTextShadow(true);
+  panel.SetTextShadowColor(RGB(0, 200, 0));
+  auto count = [](const QImage& image, auto tinted) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        n += tinted(qRed(p), qGreen(p), qBlue(p));
+      }
+    return n;
+  };
+  auto blue = [](int r, int g, int b) { return b - std::max(r, g) > 40; };
+  auto green = [](int r, int g, int b) { return g - std::max(r, b) > 40; };
+  auto grey = [](int r, int g, int b) { return r == g && g == b && r > 0 && r < 255; };
+  const QImage enabled = panel.UpdateFrame();
+  EXPECT_GT(count(enabled, blue), 0);
+  EXPECT_GT(count(enabled, green), 0);
+  panel.setEnabled(false);
+  const QImage disabled = panel.UpdateFrame();
+  EXPECT_EQ(count(disabled, blue), 0);
+  EXPECT_EQ(count(disabled, green), 0);
+  EXPECT_GT(count(disabled, grey), 0);
+}
+
+// The fade counters stay within 0..100, each step repaints, and the timer
+// stops once the counters have arrived.
+TEST(RbPanel, FadeCountersStepWithinTheirRangeAndStopTheTimer) {
+  TRbPanel panel;
+  panel.StartFade(true, true);
+  EXPECT_TRUE(panel.IsFading());
+  for (int i = 0; i < 3; ++i) panel.FadeInStep(true);
+  EXPECT_EQ(panel.FadeFirst(), 75);
+  EXPECT_TRUE(panel.IsFading());
+  panel.FadeInStep(true);
+  EXPECT_EQ(panel.FadeFirst(), 100);
+  EXPECT_FALSE(panel.IsFading());
+
+  // Not active: the first falls by 25 and the second rises by 10; only both
+  // arriving stops the timer.
+  panel.StartFade(true, false);
+  for (int i = 0; i < 4; ++i) panel.FadeInStep(false);
+  EXPECT_EQ(panel.FadeFirst(), 0);
+  EXPECT_EQ(panel.FadeSecond(), 40);
+  EXPECT_TRUE(panel.IsFading());
+  for (int i = 0; i < 6; ++i) panel.FadeInStep(false);
+  EXPECT_EQ(panel.FadeSecond(), 100);
+  EXPECT_FALSE(panel.IsFading());
+  panel.FadeInStep(false);
+  EXPECT_EQ(panel.FadeSecond(), 100);
+
+  panel.StartFade(false);
+  for (int i = 0; i < 9; ++i) panel.FadeOutStep();
+  EXPECT_EQ(panel.FadeSecond(), 10);
+  EXPECT_TRUE(panel.IsFading());
+  panel.FadeOutStep();
+  EXPECT_EQ(panel.FadeFirst(), 0);
+  EXPECT_EQ(panel.FadeSecond(), 0);
+  EXPECT_FALSE(panel.IsFading());
+  panel.FadeOutStep();
+  EXPECT_EQ(panel.FadeSecond(), 0);
 }

@@ -196,3 +196,30 @@ TEST(Tile, TilesCoverTheControlRowByRow) {
   EXPECT_EQ(TileImage(painter, target.size(), QImage(0, 0, QImage::Format_RGB32), false, 0), 0);
   EXPECT_EQ(TileImage(painter, QSize(0, 0), tile, false, 0), 0);
 }
+
+// The button's font, colour and border colour are the title panel's: the
+// painted title shows them, and the rest of its look is kept.
+TEST(SchrinkRoundedPanel, ButtonLookGoesToTheTitle) {
+  QWidget parent;
+  auto* panel = new TSchrinkRoundedPanel(&parent);
+  panel->SetButtonCaption("Titre");
+  panel->SetButtonColor(RGB(0, 0, 255));
+  panel->SetButtonBorderColor(RGB(255, 0, 0));
+  QFont font("Tahoma");
+  font.setPixelSize(17);
+  font.setBold(true);
+  panel->SetButtonFont(font);
+  EXPECT_EQ(panel->ButtonColor(), RGB(0, 0, 255));
+  EXPECT_EQ(panel->ButtonBorderColor(), RGB(255, 0, 0));
+  EXPECT_EQ(panel->ButtonFont().pixelSize(), 17);
+  EXPECT_TRUE(panel->Title()->font().bold());
+  const TRoundedPanelStyle& style = panel->Title()->Style();
+  EXPECT_EQ(style.Caption, "Titre");
+  EXPECT_TRUE(style.Gradient);
+  EXPECT_TRUE(style.RollOver);
+  const QImage title = Paint(style, panel->Title()->size());
+  std::set<QRgb> colours;
+  for (int y = 0; y < title.height(); ++y)
+    for (int x = 0; x < title.width(); ++x) colours.insert(title.pixel(x, y));
+  EXPECT_TRUE(colours.count(qRgb(255, 0, 0)));
+}

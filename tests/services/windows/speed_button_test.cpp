@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QImage>
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
 #include <QWidget>
+#include <algorithm>
 
 #include "services/toolbox/colour_routines.h"
 #include "services/windows/speed_button.h"
@@ -210,4 +213,100 @@ TEST(SpeedButton, EnterAndExitMarkAFlatEnabledButtonOnly) {
     EXPECT_FALSE(button.PointerInside());
     EXPECT_EQ(events, c.events) << c.flat << c.enabled;
   }
+}
+
+namespace {
+// A flat, unpointed button of 60 x 40 paints nothing but its glyph and
+// caption, so their places can be read from the picture.
+QImage PaintPlaced(TButtonLayout layout, int margin, int spacing, const QString& caption) {
+  QImage glyph(8, 8, QImage::Format_RGB32);
+  glyph.fill(Qt::red);
+  glyph.setPixel(0, 7, qRgb(255, 255, 255));  // the transparent colour
+  TSpeedButtonLook look;
+  look.Flat = true;
+  look.Layout = layout;
+  look.Margin = margin;
+  look.Spacing = spacing;
+  look.Caption = caption;
+  QImage image(60, 40, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  PaintSpeedButton(painter, image.size(), look, TButtonState::Up, false, {glyph});
+  return image;
+}
+
+// The top-left corner of the red glyph, and the leftmost column of ink that
+// is not the glyph.
+QPoint GlyphCorner(const QImage& image) {
+  QPoint corner(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == qRgb(255, 0, 0)) corner = QPoint(std::min(corner.x(), x), std::min(corner.y(), y));
+  return corner;
+}
+
+int CaptionLeft(const QImage& image) {
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+      const QRgb p = image.pixel(x, y);
+      if (qAlpha(p) > 0 && p != qRgb(255, 0, 0)) return x;
+    }
+  return -1;
+}
+}  // namespace
+
+// `Margin` -1 centres the glyph; otherwise it is the distance from the edge
+// the layout names, and the glyph is centred across.
+TEST(SpeedButton, LayoutAndMarginPlaceTheGlyph) {
+  const struct {
+    TButtonLayout layout;
+    int margin;
+    QPoint corner;
+  } cases[] = {
+      {TButtonLayout::GlyphLeft, -1, {26, 16}}, {TButtonLayout::GlyphLeft, 5, {5, 16}},
+      {TButtonLayout::GlyphRight, 5, {47, 16}}, {TButtonLayout::GlyphTop, 5, {26, 5}},
+      {TButtonLayout::GlyphBottom, 5, {26, 27}}, {TButtonLayout::GlyphTop, -1, {26, 16}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GlyphCorner(PaintPlaced(c.layout, c.margin, 4, QString())), c.corner)
+        << static_cast<int>(c.layout) << " " << c.margin;
+}
+
+// `Spacing` separates glyph and caption: the caption moves with it while the
+// glyph stays at its margin; on the right, the caption moves the other way.
+TEST(SpeedButton, SpacingSeparatesGlyphAndCaption) {
+  const QImage near = PaintPlaced(TButtonLayout::GlyphLeft, 2, 4, "Ab");
+  const QImage far = PaintPlaced(TButtonLayout::GlyphLeft, 2, 10, "Ab");
+  EXPECT_EQ(GlyphCorner(near).x(), 2);
+  EXPECT_EQ(GlyphCorner(far).x(), 2);
+  ASSERT_GE(CaptionLeft(near), 14);
+  EXPECT_EQ(CaptionLeft(far) - CaptionLeft(near), 6);
+  const QImage rightNear = PaintPlaced(TButtonLayout::GlyphRight, 2, 4, "Ab");
+  const QImage rightFar = PaintPlaced(TButtonLayout::GlyphRight, 2, 10, "Ab");
+  EXPECT_EQ(GlyphCorner(rightNear).x(), 50);
+  EXPECT_EQ(CaptionLeft(rightNear) - CaptionLeft(rightFar), 6);
+}
+
+// The caption's marked letter is the button's accelerator: it clicks an
+// enabled button only, and a new caption replaces it.
+TEST(SpeedButton, TheMarkedLetterClicksTheButton) {
+  TESpeedButton button;
+  int clicks = 0;
+  button.OnClick = [&clicks] { ++clicks; };
+  button.SetCaption("&Bitmaps");
+  auto shortcuts = button.findChildren<QShortcut*>();
+  ASSERT_EQ(shortcuts.size(), 1);
+  EXPECT_EQ(shortcuts[0]->key(), QKeySequence(Qt::ALT | Qt::Key_B));
+  Q_EMIT shortcuts[0]->activated();
+  EXPECT_EQ(clicks, 1);
+  button.setEnabled(false);
+  Q_EMIT shortcuts[0]->activated();
+  EXPECT_EQ(clicks, 1);
+  button.setEnabled(true);
+  button.SetCaption("Bo&utons");
+  shortcuts = button.findChildren<QShortcut*>();
+  ASSERT_EQ(shortcuts.size(), 1);
+  EXPECT_EQ(shortcuts[0]->key(), QKeySequence(Qt::ALT | Qt::Key_U));
+  button.SetCaption("Texte");
+  EXPECT_TRUE(button.findChildren<QShortcut*>().isEmpty());
 }
