@@ -88,6 +88,7 @@ void ResetInterpreterState(TCompileState& s) {
   s.CurrentFontState.clear();
   s.OpenFonts = s.OpenSpans = s.OpenHeadings = 0;
   s.WinHelpBitmaps.clear();
+  s.BoxClosings.clear();
   s.Including = false;
   s.SavedPosition = s.SavedLength = s.SavedConditions = 0;
   s.ModelFile = false;

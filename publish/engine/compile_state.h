@@ -139,6 +139,7 @@ struct TCompileState {
   int OpenFonts = 0, OpenSpans = 0;    // of the font renderer
   int OpenHeadings = 0;                // Word RTF headings of "[#+]" fields
   std::vector<std::string> WinHelpBitmaps;  // upper-case picture names
+  std::vector<std::string> BoxClosings;  // what closes each open DIV box, innermost last
 
   // ---- shared-content includes
   bool Including = false;

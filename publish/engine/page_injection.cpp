@@ -11,6 +11,7 @@ std::string PageDocType;
 std::string DefaultDocType;
 std::string PageCharSet;
 bool PageNoXmlProlog = false;
+int PageSectionCount = 0;
 
 TStringList& PageIdList() {
   static TStringList list;
@@ -45,4 +46,5 @@ void BeginPageInjection() {
   PageNoXmlProlog = false;
   PageIdList().Clear();
   PageOnLoadList().Clear();
+  PageSectionCount = 0;
 }

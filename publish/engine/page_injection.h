@@ -28,6 +28,9 @@ extern std::string DefaultDocType;
 extern std::string PageCharSet;
 // Removes the page's XML prolog, whatever encoding it declares.
 extern bool PageNoXmlProlog;
+// The collapsible sections written on the page: their ids and handlers
+// count on, so that a page holding several topics has each id once.
+extern int PageSectionCount;
 // The identifiers handed out on the page (GetID and the object writers).
 TStringList& PageIdList();
 

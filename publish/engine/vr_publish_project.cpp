@@ -228,8 +228,8 @@ TTopicPageFeatures TVrPublishProject::TopicPageFeatures(const std::string& title
   const TImageTopic& topic = *p->EditTopic;
   f.FixedZone = topic.HasFixedZone;
   f.Animations = topic.HasAnimation;
-  // Stand-in: the topic object does not tell rollovers and expandable
-  // paragraphs apart yet; their pages get no swap or expand functions.
+  f.Rollovers = topic.HasMultiStateButton;
+  f.Expand = topic.HasExtraLinkPart;
   for (int i = 0; i < topic.HeadLines.Count(); ++i) f.HeadLines.push_back(topic.HeadLines[i]);
   for (int i = 0; i < topic.TargetsFound.Count(); ++i) {
     int style = 0;

@@ -14,4 +14,5 @@ void RegisterObjectRenderers() {
   RegisterCodeRenderer(mk::DS3, [](TCompileState& s, TRenderRequest& r) { return RenderRule3D(s, r.Arguments); });
   RegisterCodeRenderer(mk::BTN, [](TCompileState& s, TRenderRequest& r) { return RenderButton(s, r.Arguments); });
   RegisterCodeRenderer(mk::ICB, [](TCompileState& s, TRenderRequest& r) { return RenderBookmark(s, r.Arguments); });
+  RegisterCodeRenderer(mk::Division, [](TCompileState& s, TRenderRequest& r) { return RenderBox(s, r.Arguments); });
 }

@@ -35,6 +35,11 @@ std::string RenderButton(TCompileState& state, const std::string& arguments);
 // target with the keywords that name it); nothing in Word RTF.
 std::string RenderBookmark(TCompileState& state, const std::string& arguments);
 
-// ONG, DLL, CHK, INP, TXT, WDG, FIG, 3DS, BTN and ICB in the code interpreter's registry. Calling
+// DIV, BKG: a styled block, a collapsible section under a clickable header,
+// or a one-cell table box in web output; "END" closes the innermost. The
+// RTF outputs get nothing yet.
+std::string RenderBox(TCompileState& state, const std::string& arguments);
+
+// ONG, DLL, CHK, INP, TXT, WDG, FIG, 3DS, BTN, ICB and DIV in the code interpreter's registry. Calling
 // it again changes nothing.
 void RegisterObjectRenderers();

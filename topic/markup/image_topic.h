@@ -150,7 +150,7 @@ class TImageTopic {
   // Page flags, cleared by LoadTopic.
   bool HasAnimation = false;
   bool HasMultiStateButton = false;
-  bool HasExtraLinkPart = false;
+  bool HasExtraLinkPart = false;  // a collapsible section (a DIV with a header)
   bool HasFixedZone = false;
 
   // Switches.

@@ -405,7 +405,12 @@ TVrnObjet* TImageTopic::BuildDivisionItem(const std::string& arguments) {
       height = f.Int(2);
       if (const std::string picture = Trim(f.Text(4)); !picture.empty()) context_->AddPictureToList(picture);
     }
-    if (const std::size_t semi = cls.find(';'); semi != std::string::npos) cls.erase(semi);
+    if (const std::size_t semi = cls.find(';'); semi != std::string::npos) {
+      // A header before the class: a section that opens and closes, whose
+      // page needs the expand functions.
+      if (visible_) HasExtraLinkPart = true;
+      cls.erase(semi);
+    }
     cls = Trim(cls);
     const int count = GetItemCount();
     const TVrnObjet* last = GetItem(count - 1);

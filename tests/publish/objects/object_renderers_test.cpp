@@ -6,6 +6,7 @@
 
 #include "../engine/compile_fixture.h"
 #include "project/store/topic_store.h"
+#include "publish/engine/page_injection.h"
 #include "publish/links/link_targets.h"
 #include "publish/objects/object_renderers.h"
 #include "publish/renderers/engine_lists.h"
@@ -49,6 +50,7 @@ struct ObjectRenderers : CompileFixture {
   TTestRenderer ds3{mk::DS3, [](TCompileState& s, TRenderRequest& r) { return RenderRule3D(s, r.Arguments); }};
   TTestRenderer btn{mk::BTN, [](TCompileState& s, TRenderRequest& r) { return RenderButton(s, r.Arguments); }};
   TTestRenderer icb{mk::ICB, [](TCompileState& s, TRenderRequest& r) { return RenderBookmark(s, r.Arguments); }};
+  TTestRenderer div{mk::Division, [](TCompileState& s, TRenderRequest& r) { return RenderBox(s, r.Arguments); }};
 
   ObjectRenderers() {
     SetLinkProject(&links);
@@ -197,3 +199,63 @@ TEST_F(ObjectRenderers, AWebPageWithTheObjectsPassesTheCheckers) {
 }
 
 }  // namespace
+
+TEST_F(ObjectRenderers, BoxesOpenAndCloseAsStyledBlocksSectionsAndTables) {
+  struct {
+    std::string markup;
+    std::vector<std::string> parts, absent;
+  } cases[] = {
+      {"<<DIV(note)>>Texte<<DIV(END)>>", {"<div class=\"note\">Texte</div>"}, {"<table"}},
+      {"<<DIV(#haut note large)>>x<<DIV(END)>>", {"<div id=\"haut\" class=\"note large\">x</div>"}, {}},
+      // A closed section with its sign: the "+" picture, the header in its
+      // class's span, the body hidden.
+      {"<<DIV(Suite <b>,titre,0;encadre|)>>Corps<<DIV(END)>>",
+       {"<a id=\"expand1\" href=\"#\">", "src=\"plus.gif\"", "id=\"section1_icon\" border=\"0\" />",
+        " <span class=\"titre\">Suite &lt;b&gt;</span></a>",
+        "<div id=\"section1\" style=\"display:none\" class=\"encadre\">Corps</div>"},
+       {"minus.gif", "<b>"}},
+      {"<<DIV(Ouvert,,1;|)>>a<<DIV(END)>>", {"src=\"minus.gif\"", "<div id=\"section1\" style=\"display:\">a</div>"}, {}},
+      // Without sign: no picture.
+      {"<<DIV(Titre,,10;|)>>b<<DIV(END)>>", {"<a id=\"expand1\" href=\"#\"> Titre</a><div id=\"section1\" style=\"display:none\">"},
+       {"<img", "class=\"\""}},
+      // A bevelled border of 2: the border colour lightened and darkened.
+      {"<<DIV(300,50,255,,0,0,102)>>c<<DIV(END)>>",
+       {"<table cellspacing=\"0\" cellpadding=\"0\" border=\"2\" bordercolorlight=\"#404040\" bordercolordark=\"#000000\" "
+        "width=\"300\" bgcolor=\"#FF0000\">\r\n<tr>\r\n<td>\r\nc",
+        "\t</td>\r\n</tr>\r\n</table>\r\n"},
+       {"</div>"}},
+      {"<<DIV(200,40,65280,,0,16711680,1)>>d<<DIV(END)>>",
+       {"border=\"1\" bordercolor=\"#0000FF\" width=\"200\" bgcolor=\"#00FF00\">"}, {"bordercolorlight"}},
+      // Nested: each END closes the innermost box.
+      {"<<DIV(300,50,255,,0,0,1)>><<DIV(note)>>e<<DIV(END)>><<DIV(END)>>", {"<div class=\"note\">e</div>\t</td>"}, {}},
+      // An END with nothing open still closes a division.
+      {"f<<DIV(END)>>", {"f</div>"}, {}},
+  };
+  for (const auto& c : cases) {
+    BeginPageInjection();
+    const std::string out = CompileWith(TOut::Web, c.markup, false);
+    for (const std::string& part : c.parts) EXPECT_TRUE(HoldsPart(out, part)) << c.markup << "\n" << out << "\nwanted: " << part;
+    for (const std::string& part : c.absent) EXPECT_FALSE(HoldsPart(out, part)) << c.markup << "\n" << out << "\nunwanted: " << part;
+  }
+}
+
+TEST_F(ObjectRenderers, SectionsNumberTheirIdsAcrossThePageAndAttachTheirHandlers) {
+  BeginPageInjection();
+  const std::string out = CompileWith(TOut::Web, "<<DIV(Un,,0;|)>>a<<DIV(END)>><<DIV(Deux,,11;|)>>b<<DIV(END)>>", false);
+  EXPECT_TRUE(HoldsPart(out, "id=\"section1\"")) << out;
+  EXPECT_TRUE(HoldsPart(out, "id=\"section2\"")) << out;
+  const auto& items = PageOnLoadList().Items();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].Element, "expand1");
+  EXPECT_EQ(items[0].Code, "doExpand('section1', 'section1_icon');return false");
+  EXPECT_EQ(items[1].Element, "expand2");
+  EXPECT_EQ(items[1].Code, "doExpand2('section2');return false");
+}
+
+TEST_F(ObjectRenderers, BoxesWriteNothingInTheRtfOutputsYet) {
+  for (TOut out : {TOut::WinHelp, TOut::Word}) {
+    const std::string written = CompileWith(out, "<<DIV(note)>>x<<DIV(END)>>", false);
+    EXPECT_FALSE(HoldsPart(written, "div")) << written;
+    EXPECT_TRUE(HoldsPart(written, "x")) << written;
+  }
+}

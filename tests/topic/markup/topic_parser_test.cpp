@@ -292,3 +292,14 @@ TEST(TopicParser, DeeplyNestedCodesEndWithoutExhaustingTheStack) {
   EXPECT_EQ(topic.GetTableCount(), 20000);
   EXPECT_EQ(topic.GetTable(19999)->ColumnLeft(0), 0);
 }
+
+TEST(TopicParser, LoadTopicTellsCollapsibleSectionsFromPlainBoxes) {
+  TTestContext ctx;
+  ctx.Topics["Section"] = "<<DIV(Titre,,0;encadre|)>>x<<DIV(END)>>";
+  ctx.Topics["Boite"] = "<<DIV(note)>>x<<DIV(END)>><<DIV(300,50,255,,0,0,102)>>y<<DIV(END)>>";
+  TImageTopic topic(&ctx);
+  ASSERT_TRUE(topic.LoadTopic("Section"));
+  EXPECT_TRUE(topic.HasExtraLinkPart);
+  ASSERT_TRUE(topic.LoadTopic("Boite"));  // the flag of the previous topic does not stay
+  EXPECT_FALSE(topic.HasExtraLinkPart);
+}

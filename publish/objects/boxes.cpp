@@ -1,0 +1,99 @@
+// Boxes: a styled block, a collapsible section under a clickable header, or a
+// one-cell table with a background and a border.
+#include "platform/vcl/sysutils.h"
+#include "publish/engine/compile_state.h"
+#include "publish/engine/page_injection.h"
+#include "publish/objects/object_renderers.h"
+#include "services/publication_state/publish_state.h"
+#include "services/text/text_conversions.h"
+#include "services/toolbox/colour_routines.h"
+#include "services/toolbox/html_routines.h"
+#include "services/toolbox/output_styles.h"
+#include "topic/display/object_params.h"
+
+namespace {
+
+// The marker of an open table box on the closing stack.
+const char kTableMarker[] = "vr-table";
+
+std::string CloseBox(TCompileState& state) {
+  std::string closing = "</div>";
+  if (!state.BoxClosings.empty()) {
+    closing = state.BoxClosings.back();
+    state.BoxClosings.pop_back();
+  }
+  if (closing != kTableMarker) return closing;
+  state.Fragments = {"\t</td>\r\n", "</tr>\r\n", "</table>\r\n"};
+  return "#";
+}
+
+// "header,header class,flags;class": a header with a clickable sign (flags
+// "1" open, "0" closed) or without (flags "11", "10").
+std::string OpenSection(TCompileState& state, const std::string& prefix) {
+  const std::size_t semicolon = prefix.find(';');
+  const std::string cls = Trim(prefix.substr(semicolon + 1));
+  const std::string head = prefix.substr(0, semicolon);
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = head.find(',', from);
+    fields.push_back(head.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  fields.resize(std::max<std::size_t>(fields.size(), 3));
+  std::string header = EscapeHtmlSpecials(fields[0]);
+  const std::string headerClass = Trim(fields[1]);
+  const std::string flags = Trim(fields[2]);
+  if (!headerClass.empty()) header = "<span class=\"" + EscapeHtmlAttribute(headerClass) + "\">" + header + "</span>";
+  const bool open = flags == "1" || flags == "11";
+  const bool withSign = flags.size() < 2;
+  const std::string n = std::to_string(++PageSectionCount);
+  const std::string section = "section" + n, expand = "expand" + n;
+  state.PendingText.clear();
+  state.Fragments.clear();
+  state.Fragments.push_back("<a id=\"" + expand + "\" href=\"#\">");
+  if (withSign) {
+    PageOnLoadList().Add(expand, "click", "doExpand('" + section + "', '" + section + "_icon');return false;");
+    state.Fragments.push_back("<img " + GetImageSrcAttributes(open ? "minus.gif" : "plus.gif") + " id=\"" + section +
+                              "_icon\" border=\"0\" />");
+  } else {
+    PageOnLoadList().Add(expand, "click", "doExpand2('" + section + "');return false;");
+  }
+  state.Fragments.push_back(" " + header);
+  state.Fragments.push_back("</a>");
+  std::string div = "<div id=\"" + section + "\" style=\"display:" + (open ? "" : "none") + "\"";
+  if (!cls.empty()) div += " class=\"" + EscapeHtmlAttribute(cls) + "\"";
+  state.Fragments.push_back(div + ">");
+  state.BoxClosings.push_back("</div>");
+  return "#";
+}
+
+std::string OpenTable(TCompileState& state, const TDivParams& p) {
+  state.BoxClosings.push_back(kTableMarker);
+  std::string out = "<table cellspacing=\"0\" cellpadding=\"0\"";
+  if (p.BorderWidth > 100) {
+    out += " border=\"" + std::to_string(p.BorderWidth - 100) + "\" bordercolorlight=\"#" +
+           ColorToHtmlHex(LightenColor(p.BorderColor)) + "\" bordercolordark=\"#" +
+           ColorToHtmlHex(DarkenColor(p.BorderColor)) + "\"";
+  } else {
+    out += " border=\"" + std::to_string(p.BorderWidth) + "\" bordercolor=\"#" + ColorToHtmlHex(p.BorderColor) + "\"";
+  }
+  out += " width=\"" + std::to_string(p.Width) + "\" bgcolor=\"#" + ColorToHtmlHex(p.BackgroundColor) + "\">\r\n<tr>\r\n<td>\r\n";
+  return out;
+}
+
+}  // namespace
+
+std::string RenderBox(TCompileState& state, const std::string& arguments) {
+  if (!PublishState().OutputHtml) return {};
+  const TDivParams p = DecodeDivParams(arguments);
+  if (p.End) return CloseBox(state);
+  state.PendingText.clear();
+  if (p.Class.find(';') != std::string::npos) return OpenSection(state, p.Class);
+  if (!Trim(p.Class).empty() || Trim(arguments).empty()) {
+    state.BoxClosings.push_back("</div>");
+    return "<div" + BuildIdClassAttributes(p.Class) + ">";
+  }
+  return OpenTable(state, p);
+}
