@@ -66,7 +66,8 @@ void WireLayers() {
   RegisterTextAndPictureRenderers();
   // Jumps and macro links.
   RegisterLinkRenderers();
-  // Tab strips, extension-DLL windows and bookmarks.
+  // Tab strips, extension-DLL windows, drawn objects, buttons, bookmarks,
+  // videos and boxes.
   RegisterObjectRenderers();
   // The dialogs that answer the project object's questions to the author.
   static TProjectDialogs projectDialogs;

@@ -12,6 +12,8 @@ void RegisterObjectRenderers() {
   RegisterCodeRenderer(mk::WDG, [](TCompileState& s, TRenderRequest& r) { return RenderWingdingsSymbol(s, r.Arguments); });
   RegisterCodeRenderer(mk::FIG, [](TCompileState& s, TRenderRequest& r) { return RenderFigure(s, r.Arguments); });
   RegisterCodeRenderer(mk::DS3, [](TCompileState& s, TRenderRequest& r) { return RenderRule3D(s, r.Arguments); });
+  RegisterCodeRenderer(mk::CBT, [](TCompileState& s, TRenderRequest& r) { return RenderCustomButton(s, r.Arguments); });
+  RegisterCodeRenderer(mk::AVI, [](TCompileState& s, TRenderRequest& r) { return RenderVideo(s, r.Arguments); });
   RegisterCodeRenderer(mk::BTN, [](TCompileState& s, TRenderRequest& r) { return RenderButton(s, r.Arguments); });
   RegisterCodeRenderer(mk::ICB, [](TCompileState& s, TRenderRequest& r) { return RenderBookmark(s, r.Arguments); });
   RegisterCodeRenderer(mk::Division, [](TCompileState& s, TRenderRequest& r) { return RenderBox(s, r.Arguments); });

@@ -19,27 +19,39 @@ std::string RenderInputField(TCompileState& state, const std::string& arguments)
 std::string RenderTextWindow(TCompileState& state, const std::string& arguments);
 
 // WDG, FIG, 3DS: a glyph, a figure and a 3D rule. In WinHelp with the
-// extension DLL their windows; in web output the 3D rule as a plain rule
-// unless objects are drawn. Their pictures are not drawn yet: nothing.
+// extension DLL their windows; elsewhere their drawn pictures (in web output
+// a figure only, and a 3D rule as a picture rather than a plain rule, when
+// objects are drawn: MaxRendering).
 std::string RenderWingdingsSymbol(TCompileState& state, const std::string& arguments);
 std::string RenderFigure(TCompileState& state, const std::string& arguments);
 std::string RenderRule3D(TCompileState& state, const std::string& arguments);
+// CBT: a button of its own size, colours and glyph running a macro: its
+// window in WinHelp with the extension DLL; drawn in the other RTF outputs
+// and popups (a picture that runs the macro in WinHelp); in web output its
+// picture when objects are drawn, else a bracketed link.
+std::string RenderCustomButton(TCompileState& state, const std::string& arguments);
 
 // BTN: "caption|macro", a push button: the WinHelp button (32-bit
-// compiler), the extension DLL's button window, the HTML Help related-topics
-// control, or a bracketed text link in web output. The drawn button picture
-// is not made yet: nothing where only it would do.
+// compiler), the extension DLL's button window, a drawn button (Word RTF,
+// the 16-bit compiler), the HTML Help related-topics control, the applet
+// where its class is installed, the button's picture when objects are drawn,
+// or a bracketed text link.
 std::string RenderButton(TCompileState& state, const std::string& arguments);
 
 // ICB: a named place inside the topic (an HTML anchor, or the WinHelp jump
 // target with the keywords that name it); nothing in Word RTF.
 std::string RenderBookmark(TCompileState& state, const std::string& arguments);
 
+// AVI: "width,height,file,external,play,play bar,repeat", a video copied
+// beside the pages (an embed element) or the 32-bit WinHelp file (an mci
+// reference). A file that does not exist writes nothing and is logged.
+std::string RenderVideo(TCompileState& state, const std::string& arguments);
+
 // DIV, BKG: a styled block, a collapsible section under a clickable header,
 // or a one-cell table box in web output; "END" closes the innermost. The
 // RTF outputs get nothing yet.
 std::string RenderBox(TCompileState& state, const std::string& arguments);
 
-// ONG, DLL, CHK, INP, TXT, WDG, FIG, 3DS, BTN, ICB and DIV in the code interpreter's registry. Calling
+// ONG, DLL, CHK, INP, TXT, WDG, FIG, 3DS, CBT, BTN, ICB, AVI and DIV in the code interpreter's registry. Calling
 // it again changes nothing.
 void RegisterObjectRenderers();

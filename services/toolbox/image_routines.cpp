@@ -465,6 +465,8 @@ void SaveBitmapAsImageOnce(const QImage& bitmap, const std::string& file) {
 
 void ClearSavedOnceList() { SavedOnce().clear(); }
 
+void ForgetSavedOnce(const std::string& file) { SavedOnce().erase(file); }
+
 // ==================================================================== drawing
 
 void DrawBitmapDib(QPainter& canvas, const QImage& bitmap, int x, int y) {

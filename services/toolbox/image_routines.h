@@ -147,6 +147,9 @@ void SaveBitmapAsImage(const QImage& bitmap, const std::string& file, TColor tra
 void SaveBitmapAsImageOnce(const QImage& bitmap, const std::string& file);
 // Forgets the files SaveBitmapAsImageOnce wrote; a project being opened calls it.
 void ClearSavedOnceList();
+// Forgets one file, so that the next SaveBitmapAsImageOnce of that name writes
+// it again (the object it stands for has changed, or the file was removed).
+void ForgetSavedOnce(const std::string& file);
 // Writes a GIF file of at most 256 colours; false when it cannot be written.
 bool SaveBitmapAsGif(const std::string& file, const QImage& bitmap, bool dithered);
 

@@ -444,14 +444,29 @@ std::string ConvertMacroTopicRefs(const std::string& text) {
     if (close == std::string::npos) close = text.rfind(')');
     const std::string args =
         text.substr(i + 3, close == std::string::npos || close < i + 3 ? std::string::npos : close - i - 3);
-    const std::size_t grave = args.rfind('`');
-    if (grave == std::string::npos || close == std::string::npos || close < i + 3) {
+    if (args.find('`') == std::string::npos || close == std::string::npos || close < i + 3) {
       out += text[i++];  // no topic to rewrite: kept as it is
       continue;
     }
-    const std::string filePart = args.substr(0, grave);
-    std::string topic = args.substr(grave + 1);
+    // The topic is the last argument, quoted or not ("JI(`a.hlp',Options)"
+    // names the topic Options, not the file).
+    std::size_t cut = std::string::npos;
+    bool quoted = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+      if (args[k] == '`') quoted = true;
+      else if (args[k] == '\'' && quoted) quoted = false;
+      else if (args[k] == ',' && !quoted) cut = k;
+    }
+    std::string filePart, topic = args;
+    if (cut != std::string::npos) {
+      topic = args.substr(cut + 1);
+      const std::size_t first = topic.find_first_not_of(' ');
+      filePart = args.substr(0, cut + 1) + topic.substr(0, first == std::string::npos ? topic.size() : first);
+      topic.erase(0, first == std::string::npos ? topic.size() : first);
+    }
+    if (!topic.empty() && topic[0] == '`') topic.erase(0, 1);
     if (const std::size_t apostrophe = topic.rfind('\''); apostrophe != std::string::npos) topic.erase(apostrophe);
+    while (!topic.empty() && topic.back() == ' ') topic.pop_back();
     std::string window;
     if (const std::size_t gt = topic.find('>'); gt != std::string::npos) {
       window = topic.substr(gt);

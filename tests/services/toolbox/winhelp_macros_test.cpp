@@ -225,6 +225,9 @@ TEST_F(WinHelpMacros, EveryJumpMacroOfATextGetsItsAnchorAndTheRestIsKept) {
       {"JI(QCHPATH,`Fin>Second')", "JI(QCHPATH,`fin>Second')"},
       {"Chapitre Deux", "chapitre_deux"},
       {"JI(sans guillemets) reste", "JI(sans guillemets) reste"},
+      // A topic named without quotes is still the topic, not the file.
+      {"JI(`aide.hlp',Fin)", "JI(`aide.hlp',`fin')"},
+      {"JI(`aide.hlp', `Fin')", "JI(`aide.hlp', `fin')"},
       {"Back()", "Back()"},
   };
   for (const Case& c : cases) EXPECT_EQ(ConvertMacroTopicRefs(c.in), c.out) << c.in;
