@@ -218,7 +218,7 @@ def draw_no_bitmap():
 
 # The glyph lists: 16 x 16 glyphs, left to right in one strip per list. List 1
 # holds 99 glyphs: shape s (0 to 10) in colour c (0 to 8) is glyph s * 9 + c.
-# List 2 holds 36 glyphs: shape s (0 to 3) in colour c is glyph s * 9 + c.
+# List 2 holds 45 glyphs: shape s (0 to 4) in colour c is glyph s * 9 + c.
 GLYPH_COLOURS = [("rouge", RED), ("vert", GREEN), ("bleu", BLUE), ("jaune", YELLOW), ("orange", (240, 130, 20)),
                  ("violet", (130, 60, 170)), ("cyan", (20, 180, 200)), ("gris", GREY), ("noir", DARK)]
 GLYPH_SHAPES_1 = [
@@ -240,6 +240,7 @@ GLYPH_SHAPES_2 = [
     ("carré creux", minus(rect(2, 2, 14, 14), rect(4.5, 4.5, 11.5, 11.5))),
     ("losange creux", minus(polygon([(8, 1), (15, 8), (8, 15), (1, 8)]), polygon([(8, 4.5), (11.5, 8), (8, 11.5), (4.5, 8)]))),
     ("barre", rect(1.5, 6, 14.5, 10)),
+    ("triangle creux", minus(polygon([(8, 1.5), (14.5, 14), (1.5, 14)]), polygon([(8, 6), (11.2, 12), (4.8, 12)]))),
 ]
 
 

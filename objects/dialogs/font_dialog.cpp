@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -37,6 +38,7 @@ constexpr int kNarrowWidth = 390;
 constexpr int kWideWidth = 546;
 constexpr int kCharColumns = 8;
 constexpr int kCharRows = 28;
+constexpr int kCharCell = 16;
 
 QString ColourName(TColor c) {
   return QStringLiteral("rgb(%1,%2,%3)").arg(GetRValue(c)).arg(GetGValue(c)).arg(GetBValue(c));
@@ -174,8 +176,12 @@ TDlgFonteHLP::TDlgFonteHLP(QWidget* owner) : QDialog(owner) {
   Caracteres->setObjectName("Caracteres");
   Caracteres->horizontalHeader()->hide();
   Caracteres->verticalHeader()->hide();
-  Caracteres->horizontalHeader()->setDefaultSectionSize(18);
-  Caracteres->verticalHeader()->setDefaultSectionSize(18);
+  Caracteres->horizontalHeader()->setMinimumSectionSize(kCharCell);
+  Caracteres->horizontalHeader()->setDefaultSectionSize(kCharCell);
+  Caracteres->verticalHeader()->setMinimumSectionSize(kCharCell);
+  Caracteres->verticalHeader()->setDefaultSectionSize(kCharCell);
+  Caracteres->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Caracteres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Caracteres->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Caracteres->setSelectionMode(QAbstractItemView::SingleSelection);
   for (int row = 0; row < kCharRows; ++row)
@@ -185,7 +191,9 @@ TDlgFonteHLP::TDlgFonteHLP(QWidget* owner) : QDialog(owner) {
       item->setTextAlignment(Qt::AlignCenter);
       Caracteres->setItem(row, column, item);
     }
-  Caracteres->setFixedWidth(kCharColumns * 18 + 4);
+  // Eight whole columns beside the scroll bar.
+  Caracteres->setFixedWidth(kCharColumns * kCharCell + Caracteres->verticalScrollBar()->sizeHint().width() +
+                            2 * Caracteres->frameWidth());
   Caracteres->hide();
   body->addWidget(Caracteres);
   connect(Caracteres, &QTableWidget::cellClicked, this,
