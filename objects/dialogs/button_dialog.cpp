@@ -270,6 +270,7 @@ TBTNdlg::TBTNdlg(QWidget* owner) : QDialog(owner) {
   buttons->addStretch();
   Valider = new QPushButton(QStringLiteral("&Valider"), this);
   Valider->setObjectName("Valider");
+  Valider->setDefault(true);
   Annuler = new QPushButton(QStringLiteral("Annuler"), this);
   Annuler->setObjectName("Annuler");
   buttons->addWidget(Valider);

@@ -102,6 +102,7 @@ TDlgBmpDLL::TDlgBmpDLL(QWidget* owner) : QDialog(owner) {
   row->addStretch();
   OK = new QPushButton(QStringLiteral("OK"), this);
   OK->setObjectName("OK");
+  OK->setDefault(true);
   Annuler = new QPushButton(QStringLiteral("Annuler"), this);
   Annuler->setObjectName("Annuler");
   row->addWidget(OK);

@@ -158,6 +158,12 @@ TEST(ButtonDialog, RoundTripsThroughTheForm) {
     const std::string params = c.params != nullptr ? c.params : "";
     EXPECT_EQ(EditButtonDriver(c.kind, c.params != nullptr ? &params : nullptr, c.change), c.code);
   }
+  // Enter in the caption validates.
+  OnModal<TBTNdlg>([](TBTNdlg& form) {
+    form.Texte->setText("Suite");
+    QTest::keyClick(form.Texte, Qt::Key_Return);
+  });
+  EXPECT_EQ(RunButtonDialog(nullptr, kButtonKindNew, nullptr), "<<BTN(Suite|;)>>");
   // Cancelled: nothing.
   OnModal<TBTNdlg>([](TBTNdlg& form) { QTest::keyClick(form.Texte, Qt::Key_Escape); });
   const std::string ok = "OK|a";
