@@ -33,3 +33,5 @@ void TMainFormCommands::ShowTopicView(int index) {
 QsciScintilla* TMainFormCommands::SourceEditor() { return form_.EditorViews().Page; }
 
 QsciScintilla* TMainFormCommands::MarkupEditor() { return form_.CurrentMarkupEditor; }
+
+void TMainFormCommands::ShowProjectOptions(int page) { form_.ExecuteProjectOptions(page); }

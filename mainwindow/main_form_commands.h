@@ -21,6 +21,7 @@ class TMainFormCommands : public TMainWindowCommands {
   void ShowTopicView(int index) override;
   QsciScintilla* SourceEditor() override;
   QsciScintilla* MarkupEditor() override;
+  void ShowProjectOptions(int page) override;
 
  private:
   TMainForm& form_;

@@ -218,7 +218,7 @@ def draw_no_bitmap():
 
 # The glyph lists: 16 x 16 glyphs, left to right in one strip per list. List 1
 # holds 99 glyphs: shape s (0 to 10) in colour c (0 to 8) is glyph s * 9 + c.
-# List 2 holds 36 glyphs: shape s (0 to 3) in colour c is glyph s * 9 + c.
+# List 2 holds 45 glyphs: shape s (0 to 4) in colour c is glyph s * 9 + c.
 GLYPH_COLOURS = [("rouge", RED), ("vert", GREEN), ("bleu", BLUE), ("jaune", YELLOW), ("orange", (240, 130, 20)),
                  ("violet", (130, 60, 170)), ("cyan", (20, 180, 200)), ("gris", GREY), ("noir", DARK)]
 GLYPH_SHAPES_1 = [
@@ -240,6 +240,7 @@ GLYPH_SHAPES_2 = [
     ("carré creux", minus(rect(2, 2, 14, 14), rect(4.5, 4.5, 11.5, 11.5))),
     ("losange creux", minus(polygon([(8, 1), (15, 8), (8, 15), (1, 8)]), polygon([(8, 4.5), (11.5, 8), (8, 11.5), (4.5, 8)]))),
     ("barre", rect(1.5, 6, 14.5, 10)),
+    ("triangle creux", minus(polygon([(8, 1.5), (14.5, 14), (1.5, 14)]), polygon([(8, 6), (11.2, 12), (4.8, 12)]))),
 ]
 
 
@@ -292,7 +293,8 @@ def draw_glyph_strip(shapes):
 def glyph_order_text():
     lines = ["Glyph lists of the program (16 x 16 pixels each, left to right in the strip).",
              "Glyph n from 1 to 99 is image n - 1 of GLYPHES1.PNG; glyph n from 100 on is",
-             "image n - 100 of GLYPHES2.PNG. Made by scripts/make_data_pictures.py.", ""]
+             "image n - 100 of GLYPHES2.PNG. The textures 3000 to 3023 (32 x 32 each) are",
+             "image n - 3000 of TEXTURES.PNG. Made by scripts/make_data_pictures.py.", ""]
     for name, shapes, first in (("GLYPHES1.PNG", GLYPH_SHAPES_1, 1), ("GLYPHES2.PNG", GLYPH_SHAPES_2, 100)):
         lines.append(name + ":")
         for s, (shape_name, _) in enumerate(shapes):
@@ -300,7 +302,45 @@ def glyph_order_text():
                 image = s * len(GLYPH_COLOURS) + c
                 lines.append("  image %3d = glyph %3d: %s %s" % (image, first + image, shape_name, colour_name))
         lines.append("")
+    lines.append("TEXTURES.PNG:")
+    for p, pattern_name in enumerate(TEXTURE_PATTERNS):
+        for c in range(len(TEXTURE_PAIRS)):
+            lines.append("  image %3d = glyph %4d: %s, teinte %d" % (p * 4 + c, 3000 + p * 4 + c, pattern_name, c + 1))
+    lines.append("")
     return "\r\n".join(lines)
+
+
+# The textures a custom button may tile behind its caption: glyphs 3000 to
+# 3023, 32 x 32 pixels each, left to right in TEXTURES.PNG. Pattern p (0 to 5)
+# in colour pair c (0 to 3) is texture p * 4 + c.
+TEXTURE_SIDE = 32
+TEXTURE_PAIRS = [((200, 215, 235), (120, 150, 200)), ((225, 235, 200), (140, 175, 90)),
+                 ((240, 225, 200), (190, 140, 90)), ((225, 225, 225), (150, 150, 150))]
+TEXTURE_PATTERNS = ["rayures horizontales", "rayures verticales", "damier", "diagonales", "pois", "briques"]
+
+
+def texture_ink(pattern, x, y):
+    if pattern == 0:
+        return (y // 4) % 2 == 1
+    if pattern == 1:
+        return (x // 4) % 2 == 1
+    if pattern == 2:
+        return ((x // 8) + (y // 8)) % 2 == 1
+    if pattern == 3:
+        return ((x + y) // 4) % 2 == 1
+    if pattern == 4:
+        return (x % 8 - 3.5) ** 2 + (y % 8 - 3.5) ** 2 <= 5
+    row = y // 8
+    return y % 8 == 7 or (x + (4 if row % 2 else 0)) % 16 == 15
+
+
+def draw_texture_strip():
+    strip = [[] for _ in range(TEXTURE_SIDE)]
+    for pattern in range(len(TEXTURE_PATTERNS)):
+        for ground, ink in TEXTURE_PAIRS:
+            for y in range(TEXTURE_SIDE):
+                strip[y].extend(ink if texture_ink(pattern, x, y) else ground for x in range(TEXTURE_SIDE))
+    return strip
 
 
 def write_program_pictures():
@@ -318,6 +358,8 @@ def write_program_pictures():
         f.write(png_rgba(draw_glyph_strip(GLYPH_SHAPES_1)))
     with open("data/BMP/GLYPHES2.PNG", "wb") as f:
         f.write(png_rgba(draw_glyph_strip(GLYPH_SHAPES_2)))
+    with open("data/BMP/TEXTURES.PNG", "wb") as f:
+        f.write(png(draw_texture_strip()))
     with open("data/BMP/GLYPHES.txt", "w", encoding="utf-8", newline="") as f:
         f.write(glyph_order_text())
     with open("data/BMP/INDEXICONS.PNG", "wb") as f:

@@ -48,6 +48,9 @@ class TMainWindowCommands {
   // on (the source editor unless another markup editor made itself the target).
   virtual QsciScintilla* SourceEditor() { return nullptr; }
   virtual QsciScintilla* MarkupEditor() { return nullptr; }
+  // The project options opened on a page (3: the style sheets); nothing
+  // without a window.
+  virtual void ShowProjectOptions(int page) { (void)page; }
 };
 
 // The installed main window, else the windowless default.

@@ -502,6 +502,7 @@ TFontParams DecodeFontParams(std::string_view args, TTopicContext& context) {
 // ---------------------------------------------------------------- glyphs
 QImage GetButtonGlyph(int n) {
   if (n <= 0) return {};
+  if (n >= 3000) return TextureImage(n - 3000);
   return n < 100 ? GlyphListImage(1, n - 1) : GlyphListImage(2, n - 100);
 }
 

@@ -271,8 +271,8 @@ std::string GetSecondParamUpperCase(std::string_view args);
 
 // ---------------------------------------------------------------- glyphs
 // Glyph n of the main window: none for n <= 0, image n - 1 of the first list
-// for 1..99, image n - 100 of the second list from 100 on. A null image when
-// the list has no such entry.
+// for 1..99, image n - 100 of the second list from 100 on, texture n - 3000
+// from 3000 on. A null image when the list has no such entry.
 QImage GetButtonGlyph(int n);
 
 // ---------------------------------------------------------------- merging

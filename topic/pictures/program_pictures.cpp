@@ -85,6 +85,12 @@ QImage GlyphListImage(int list, int index) {
   return GlyphStrip(list).copy(index * kGlyphSide, 0, kGlyphSide, kGlyphSide);
 }
 
+QImage TextureImage(int index) {
+  static const QImage strip = LoadProgramPicture("TEXTURES.PNG", kTextureSide * kTextureCount, kTextureSide, Qt::gray);
+  if (index < 0 || index >= kTextureCount) return {};
+  return strip.copy(index * kTextureSide, 0, kTextureSide, kTextureSide);
+}
+
 QImage IndexIconImage(int index) {
   static const QImage strip = LoadProgramPicture("INDEXICONS.PNG", kGlyphSide * kIndexIconCount, kGlyphSide, Qt::gray);
   if (index < 0 || index >= kIndexIconCount) return {};

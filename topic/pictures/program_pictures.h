@@ -31,6 +31,13 @@ int GlyphListCount(int list);
 // either is out of range.
 QImage GlyphListImage(int list, int index);
 
+// The textures a custom button tiles behind its caption (glyphs 3000 to 3023,
+// "TEXTURES.PNG"): kTextureCount squares of kTextureSide pixels in one strip.
+// Texture `index` (from 0); a null picture out of range.
+inline constexpr int kTextureSide = 32;
+inline constexpr int kTextureCount = 24;
+QImage TextureImage(int index);
+
 // The HTML Help index icons a topic may be given ("INDEXICONS.PNG", see
 // scripts/make_data_pictures.py): kIndexIconCount icons of kGlyphSide pixels
 // in one strip. Image `index` (from 0); a null picture out of range.

@@ -112,6 +112,7 @@ const std::pair<const char*, const char*> kManifest[] = {
     {"BMP/INDEXICONS.PNG", "HTML Help index icons of the topic properties dialog"},
     {"BMP/NOBITMAP.BMP", "GetImagePath: a picture found nowhere"},
     {"BMP/SIGNET.PNG", "bookmark mark of the topic display"},
+    {"BMP/TEXTURES.PNG", "button textures 3000 to 3023"},
     {"BMP/VIDEO.PNG", "video preview of the topic display"},
     {"IMAGES.VRN/book.png", "default bullet: closed book"},
     {"IMAGES.VRN/openbook.png", "default bullet: open book"},

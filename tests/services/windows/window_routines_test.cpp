@@ -48,19 +48,22 @@ TEST(ChooseColor, ConfirmedWritesTheSettingsBack) {
   WithAppIni app(
       "[CONFIG]\r\nlastcolor=255\r\ndecimalcolor=0\r\n"
       "[Couleurs personnelles]\r\nColorA=FF0000\r\nColorB=\r\nColorC=00FF00\r\n");
-  QColor shown;
-  QColor firstPersonal;
+  TColor shown = -1;
+  TColor firstPersonal = -1;
+  TColor previous = -1;
   AnswerDialog<TkaskColor>([&](TkaskColor* dialog) {
-    shown = dialog->currentColor();
-    firstPersonal = QColorDialog::customColor(0);
+    shown = dialog->GetColor();
+    firstPersonal = dialog->Perso[0]->Colour();
+    previous = dialog->Precedente->Colour();
     EXPECT_FALSE(dialog->GetDecimal());
-    dialog->setCurrentColor(QColor(1, 2, 3));
-    dialog->accept();
+    dialog->SetColor(RGB(1, 2, 3));
+    dialog->done(1);
   });
   TColor color = RGB(10, 20, 30);
   ASSERT_TRUE(ChooseColor(color));
-  EXPECT_EQ(shown, QColor(10, 20, 30));
-  EXPECT_EQ(firstPersonal, QColor(0, 0, 255));  // the value is blue, green, red
+  EXPECT_EQ(shown, RGB(10, 20, 30));
+  EXPECT_EQ(firstPersonal, RGB(0, 0, 255));  // the value is blue, green, red
+  EXPECT_EQ(previous, 255);
   EXPECT_EQ(color, RGB(1, 2, 3));
   EXPECT_EQ(app.ini.ReadInteger("CONFIG", "lastcolor", -1), RGB(1, 2, 3));
   EXPECT_EQ(app.ini.ReadString("CONFIG", "decimalcolor", ""), "0");
@@ -73,8 +76,8 @@ TEST(ChooseColor, CancelledChangesNothing) {
   WithAppIni app(text);
   AnswerDialog<TkaskColor>([](TkaskColor* dialog) {
     EXPECT_TRUE(dialog->GetDecimal());  // the default
-    dialog->setCurrentColor(QColor(1, 2, 3));
-    dialog->reject();
+    dialog->SetColor(RGB(1, 2, 3));
+    dialog->done(2);
   });
   TColor color = RGB(10, 20, 30);
   EXPECT_FALSE(ChooseColor(color));
@@ -84,8 +87,8 @@ TEST(ChooseColor, CancelledChangesNothing) {
 
 TEST(ChooseColor, WithoutApplicationIni) {
   AnswerDialog<TkaskColor>([](TkaskColor* dialog) {
-    dialog->setCurrentColor(QColor(7, 8, 9));
-    dialog->accept();
+    dialog->SetColor(RGB(7, 8, 9));
+    dialog->done(1);
   });
   TColor color = 0;
   EXPECT_TRUE(ChooseColor(color));

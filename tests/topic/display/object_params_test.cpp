@@ -361,6 +361,12 @@ TEST(GetButtonGlyph, NumbersPickTheListAndTheImage) {
   EXPECT_EQ(GetButtonGlyph(1), GlyphListImage(1, 0));
   EXPECT_EQ(GetButtonGlyph(99), GlyphListImage(1, 98));
   EXPECT_TRUE(GetButtonGlyph(100 + GlyphListCount(2)).isNull());
+  // The textures: 3000 to 3023, each one square of its own.
+  EXPECT_EQ(GetButtonGlyph(3000).size(), QSize(kTextureSide, kTextureSide));
+  EXPECT_EQ(GetButtonGlyph(3023), TextureImage(23));
+  EXPECT_NE(GetButtonGlyph(3000), GetButtonGlyph(3001));
+  EXPECT_TRUE(GetButtonGlyph(3024).isNull());
+  EXPECT_TRUE(GetButtonGlyph(2999).isNull());
 }
 
 TEST(MergeObjectParams, FontAndSpecialText) {

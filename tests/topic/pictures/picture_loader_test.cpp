@@ -276,7 +276,7 @@ TEST(ProgramPictures, EveryPictureAndBothGlyphListsAreInstalled) {
   EXPECT_FALSE(BookmarkPicture().isNull());
   EXPECT_FALSE(NoBitmapPicture().isNull());
   EXPECT_EQ(GlyphListCount(1), 99);
-  EXPECT_EQ(GlyphListCount(2), 36);
+  EXPECT_EQ(GlyphListCount(2), 45);
   EXPECT_EQ(GlyphListImage(1, 0).size(), QSize(kGlyphSide, kGlyphSide));
   EXPECT_EQ(GlyphListImage(2, 35).size(), QSize(kGlyphSide, kGlyphSide));
   EXPECT_TRUE(GlyphListImage(1, 99).isNull());
