@@ -1,0 +1,382 @@
+// The link dialogs, the rollover dialog, the outline chooser, the macro
+// editor and the floating toolbar on a project made by the project fixture.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include "platform/scintilla/qscintilla.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/dialogs/editor_dialog_host.h"
+#include "editor/dialogs/format_toolbar.h"
+#include "editor/dialogs/link_properties.h"
+#include "editor/dialogs/macro_editor.h"
+#include "editor/dialogs/rollover_dialog.h"
+#include "editor/dialogs/topic_target_dialog.h"
+#include "editor/lookups/link_topics.h"
+#include "project/store/topic_store.h"
+#include "services/files/paths.h"
+#include "services/text/qtext.h"
+#include "services/toolbox/winhelp_macros.h"
+#include "services/windows/main_window_commands.h"
+#include "tests/common/modal_dialogs.h"
+#include "tests/project/object/project_fixture.h"
+
+namespace link_dialogs_test {
+
+class LinkDialogs : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    file = MakeProject("Liens", {{"Intro", "Bonjour <<ICB(haut)>> texte <<ICB(bas)>>"},
+                                 {"Note", "Une note <<ICB(n1)>>"},
+                                 {"Chapitre", "Titre <<ICB(c1)>>"},
+                                 {"Fin", "Sans signet"}});
+    Open(file);
+    SetTopicStyle("Note", 2);
+    SetTopicStyle("Chapitre", 3);
+    BuildMacroCatalogue();
+  }
+  std::string file;
+};
+
+// ---------------------------------------------------------------- JMP
+
+TEST_F(LinkDialogs, JumpPropertiesOpenAndWriteBack) {
+  struct Case {
+    std::string code;
+    std::function<void(TFormPropLien&)> act;
+    std::string result;
+  };
+  const std::string colours = "<<JMP(Voir^$0000FF^$00FF00^$FF0000^$000000,intro)>>";
+  const std::vector<Case> cases = {
+      {"<<JMP(Voir^lien,intro)>>",
+       [](TFormPropLien& d) {
+         EXPECT_EQ(d.css->currentText(), "lien");
+         EXPECT_TRUE(d.standard->isChecked());
+         for (QPushButton* b : d.Colours) EXPECT_FALSE(b->isEnabled());
+         d.Valider->click();
+       },
+       "<<JMP(Voir^lien,intro)>>"},
+      {colours,
+       [](TFormPropLien& d) {
+         EXPECT_FALSE(d.standard->isChecked());
+         for (QPushButton* b : d.Colours) EXPECT_TRUE(b->isEnabled());
+         d.Valider->click();
+       },
+       colours},
+      {"<<JMP(Voir,intro)>>",
+       [](TFormPropLien& d) {
+         d.CheckEtat->click();
+         d.Valider->click();
+       },
+       "<<JMP(Voir,%intro)>>"},
+      {"<<JMP(Voir,%intro)>>",
+       [](TFormPropLien& d) {
+         EXPECT_TRUE(d.CheckEtat->isChecked());
+         EXPECT_EQ(d.cible->text(), "intro");
+         d.Valider->click();
+       },
+       "<<JMP(Voir,%intro)>>"},
+      {"<<JMP(50% off,intro)>>",
+       [](TFormPropLien& d) {
+         EXPECT_FALSE(d.CheckEtat->isChecked());
+         d.Valider->click();
+       },
+       "<<JMP(50% off,intro)>>"},
+      {"<<JMP(Voir,intro)>>",
+       [](TFormPropLien& d) {
+         d.intitule->setText("Autre");
+         d.Annuler->click();
+       },
+       "<<JMP(Voir,intro)>>"},
+      {"<<JMP(Voir,intro)>>", [](TFormPropLien& d) { d.Supprimer->click(); }, ""},
+  };
+  for (const Case& c : cases) {
+    OnModal<TFormPropLien>([&c](TFormPropLien& d) { c.act(d); });
+    EXPECT_EQ(EditLinkProperties(nullptr, c.code), c.result) << c.code;
+  }
+}
+
+// ---------------------------------------------------------------- MCR
+
+TEST_F(LinkDialogs, MacroLinkPropertiesOpenAndWriteBack) {
+  const std::string mark = "\xA8";
+  struct Case {
+    std::string code;
+    std::function<void(TFormPropMac&)> act;
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {"<<MCR(@12:Voir^aide)>>",
+       [](TFormPropMac& d) {
+         EXPECT_EQ(d.titre->text(), "aide");
+         EXPECT_TRUE(d.newwin->isChecked());
+         d.Valider->click();
+       },
+       "<<MCR(@12:Voir^aide)>>"},
+      {"<<MCR(@12:Voir)>>",
+       [](TFormPropMac& d) {
+         d.newwin->click();
+         d.titre->setText("2");
+         d.Valider->click();
+       },
+       "<<MCR(@12:Voir^F2)>>"},
+      {"<<MCR(@12:Voir)>>",
+       [](TFormPropMac& d) {
+         d.css->setEditText("note");
+         d.Valider->click();
+       },
+       "<<MCR(@12:Voir^" + mark + "note)>>"},
+      {"<<MCR(@12:%Voir)>>", [](TFormPropMac& d) { d.Valider->click(); }, "<<MCR(@12:%Voir)>>"},
+      {"<<MCR(EF(http://a.fr/x%20y):Voir)>>",
+       [](TFormPropMac& d) {
+         EXPECT_EQ(d.cible->text(), "EF(http://a.fr/x%20y)");
+         d.Valider->click();
+       },
+       "<<MCR(EF(http://a.fr/x%20y):Voir)>>"},
+      {"<<MCR(@12:Voir^$0000FF^$00FF00)>>", [](TFormPropMac& d) { d.Valider->click(); },
+       "<<MCR(@12:Voir^$0000FF^$00FF00)>>"},
+      {"<<MCR(@12:Voir)>>",
+       [](TFormPropMac& d) {
+         d.intitule->setText("x");
+         QTest::keyClick(&d, Qt::Key_Escape);
+       },
+       "<<MCR(@12:Voir)>>"},
+      {"<<MCR(@12:Voir)>>", [](TFormPropMac& d) { d.Supprimer->click(); }, ""},
+  };
+  for (const Case& c : cases) {
+    OnModal<TFormPropMac>([&c](TFormPropMac& d) { c.act(d); });
+    EXPECT_EQ(EditMacroLinkProperties(nullptr, c.code), c.result) << c.code;
+  }
+  // The referred topic's title shows for an "@" macro of a topic of the project.
+  const std::string id = VrProject()->GetTopicId("Intro");
+  TFormPropMac d(nullptr, "<<MCR(@" + id + ">haut:Voir)>>");
+  d.show();
+  EXPECT_EQ(d.reftitre->text(), "Intro");
+  EXPECT_TRUE(d.reftitre->isVisible());
+  d.cible->setText("Back()");
+  EXPECT_FALSE(d.reftitre->isVisible());
+}
+
+// ---------------------------------------------------------------- rollover
+
+TEST_F(LinkDialogs, RolloverPicturesAndTopic) {
+  const std::string pictures = project->ProjectFolder + "IMAGES.VRN/";
+  std::filesystem::create_directories(FsPath(pictures));
+  std::ofstream(FsPath(pictures + "repos.png")) << "x";
+  TFRollOver d(nullptr);
+  std::string asked;
+  d.PickPicture = [&](const std::string& folder, const std::string& filter) {
+    asked = folder + "|" + filter;
+    return pictures + "repos.png";
+  };
+  const int before = StoreLists().PictureList.Count();
+  d.Button3->click();
+  EXPECT_EQ(asked, project->ProjectFolder + "IMAGES.VRN|*.bmp;*.png;*.gif;*.jpg;*.jpeg;*.wmf;*.shg");
+  EXPECT_EQ(d.Picture1Name, "repos.png");
+  d.Button2->click();
+  EXPECT_EQ(d.Picture2Name, "repos.png");
+  EXPECT_EQ(StoreLists().PictureList.Count(), before + 1);  // listed once
+  d.PickPicture = [](const std::string&, const std::string&) { return std::string("/tmp/ailleurs/clic.gif"); };
+  d.Button1->click();
+  EXPECT_EQ(d.Picture3Name, "/tmp/ailleurs/clic.gif");
+  EXPECT_EQ(d.LastPictureFolder, "/tmp/ailleurs/");
+  EXPECT_EQ(StoreLists().PictureList.Count(), before + 1);
+  d.PickPicture = [](const std::string&, const std::string&) { return std::string(); };
+  d.Button1->click();
+  EXPECT_EQ(d.Picture3Name, "/tmp/ailleurs/clic.gif");
+  d.PickTopic = [] { return std::string("Intro>haut"); };
+  d.Button4->click();
+  EXPECT_EQ(d.lien->text(), ".Intro>haut");
+  d.show();
+  QTest::keyClick(d.nom, Qt::Key_Return);
+  EXPECT_EQ(d.result(), 1);
+}
+
+// ---------------------------------------------------------------- outline chooser
+
+TEST_F(LinkDialogs, TopicTargetChooserGivesTitlesAndBookmarks) {
+  OnModal<TDlgRub>([](TDlgRub& d) {
+    EXPECT_FALSE(d.AutreProjet->isVisible());
+    EXPECT_FALSE(d.CheckFenetre->isVisible());
+    // The root is never the selection.
+    d.SelectLine(1);
+    EXPECT_EQ(d.SelectedTitle(), "Intro");
+    EXPECT_TRUE(d.CheckSignet->isEnabled());
+    EXPECT_EQ(d.cibles->count(), 2);
+    QTest::keyClicks(d.recherche, "FI");
+    EXPECT_EQ(d.SelectedTitle(), "Fin");
+    EXPECT_FALSE(d.CheckSignet->isEnabled());
+    d.recherche->clear();
+    QTest::keyClicks(d.recherche, "n");  // Intro, Note, Fin
+    EXPECT_EQ(d.SelectedTitle(), "Intro");
+    QTest::keyClick(&d, Qt::Key_F3);
+    EXPECT_EQ(d.SelectedTitle(), "Note");
+    d.suivante->click();
+    EXPECT_EQ(d.SelectedTitle(), "Fin");
+    d.suivante->click();
+    EXPECT_EQ(d.SelectedTitle(), "Intro");
+    d.cibles->setCurrentIndex(1);
+    d.CheckSignet->setChecked(true);
+    d.Valider->click();
+  });
+  const std::string target = ChooseTopicTarget();
+  EXPECT_TRUE(target == "Intro>haut" || target == "Intro>bas") << target;
+  // The dumps were written; an unchanged outline writes nothing the second time.
+  const std::string rub = ChangeFileExt(file, ".RUB");
+  ASSERT_TRUE(FileExists(rub));
+  const auto stamp = std::filesystem::last_write_time(FsPath(rub));
+  std::filesystem::last_write_time(FsPath(rub), stamp - std::chrono::hours(1));
+  OnModal<TDlgRub>([](TDlgRub& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+  EXPECT_EQ(ChooseTopicTarget(), "");
+  EXPECT_EQ(std::filesystem::last_write_time(FsPath(rub)), stamp - std::chrono::hours(1));
+}
+
+TEST_F(LinkDialogs, TheStyleOfATargetIsReadWithoutItsBookmark) {
+  EXPECT_EQ(LinkTopicFacts("Note>n1").Style, 2);
+  EXPECT_EQ(LinkTopicFacts("Chapitre>c1").Style, 3);
+  EXPECT_EQ(LinkTopicFacts("Note>n1").Id, VrProject()->GetTopicId("Note"));
+  // A popup's bookmark makes a popup link; a heading's bookmark is refused.
+  OnModal<TDlgRub>([](TDlgRub& d) {
+    d.SelectLine(3);
+    ASSERT_EQ(d.SelectedTitle(), "Note");
+    d.CheckSignet->setChecked(true);
+    d.CheckFenetre->setChecked(false);
+    d.Valider->click();
+  });
+  EXPECT_EQ(BuildTopicLinkMarkup("voir"), "<<MCR(@" + VrProject()->GetTopicId("Note") + ">n1:voir)>>");
+  OnModal<TDlgRub>([](TDlgRub& d) {
+    d.SelectLine(4);
+    ASSERT_EQ(d.SelectedTitle(), "Chapitre");
+    d.CheckSignet->setChecked(true);
+    d.Valider->click();
+  });
+  EXPECT_EQ(BuildTopicLinkMarkup("voir"), "");
+}
+
+// ---------------------------------------------------------------- macro editor
+
+TEST_F(LinkDialogs, MacroEditorInsertsCatalogueEntries) {
+  OnModal<TDlgMacro>([](TDlgMacro& d) {
+    EXPECT_EQ(d.MacroTxt->toPlainText(), "Back()");
+    d.ShowTab(0);
+    d.InsertMacro("Contents");  // after ")": a ";" first
+    d.Accueil->click();
+    d.PickFile = [](const std::string& kind) {
+      EXPECT_EQ(kind, "prog");
+      return std::string("C:\\Prog\\a.exe");
+    };
+    d.LancerProgramme->click();
+    // JumpId through the link target dialog, on a topic without a name of its own.
+    OnModal<TDlgRub>([](TDlgRub& r) {
+      r.SelectLine(2);
+      r.Valider->click();
+    });
+    d.LienInterne->click();
+    d.OK->click();
+  });
+  const std::string id = VrProject()->GetTopicId("Intro");
+  EXPECT_EQ(EditMacro(nullptr, "Back()"),
+            "Back();Contents();Contents();EP(`C:\\\\\\\\Prog\\\\\\\\a.exe',0);@" + id);
+  // With a selection in the memo, no ";" is added; cancel gives nothing.
+  OnModal<TDlgMacro>([](TDlgMacro& d) {
+    d.MacroTxt->selectAll();
+    d.InsertText("Next()");
+    EXPECT_EQ(d.MacroTxt->toPlainText(), "Next()");
+    d.fermer->click();
+  });
+  EXPECT_EQ(EditMacro(nullptr, "Back()"), "");
+}
+
+// ---------------------------------------------------------------- toolbar
+
+class ToolbarWindow : public TMainWindowCommands {
+ public:
+  QsciScintilla* editor = nullptr;
+  int view = 0;
+  int TopicView() override { return view; }
+  QsciScintilla* MarkupEditor() override { return editor; }
+};
+
+class ToolbarHost : public TEditorDialogHost {
+ public:
+  std::vector<int> codes;
+  std::string component;
+  void ApplyFormatTool(TFtool& t) override {
+    codes.push_back(t.ActionCode);
+    component = t.ComponentText;
+  }
+};
+
+TEST_F(LinkDialogs, ToolbarEnablesActsAndPassesKeys) {
+  QsciScintilla editor;
+  editor.setText("Bonjour haut");
+  editor.setSelection(0, 8, 0, 12);
+  ToolbarWindow window;
+  window.editor = &editor;
+  ToolbarHost host;
+  TInstalled<TMainWindowCommands> w(MainWindowCommands, SetMainWindowCommands, &window);
+  TInstalled<TEditorDialogHost> h(EditorDialogHost, SetEditorDialogHost, &host);
+  VrProject()->SelectTopic("Intro");
+
+  ShowEditorToolbar(true);
+  TFtool* t = EditorToolbar();
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->isVisible());
+  for (QToolButton* b : {t->link, t->macro, t->rubs}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  for (QToolButton* b : {t->sbif, t->sbbkg, t->key, t->btnet}) EXPECT_TRUE(b->isEnabled());
+  EXPECT_TRUE(t->signets->isEnabled());
+  EXPECT_EQ(t->signets->currentText(), "haut");
+  EXPECT_TRUE(t->linksignet->isEnabled());
+
+  // "Niveau supérieur" gives 804 though no button carries it.
+  t->links->setCurrentIndex(2);
+  Q_EMIT t->links->activated(2);
+  EXPECT_FALSE(t->isVisible());
+  t->tfXPButton11->click();
+  t->AddComponentButton("Bouton", "bouton.spr\nUn bouton");
+  t->barre_script->findChildren<QToolButton*>().front()->click();
+  EXPECT_EQ(host.codes, (std::vector<int>{804, 31, 700}));
+  EXPECT_EQ(host.component, "bouton.spr\nUn bouton");
+
+  // Another page than "Édition"; a topic without bookmarks.
+  window.view = 1;
+  VrProject()->SelectTopic("Fin");
+  ShowEditorToolbar(false);
+  for (QToolButton* b : {t->sbif, t->sbbkg, t->sbtlistpuce, t->sbtlistnum, t->btnet, t->templ, t->key})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  for (QToolButton* b : {t->link, t->macro, t->rubs}) EXPECT_TRUE(b->isEnabled());
+  EXPECT_FALSE(t->signets->isEnabled());
+  EXPECT_FALSE(t->linksignet->isEnabled());
+
+  // "Enrichir" leaves the toolbar shown and applies nothing.
+  t->enrichi->click();
+  EXPECT_TRUE(t->isVisible());
+  EXPECT_EQ(t->ActionCode, -1);
+  EXPECT_EQ(host.codes.size(), 3u);
+
+  // A key reaching the toolbar goes to the editor, and the toolbar hides.
+  editor.setCursorPosition(0, 0);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+  QApplication::sendEvent(t, &press);
+  EXPECT_FALSE(t->isVisible());
+  QApplication::processEvents();
+  EXPECT_TRUE(editor.text().startsWith("x")) << editor.text().toStdString();
+  HideEditorToolbar();
+  FreeEditorToolbar();
+  EXPECT_EQ(EditorToolbar(), nullptr);
+}
+
+}  // namespace link_dialogs_test
