@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,10 +73,12 @@ TFtool::TFtool() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::Win
   p2->setCursor(Qt::SizeAllCursor);
   p2->installEventFilter(this);
   outer->addWidget(p2);
-  auto* body = new QHBoxLayout();
+  // Two rows of three groups keep the window small beside the editor.
+  auto* body = new QGridLayout();
   body->setContentsMargins(2, 2, 2, 2);
   body->setSpacing(2);
   outer->addLayout(body);
+  int groups = 0;
 
   auto group = [&](const char* title, QFrame*& panel, const char* name) {
     panel = new QFrame(this);
@@ -87,7 +90,8 @@ TFtool::TFtool() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::Win
     auto* caption = new QLabel(U(title), panel);
     caption->setStyleSheet("font-size: 8pt; color: #333;");
     v->addWidget(caption);
-    body->addWidget(panel);
+    body->addWidget(panel, groups / 3, groups % 3);
+    ++groups;
     return v;
   };
   auto tool = [&](QWidget* parent, const char* name, const char* text, const char* hint, int code) {
@@ -231,9 +235,9 @@ TFtool::TFtool() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::Win
   QFrame* clipGroup = nullptr;
   QVBoxLayout* clip = group("Presse-Papiers", clipGroup, "PanelPresse");
   QHBoxLayout* clipRow = row(clip);
-  tfXPButton6 = tool(clipGroup, "tfXPButton6", "✂", "Couper", 11);
-  tfXPButton7 = tool(clipGroup, "tfXPButton7", "⎘", "Copier", 10);
-  tfXPButton8 = tool(clipGroup, "tfXPButton8", "📋", "Coller", 12);
+  tfXPButton6 = tool(clipGroup, "tfXPButton6", "Couper", "Couper", 11);
+  tfXPButton7 = tool(clipGroup, "tfXPButton7", "Copier", "Copier", 10);
+  tfXPButton8 = tool(clipGroup, "tfXPButton8", "Coller", "Coller", 12);
   for (QToolButton* b : {tfXPButton6, tfXPButton7, tfXPButton8}) clipRow->addWidget(b);
 
   // The background panels: the button face darkened by 32 on each channel.

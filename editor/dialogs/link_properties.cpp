@@ -343,6 +343,7 @@ TFormPropMac::TFormPropMac(QWidget* owner, const std::string& code)
   reftitre = new QLabel(this);
   reftitre->setObjectName("reftitre");
   reftitre->setToolTip(U("Lien vers la rubrique"));
+  reftitre->setTextFormat(Qt::PlainText);
   reftitre->setStyleSheet("color: #1a4f9c; text-decoration: underline;");
   reftitre->setCursor(Qt::PointingHandCursor);
   form->addRow(QString(), reftitre);

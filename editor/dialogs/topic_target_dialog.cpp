@@ -74,6 +74,7 @@ TDlgRub::TDlgRub(QWidget* owner) : QDialog(owner), topic_(std::make_unique<TImag
   Outline->setHeaderHidden(true);
   Outline->setMinimumSize(380, 320);
   Outline->setUniformRowHeights(true);
+  Outline->setTextElideMode(Qt::ElideNone);
   layout->addWidget(Outline, 1);
   auto* bookmarkRow = new QHBoxLayout();
   CheckSignet = new QCheckBox(U("Sélectionner un signet interne à la rubrique"), this);
@@ -247,6 +248,9 @@ void TDlgRub::ShowBookmarks() {
 }
 
 void TDlgRub::ChooseOtherProject() {
+  // Shown again only when it was on show: a dialog made visible before its
+  // exec() would not be modal.
+  const bool shown = isVisible();
   hide();
   std::string name;
   if (TkaskVrProject* project = VrProject()) project->ChooseProject(false, name);
@@ -281,7 +285,7 @@ void TDlgRub::ChooseOtherProject() {
       }
     }
   }
-  show();
+  if (shown) show();
 }
 
 std::string TDlgRub::Target() const {

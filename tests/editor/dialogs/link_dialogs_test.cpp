@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -23,9 +25,15 @@
 #include "editor/dialogs/link_properties.h"
 #include "editor/dialogs/macro_editor.h"
 #include "editor/dialogs/rollover_dialog.h"
+#include "editor/dialogs/topic_choosers.h"
 #include "editor/dialogs/topic_target_dialog.h"
 #include "editor/lookups/link_topics.h"
+#include "project/object/service_dialogs.h"
 #include "project/store/topic_store.h"
+#include "services/files/file_routines.h"
+#include "services/files/work_folder.h"
+#include "services/ini/app_ini.h"
+#include "services/ini/ini_file.h"
 #include "services/files/paths.h"
 #include "services/text/qtext.h"
 #include "services/toolbox/winhelp_macros.h"
@@ -264,6 +272,88 @@ TEST_F(LinkDialogs, TheStyleOfATargetIsReadWithoutItsBookmark) {
     d.Valider->click();
   });
   EXPECT_EQ(BuildTopicLinkMarkup("voir"), "");
+}
+
+TEST_F(LinkDialogs, PopupChooserListsPopupsOnly) {
+  OnModal<TFindRubrique>([](TFindRubrique& d) {
+    EXPECT_EQ(d.thecaption->text().trimmed(), QString::fromUtf8("Référencer une rubrique popup"));
+    ASSERT_EQ(d.liste->count(), 1);
+    d.trier->click();
+    d.trier->click();
+    ASSERT_EQ(d.liste->count(), 1);
+    EXPECT_EQ(d.liste->item(0)->text(), "Note");
+    d.liste->setCurrentRow(0);
+    d.valider->click();
+  });
+  EXPECT_EQ(ChoosePopupTopic(nullptr, TopicStore().IndexRubrique), "Note");
+}
+
+class ChosenProject : public TServiceDialogs {
+ public:
+  std::string name;
+  bool ChooseProject(const TStringList&, std::string& chosen) override {
+    chosen = name;
+    return true;
+  }
+};
+
+TEST_F(LinkDialogs, TopicsOfAnotherProject) {
+  // A project of 25 characters, registered in its folder (names are lower
+  // case: the registry gives project files lower-cased).
+  const std::string longName = "projetaunomtreslongde25ca";
+  ASSERT_EQ(longName.size(), 25u);
+  const std::string other = MakeProject(longName, {{"Accueil", "Bienvenue"}, {"Suite", "Texte"}});
+  Open(file);
+  // Registered through the cache of project paths (the registry's own path
+  // is lower-cased, which a temporary folder may not be).
+  project->PathCache->SetValue(longName, other);
+  ChosenProject chooser;
+  TInstalled<TServiceDialogs> installed(ServiceDialogs, SetServiceDialogs, &chooser);
+
+  chooser.name = longName;
+  OnModal<TDlgRub>([](TDlgRub& d) {
+    EXPECT_EQ(d.SelectedTitle(), "Accueil");
+    d.SelectLine(3);
+    d.Valider->click();
+  });
+  EXPECT_EQ(ChooseTopicInOtherProject(), "JI(\"projetaunomtreslongd.HLP\",`Suite')");
+  const TStringList& baggage = StoreLists().ExtraFiles;
+  const std::string help = WorkFolder() + longName + "/" + longName + ".HLP";
+  EXPECT_GE(baggage.IndexOf(help), 0);
+  // Chosen again: listed once.
+  OnModal<TDlgRub>([](TDlgRub& d) { d.Valider->click(); });
+  ChooseTopicInOtherProject();
+  int listed = 0;
+  for (int i = 0; i < baggage.Count(); ++i) listed += baggage[i] == help ? 1 : 0;
+  EXPECT_EQ(listed, 1);
+
+  // The current project chosen: nothing.
+  chooser.name = "Liens";
+  project->PathCache->SetValue("Liens", file);
+  OnModal<TDlgRub>([](TDlgRub& d) { d.Valider->click(); });
+  EXPECT_EQ(ChooseTopicInOtherProject(), "");
+
+  // A file that is no project, and a project that cannot be found.
+  const std::string fake = "faux";
+  ForceFolder(projects / fake);
+  { std::ofstream(FsPath(projects / (fake + "/" + fake + ".tbx"))) << "Autre chose\r\n"; }
+  project->PathCache->SetValue(fake, projects / (fake + "/" + fake + ".tbx"));
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{{fake, "Ce n'est pas un projet VARNEL !"},
+                                         {"absent", "Impossible de lire le fichier :"}}) {
+    chooser.name = c.name;
+    QString shown;
+    OnModal<QMessageBox>([&shown](QMessageBox& box) {
+      shown = box.text();
+      box.accept();
+    });
+    OnModal<TDlgRub>([](TDlgRub& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_EQ(ChooseTopicInOtherProject(), "");
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.message.c_str()))) << shown.toStdString();
+  }
 }
 
 // ---------------------------------------------------------------- macro editor
