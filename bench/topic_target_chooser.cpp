@@ -57,7 +57,7 @@ void BM_OpenChooser(benchmark::State& state) {
       state.PauseTiming();
       TOutlineNode* node = outline.Items(outline.ItemCount());
       const std::string title = node->Text();
-      node->SetText(title + (title.back() == 'x' ? "" : "x"));
+      node->SetText(title.back() == 'x' ? title.substr(0, title.size() - 1) : title + "x");
       state.ResumeTiming();
     }
     const std::uintmax_t before = DumpWrites(file);
