@@ -22,6 +22,7 @@
 #include "editor/dialogs/web_link_dialog.h"
 #include "editor/lookups/link_topics.h"
 #include "mainwindow/main_state.h"
+#include "platform/scintilla/qscintilla.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
@@ -154,8 +155,25 @@ TDlgMacro::TDlgMacro(QWidget* owner, const std::string& text) : QDialog(owner) {
   bottom->addWidget(OK);
   layout->addLayout(bottom);
 
+  if (QsciScintilla* source = MainWindowCommands().SourceEditor())
+    maxLength_ = std::max(0, 240 - static_cast<int>(QStringToAnsi(source->selectedText()).size()));
   MacroTxt->setPlainText(AnsiToQString(text));
   MacroTxt->moveCursor(QTextCursor::End);
+  accepted_ = MacroTxt->toPlainText();
+  // Growth past the room is refused; a text given longer than it is kept as it is.
+  connect(MacroTxt, &QPlainTextEdit::textChanged, this, [this] {
+    const QString now = MacroTxt->toPlainText();
+    if (now.size() > maxLength_ && now.size() > accepted_.size()) {
+      const QSignalBlocker quiet(MacroTxt);
+      const int caret = std::min(MacroTxt->textCursor().position(), static_cast<int>(accepted_.size()));
+      MacroTxt->setPlainText(accepted_);
+      QTextCursor cursor = MacroTxt->textCursor();
+      cursor.setPosition(caret);
+      MacroTxt->setTextCursor(cursor);
+      return;
+    }
+    accepted_ = now;
+  });
   ShowTab(0);
 
   PickFile = [this](const std::string& kind) {

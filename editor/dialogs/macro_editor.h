@@ -51,6 +51,7 @@ class TDlgMacro : public QDialog {
   void InsertMacro(const std::string& name);
   // Inserts a text at the memo's selection (with ";" after a ")").
   void InsertText(const std::string& text);
+  int MaxLength() const { return maxLength_; }
   // The titles of this project that the inserted macros refer to, sorted, once each.
   const std::vector<std::string>& ReferredTitles() const { return referred_; }
 
@@ -64,6 +65,10 @@ class TDlgMacro : public QDialog {
   std::string ChooseFile(const std::string& kind);
   void Refer(const std::string& title);
   int tab_ = 0;
+  // The memo's room: a link code has room for 240 characters of macros and
+  // caption, and the caption is the text selected in the source editor.
+  int maxLength_ = 240;
+  QString accepted_;
   std::vector<std::string> referred_;
   QPoint from_;
 };

@@ -358,6 +358,12 @@ TEST_F(LinkDialogs, TopicsOfAnotherProject) {
 
 // ---------------------------------------------------------------- macro editor
 
+class ToolbarWindowForMacro : public TMainWindowCommands {
+ public:
+  QsciScintilla* source = nullptr;
+  QsciScintilla* SourceEditor() override { return source; }
+};
+
 TEST_F(LinkDialogs, MacroEditorInsertsCatalogueEntries) {
   OnModal<TDlgMacro>([](TDlgMacro& d) {
     EXPECT_EQ(d.MacroTxt->toPlainText(), "Back()");
@@ -388,6 +394,21 @@ TEST_F(LinkDialogs, MacroEditorInsertsCatalogueEntries) {
     d.fermer->click();
   });
   EXPECT_EQ(EditMacro(nullptr, "Back()"), "");
+  // The memo leaves room for the caption selected in the source editor.
+  QsciScintilla source;
+  source.setText(QString(40, 'c'));
+  source.selectAll();
+  ToolbarWindowForMacro window;
+  window.source = &source;
+  TInstalled<TMainWindowCommands> installed(MainWindowCommands, SetMainWindowCommands, &window);
+  OnModal<TDlgMacro>([](TDlgMacro& d) {
+    EXPECT_EQ(d.MaxLength(), 200);
+    d.InsertText(std::string(195, 'a'));
+    d.InsertText("Back()");  // would pass 200: refused
+    EXPECT_EQ(d.MacroTxt->toPlainText().size(), 195);
+    d.OK->click();
+  });
+  EXPECT_EQ(EditMacro(nullptr, ""), std::string(195, 'a'));
 }
 
 // ---------------------------------------------------------------- toolbar
