@@ -28,6 +28,7 @@
 #include "editor/dialogs/topic_choosers.h"
 #include "editor/dialogs/topic_target_dialog.h"
 #include "editor/lookups/link_topics.h"
+#include "mainwindow/main_state.h"
 #include "project/object/service_dialogs.h"
 #include "project/store/topic_store.h"
 #include "services/files/file_routines.h"
@@ -485,6 +486,28 @@ TEST_F(LinkDialogs, ToolbarEnablesActsAndPassesKeys) {
   EXPECT_FALSE(t->isVisible());
   QApplication::processEvents();
   EXPECT_TRUE(editor.text().startsWith("x")) << editor.text().toStdString();
+  // The component tabs: the current project's "tool." tab first, another
+  // registered project's dropped, "Gabarit" first of all with selection templates.
+  {
+    std::ofstream(FsPath(WorkFolder() + "SYSTEM.VRN/composants.ini"))
+        << "[scripts.tabs]\r\np0=tool.Autre\r\np1=tool.Outils\r\np2=tool.Liens\r\np3=menu.X\r\n";
+  }
+  GetAppIni()->WriteString("Projets", "P0", "Autre");
+  GetAppIni()->WriteString("Projets", "P1", "Liens");
+  const int known = KnownProjectCount;
+  KnownProjectCount = 2;
+  auto tabs = [t] {
+    std::vector<std::string> names;
+    for (int i = 0; i < t->scripts->count(); ++i) names.push_back(QStringToAnsi(t->scripts->tabText(i)));
+    return names;
+  };
+  t->LoadComponentBar();
+  EXPECT_EQ(tabs(), (std::vector<std::string>{"Liens", "Outils"}));
+  ForceFolder(project->ProjectFolder + "SCRIPT");
+  { std::ofstream(FsPath(project->ProjectFolder + "SCRIPT/liste.select.tvr")) << "x"; }
+  t->LoadComponentBar();
+  EXPECT_EQ(tabs(), (std::vector<std::string>{"Gabarit", "Liens", "Outils"}));
+  KnownProjectCount = known;
   HideEditorToolbar();
   FreeEditorToolbar();
   EXPECT_EQ(EditorToolbar(), nullptr);
