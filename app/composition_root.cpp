@@ -5,6 +5,7 @@
 
 #include "editor/visual/editor_maker.h"
 #include "mainwindow/main_form_services.h"
+#include "editor/dialogs/editor_bridge_dialogs.h"
 #include "mainwindow/message_box_form.h"
 #include "services/messages/message_table.h"
 #include "project/dialogs/project_dialogs.h"
@@ -109,6 +110,9 @@ void WireLayers() {
   // The insert-a-component dialog of the script library.
   static TDialogInsertScript insertScriptDialogs;
   SetInsertScriptDialogs(&insertScriptDialogs);
+  // The web-link dialog of the topic on show.
+  static TEditorBridgeDialogs bridgeDialogs;
+  SetBridgeDialogs(&bridgeDialogs);
 }
 
 void UnwireLayers() {
@@ -125,5 +129,6 @@ void UnwireLayers() {
   SetPublishCommandView(nullptr);
   SetIncludeDialogs(nullptr);
   SetInsertScriptDialogs(nullptr);
+  SetBridgeDialogs(nullptr);
   UnwireEngine();
 }

@@ -14,6 +14,8 @@
 
 #include "platform/vcl/sysutils.h"
 #include "project/store/outline.h"
+#include "project/store/topic_store.h"
+#include "services/messages/message_table.h"
 #include "services/text/qtext.h"
 #include "services/windows/caption_bar.h"
 #include "services/windows/message_box.h"
@@ -136,4 +138,16 @@ std::string ChooseTopic(QWidget* owner, const TOutline& outline) {
   std::vector<std::string> titles;
   for (int i = 2; i <= outline.ItemCount(); ++i) titles.push_back(outline.Items(i)->Text());
   return ChooseTopic(owner, titles);
+}
+
+std::string ChoosePopupTopic(QWidget* owner, const TOutline& outline) {
+  std::vector<std::string> titles;
+  for (int i = 2; i <= outline.ItemCount(); ++i) {
+    const std::string& title = outline.Items(i)->Text();
+    if (GetTopicStyle(title) == 2) titles.push_back(title);
+  }
+  TFindRubrique dialog(owner, titles);
+  dialog.thecaption->setText(AnsiToQString("      " + MsgReferencePopup()));
+  if (dialog.exec() != 1) return {};
+  return dialog.Chosen();
 }

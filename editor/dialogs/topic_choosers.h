@@ -56,3 +56,6 @@ class TFindRubrique : public QDialog {
 std::string ChooseTopic(QWidget* owner, const std::vector<std::string>& titles);
 // The same on an outline: every entry from the second on (the root is not listed).
 std::string ChooseTopic(QWidget* owner, const TOutline& outline);
+// The same, captioned "Référencer une rubrique popup", on the popup topics of
+// the outline only (sorted or not, the list keeps to them).
+std::string ChoosePopupTopic(QWidget* owner, const TOutline& outline);

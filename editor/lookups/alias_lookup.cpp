@@ -6,8 +6,10 @@
 int IndexOfAlias(std::string_view name) {
   const std::string key = TrimText(name) + "|";
   const TStringList& aliases = StoreLists().Bullets;
+  // The key must open the entry: found anywhere, "1" would take the entry of
+  // "Alias1", and a name inside another alias's markup would take that alias.
   for (int i = 0; i < aliases.Count(); ++i)
-    if (aliases[i].find(key) != std::string::npos) return i;
+    if (aliases[i].compare(0, key.size(), key) == 0) return i;
   return -1;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // The markup of an alias: the text after the first "|" of the first entry that
-// holds the trimmed name followed by "|" (anywhere in the entry). Empty when
+// starts with the trimmed name followed by "|". Empty when
 // the name holds "(" (it is a code, not an alias) or when no entry matches.
 std::string GetAliasMarkup(std::string_view name);
 // The index of that entry, -1 when none.

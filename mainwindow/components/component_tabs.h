@@ -22,6 +22,6 @@ void LoadComponentTabs(const std::string& workFolder, QMenu* componentMenu);
 // Stand-in: the menu and the shortcut list are emptied; the ribbon has no
 // insert page to fill them for.
 void FillComponentMenu(QMenu* componentMenu);
-// Refills the script bar of the floating formatting toolbar.
-// Stand-in: nothing; there is no floating formatting toolbar.
+// Refills the script bar of the floating formatting toolbar (EditorToolbar()).
+// Stand-in: nothing; the bar stays empty until the component catalogue fills it.
 void FillToolScriptBar();

@@ -94,8 +94,8 @@ class TBridgeDialogs {
   // Stand-in: the history view is not built; it answers "cancelled". True
   // and the chosen version's text when the author confirmed one.
   virtual bool ShowHistory(const THistoryRequest& request, std::string& chosenText) { return false; }
-  // Stand-in: the web-link dialog is not built; it answers "cancelled". The
-  // macro ("EF(" + address + ")" or a program-start macro) and an extra text.
+  // The web-link dialog: the macro ("EF(" + address + ")") and the link's
+  // HTML extras; the default answers "cancelled".
   virtual bool EditWebLink(const std::string& caption, std::string& macro, std::string& extra) { return false; }
   // Stand-in: the object-property editor is not built; nothing opens.
   virtual void EditTopicObjects(const std::string& title) {}

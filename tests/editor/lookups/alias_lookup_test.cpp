@@ -20,9 +20,16 @@ TEST_F(AliasLookup, FindsTheMarkupAfterTheFirstBar) {
   EXPECT_EQ(IndexOfAlias("Alias1"), 1);
 }
 
-TEST_F(AliasLookup, MatchesTheKeyAnywhereInAnEntry) {
-  // "1|" stands inside the entry of Alias1.
-  EXPECT_EQ(IndexOfAlias("1"), 1);
+TEST_F(AliasLookup, MatchesOnlyAtTheStartOfAnEntry) {
+  // "1|" stands inside the entry of Alias1, and "un|" inside its markup:
+  // neither is the name of an alias.
+  EXPECT_EQ(IndexOfAlias("1"), -1);
+  EXPECT_EQ(GetAliasMarkup("1"), "");
+  EXPECT_EQ(IndexOfAlias("G:un"), -1);
+  EXPECT_EQ(GetAliasMarkup("G:un"), "");
+  // A name with blanks around it finds the bare alias.
+  EXPECT_EQ(IndexOfAlias(" Alias1 "), 1);
+  EXPECT_EQ(GetAliasMarkup("("), "");
 }
 
 TEST_F(AliasLookup, FindsNothingForCodesUnknownNamesOrAnEmptyList) {
