@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "mainwindow/message_box_form.h"
+#include "editor/dialogs/macro_editor.h"
 #include "mainwindow/palette/palette.h"
 #include "objects/dialogs/glyph_chooser.h"
 #include "services/messages/translation.h"
@@ -47,12 +47,6 @@ void BlankCommas(QLineEdit* edit) {
   });
 }
 
-// Stand-in: the macro editor is not built yet; the author is told so and the
-// action stays as it is.
-bool EditMacroStandIn(std::string&) {
-  ShowCommandUnavailable();
-  return false;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- colour grid
@@ -287,7 +281,12 @@ TBTNdlg::TBTNdlg(QWidget* owner) : QDialog(owner) {
     TDlgBmpDLL chooser(this);
     return chooser.Execute();
   };
-  editMacro = EditMacroStandIn;
+  editMacro = [this](std::string& macro) {
+    const std::string edited = EditMacro(this, macro);
+    if (edited.empty()) return false;
+    macro = edited;
+    return true;
+  };
   connect(Fond, &QPushButton::clicked, this, [this] {
     TColor color = background_;
     if (chooseColour && chooseColour(color)) SetFondColour(color);

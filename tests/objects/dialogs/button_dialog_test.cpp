@@ -238,7 +238,7 @@ TEST(ButtonDialog, Handlers) {
   form.Son->click();
   EXPECT_EQ(form.Info_Bulle->text(), "bip.wav");
 
-  // The macro editor is not there yet: the action stays.
+  // The macro editor's answer replaces the action.
   form.Macro->setText("Exit()");
   form.editMacro = [](std::string& macro) {
     macro += ";Next()";
