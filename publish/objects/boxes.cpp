@@ -137,18 +137,30 @@ std::string OpenTable(TCompileState& state, const TDivParams& p) {
 
 }  // namespace
 
+// A CSS length starts with its number; anything else is no size.
+bool IsCssLength(const std::string& value) {
+  const std::string t = Trim(value);
+  return !t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '.');
+}
+
 // WinHelp: a one-cell table row whose first cell holds the drawn box.
 std::string OpenRtfBox(TCompileState& state, const std::string& arguments, const TDivParams& p) {
   const std::string args = Trim(arguments).empty() ? std::string("500,100,16777215,,0,16777215,0") : arguments;
   if (PublishState().OutputWord || RunOutputRoot().empty()) return {};
   const std::string bitmap = GetObjectBitmapPath(args);
   ForceFolder(ExtractFilePath(bitmap));
-  if (!FileExists(bitmap) && !RenderBoxImage(bitmap, args)) return {};
+  if (!RenderBoxImage(bitmap, args)) return {};
   std::string name = ExtractFileName(NormalizeSeparators(bitmap));
   DefaultTopicContext().AddPictureToList(bitmap);
   AddWinHelpBitmap(AnsiUpperCase(name));
   state.BoxClosings.push_back(kRtfMarker);
-  const int width = Trim(arguments).empty() ? 500 : p.Width;
+  int width = Trim(arguments).empty() ? 500 : p.Width;
+  // The class's width, as the drawn box takes it; one that reads as no
+  // size leaves the box's own.
+  if (const std::string cls = Trim(p.Class); !cls.empty()) {
+    const std::string value = DefaultTopicContext().GetPropertyValue(cls, "Width");
+    if (const int w = IsCssLength(value) ? DefaultTopicContext().CssSizeToPixels(1024, value) : 0; w > 0) width = w;
+  }
   return "\\trowd\\trgaph70\\trleft-70\\cellx70\\cellx" + std::to_string(width * 15) + "\\pard\\widctlpar\\intbl " +
          MakeWinHelpImageHotspot(name, "") + "\\cell {";
 }

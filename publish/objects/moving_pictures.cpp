@@ -81,7 +81,7 @@ std::string DrawnRtfPicture(const std::string& arguments, const std::string& mac
   if (RunOutputRoot().empty()) return {};
   const std::string bitmap = GetObjectBitmapPath(arguments);
   ForceFolder(ExtractFilePath(bitmap));
-  if (!FileExists(bitmap) && !paint(bitmap)) return {};
+  if (!paint(bitmap)) return {};
   if (PublishState().OutputWord) return RtfPngPicture(bitmap);
   std::string name = bitmap;
   RegisterWinHelpBitmap(name);

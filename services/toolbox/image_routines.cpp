@@ -2,11 +2,13 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include <gif_lib.h>
@@ -30,9 +32,22 @@ TImageRoutinesLinks*& Installed() {
   return links;
 }
 
-std::set<std::string>& SavedOnce() {
-  static std::set<std::string> files;
+// File name -> a digest of the picture written there. Object pictures are
+// numbered afresh by each run, so a name may stand for another picture in
+// the next run: that one is written, the same picture is not.
+std::map<std::string, QByteArray>& SavedOnce() {
+  static std::map<std::string, QByteArray> files;
   return files;
+}
+
+QByteArray PictureDigest(const QImage& bitmap) {
+  QCryptographicHash hash(QCryptographicHash::Md5);
+  const int size[2] = {bitmap.width(), bitmap.height()};
+  hash.addData(QByteArrayView(reinterpret_cast<const char*>(size), sizeof size));
+  for (int y = 0; y < bitmap.height(); ++y)
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(bitmap.constScanLine(y)),
+                                static_cast<qsizetype>(bitmap.bytesPerLine())));
+  return hash.result();
 }
 
 QByteArray FileBytes(const std::string& path) {
@@ -448,7 +463,9 @@ void SaveBitmapAsImage(const QImage& bitmap, const std::string& file, TColor tra
 }
 
 void SaveBitmapAsImageOnce(const QImage& bitmap, const std::string& file) {
-  if (!SavedOnce().insert(file).second) return;
+  const QByteArray digest = PictureDigest(bitmap);
+  if (const auto it = SavedOnce().find(file); it != SavedOnce().end() && it->second == digest) return;
+  SavedOnce()[file] = digest;
   TColor transparent = clNone;
   if (!bitmap.isNull() && bitmap.width() > 0 && bitmap.height() > 0) {
     const QRgb corner = bitmap.pixel(0, bitmap.height() - 1);

@@ -466,6 +466,42 @@ TEST_F(PictureObjects, BoxesPublishTheirSignsAndHaveAWinHelpForm) {
   EXPECT_EQ(Page(TOut::Word, "<<DIV(300,50,255,,0,0,1)>>t<<DIV(END)>>").find("trowd"), std::string::npos);
 }
 
+// A style sheet of two classes: one sizes the box, the other's size and
+// colour cannot be read.
+class TSheetContext : public TScanContext {
+ public:
+  std::string GetPropertyValue(std::string_view cls, std::string_view property) override {
+    if (cls == "large" && property == "Width") return "200px";
+    if (cls == "large" && property == "Background-Color") return "#00ff00";
+    if (cls == "abime" && (property == "Width" || property == "Height")) return "n'importe";
+    if (cls == "abime" && property == "Background-Color") return "pas une couleur";
+    return {};
+  }
+};
+
+TEST_F(PictureObjects, AClassSizesTheWinHelpBoxUnlessItsValuesCannotBeRead) {
+  TSheetContext sheet;
+  TInstalled<TTopicContext> installedSheet{DefaultTopicContext, SetDefaultTopicContext, &sheet};
+  struct {
+    std::string markup, cell;
+    QRgb colour;
+  } cases[] = {
+      {"<<DIV(large|300,50,255,,0,0,0)>>a<<DIV(END)>>", "\\cellx3000\\pard", qRgb(0, 255, 0)},
+      {"<<DIV(abime|300,50,255,,0,0,0)>>a<<DIV(END)>>", "\\cellx4500\\pard", qRgb(255, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    ResetEngineLists(state);
+    const std::string rtf = Page(TOut::WinHelp, c.markup);
+    EXPECT_TRUE(Holds(rtf, c.cell)) << rtf;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(rtf, m, std::regex("bmc (obj[0-9]+\\.bmp)"))) << rtf;
+    const QImage box(QString::fromStdString(root + m[1].str()));
+    ASSERT_FALSE(box.isNull()) << m[1].str();
+    EXPECT_EQ(box.width(), c.cell == "\\cellx3000\\pard" ? 200 : 300) << c.markup;
+    EXPECT_EQ(box.pixel(box.width() / 2, box.height() / 2) & 0xFFFFFF, c.colour & 0xFFFFFF) << c.markup;
+  }
+}
+
 // ---------------------------------------------------------------- checkers
 
 struct TCheckedPage {
@@ -543,7 +579,6 @@ TEST_F(PictureObjects, APublishedPageReactsInABrowser) {
                                       "--virtual-time-budget=5000 --dump-dom " + ShellQuote("file://" + p.page) + " 2>/dev/null");
   const std::string& dom = r.output;
   ASSERT_TRUE(Holds(dom, "id=\"dbt0\"")) << dom;
-  const std::smatch none;
   std::smatch m;
   // Mouse over the first button: its second state; mouse down on the second: its second state too.
   ASSERT_TRUE(std::regex_search(dom, m, std::regex("<img src=\"([^\"]*)\"[^>]*id=\"dbt0\""))) << dom;
