@@ -224,14 +224,18 @@ std::string PlainButton(TCompileState& state, const TButtonArgs& a, const std::s
 
 std::string WinHelpButton(const TButtonArgs& a, const std::string& picture) {
   const TPublishState& s = PublishState();
-  std::string bitmap = picture;
+  // Word has no hotspot: the picture is embedded.
+  if (s.OutputWord) return RtfPngPicture(picture);
+  // WinHelp and its DLL read bitmaps.
+  const std::string path = WinHelpBitmapOf(picture);
+  std::string bitmap = path;
   RegisterWinHelpBitmap(bitmap);
-  AddWinHelpBaggage(AnsiLowerCase(picture));
-  AddBaggageBitmapName(AnsiUpperCase(ExtractFileName(NormalizeSeparators(picture))));
   if (!s.UseExtensionDll) return MakeWinHelpImageHotspot(bitmap, a.Macro);
+  AddWinHelpBaggage(AnsiLowerCase(path));
+  AddBaggageBitmapName(AnsiUpperCase(ExtractFileName(NormalizeSeparators(path))));
   std::string macro = a.Macro;
   NormalizeWinHelpMacro(macro);
-  std::string name = ExtractFileName(NormalizeSeparators(picture));
+  std::string name = ExtractFileName(NormalizeSeparators(path));
   if (!a.Tooltip.empty()) name += "^" + a.Tooltip;
   std::string text = EncodeWinHelpArgument(name) + " " +
                      std::to_string(StatesOf(a.Type) * 256 + a.Type + (a.OnMouseOver ? 100 : 0)) + " " +

@@ -87,27 +87,6 @@ bool HasArea(const TZone& z) { return z.X > 0 || z.Y > 0 || z.Width > 0 || z.Hei
 
 std::string FileNameOf(const std::string& path) { return ExtractFileName(NormalizeSeparators(path)); }
 
-// The picture as a bitmap for WinHelp, converted into the run's WinHelp
-// folder when it is not one; its path, or the picture when it cannot be.
-std::string WinHelpBitmapOf(const std::string& picture) {
-  if (AnsiLowerCase(ExtractFileExt(picture)) == ".bmp") return picture;
-  const std::string root = RunOutputRoot();
-  if (root.empty()) return picture;
-  const std::string target =
-      root + (PublishState().Use32BitCompiler ? "hlp32/" : "hlp16/") + ChangeFileExt(FileNameOf(picture), ".bmp");
-  if (FileExists(target) && !FileDatesDiffer(picture, target)) return target;
-  const TOPicture loaded(picture);
-  if (!loaded.Loaded()) return picture;
-  try {
-    ForceFolder(ExtractFilePath(target));
-    SaveBitmapAsImage(loaded.Picture(), target, clNone);
-    CopyFileDate(target, picture);
-  } catch (const std::exception&) {
-    return picture;
-  }
-  return target;
-}
-
 std::string RenderHtmlMap(TCompileState& state, const std::string& picture, const TImageMap& map) {
   int width = 0, height = 0;
   PublishImage(picture, width, height);

@@ -9,6 +9,7 @@
 #include "services/files/paths.h"
 #include "services/publication_state/publish_state.h"
 #include "services/toolbox/image_routines.h"
+#include "topic/pictures/picture_loader.h"
 
 std::string ObjectOutputFolder() {
   const std::string root = RunOutputRoot();
@@ -61,4 +62,25 @@ bool WriteObjectPicture(const QImage& picture, const std::string& outputRelative
   if (!source.empty() && FileExists(source)) CopyFileDate(target, source);
   RecordObjectFile(outputRelative);
   return true;
+}
+
+// The picture as a bitmap for WinHelp, converted into the run's WinHelp
+// folder when it is not one; its path, or the picture when it cannot be.
+std::string WinHelpBitmapOf(const std::string& picture) {
+  if (AnsiLowerCase(ExtractFileExt(picture)) == ".bmp") return picture;
+  const std::string root = RunOutputRoot();
+  if (root.empty()) return picture;
+  const std::string target =
+      root + (PublishState().Use32BitCompiler ? "hlp32/" : "hlp16/") + ChangeFileExt(ExtractFileName(NormalizeSeparators(picture)), ".bmp");
+  if (FileExists(target) && !FileDatesDiffer(picture, target)) return target;
+  const TOPicture loaded(picture);
+  if (!loaded.Loaded()) return picture;
+  try {
+    ForceFolder(ExtractFilePath(target));
+    SaveBitmapAsImage(loaded.Picture(), target, clNone);
+    CopyFileDate(target, picture);
+  } catch (const std::exception&) {
+    return picture;
+  }
+  return target;
 }

@@ -16,6 +16,10 @@ std::string PageSrc(const std::string& outputRelative);
 // Records a file written into the output (output-relative): the run's
 // changed pages, and for HTML Help the project's extra files.
 void RecordObjectFile(const std::string& outputRelative);
+// The picture as a bitmap for WinHelp: itself when it is one, else
+// converted into the run's WinHelp folder (kept while the source is
+// unchanged); the picture itself when it cannot be converted.
+std::string WinHelpBitmapOf(const std::string& picture);
 // Writes the picture to the output-relative name unless a copy at least as
 // new as `source` is there already; a ".bmp" name as a bitmap, others in the
 // format of their extension. True when the file is there afterwards.

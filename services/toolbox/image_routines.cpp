@@ -2,13 +2,11 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 
 #include <gif_lib.h>
@@ -32,22 +30,9 @@ TImageRoutinesLinks*& Installed() {
   return links;
 }
 
-// File name -> a digest of the picture written there. Object pictures are
-// numbered afresh by each run, so a name may stand for another picture in
-// the next run: that one is written, the same picture is not.
-std::map<std::string, QByteArray>& SavedOnce() {
-  static std::map<std::string, QByteArray> files;
+std::set<std::string>& SavedOnce() {
+  static std::set<std::string> files;
   return files;
-}
-
-QByteArray PictureDigest(const QImage& bitmap) {
-  QCryptographicHash hash(QCryptographicHash::Md5);
-  const int size[2] = {bitmap.width(), bitmap.height()};
-  hash.addData(QByteArrayView(reinterpret_cast<const char*>(size), sizeof size));
-  for (int y = 0; y < bitmap.height(); ++y)
-    hash.addData(QByteArrayView(reinterpret_cast<const char*>(bitmap.constScanLine(y)),
-                                static_cast<qsizetype>(bitmap.bytesPerLine())));
-  return hash.result();
 }
 
 QByteArray FileBytes(const std::string& path) {
@@ -463,9 +448,7 @@ void SaveBitmapAsImage(const QImage& bitmap, const std::string& file, TColor tra
 }
 
 void SaveBitmapAsImageOnce(const QImage& bitmap, const std::string& file) {
-  const QByteArray digest = PictureDigest(bitmap);
-  if (const auto it = SavedOnce().find(file); it != SavedOnce().end() && it->second == digest) return;
-  SavedOnce()[file] = digest;
+  if (!SavedOnce().insert(file).second) return;
   TColor transparent = clNone;
   if (!bitmap.isNull() && bitmap.width() > 0 && bitmap.height() > 0) {
     const QRgb corner = bitmap.pixel(0, bitmap.height() - 1);

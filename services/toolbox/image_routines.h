@@ -142,9 +142,8 @@ QImage QuantizeTo256Colors(const QImage& image, bool dithered);
 // a BMP (the extension made ".bmp") reduced to 256 colours. Raises
 // EFCreateError when the file cannot be written.
 void SaveBitmapAsImage(const QImage& bitmap, const std::string& file, TColor transparent);
-// The same, once per file name and picture while a project stays open (a
-// name given another picture is written again); a PNG gets the bitmap's own
-// transparent colour (its bottom-left pixel).
+// The same, once per file name while a project stays open; a PNG gets the
+// bitmap's own transparent colour (its bottom-left pixel).
 void SaveBitmapAsImageOnce(const QImage& bitmap, const std::string& file);
 // Forgets the files SaveBitmapAsImageOnce wrote; a project being opened calls it.
 void ClearSavedOnceList();

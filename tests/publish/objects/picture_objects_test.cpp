@@ -318,8 +318,8 @@ TEST_F(PictureObjects, PlainButtonsSoundsAndTheWinHelpWindow) {
     std::string code, window;
   } cases[] = {
       // Type 4 on mouse-over: 3 states.
-      {"<<DBT(" + picture + "^Info,Exit()|104,5,2)>>", "DBTHLP,son.png^Info 872 1282 Exit() \\}"},
-      {"<<DBT(" + picture + ",Exit()|1,0,3,1,2,10,5)>>", "DBTHLP,son.png 257 3 Exit() 1 2 11 7 \\}"},
+      {"<<DBT(" + picture + "^Info,Exit()|104,5,2)>>", "DBTHLP,son.bmp^Info 872 1282 Exit() \\}"},
+      {"<<DBT(" + picture + ",Exit()|1,0,3,1,2,10,5)>>", "DBTHLP,son.bmp 257 3 Exit() 1 2 11 7 \\}"},
   };
   for (const auto& c : cases) {
     Use(TOut::WinHelp);
@@ -330,6 +330,9 @@ TEST_F(PictureObjects, PlainButtonsSoundsAndTheWinHelpWindow) {
     CompileTopicText(state);
     EXPECT_TRUE(Holds(rtf, c.window)) << rtf << "\nwanted: " << c.window;
   }
+  // Word RTF embeds the picture; WinHelp without the DLL makes it a hotspot.
+  EXPECT_TRUE(Holds(Page(TOut::Word, "<<DBT(" + picture + ",Exit()|2,0,0)>>"), "{\\pict\\pngblip\\picw20\\pich10"));
+  EXPECT_TRUE(Holds(Page(TOut::WinHelp, "<<DBT(" + picture + ",Exit()|2,0,0)>>"), "{\\uldb \\{bmc SON.BMP \\}}"));
   // A missing picture writes nothing.
   EXPECT_EQ(Page(TOut::Web, "<<DBT(" + pictures + "absent.png,Options|2,0,0)>>"), "");
 }
@@ -490,7 +493,10 @@ TEST_F(PictureObjects, AClassSizesTheWinHelpBoxUnlessItsValuesCannotBeRead) {
       {"<<DIV(abime|300,50,255,,0,0,0)>>a<<DIV(END)>>", "\\cellx4500\\pard", qRgb(255, 0, 0)},
   };
   for (const auto& c : cases) {
+    // Each case as a publication of its own project: the object pictures
+    // are numbered and drawn afresh.
     ResetEngineLists(state);
+    ClearSavedOnceList();
     const std::string rtf = Page(TOut::WinHelp, c.markup);
     EXPECT_TRUE(Holds(rtf, c.cell)) << rtf;
     std::smatch m;
