@@ -16,6 +16,9 @@
 //
 //   ./build-rel/bench/picture_objects --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -48,12 +51,26 @@ QImage Strip(int frames, int side, int seed) {
   return image;
 }
 
-int CountFiles(const std::string& folder, fs::file_time_type since, bool onlyNewer) {
+// The files of the folder, or those whose status changed after `since` (a
+// rewritten file whose date was set back to its source's still counts).
+int CountFiles(const std::string& folder, const timespec& since, bool onlyChanged) {
   int n = 0;
   if (!fs::exists(folder)) return 0;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file() && (!onlyNewer || entry.last_write_time() > since)) ++n;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    struct stat st {};
+    if (::stat(entry.path().c_str(), &st) != 0) continue;
+    const bool changed = st.st_ctim.tv_sec > since.tv_sec ||
+                         (st.st_ctim.tv_sec == since.tv_sec && st.st_ctim.tv_nsec > since.tv_nsec);
+    if (!onlyChanged || changed) ++n;
+  }
   return n;
+}
+
+timespec Now() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return t;
 }
 
 void CompileTopics(int topics, const std::string& pictures) {
@@ -105,11 +122,11 @@ void BM_PictureObjectTopics(benchmark::State& st) {
     ClearSavedOnceList();
     ClearOutputImageNames();
     st.ResumeTiming();
-    const auto start = fs::file_time_type::clock::now();
+    const timespec start = Now();
     CompileTopics(topics, pictures);
     st.PauseTiming();
     firstWritten = CountFiles(output + "HTML", start, false);
-    const auto between = fs::file_time_type::clock::now();
+    const timespec between = Now();
     CompileTopics(topics, pictures);
     secondWritten = CountFiles(output + "HTML", between, true);
     st.ResumeTiming();

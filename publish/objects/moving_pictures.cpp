@@ -5,6 +5,8 @@
 // painters of the topic display.
 #include <gif_lib.h>
 
+#include <QPainter>
+
 #include "mainwindow/palette/palette.h"
 #include "platform/vcl/sysutils.h"
 #include "publish/engine/compile_state.h"
@@ -291,12 +293,33 @@ int AppendGifBytes(GifFileType* gif, const GifByteType* data, int length) {
 bool SaveAnimatedGif(const std::string& file, const std::vector<QImage>& frames, int delay) {
   if (frames.empty() || frames[0].isNull()) return false;
   const int width = frames[0].width(), height = frames[0].height();
+  // One palette for every frame: the frames side by side are reduced once.
+  QImage strip(width * static_cast<int>(frames.size()), height, QImage::Format_RGB32);
+  {
+    QPainter painter(&strip);
+    for (std::size_t i = 0; i < frames.size(); ++i) painter.drawImage(static_cast<int>(i) * width, 0, frames[i]);
+  }
+  const QImage indexed = QuantizeTo256Colors(strip, false);
+  if (indexed.format() != QImage::Format_Indexed8) return false;
+  const QList<QRgb> table = indexed.colorTable();
+  int bits = 1;
+  while ((1 << bits) < table.size()) ++bits;
+  std::vector<GifColorType> colours(static_cast<std::size_t>(1) << bits, GifColorType{0, 0, 0});
+  for (int i = 0; i < table.size(); ++i)
+    colours[static_cast<std::size_t>(i)] = GifColorType{static_cast<GifByteType>(qRed(table[i])),
+                                                        static_cast<GifByteType>(qGreen(table[i])),
+                                                        static_cast<GifByteType>(qBlue(table[i]))};
+  ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+  if (map == nullptr) return false;
   std::string bytes;
   int error = 0;
   GifFileType* gif = EGifOpen(&bytes, AppendGifBytes, &error);
-  if (gif == nullptr) return false;
+  if (gif == nullptr) {
+    GifFreeMapObject(map);
+    return false;
+  }
   EGifSetGifVersion(gif, true);
-  bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, nullptr) == GIF_OK;
+  bool ok = EGifPutScreenDesc(gif, width, height, bits, 0, map) == GIF_OK;
   // The application extension that makes the animation loop for ever.
   if (ok) {
     static const GifByteType netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
@@ -305,28 +328,18 @@ bool SaveAnimatedGif(const std::string& file, const std::vector<QImage>& frames,
          EGifPutExtensionBlock(gif, sizeof netscape, netscape) == GIF_OK &&
          EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
   }
-  for (const QImage& frame : frames) {
-    if (!ok) break;
-    const QImage indexed = QuantizeTo256Colors(frame.copy(0, 0, width, height), false);
-    const QList<QRgb> table = indexed.colorTable();
-    int bits = 1;
-    while ((1 << bits) < table.size()) ++bits;
-    std::vector<GifColorType> colours(static_cast<std::size_t>(1) << bits, GifColorType{0, 0, 0});
-    for (int i = 0; i < table.size(); ++i)
-      colours[static_cast<std::size_t>(i)] = GifColorType{static_cast<GifByteType>(qRed(table[i])),
-                                                          static_cast<GifByteType>(qGreen(table[i])),
-                                                          static_cast<GifByteType>(qBlue(table[i]))};
-    ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+  for (std::size_t i = 0; ok && i < frames.size(); ++i) {
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, std::max(0, delay), NO_TRANSPARENT_COLOR};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    ok = map != nullptr && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-         EGifPutImageDesc(gif, 0, 0, width, height, false, map) == GIF_OK;
+    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+         EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < height; ++y)
-      ok = EGifPutLine(gif, const_cast<GifPixelType*>(indexed.constScanLine(y)), width) == GIF_OK;
-    if (map != nullptr) GifFreeMapObject(map);
+      ok = EGifPutLine(gif, const_cast<GifPixelType*>(indexed.constScanLine(y)) + i * static_cast<std::size_t>(width),
+                       width) == GIF_OK;
   }
   ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+  GifFreeMapObject(map);
   if (!ok) return false;
   try {
     ForceFolder(ExtractFilePath(file));

@@ -25,7 +25,10 @@
 #include "services/text/encoding.h"
 #include "services/toolbox/image_routines.h"
 #include "services/toolbox/output_styles.h"
+#include "services/toolbox/toolbox_project.h"
 #include "services/toolbox/winhelp_macros.h"
+#include "services/ini/app_ini.h"
+#include "services/ini/ini_file.h"
 #include "topic/markup/markup_grammar.h"
 
 namespace picture_objects_test {
@@ -286,10 +289,40 @@ TEST_F(PictureObjects, RolloverButtonsShareTheirStatePicturesAndWriteEachScriptO
   EXPECT_TRUE(Holds(functions, "function adbt2down(){MM_swapImage('dbt2','dbt2','dbt5.png')}")) << functions;
   EXPECT_TRUE(Holds(functions, "function adbt2over(){MM_swapImage('dbt2','dbt2','dbt4.png')}")) << functions;
   EXPECT_EQ(Count(functions, "function adbt0over"), 1) << functions;
-  // The same button again on the page adds no statement twice.
+  // The same picture again on the page preloads nothing more.
   html.clear();
   state.Source = "<<DBT(" + two + ",Options|2,0,0)>>";
+  CompileTopicText(state);
+  EXPECT_TRUE(Holds(html, "id=\"adbt3\"")) << html;
   EXPECT_EQ(EngineLists().PreloadCalls.size(), 3u);
+}
+
+class TGuideToolbox : public TToolboxProject {
+ public:
+  std::string ProjectName() override { return "Guide"; }
+};
+
+TEST_F(PictureObjects, APictureFolderGivesSlashedPathsInPagesAndScripts) {
+  TIniFile32 ini("");
+  ini.WriteString("Guide", "Bmp Relatif", "images\\boutons");
+  TIniFile32* savedIni = GetAppIni();
+  SetAppIni(&ini);
+  TGuideToolbox toolbox;
+  {
+    TInstalled<TToolboxProject> installedToolbox{ToolboxProject, SetToolboxProject, &toolbox};
+    const std::string picture = Picture("haut.png", Stripes(60, 20, 3));
+    const std::string page = Page(TOut::Web, "<<DBT(" + picture + ",Options|4,0,0)>>");
+    EXPECT_TRUE(Holds(page, "<img src=\"images/boutons/dbt1.png\"")) << page;
+    EXPECT_TRUE(FileExists(Web() + "images/boutons/dbt3.png"));
+    const TEngineLists& lists = EngineLists();
+    ASSERT_EQ(lists.PreloadCalls.size(), 2u);
+    EXPECT_EQ(lists.PreloadCalls[0], "MM_preloadImages('images/boutons/dbt2.png');");
+    ASSERT_FALSE(lists.PageScriptFunctions.empty());
+    // The down function swaps to the pressed state and passes nothing else.
+    EXPECT_EQ(lists.PageScriptFunctions[0], "function adbt0down(){MM_swapImage('dbt0','dbt0','images/boutons/dbt3.png')}");
+    for (const std::string& f : lists.PageScriptFunctions) EXPECT_EQ(f.find('\\'), std::string::npos) << f;
+  }
+  SetAppIni(savedIni);
 }
 
 TEST_F(PictureObjects, ButtonIdsCountPerPageAndAPictureFolderUsesSlashes) {
