@@ -131,8 +131,9 @@ std::string RenderScrollText(TCompileState& state, const std::string& arguments)
   if (s.OutputText) {
     std::string t = DefaultTopicContext().SubstituteFields(ResolveIniParameter(textField));
     t = t.substr(0, t.find('<'));
+    // The scanner writes the pending text of a code whose result is not empty.
     state.PendingText = ReplaceAll(ReplaceAll(ReplaceAll(t, "\xA7", ","), "~", "\r\n"), "&&", "&");
-    return {};
+    return state.PendingText;
   }
   if (!s.OutputHtml && !s.OutputRtf) return {};
   state.PendingText.clear();

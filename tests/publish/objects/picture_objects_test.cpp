@@ -438,6 +438,33 @@ TEST_F(PictureObjects, AScrollingTextIsAnAppletOnlyWithItsClassFile) {
   EXPECT_TRUE(Holds(page, "D\xE9" "file encore</font></b></marquee>")) << page;
 }
 
+// The project's INI holds one key, "Titre" of section "Textes".
+class TIniContext : public TScanContext {
+ public:
+  std::vector<std::string> Asked;
+  std::string ReadProjectIni(const std::string& section, const std::string& key) override {
+    Asked.push_back(section + "|" + key);
+    return section == "Textes" && key == "Titre" ? "Bienvenue" : std::string();
+  }
+};
+
+TEST_F(PictureObjects, IniFieldsAndTheTextOutputOfSpecialTexts) {
+  TIniContext ini;
+  TInstalled<TTopicContext> installedIni{DefaultTopicContext, SetDefaultTopicContext, &ini};
+  // The key's last character is dropped before reading; a missing key gives the default.
+  EXPECT_EQ(ResolveIniParameter("INI.Textes.TitreX.d\xE9faut"), "Bienvenue");
+  EXPECT_EQ(ResolveIniParameter("INI.Textes.Absent1.d\xE9faut"), "d\xE9faut");
+  EXPECT_EQ(ResolveIniParameter("Texte simple"), "Texte simple");
+  EXPECT_EQ(ini.Asked, (std::vector<std::string>{"Textes|Titre", "Textes|Absent"}));
+  // The text output gets the lines of the text, its commas and its single "&".
+  EXPECT_EQ(Page(TOut::Text, "<<SCR(200,Un\xA7 deux~trois && quatre<FOND.BMP,Arial,10,0,0,0,255,255,255)>>"),
+            "Un, deux\r\ntrois & quatre");
+  EXPECT_EQ(Page(TOut::Text, "<<SCR(200,INI.Textes.TitreX,Arial,10,0,0,0,255,255,255)>>"), "Bienvenue");
+  // The banner's picture shows the INI text as its alternative.
+  EXPECT_TRUE(Holds(Page(TOut::HtmlHelp, "<<BAN(100,20,0,INI.Textes.TitreX,Arial,10,0,0,1,-1,255,,2,2,0,0,0)>>"),
+                    "alt=\"Bienvenue\""));
+}
+
 TEST_F(PictureObjects, AScrollTextWithAFullStopIsDrawnInWinHelp) {
   struct {
     std::string code;
