@@ -452,8 +452,8 @@ TEST_F(PictureObjects, IniFieldsAndTheTextOutputOfSpecialTexts) {
   TIniContext ini;
   TInstalled<TTopicContext> installedIni{DefaultTopicContext, SetDefaultTopicContext, &ini};
   // The key's last character is dropped before reading; a missing key gives the default.
-  EXPECT_EQ(ResolveIniParameter("INI.Textes.TitreX.d\xE9faut"), "Bienvenue");
-  EXPECT_EQ(ResolveIniParameter("INI.Textes.Absent1.d\xE9faut"), "d\xE9faut");
+  EXPECT_EQ(ResolveIniParameter("INI.Textes.TitreX.d\xE9" "faut"), "Bienvenue");
+  EXPECT_EQ(ResolveIniParameter("INI.Textes.Absent1.d\xE9" "faut"), "d\xE9" "faut");
   EXPECT_EQ(ResolveIniParameter("Texte simple"), "Texte simple");
   EXPECT_EQ(ini.Asked, (std::vector<std::string>{"Textes|Titre", "Textes|Absent"}));
   // The text output gets the lines of the text, its commas and its single "&".
