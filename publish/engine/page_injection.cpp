@@ -12,6 +12,8 @@ std::string DefaultDocType;
 std::string PageCharSet;
 bool PageNoXmlProlog = false;
 int PageSectionCount = 0;
+int PageButtonCount = 0;
+int PageAnimationCount = 0;
 
 TStringList& PageIdList() {
   static TStringList list;
@@ -47,4 +49,6 @@ void BeginPageInjection() {
   PageIdList().Clear();
   PageOnLoadList().Clear();
   PageSectionCount = 0;
+  PageButtonCount = 0;
+  PageAnimationCount = 0;
 }

@@ -31,6 +31,10 @@ extern bool PageNoXmlProlog;
 // The collapsible sections written on the page: their ids and handlers
 // count on, so that a page holding several topics has each id once.
 extern int PageSectionCount;
+// The rollover buttons ("dbtN", "adbtN") and scripted animations ("animN")
+// written on the page, counted the same way.
+extern int PageButtonCount;
+extern int PageAnimationCount;
 // The identifiers handed out on the page (GetID and the object writers).
 TStringList& PageIdList();
 

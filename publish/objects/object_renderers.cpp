@@ -1,6 +1,7 @@
 #include "publish/objects/object_renderers.h"
 
 #include "publish/engine/markup_interpreter.h"
+#include "publish/objects/picture_objects.h"
 #include "topic/markup/markup_grammar.h"
 
 void RegisterObjectRenderers() {
@@ -17,4 +18,9 @@ void RegisterObjectRenderers() {
   RegisterCodeRenderer(mk::BTN, [](TCompileState& s, TRenderRequest& r) { return RenderButton(s, r.Arguments); });
   RegisterCodeRenderer(mk::ICB, [](TCompileState& s, TRenderRequest& r) { return RenderBookmark(s, r.Arguments); });
   RegisterCodeRenderer(mk::Division, [](TCompileState& s, TRenderRequest& r) { return RenderBox(s, r.Arguments); });
+  RegisterCodeRenderer(mk::SCR, [](TCompileState& s, TRenderRequest& r) { return RenderScrollText(s, r.Arguments); });
+  RegisterCodeRenderer(mk::BAN, [](TCompileState& s, TRenderRequest& r) { return RenderBanner(s, r.Arguments); });
+  RegisterCodeRenderer(mk::ANI, [](TCompileState& s, TRenderRequest& r) { return RenderAnimation(s, r.Arguments); });
+  RegisterCodeRenderer(mk::DBT, [](TCompileState& s, TRenderRequest& r) { return RenderImageButton(s, r.Arguments); });
+  RegisterCodeRenderer(mk::MAP, [](TCompileState& s, TRenderRequest& r) { return RenderImageMap(s, r.Arguments); });
 }

@@ -48,10 +48,11 @@ std::string RenderBookmark(TCompileState& state, const std::string& arguments);
 std::string RenderVideo(TCompileState& state, const std::string& arguments);
 
 // DIV, BKG: a styled block, a collapsible section under a clickable header,
-// or a one-cell table box in web output; "END" closes the innermost. The
-// RTF outputs get nothing yet.
+// or a one-cell table box in web output; in WinHelp a one-cell table row
+// holding the drawn box; "END" closes the innermost. Word RTF gets nothing.
 std::string RenderBox(TCompileState& state, const std::string& arguments);
 
-// ONG, DLL, CHK, INP, TXT, WDG, FIG, 3DS, CBT, BTN, ICB, AVI and DIV in the code interpreter's registry. Calling
+// ONG, DLL, CHK, INP, TXT, WDG, FIG, 3DS, CBT, BTN, ICB, AVI, DIV and the
+// picture objects (picture_objects.h) in the code interpreter's registry. Calling
 // it again changes nothing.
 void RegisterObjectRenderers();

@@ -242,6 +242,8 @@ std::string TPageTopicWriter::FinishPage(TPublishRun& run, const std::string& pa
   // own pages (contents, index) are finished here too.
   const bool rollovers = pageRollovers_, mainBody = mainBody_;
   pageRollovers_ = mainBody_ = popupDivisions_ = false;
+  // The next single page gathers anew.
+  if (run.SinglePage && path == run.SinglePagePath) singlePageOpen_ = false;
   f.Rollovers = rollovers;
   if (rollovers) {
     if (AddRolloverScript(projectScript_)) SaveProjectScript(run);
@@ -328,6 +330,19 @@ std::string TPageTopicWriter::Closing(TPublishRun& run) const {
 }
 
 void TPageTopicWriter::ClearPageState(TPublishRun& run) {
+  // The single page holds every topic: its element ids count on from topic
+  // to topic, and its handlers, load statements and preloads gather, so
+  // that each topic's objects work there as on a page of their own.
+  const bool gather = run.SinglePage && singlePageOpen_;
+  singlePageOpen_ = run.SinglePage;
+  const int sections = PageSectionCount, buttons = PageButtonCount, animations = PageAnimationCount;
+  const TjsOnLoadList onload = PageOnLoadList();
+  TEngineLists kept;
+  if (gather) {
+    kept.PreloadCalls = EngineLists().PreloadCalls;
+    kept.PageLoadStatements = EngineLists().PageLoadStatements;
+    kept.PageScriptFunctions = EngineLists().PageScriptFunctions;
+  }
   run.HeadText.clear();
   run.OnloadCalls.clear();
   run.BodyAttributes.clear();
@@ -341,6 +356,15 @@ void TPageTopicWriter::ClearPageState(TPublishRun& run) {
   lists.PageLoadStatements.clear();
   lists.PageScriptFunctions.clear();
   BeginPageInjection();
+  if (gather) {
+    PageSectionCount = sections;
+    PageButtonCount = buttons;
+    PageAnimationCount = animations;
+    PageOnLoadList() = onload;
+    lists.PreloadCalls = std::move(kept.PreloadCalls);
+    lists.PageLoadStatements = std::move(kept.PageLoadStatements);
+    lists.PageScriptFunctions = std::move(kept.PageScriptFunctions);
+  }
   // The unnamed page sheet holds the rules of one page (the single page keeps them all).
   if (!run.SinglePage && OutputSheets().HasSheet(".")) OutputSheets().Sheet(".").Clear();
 }

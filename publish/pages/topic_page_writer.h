@@ -63,4 +63,5 @@ class TPageTopicWriter : public TTitleTopicWriter {
   bool pageRollovers_ = false;   // the page swaps pictures
   bool mainBody_ = false;        // the page has a fixed zone and a scrolling main body
   bool popupDivisions_ = false;  // the page shows popup topics
+  bool singlePageOpen_ = false;  // a topic of the single page was started
 };

@@ -19,6 +19,9 @@ struct TEngineLists {
   std::vector<std::string> ObjectPictures;
   // "picture path|first number" of pictures cut into states or frames.
   std::vector<std::string> ImageButtons, Animations;
+  // The next first number of a picture cut into states or frames; the
+  // numbers name the state and frame pictures of the run.
+  int StateCounter = 1, FrameCounter = 1;
   // What the page writer puts into the page: script functions, load
   // statements, preload calls, element ids of popup links.
   std::vector<std::string> PageScriptFunctions, PageLoadStatements, PreloadCalls, PopupAnchors;

@@ -162,8 +162,13 @@ bool RenderBoxImage(const std::string& fileName, std::string_view args, TTopicCo
       p.BackgroundColor = colour;
     const std::string width = context.GetPropertyValue(cls, "Width");
     const std::string height = context.GetPropertyValue(cls, "Height");
-    if (!width.empty()) p.Width = context.CssSizeToPixels(1024, width);
-    if (!height.empty()) p.Height = context.CssSizeToPixels(1024, height);
+    // A size the sheet gives but that reads as no size leaves the box's own.
+    const auto length = [](const std::string& v) {
+      const std::string t = TrimText(v);
+      return !t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '.');
+    };
+    if (const int w = length(width) ? context.CssSizeToPixels(1024, width) : 0; w > 0) p.Width = w;
+    if (const int h = length(height) ? context.CssSizeToPixels(1024, height) : 0; h > 0) p.Height = h;
     const std::string background = context.GetPropertyValue(cls, "Background-Image");
     const std::string url = TextBetween(background, "url(", ")");
     if (!TrimText(url).empty()) image = FindImageFile(TrimText(url));
