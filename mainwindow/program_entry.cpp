@@ -82,7 +82,14 @@ class TShownMark : public QObject {
   TShownMark(TMainForm* form, std::string file) : form_(form), file_(std::move(file)) { qApp->installEventFilter(this); }
   ~TShownMark() override { qApp->removeEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!done_ && event->type() == QEvent::Paint && form_->FirstActivationDone && watched->isWidgetType() &&
+    if (done_ || !form_->FirstActivationDone) return false;
+    // A start that changed nothing on show would paint no more: the window is
+    // asked for one paint once the activation is over.
+    if (!updateAsked_) {
+      updateAsked_ = true;
+      form_->update();
+    }
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == form_) {
       done_ = true;
       // After the paint has been delivered, so the frame is complete.
@@ -102,6 +109,7 @@ class TShownMark : public QObject {
   TMainForm* form_;
   std::string file_;
   bool done_ = false;
+  bool updateAsked_ = false;
 };
 
 }  // namespace
