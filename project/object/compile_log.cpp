@@ -262,9 +262,7 @@ void TLog::SaveLogAs() {
   const std::string file = viewer_->AskSaveFile(LogFolder);
   if (file.empty()) return;
   try {
-    // The page is output that every run writes anew: replaced whole, so that
-    // a viewer never reads half of it, but without waiting for the disk.
-    WriteOutputFile(file, PageText());
+    WriteFileAtomic(file, PageText());
   } catch (const Exception&) {
     // As the page itself: a copy that cannot be written is not an error of the run.
   }
