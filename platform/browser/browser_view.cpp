@@ -28,8 +28,8 @@ TProgramModule& Module() {
 
 // The engine draws its pages through a context shared with every window's.
 // Asking the application for that sharing makes it create the context when it
-// starts, loading the OpenGL driver and its configurations at every start, a
-// third of a start's time; nothing else in the program draws with OpenGL, so
+// starts, loading the OpenGL driver and its configurations at every start
+// (about a quarter of a start's time); nothing else in the program draws with OpenGL, so
 // the context is made here instead, before the engine is loaded, which finds
 // it and shares with it as it would with the application's.
 void MakeSharedGlContext() {
