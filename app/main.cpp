@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
     if (!guard.Acquired()) return 0;
     SetRunningInstance(&guard);
 
-    PrepareApplication();
     QApplication app(argc, argv);
     try {
       InitTranslation();

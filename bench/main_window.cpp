@@ -247,10 +247,8 @@ BENCHMARK(BM_PageChangeHandler)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // The web engine is loaded as a module only when the first page is shown,
-  // long after the application object exists: as in the program, the shared
-  // OpenGL contexts it needs are asked for before that object is made.
-  PrepareApplication();
+  // As in the program, the web engine's module and the OpenGL context it
+  // shares are made with the first page shown, not with the application.
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -1,4 +1,5 @@
-# The start-up benchmark runs the main window as the program does, with the
-# program's folder (its help and data) beside the built program.
-add_dependencies(startup varnel)
-target_compile_definitions(startup PRIVATE VARNEL_PROGRAM="$<TARGET_FILE:varnel>")
+# The start-up benchmark starts the built program as the run command does,
+# with the sample written and registered by the sample tool.
+add_dependencies(startup varnel varnel-sample)
+target_compile_definitions(startup PRIVATE VARNEL_PROGRAM="$<TARGET_FILE:varnel>"
+  VARNEL_SAMPLE_TOOL="$<TARGET_FILE:varnel-sample>" VARNEL_START_INI="${CMAKE_BINARY_DIR}/bin/varnel.ini.start")

@@ -1,27 +1,28 @@
-// Start-up time of the program to its first painted main window, with a large
-// application INI (2 MB) and with a small one.
+// Start-up time of the program, from its process's start to its main window
+// painted with the sample project shown, started as the README's run command
+// starts it (scripts/run-built.sh): the sample written into the user's work
+// folder by the sample tool and registered there, then the program with the
+// sample's project file as its argument, on an X display.
 //
-//   build/bench/startup [runs]      runs the measurement (default 15 runs each)
-//   build/bench/startup --once      one start, as the measurement runs it
+//   build/bench/startup [runs]      (default 15 runs with each application INI)
 //
-// Each run is a process of its own, timed from just before it is started (so
-// the loading and linking of its shared libraries count) by the measuring
-// process's clock. Two kinds of run alternate:
-// - this benchmark started with --once: it starts as the program does (the
-//   single-instance lock, the application, the language file, the main window,
-//   linked against the same libraries) and prints the time of the main
-//   window's first paint, measured from the process's start and from main();
-// - the program itself with VARNEL_QUIT_WHEN_SHOWN=1: it closes its main
-//   window as soon as it is shown and has opened its project, and the whole
-//   run to its exit is timed.
-// Headless (offscreen) unless a display is given. Pin with `taskset -c N` for
-// one-core figures (children inherit the mask).
-#include <QApplication>
+// Two application INIs: a small one and one of 2 MB (a long-used
+// installation). Each run is a process of its own, timed from just before it
+// is started (so the loading and linking of its shared libraries count) by
+// this process's clock, to the time the program writes when its main window
+// has painted itself after its first activation opened the sample
+// (VARNEL_SHOWN_MARK); the program closes itself then (VARNEL_QUIT_WHEN_SHOWN),
+// and the whole run to its exit is given too.
+//
+// On the display given (DISPLAY), else on a virtual X display (Xvfb) that the
+// benchmark starts once for all runs, as xvfb-run gives the run command one.
+// One-core figures: `taskset -c N build/bench/startup` (children inherit it).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,43 +30,15 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/main_form.h"
 #include "mainwindow/program_entry.h"
-#include "platform/vcl/memory_policy.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
-#include "services/messages/translation.h"
 #include "services/toolbox/program_version.h"
 
 namespace {
 
-using Clock = std::chrono::system_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double EpochMilliseconds() { return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(); }
-
-int RunOnce(int argc, char** argv) {
-  const auto mainStart = Clock::now();
-  KeepFreedMemoryForReuse();
-  TSingleInstance guard(RuntimeFolder(), SingleInstanceName(RunningProgramFile()));
-  if (!guard.Acquired()) return 2;
-  PrepareApplication();
-  QApplication app(argc, argv);
-  InitTranslation();
-  TRunHooks hooks;
-  hooks.ProgramFile = VARNEL_PROGRAM;
-  hooks.FirstPaint = [mainStart](TMainForm* form) {
-    const double fromMain = MillisecondsSince(mainStart);
-    std::printf("painted %.3f %.1f\n", EpochMilliseconds(), fromMain);
-    std::fflush(stdout);
-    form->close();
-  };
-  const int result = RunMainWindow(app, hooks);
-  DoneTranslation();
-  return result;
+double EpochMilliseconds() {
+  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // An application INI of about `bytes` bytes, as a long-used installation has:
@@ -88,61 +61,72 @@ std::string LargeAppIni(std::size_t bytes) {
   return text;
 }
 
+// A virtual X display for the runs, when none is given; stopped at the end.
+class TVirtualDisplay {
+ public:
+  bool Start() {
+    for (int n = 59; n < 99; ++n) {
+      if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
+      server_.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+      if (!server_.waitForStarted(5000)) return false;
+      for (int i = 0; i < 100 && server_.state() == QProcess::Running; ++i) {
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+          name_ = QStringLiteral(":%1").arg(n);
+          return true;
+        }
+        QThread::msleep(50);
+      }
+      server_.kill();
+      server_.waitForFinished();
+    }
+    return false;
+  }
+  ~TVirtualDisplay() {
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) server_.kill();
+  }
+  const QString& Name() const { return name_; }
+
+ private:
+  QProcess server_;
+  QString name_;
+};
+
 struct Figures {
-  std::vector<double> fromExec;
-  std::vector<double> fromMain;
+  std::vector<double> toShown;
   std::vector<double> wholeRun;
 };
 
-// Starts `program` and waits for its end; false when it did not end in time.
-bool RunChild(QProcess& child, const QProcessEnvironment& env, const std::string& program, const QStringList& args) {
+bool RunAndWait(QProcess& child, const QProcessEnvironment& env, const QString& program, const QStringList& args) {
   child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::SeparateChannels);
-  child.start(QString::fromStdString(program), args);
-  if (child.waitForFinished(60000)) return true;
+  child.start(program, args);
+  if (child.waitForFinished(60000)) return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
   std::fprintf(stderr, "a start did not end\n");
   child.kill();
   child.waitForFinished();
   return false;
 }
 
-Figures Measure(const std::string& self, const std::string& session, int runs) {
+Figures Measure(const QProcessEnvironment& env, const std::string& project, const std::string& mark, int runs) {
   Figures f;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_DATA_HOME", QString::fromStdString(session + "data"));
-  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(session + "run"));
-  if (!env.contains("DISPLAY") && !env.contains("WAYLAND_DISPLAY")) env.insert("QT_QPA_PLATFORM", "offscreen");
-  if (!env.contains("QTWEBENGINE_CHROMIUM_FLAGS")) env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-  QProcessEnvironment quitting = env;
-  quitting.insert(kQuitWhenShownVariable, "1");
   for (int i = 0; i < runs; ++i) {
-    // Which kind goes first alternates, so neither always finds warm caches.
-    for (int k = 0; k < 2; ++k) {
-      if ((i + k) % 2 == 0) {
-        QProcess child;
-        const double started = EpochMilliseconds();
-        if (!RunChild(child, env, self, {"--once"})) continue;
-        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-        const QStringList parts = out.section('\n', 0, 0).split(' ');
-        if (parts.size() != 3 || parts[0] != "painted") {
-          std::fprintf(stderr, "unexpected output: %s\n", out.toLocal8Bit().constData());
-          continue;
-        }
-        f.fromExec.push_back(parts[1].toDouble() - started);
-        f.fromMain.push_back(parts[2].toDouble());
-      } else {
-        QProcess child;
-        const double started = EpochMilliseconds();
-        if (!RunChild(child, quitting, VARNEL_PROGRAM, {})) continue;
-        const double ended = EpochMilliseconds();
-        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-          std::fprintf(stderr, "the program ended with %d: %s\n", child.exitCode(),
-                       child.readAllStandardError().constData());
-          continue;
-        }
-        f.wholeRun.push_back(ended - started);
-      }
+    QFile::remove(QString::fromStdString(mark));
+    QProcess child;
+    const double started = EpochMilliseconds();
+    const bool ok = RunAndWait(child, env, VARNEL_PROGRAM, {QString::fromStdString(project)});
+    const double ended = EpochMilliseconds();
+    if (!ok) {
+      std::fprintf(stderr, "the program ended with %d: %s\n", child.exitCode(), child.readAllStandardError().constData());
+      continue;
     }
+    QFile file(QString::fromStdString(mark));
+    if (!file.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "the program wrote no time of its window shown\n");
+      continue;
+    }
+    f.toShown.push_back(file.readAll().trimmed().toDouble() - started);
+    f.wholeRun.push_back(ended - started);
   }
   return f;
 }
@@ -152,37 +136,65 @@ void Report(const char* label, std::vector<double> v) {
   std::sort(v.begin(), v.end());
   double sum = 0;
   for (double x : v) sum += x;
-  std::printf("  %-28s min %7.1f  median %7.1f  mean %7.1f  max %7.1f ms\n", label, v.front(), v[v.size() / 2],
+  std::printf("  %-34s min %7.1f  median %7.1f  mean %7.1f  max %7.1f ms\n", label, v.front(), v[v.size() / 2],
               sum / static_cast<double>(v.size()), v.back());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--once") return RunOnce(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   QCoreApplication app(argc, argv);
-  const std::string self = RunningProgramFile();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  TVirtualDisplay display;
+  if (!env.contains("DISPLAY") && !env.contains("WAYLAND_DISPLAY")) {
+    if (!display.Start()) {
+      std::fprintf(stderr, "no display and no virtual display (Xvfb) could be started\n");
+      return 1;
+    }
+    env.insert("DISPLAY", display.Name());
+  }
+  env.remove("QT_QPA_PLATFORM");
+  // The run command's own setting for a run as root.
+  if (!env.contains("QTWEBENGINE_CHROMIUM_FLAGS")) env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
   const std::string root = QDir::tempPath().toStdString() + "/varnel-startup-bench/";
-  for (const auto& [label, bytes] : {std::pair<const char*, std::size_t>{"2 MB application INI", 2u << 20},
-                                     std::pair<const char*, std::size_t>{"small application INI", 2048}}) {
+  for (const auto& [label, bytes] : {std::pair<const char*, std::size_t>{"small application INI", 2048},
+                                     std::pair<const char*, std::size_t>{"2 MB application INI", 2u << 20}}) {
     const std::string session = root + std::to_string(bytes) + "/";
-    ForceFolder(session + "data/Varnel");
+    QDir(QString::fromStdString(session)).removeRecursively();
+    const std::string work = session + "data/Varnel/";
+    ForceFolder(work);
     ForceFolder(session + "run");
     QFile::setPermissions(QString::fromStdString(session + "run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    WriteFileAtomic(session + "data/Varnel/varnel.ini", LargeAppIni(bytes));
+    WriteFileAtomic(work + "varnel.ini", LargeAppIni(bytes));
     // An installed work folder: no first-start installation in the runs.
-    WriteFileAtomic(session + "data/Varnel/version.txt", ProgramFileVersion());
-    ForceFolder(session + "data/Varnel/SYSTEM.VRN/SCRIPT");
-    WriteFileAtomic(session + "data/Varnel/SYSTEM.VRN/SCRIPT/autotitre.spr", "");
-    Measure(self, session, 1);  // the first start makes the work folder's folders
-    const Figures f = Measure(self, session, runs);
-    std::printf("%s (%lld bytes), %zu runs, start to first painted main window:\n", label,
-                static_cast<long long>(FileSizeOf(session + "data/Varnel/varnel.ini")), f.fromExec.size());
-    std::fflush(stdout);
-    Report("from process start", f.fromExec);
-    Report("from main()", f.fromMain);
+    WriteFileAtomic(work + "version.txt", ProgramFileVersion());
+    ForceFolder(work + "SYSTEM.VRN/SCRIPT");
+    WriteFileAtomic(work + "SYSTEM.VRN/SCRIPT/autotitre.spr", "");
+    QProcessEnvironment runEnv = env;
+    runEnv.insert("XDG_DATA_HOME", QString::fromStdString(session + "data"));
+    runEnv.insert("XDG_RUNTIME_DIR", QString::fromStdString(session + "run"));
+    // The sample as the run command writes and registers it.
+    QProcess tool;
+    QProcessEnvironment toolEnv = runEnv;
+    toolEnv.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!RunAndWait(tool, toolEnv, VARNEL_SAMPLE_TOOL,
+                    {QString::fromStdString(work + "Exemple"), QString::fromStdString(work + "varnel.ini"),
+                     VARNEL_START_INI})) {
+      std::fprintf(stderr, "the sample could not be written: %s\n", tool.readAllStandardError().constData());
+      return 1;
+    }
+    const std::string project = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed().toStdString();
+    const std::string mark = session + "shown.txt";
+    runEnv.insert(kQuitWhenShownVariable, "1");
+    runEnv.insert(kShownMarkVariable, QString::fromStdString(mark));
+    Measure(runEnv, project, mark, 2);  // the first starts make the project's folders and warm the caches
+    const Figures f = Measure(runEnv, project, mark, runs);
+    std::printf("%s (%lld bytes), %zu runs:\n", label, static_cast<long long>(FileSizeOf(work + "varnel.ini")),
+                f.toShown.size());
+    Report("start to window shown with sample", f.toShown);
     Report("whole run, quit when shown", f.wholeRun);
+    std::fflush(stdout);
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTimer>
+#include <chrono>
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,6 +75,43 @@ class TFirstPaintWatch : public QObject {
   std::function<void(TMainForm*)> hook_;
 };
 
+// Writes the time of the main window's first paint once its first activation
+// is over (the project shown) to the file of kShownMarkVariable.
+class TShownMark : public QObject {
+ public:
+  TShownMark(TMainForm* form, std::string file) : form_(form), file_(std::move(file)) { qApp->installEventFilter(this); }
+  ~TShownMark() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (done_ || !form_->FirstActivationDone) return false;
+    // A start that changed nothing on show would paint no more: the window is
+    // asked for one paint once the activation is over.
+    if (!updateAsked_) {
+      updateAsked_ = true;
+      form_->update();
+    }
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == form_) {
+      done_ = true;
+      // After the paint has been delivered, so the frame is complete.
+      QTimer::singleShot(0, form_, [file = file_] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const double ms = std::chrono::duration<double, std::milli>(now).count();
+        if (std::FILE* f = std::fopen(file.c_str(), "w")) {
+          std::fprintf(f, "%.3f\n", ms);
+          std::fclose(f);
+        }
+      });
+    }
+    return false;
+  }
+
+ private:
+  TMainForm* form_;
+  std::string file_;
+  bool done_ = false;
+  bool updateAsked_ = false;
+};
+
 }  // namespace
 
 std::string RunningProgramFile() {
@@ -118,10 +156,6 @@ TSingleInstance* RunningInstance() { return Running(); }
 
 void SetRunningInstance(TSingleInstance* instance) { Running() = instance; }
 
-void PrepareApplication() {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
 int RunMainWindow(QApplication& app, const TRunHooks& hooks) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Varnel"));
   QCoreApplication::processEvents();
@@ -153,6 +187,9 @@ int RunMainWindow(QApplication& app, const TRunHooks& hooks) {
     }
     std::unique_ptr<TFirstPaintWatch> watch;
     if (firstPaint) watch = std::make_unique<TFirstPaintWatch>(&form, std::move(firstPaint));
+    std::unique_ptr<TShownMark> mark;
+    if (const char* file = std::getenv(kShownMarkVariable); file != nullptr && file[0] != '\0')
+      mark = std::make_unique<TShownMark>(&form, file);
     form.showMaximized();
     result = app.exec();
     if (quitWhenShown && errorShown && result == 0) result = 1;

@@ -50,10 +50,6 @@ class TSingleInstance {
 TSingleInstance* RunningInstance();
 void SetRunningInstance(TSingleInstance* instance);
 
-// What must happen before the application object is made: the sharing of
-// graphic contexts that the web engine needs when it is loaded later.
-void PrepareApplication();
-
 // Hooks of a run, for measurements: called once the main window has painted
 // itself for the first time.
 struct TRunHooks {
@@ -71,6 +67,12 @@ struct TRunHooks {
 // to the error output and answered No (else Cancel, else OK). Checks start
 // the program as a user would with it.
 inline constexpr const char* kQuitWhenShownVariable = "VARNEL_QUIT_WHEN_SHOWN";
+
+// The environment variable of start-up measurements: given a file name, the
+// program writes to that file the time of its main window's first paint after
+// the first activation has shown the project, as milliseconds since the epoch
+// ("1765650000123.456"), then goes on as usual.
+inline constexpr const char* kShownMarkVariable = "VARNEL_SHOWN_MARK";
 
 // Sets the application's title, lets pending events through twice, makes the
 // main window (with the command-line arguments after the program's name),

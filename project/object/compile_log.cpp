@@ -1,6 +1,7 @@
 #include "project/object/compile_log.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -188,13 +189,16 @@ void TLog::FinishLog() {
   if (slowest != nullptr)
     Page += "<a href=\"" + Anchor(slowest->Name) + "\">" + EscapeHtmlAttribute(slowest->Name) + "</a> " + MsgSlowestWith() +
             " <span class=\"time\">" + FormatDurationMs(slowest->ElapsedMs) + "</span><br />" + kCrLf;
+  // Each line once, in the order first met; the set keeps a long run with
+  // many errors linear.
   std::vector<std::string> lines;
+  std::unordered_set<std::string> seen;
   for (const TLogTopic& s : Sections)
     for (const TLogEntry& e : s.Entries) {
       if (e.Kind != 1 && e.Kind != 4) continue;
       std::string line =
           "<li><a href=\"" + Anchor(s.Name) + "\">" + EscapeHtmlAttribute(s.Name) + " &gt; " + EscapeHtmlAttribute(e.Text) + "</a></li>" + kCrLf;
-      if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
+      if (seen.insert(line).second) lines.push_back(std::move(line));
     }
   if (!lines.empty()) {
     Page += "<div id=\"error-list\"><h3>" + std::to_string(lines.size()) + " " + MsgErrorCount() +
@@ -202,9 +206,8 @@ void TLog::FinishLog() {
     for (const std::string& line : lines) Page += line;
     Page += "</ol></div>";
   }
-  // The whole page once more: the run ends with one clean write, and the
-  // file is let go.
-  pageOnDisk_ = -1;
+  // The summary goes over the closing like a topic (the whole page when the
+  // file is not as the last write left it), and the file is let go.
   WriteLogFile();
   pageFile_.Close();
   ShowLogFile(true);
@@ -234,7 +237,9 @@ void TLog::WriteLogFile() {
   pageFile_.Close();
   try {
     ForceFolder(LogFolder);
-    WriteFileAtomic(file, PageText());
+    // The page is output that every run writes anew: replaced whole, so that
+    // a viewer never reads half of it, but without waiting for the disk.
+    WriteOutputFile(file, PageText());
     bytesWritten_ += Page.size() + closing.size();
     pageOnDisk_ = static_cast<std::int64_t>(Page.size());
     // The whole write put a new file in place: the next topics grow that one.

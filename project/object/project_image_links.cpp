@@ -10,10 +10,11 @@ std::string TProjectImageLinks::ProjectFolder() {
 }
 
 std::vector<std::string> TProjectImageLinks::LinkedProjectFolders() {
-  const TkaskVrProject* p = VrProject();
+  TkaskVrProject* p = VrProject();
   std::vector<std::string> folders;
   if (p == nullptr || !p->LinkedProjectFolders) return folders;
-  for (int i = 0; i < p->LinkedProjectFolders->Count(); ++i) folders.push_back((*p->LinkedProjectFolders)[i]);
+  const TFastStringList& linked = p->LinkedFolders();
+  for (int i = 0; i < linked.Count(); ++i) folders.push_back(linked[i]);
   return folders;
 }
 

@@ -193,8 +193,8 @@ std::vector<std::string> TProjectStoreHost::LinkedProjectFolders() {
   std::vector<std::string> folders;
   TkaskVrProject* p = VrProject();
   if (p == nullptr || !p->LinkedProjectFolders) return folders;
-  for (int i = 0; i < p->LinkedProjectFolders->Count(); ++i)
-    folders.push_back(IncludeTrailingPathDelimiter((*p->LinkedProjectFolders)[i]));
+  const TFastStringList& linked = p->LinkedFolders();
+  for (int i = 0; i < linked.Count(); ++i) folders.push_back(IncludeTrailingPathDelimiter(linked[i]));
   return folders;
 }
 

@@ -116,13 +116,8 @@ bool TkaskVrProject::OpenProject(const std::string& path) {
   window.ShowModelHelp(!ModelFolder.empty() && FileExists(ModelFolder + "info/index.htm") ? ModelFolder + "info/index.htm"
                                                                                           : std::string());
 
-  TStringList known;
-  GetKnownProjects(&known);
   LinkedProjectFolders->Clear();
-  for (int i = 0; i < known.Count(); ++i) {
-    const std::string file = GetProjectFilePath(known[i]);
-    if (!file.empty()) LinkedProjectFolders->Add(ExtractFilePath(file));
-  }
+  LinkedFoldersPending = true;
 
   ReadProjectSection();
   ProjectPublication().SetPublicationRoot(ProjectFolder);
@@ -152,6 +147,20 @@ bool TkaskVrProject::OpenProject(const std::string& path) {
   window.SelectTreeView();
   window.SetBusy(false);
   return true;
+}
+
+const TFastStringList& TkaskVrProject::LinkedFolders() {
+  if (LinkedFoldersPending) {
+    LinkedFoldersPending = false;
+    TStringList known;
+    GetKnownProjects(&known);
+    LinkedProjectFolders->Clear();
+    for (int i = 0; i < known.Count(); ++i) {
+      const std::string file = GetProjectFilePath(known[i]);
+      if (!file.empty()) LinkedProjectFolders->Add(ExtractFilePath(file));
+    }
+  }
+  return *LinkedProjectFolders;
 }
 
 void TkaskVrProject::ReadProjectSection() {

@@ -106,7 +106,14 @@ class TkaskVrProject {
   TOutline* RecordIndex = nullptr;  // the record-number outline (not owned)
   std::unique_ptr<TFastStringList> RunTitles;
   std::unique_ptr<TFastStringList> ModifiedTopics;
+  // The folders of the known projects that exist (the linked projects), as
+  // LinkedFolders() finds them; read them through it.
   std::unique_ptr<TFastStringList> LinkedProjectFolders;
+  bool LinkedFoldersPending = false;  // an opening left them to be looked up
+  // The linked projects' folders, looked up the first time they are asked for
+  // after an opening, not by the opening: an installation that knows thousands
+  // of projects would look each one up on disk before the window shows the project.
+  const TFastStringList& LinkedFolders();
   std::unique_ptr<TFastStringList> HandledPictures;
   std::unique_ptr<TFastStringList> RunSelection;
   std::unique_ptr<std::vector<TRecordTopic>> RunTopics;

@@ -46,8 +46,8 @@ std::string TProjectToolboxLink::ActiveProfile() { return P() != nullptr ? P()->
 std::vector<std::string> TProjectToolboxLink::LinkedProjectFolders() {
   std::vector<std::string> folders;
   if (P() == nullptr || !P()->LinkedProjectFolders) return folders;
-  for (int i = 0; i < P()->LinkedProjectFolders->Count(); ++i)
-    folders.push_back(IncludeTrailingPathDelimiter(P()->LinkedProjectFolders->Get(i)));
+  const TFastStringList& linked = P()->LinkedFolders();
+  for (int i = 0; i < linked.Count(); ++i) folders.push_back(IncludeTrailingPathDelimiter(linked.Get(i)));
   return folders;
 }
 

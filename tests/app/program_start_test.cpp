@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -151,6 +152,27 @@ TEST(ProgramStartTest, DashPMakesTheProgramFolderTheWorkFolder) {
     EXPECT_FALSE(DirectoryExists(other + "NOTES.VRN"));
     EXPECT_EQ(process->state(), QProcess::Running);
   }
+}
+
+// Start-up measurements: the program writes where it is asked the time at
+// which its main window painted itself once the start was over.
+TEST(ProgramStartTest, ShownMarkGivesTheTimeTheWindowWasShown) {
+  Session session;
+  const std::string mark = session.DataWorkFolder() + "shown.txt";
+  const auto now = [] {
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
+  const double before = now();
+  qputenv(kShownMarkVariable, QByteArray::fromStdString(mark));
+  QProcess* process = session.Start(VARNEL_PROGRAM, {}, true);
+  qunsetenv(kShownMarkVariable);
+  ASSERT_TRUE(process->waitForFinished(60000));
+  EXPECT_EQ(process->exitCode(), 0);
+  const double after = now();
+  ASSERT_TRUE(FileExists(mark));
+  const double shown = std::stod(ReadBytes(mark));
+  EXPECT_GT(shown, before);
+  EXPECT_LT(shown, after);
 }
 
 // The web engine, Qt Pdf, libvips, libcurl, libtidy and libemf2svg are loaded

@@ -234,6 +234,46 @@ TEST_F(ProjectOpening, PeriodicSaveTakesTheDataInMemoryAfterFiveMinutes) {
   EXPECT_EQ(ReadBytes(dat), saved);
 }
 
+// The linked projects' folders: every known project that exists, looked up
+// when they are first asked for and not by the opening itself, which would
+// look each known project up on disk before the window shows anything. So a
+// project made known after the opening but before the first question is
+// among them.
+TEST_F(ProjectOpening, KnownProjectsAreLookedUpWhenTheirFoldersAreFirstAsked) {
+  const std::string other = MakeProject("Autre", {{"Accueil", "ailleurs"}});
+  const std::string later = MakeProject("Tardif", {{"Accueil", "plus tard"}});
+  TIniFile32& ini = *project->AppIni;
+  ini.WriteString("Projets", "Nombre de Projets", "3");
+  ini.WriteString("Projets", "P0", "Aide");
+  ini.WriteString("Projets", "P1", "Autre");
+  ini.WriteString("Projets", "P2", "Absent");
+  ini.WriteString("Aide", "Répertoire du projet"_a, ExtractFilePath(file));
+  ini.WriteString("Autre", "Répertoire du projet"_a, ExtractFilePath(other));
+  Open(file);
+  ini.WriteString("Projets", "Nombre de Projets", "4");
+  ini.WriteString("Projets", "P3", "Tardif");
+  ini.WriteString("Tardif", "Répertoire du projet"_a, ExtractFilePath(later));
+
+  const auto folders = [&] {
+    std::vector<std::string> v;
+    const TFastStringList& linked = project->LinkedFolders();
+    for (int i = 0; i < linked.Count(); ++i) v.push_back(linked[i]);
+    return v;
+  };
+  const auto folderOf = [](const std::string& projectFile) {
+    return AnsiLowerCase(IncludeTrailingPathDelimiter(ExpandFileName(ExtractFilePath(projectFile))));
+  };
+  const std::vector<std::string> expected{folderOf(file), folderOf(other), folderOf(later)};
+  EXPECT_EQ(folders(), expected);
+  EXPECT_EQ(folders(), expected) << "asked again: the same list";
+
+  // The next opening looks them up afresh: a project no longer known leaves.
+  project->CloseProject();
+  ini.WriteString("Projets", "Nombre de Projets", "2");
+  Open(file);
+  EXPECT_EQ(folders(), (std::vector<std::string>{folderOf(file), folderOf(other)}));
+}
+
 TEST_F(ProjectOpening, MovingTheOpenProjectReopensItFromItsNewFolder) {
   project->AppIni->WriteString("Projets", "Nombre de Projets", "1");
   project->AppIni->WriteString("Projets", "P0", "Aide");
