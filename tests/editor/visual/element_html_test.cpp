@@ -115,10 +115,33 @@ TEST(ElementHtml, TheReverseConversionReadsEachObjectBack) {
     std::string html;
     std::string markup;
   };
+  TObjectArgument web = ParseObjectArgument("", "wmcr");
+  web.Set("link", "http://exemple.fr");
+  web.Set("class", "");
+  web.Set("win", "");
+  TObjectArgument topic = ParseObjectArgument("", "mcr");
+  topic.Set("macro", "@12");
   const TCase cases[] = {
       {PdfBreakHtml(6), "<<PDF(break)>>"},
       {PdfBreakHtml(4), "<<PDF(breakoff)>>"},
       {PdfBreakHtml(5), "<<PDF(breakon)>>"},
+      {RawHtmlBlockHtml("<b>x</b>"), "<<WEB($html:+)>><b>x</b><<WEB($html:-)>>"},
+      {DivisionHtml("<p>x</p>", "cadre"), "<<DIV(cadre)>><<ALIGNE : ,Gauche>>x<<\xB6>>\r\n<<DIV(END)>>"},
+      {PreformattedHtml("a b", ""), "<<WEB(pre)>>a b<<WEB(/pre)>>"},
+      {ConditionBlockHtml(2, "PRO", "<p>x</p>"), "<<#IF(PRO)>><<ALIGNE : ,Gauche>>x<<\xB6>>\r\n<<#ELSE>> <<#END>>"},
+      {QuickTableHtml(1, 0), "<<TABLE.:50,100!,Left,,@Top,>><<TR.:>><<TD.:>> <</TD>><<TD.:>> <</TD>><</TR>><</TABLE>>"},
+      {WebLinkHtml(web, "ici"), "<<MCR(EF(http://exemple.fr):ici)>>"},
+      {TopicLinkHtml(topic, SplitLinkCaption("voir")), "<<MCR(@12:voir)>>"},
+      {FieldHtml("[#date]", "13/12"), "[#date]"},
+      {BookmarkHtml("mon signet", ParseObjectArgument("", "icb"), ""), "<<ICB(mon signet)>>"},
+      {FileListHtml("plan", "<ul><li>x</li></ul>"), "<<REF(plan.lst)>>"},
+      {FileReferenceHtml("doc.txt", "<p>x</p>", "/w/"), "<<REF(doc.txt)>>"},
   };
   for (const TCase& c : cases) EXPECT_EQ(HtmlToMarkup(c.html), c.markup) << c.html;
+}
+
+TEST(ElementHtml, AListReadsBackAsItsItems) {
+  const std::string markup = HtmlToMarkup(ListHtml("ul", {"un", "deux"}, "", false));
+  EXPECT_EQ(markup.rfind("<<WEB(ul)>>", 0), 0u) << markup;
+  EXPECT_NE(markup.find("<<WEB(li)>>un<<WEB(</li>)>>\r\n<<WEB(li)>>deux<<WEB(</li>)>>"), std::string::npos) << markup;
 }
