@@ -1004,7 +1004,12 @@
   function listen(type, record, passive, send) {
     document.addEventListener(type, function (event) {
       if (record === 'current') current = event.target && event.target.nodeType === Node.ELEMENT_NODE ? event.target : current;
-      else if (record === 'current-key') current = keySource();
+      else if (record === 'current-key') {
+        // The caret moved by the keyboard: the element under the mouse no
+        // longer tells where the author works.
+        current = keySource();
+        hover = null;
+      }
       else if (record === 'both') { current = event.target; hover = event.target; }
       else if (record === 'hover') hover = event.target;
       if (!passive) event.stopPropagation();
