@@ -352,7 +352,10 @@ bool TEditeurSemantique::MessageFilter(QKeyEvent* event) {
     const QKeySequence pressed(event->keyCombination());
     for (const auto& [sequence, script] : hooks.ComponentShortcuts) {
       if (sequence.count() == 1 && sequence[0] == pressed[0]) {
+        // Through the window's dispatcher when it gives one; else the
+        // editor's own component insertion, where that dispatcher leads.
         if (hooks.InsertComponent) hooks.InsertComponent(script + ".spr");
+        else InsertElement(0, script + ".spr");
         return true;
       }
     }

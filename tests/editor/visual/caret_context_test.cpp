@@ -12,7 +12,7 @@ namespace {
 
 // "TAG.class" from the nearest element out; "#id" after the tag sets the id,
 // "|marker" the vr attribute, "!" a non-editable element.
-TElementChain Chain(std::initializer_list<const char*> elements) {
+TElementChain CaretChain(std::initializer_list<const char*> elements) {
   TElementChain chain;
   int handle = 1;
   for (std::string e : elements) {
@@ -47,38 +47,38 @@ TEST(CaretContext, TheFirstRuleThatMatchesAnywhereInTheAncestryGivesTheKind) {
     const char* why;
   };
   const std::vector<TCase> cases = {
-      {Chain({"P", "BODY"}), 13, "a paragraph"},
-      {Chain({"BODY"}), 0, "nothing matched"},
-      {Chain({"DIV.vr-if-condition", "DIV.vr-if", "BODY"}), 4, "condition text comes before its block"},
-      {Chain({"P", "TD", "TR", "TABLE", "SPAN.vr-composant", "BODY"}), 18, "a cell inside a component is the component"},
-      {Chain({"STRONG", "H2", "BODY"}), 20, "a heading"},
-      {Chain({"A.vr-signet-link", "P", "BODY"}), 10, "a bookmark before a link"},
-      {Chain({"A.vr-link", "P", "BODY"}), 12, "any link"},
-      {Chain({"SPAN#vr-entity", "SPAN.vr-note", "P"}), 1, "a note"},
-      {Chain({"SPAN.vr-champ", "P"}), 17, "a field"},
-      {Chain({"SPAN.vr-web", "P"}), 16, "a raw web span"},
-      {Chain({"SPAN.vr-balise", "P"}), 15, "a tag marker"},
-      {Chain({"DIV.info-important", "BODY"}), 11, "an information box by its class pattern"},
-      {Chain({"DIV.xinfo-important", "BODY"}), 0, "a class pattern matches the whole class"},
-      {Chain({"DIV.vr-bloc-legende", "BODY"}), 8, "a captioned picture"},
-      {Chain({"PRE", "BODY"}), 14, "preformatted"},
-      {Chain({"TD", "TR", "TABLE", "P"}), 9, "a cell before its paragraph"},
-      {Chain({"DIV.vr-tag-html", "BODY"}), 2, "raw HTML"},
-      {Chain({"DIV.vr-bloc-expand", "BODY"}), 6, "an expandable section"},
-      {Chain({"DIV.vr-div", "BODY"}), 7, "a division"},
+      {CaretChain({"P", "BODY"}), 13, "a paragraph"},
+      {CaretChain({"BODY"}), 0, "nothing matched"},
+      {CaretChain({"DIV.vr-if-condition", "DIV.vr-if", "BODY"}), 4, "condition text comes before its block"},
+      {CaretChain({"P", "TD", "TR", "TABLE", "SPAN.vr-composant", "BODY"}), 18, "a cell inside a component is the component"},
+      {CaretChain({"STRONG", "H2", "BODY"}), 20, "a heading"},
+      {CaretChain({"A.vr-signet-link", "P", "BODY"}), 10, "a bookmark before a link"},
+      {CaretChain({"A.vr-link", "P", "BODY"}), 12, "any link"},
+      {CaretChain({"SPAN#vr-entity", "SPAN.vr-note", "P"}), 1, "a note"},
+      {CaretChain({"SPAN.vr-champ", "P"}), 17, "a field"},
+      {CaretChain({"SPAN.vr-web", "P"}), 16, "a raw web span"},
+      {CaretChain({"SPAN.vr-balise", "P"}), 15, "a tag marker"},
+      {CaretChain({"DIV.info-important", "BODY"}), 11, "an information box by its class pattern"},
+      {CaretChain({"DIV.xinfo-important", "BODY"}), 0, "a class pattern matches the whole class"},
+      {CaretChain({"DIV.vr-bloc-legende", "BODY"}), 8, "a captioned picture"},
+      {CaretChain({"PRE", "BODY"}), 14, "preformatted"},
+      {CaretChain({"TD", "TR", "TABLE", "P"}), 9, "a cell before its paragraph"},
+      {CaretChain({"DIV.vr-tag-html", "BODY"}), 2, "raw HTML"},
+      {CaretChain({"DIV.vr-bloc-expand", "BODY"}), 6, "an expandable section"},
+      {CaretChain({"DIV.vr-div", "BODY"}), 7, "a division"},
   };
   for (const TCase& c : cases) EXPECT_EQ(ClassifyElement(c.chain), c.kind) << c.why;
 }
 
 TEST(CaretContext, ElementTestsMatchTagsByPatternAndClassesAsParts) {
-  const TElementChain condition = Chain({"DIV.vr-if-condition", "DIV.vr-if", "BODY"});
+  const TElementChain condition = CaretChain({"DIV.vr-if-condition", "DIV.vr-if", "BODY"});
   EXPECT_TRUE(IsInElement(condition, 3));  // "vr-if" is a part of "vr-if-condition"
   EXPECT_TRUE(IsInElement(condition, 4));
   for (const int none : {0, 5, 22, -1, 1000}) EXPECT_FALSE(IsInElement(condition, none)) << none;
-  EXPECT_TRUE(IsInElement(Chain({"H6"}), 20));
-  EXPECT_FALSE(IsInElement(Chain({"H7"}), 20));
-  EXPECT_TRUE(IsInElement(Chain({"span", "li"}), 19));  // tags are compared upper-cased
-  EXPECT_TRUE(IsInElement(Chain({"SPAN.vr-composant-name", "SPAN.vr-composant"}), 18));
+  EXPECT_TRUE(IsInElement(CaretChain({"H6"}), 20));
+  EXPECT_FALSE(IsInElement(CaretChain({"H7"}), 20));
+  EXPECT_TRUE(IsInElement(CaretChain({"span", "li"}), 19));  // tags are compared upper-cased
+  EXPECT_TRUE(IsInElement(CaretChain({"SPAN.vr-composant-name", "SPAN.vr-composant"}), 18));
 }
 
 TEST(CaretContext, GuardsRefuseWhereTheirCommandCannotAct) {
@@ -89,17 +89,17 @@ TEST(CaretContext, GuardsRefuseWhereTheirCommandCannotAct) {
   };
   const std::vector<TCase> cases = {
       // chain                                              edit  head  para  place ins   paste block link  fmt
-      {Chain({"P", "BODY"}), false,                               true, true, true, true, true, true, true, true},
-      {Chain({"H2", "BODY"}), false,                              false, false, false, true, true, false, false, true},
-      {Chain({"A.vr-link", "P"}), false,                          false, false, false, false, true, true, true, false},
-      {Chain({"A.vr-link", "P"}), true,                           false, false, false, false, true, false, true, false},
-      {Chain({"SPAN.vr-note", "P"}), false,                       false, false, true, false, false, false, false, false},
-      {Chain({"SPAN.vr-web", "P"}), false,                        true, true, false, true, false, false, false, false},
-      {Chain({"SPAN.vr-composant", "P"}), false,                  false, false, true, true, true, true, true, true},
-      {Chain({"DIV.info-x", "BODY"}), true,                       false, false, false, true, false, true, true, true},
-      {Chain({"DIV.info-x", "BODY"}), false,                      false, false, false, true, false, false, true, true},
-      {Chain({"CAPTION", "TABLE"}), false,                        false, true, false, false, true, false, false, false},
-      {Chain({"DIV.vr-bloc-legende", "BODY"}), false,             false, true, false, false, true, false, false, false},
+      {CaretChain({"P", "BODY"}), false,                               true, true, true, true, true, true, true, true},
+      {CaretChain({"H2", "BODY"}), false,                              false, false, false, true, true, false, false, true},
+      {CaretChain({"A.vr-link", "P"}), false,                          false, false, false, false, true, true, true, false},
+      {CaretChain({"A.vr-link", "P"}), true,                           false, false, false, false, true, false, true, false},
+      {CaretChain({"SPAN.vr-note", "P"}), false,                       false, false, true, false, false, false, false, false},
+      {CaretChain({"SPAN.vr-web", "P"}), false,                        true, true, false, true, false, false, false, false},
+      {CaretChain({"SPAN.vr-composant", "P"}), false,                  false, false, true, true, true, true, true, true},
+      {CaretChain({"DIV.info-x", "BODY"}), true,                       false, false, false, true, false, true, true, true},
+      {CaretChain({"DIV.info-x", "BODY"}), false,                      false, false, false, true, false, false, true, true},
+      {CaretChain({"CAPTION", "TABLE"}), false,                        false, true, false, false, true, false, false, false},
+      {CaretChain({"DIV.vr-bloc-legende", "BODY"}), false,             false, true, false, false, true, false, false, false},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const TCase& c = cases[i];
@@ -116,13 +116,13 @@ TEST(CaretContext, GuardsRefuseWhereTheirCommandCannotAct) {
 }
 
 TEST(CaretContext, TextFormatElementsAndEntitySpans) {
-  EXPECT_TRUE(IsTextFormatElement(Chain({"STRONG", "P"})));
-  EXPECT_TRUE(IsTextFormatElement(Chain({"span.x", "P"})));
-  EXPECT_FALSE(IsTextFormatElement(Chain({"SPAN|p:class%61x"})));
-  EXPECT_FALSE(IsTextFormatElement(Chain({"P"})));
+  EXPECT_TRUE(IsTextFormatElement(CaretChain({"STRONG", "P"})));
+  EXPECT_TRUE(IsTextFormatElement(CaretChain({"span.x", "P"})));
+  EXPECT_FALSE(IsTextFormatElement(CaretChain({"SPAN|p:class%61x"})));
+  EXPECT_FALSE(IsTextFormatElement(CaretChain({"P"})));
   EXPECT_FALSE(IsTextFormatElement({}));
-  EXPECT_EQ(MarkerOf(Chain({"DIV|if:condi%61A"})), "if:condi=A");
-  const TElementChain inEntity = WithoutEntitySpans(Chain({"SPAN#vr-entity", "SPAN#vr-entity", "STRONG", "P"}));
+  EXPECT_EQ(MarkerOf(CaretChain({"DIV|if:condi%61A"})), "if:condi=A");
+  const TElementChain inEntity = WithoutEntitySpans(CaretChain({"SPAN#vr-entity", "SPAN#vr-entity", "STRONG", "P"}));
   ASSERT_EQ(inEntity.size(), 2u);
   EXPECT_EQ(inEntity.front().Tag, "STRONG");
 }
@@ -131,7 +131,7 @@ TEST(ToolbarState, FollowsTheElementAtTheCaret) {
   TToolbarInputs inputs;
   TEditorSnapshot s;
   // In a heading: no heading button, no note, page 9.
-  s.Current = s.Selected = Chain({"H2", "BODY"});
+  s.Current = s.Selected = CaretChain({"H2", "BODY"});
   TToolbarState t = ComputeToolbarState(s, inputs);
   EXPECT_EQ(t.ContextKind, 20);
   EXPECT_FALSE(t.Heading);
@@ -139,7 +139,7 @@ TEST(ToolbarState, FollowsTheElementAtTheCaret) {
   EXPECT_EQ(t.Page, 9);
   EXPECT_EQ(t.BottomHeight, 33);
   // A selection: page 0, the selection's buttons on, no note.
-  s.Current = s.Selected = Chain({"P", "BODY"});
+  s.Current = s.Selected = CaretChain({"P", "BODY"});
   s.SelectionEmpty = false;
   t = ComputeToolbarState(s, inputs);
   EXPECT_EQ(t.Page, 0);
@@ -149,13 +149,13 @@ TEST(ToolbarState, FollowsTheElementAtTheCaret) {
   EXPECT_TRUE(t.LeftDown);
   // A caret in an entity span reports the enclosing element's state.
   s.SelectionEmpty = true;
-  s.Current = s.Selected = Chain({"SPAN#vr-entity", "P.p-center", "BODY"});
+  s.Current = s.Selected = CaretChain({"SPAN#vr-entity", "P.p-center", "BODY"});
   t = ComputeToolbarState(s, inputs);
   EXPECT_EQ(t.Page, 8);
   EXPECT_TRUE(t.CenterDown);
   EXPECT_FALSE(t.FontDown);  // the entity span is no text-format element
   // Raw HTML with angle brackets in the selection: no text group.
-  s.Current = s.Selected = Chain({"DIV.vr-tag-html|html", "BODY"});
+  s.Current = s.Selected = CaretChain({"DIV.vr-tag-html|html", "BODY"});
   s.SelectionEmpty = false;
   s.SelectionHasAngle = true;
   t = ComputeToolbarState(s, inputs);
@@ -163,7 +163,7 @@ TEST(ToolbarState, FollowsTheElementAtTheCaret) {
   EXPECT_TRUE(t.ImageGroup);  // a marker, but of raw HTML
   // A component: the toolbar off.
   s.SelectionEmpty = true;
-  s.Current = s.Selected = Chain({"SPAN.vr-composant!|fig.spr:a", "P"});
+  s.Current = s.Selected = CaretChain({"SPAN.vr-composant!|fig.spr:a", "P"});
   t = ComputeToolbarState(s, inputs);
   EXPECT_FALSE(t.Barre);
   EXPECT_FALSE(t.ImageGroup);
@@ -172,7 +172,7 @@ TEST(ToolbarState, FollowsTheElementAtTheCaret) {
 
 TEST(ToolbarState, ATableCellShowsItsCellRowAndTable) {
   TEditorSnapshot s;
-  s.Current = s.Selected = Chain({"TD.c", "TR.r", "TBODY", "TABLE.t|table:w0%6150\x05head%611", "BODY"});
+  s.Current = s.Selected = CaretChain({"TD.c", "TR.r", "TBODY", "TABLE.t|table:w0%6150\x05head%611", "BODY"});
   s.Cell = TCellInfo{true, "c", "50", "r", "t", "table:w0%6150\x05head%611\x05resume%61A &amp; B", "Titre &amp; sous-titre"};
   const TToolbarState t = ComputeToolbarState(s, TToolbarInputs{});
   EXPECT_EQ(t.ContextKind, 9);
@@ -190,11 +190,11 @@ TEST(ToolbarState, ATableCellShowsItsCellRowAndTable) {
 
 TEST(ToolbarState, TheHoverElementDecidesTheKindAndAPictureItsPage) {
   TEditorSnapshot s;
-  s.Current = s.Selected = Chain({"P", "BODY"});
-  s.HoverChain = Chain({"IMG", "P", "BODY"});
+  s.Current = s.Selected = CaretChain({"P", "BODY"});
+  s.HoverChain = CaretChain({"IMG", "P", "BODY"});
   TToolbarState t = ComputeToolbarState(s, TToolbarInputs{});
   EXPECT_EQ(t.Page, 7);
-  s.HoverChain = Chain({"IMG.vr-img-legende", "DIV.vr-bloc-legende", "BODY"});
+  s.HoverChain = CaretChain({"IMG.vr-img-legende", "DIV.vr-bloc-legende", "BODY"});
   t = ComputeToolbarState(s, TToolbarInputs{});
   EXPECT_EQ(t.ContextKind, 8);
   EXPECT_NE(t.Page, 7);

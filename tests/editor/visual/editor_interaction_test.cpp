@@ -364,6 +364,12 @@ TEST_F(EditorInteraction, ShortcutsRunTheirCommands) {
   Click(3, 3);
   Key(Qt::Key_G, Qt::ControlModifier, false);
   EXPECT_NE(Edited().find("<strong>mot</strong>"), std::string::npos) << Edited();
+  // A component's shortcut opens that component's dialog.
+  VisualEditorHooks().ComponentShortcuts = {{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M), "menu"}};
+  dialogs.calls.clear();
+  Click(3, 0);
+  Key(Qt::Key_M, Qt::ControlModifier | Qt::AltModifier, false);
+  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"component menu.spr:"});
   // Keys the ribbon uses go no further.
   int ribbonKeys = 0;
   VisualEditorHooks().KeyDown = [&](int key, Qt::KeyboardModifiers) { return key == Qt::Key_F9 && ++ribbonKeys > 0; };
