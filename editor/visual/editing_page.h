@@ -146,6 +146,8 @@ class TEditeurSemantique : public QWidget {
   bool active_ = false;
   bool activeBeforeCommand_ = false;
   bool ApplyShortcut(QKeyEvent* event, bool press, bool& handled);
+  // Whether the editor takes the key for itself (the page never sees it).
+  bool TakesKey(QKeyEvent* event) const;
   void ApplyToolbar(const TToolbarState& state);
   void ResetTypedWord();
   std::string SelectionForCommand();

@@ -278,13 +278,21 @@ void TEditeurSemantique::OpenEditorPopup(const QPoint& at) {
 bool TEditeurSemantique::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress &&
-      type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu)
+      type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu && type != QEvent::ShortcutOverride)
     return false;
   QWidget* view = host_->View();
   if (view == nullptr) return false;
   QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
   if (watched != target && watched != view) return false;
   if (type == QEvent::ContextMenu) return true;  // never the engine's menu
+  if (type == QEvent::ShortcutOverride) {
+    // The page runs some editing commands (Ctrl+K: delete to the end of the
+    // line) when asked whether it overrides a shortcut: a key the editor
+    // takes is claimed here, and its press then comes to the filter.
+    if (!TakesKey(static_cast<QKeyEvent*>(event))) return false;
+    event->accept();
+    return true;
+  }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::RightButton) return false;
@@ -374,6 +382,30 @@ bool TEditeurSemantique::MessageFilter(QKeyEvent* event) {
     return false;
   }
   return false;
+}
+
+bool TEditeurSemantique::TakesKey(QKeyEvent* event) const {
+  if (!host_->HasDocument()) return false;
+  const int key = event->key();
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  if (key == Qt::Key_Menu) return true;
+  if (key == Qt::Key_Delete) return IsInElement(ckNote) || IsInElement(ckField);
+  if (!mods.testFlag(Qt::ControlModifier)) return false;
+  const QKeySequence pressed(event->keyCombination());
+  for (const auto& entry : VisualEditorHooks().ComponentShortcuts)
+    if (entry.first.count() == 1 && entry.first[0] == pressed[0]) return true;
+  const bool alt = mods.testFlag(Qt::AltModifier);
+  switch (key) {
+    case Qt::Key_U: return Toolbar.HasSelection;
+    case Qt::Key_A: return Toolbar.Accent;
+    case Qt::Key_1: case Qt::Key_2: case Qt::Key_3: case Qt::Key_4: case Qt::Key_5: case Qt::Key_6: return !alt;
+    case Qt::Key_P: case Qt::Key_Y: case Qt::Key_J: case Qt::Key_E: case Qt::Key_O: case Qt::Key_R:
+    case Qt::Key_L: case Qt::Key_G: case Qt::Key_N: case Qt::Key_K: case Qt::Key_D: case Qt::Key_T:
+    case Qt::Key_H: case Qt::Key_I: case Qt::Key_S: case Qt::Key_F11: case Qt::Key_Insert: case Qt::Key_F:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The editor's Ctrl shortcuts; true when the key is one of them (`handled`:

@@ -490,3 +490,24 @@ TEST_F(EditorInteraction, OneRoundTripPerKey) {
   Type("abcdefghij");
   EXPECT_EQ(form->Host().RoundTrips - before, 10);
 }
+
+TEST_F(EditorInteraction, KeysTheEditorTakesNeverReachThePagesEditingShortcuts) {
+  // Before a key press Qt asks the focused widget whether it overrides
+  // shortcuts; the page then runs its own editing commands for some keys
+  // (Ctrl+K deletes to the end of the line on X11). The editor's keys stop
+  // there.
+  ASSERT_TRUE(Load("<p>un deux trois</p>"));
+  form->Host().SelectRange(3, 0);
+  const std::string before = Edited();
+  QWidget* target = Keys();
+  for (const Qt::Key key : {Qt::Key_K, Qt::Key_T, Qt::Key_D}) {
+    QKeyEvent shortcut(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+    shortcut.ignore();
+    QApplication::sendEvent(target, &shortcut);
+    EXPECT_TRUE(shortcut.isAccepted()) << key;  // the key press then comes to the editor
+  }
+  dialogs.table = TQuickTableAnswer{};
+  QTest::keyClick(target, Qt::Key_K, Qt::ControlModifier);
+  QTest::qWait(300);
+  EXPECT_EQ(Edited(), before);
+}
