@@ -1,10 +1,17 @@
 // The editor HTML of the inserted objects: exact texts, the author's text
-// escaped, and what the reverse conversion reads back from each.
+// escaped, and what the reverse conversion reads back from each; the
+// heading dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <string>
 
 #include "editor/html/html_to_markup.h"
+#include "editor/visual/editor_hooks.h"
 #include "editor/visual/element_html.h"
 
 TEST(ElementHtml, BlocksAreWrittenExactly) {
@@ -144,4 +151,30 @@ TEST(ElementHtml, AListReadsBackAsItsItems) {
   const std::string markup = HtmlToMarkup(ListHtml("ul", {"un", "deux"}, "", false));
   EXPECT_EQ(markup.rfind("<<WEB(ul)>>", 0), 0u) << markup;
   EXPECT_NE(markup.find("<<WEB(li)>>un<<WEB(</li>)>>\r\n<<WEB(li)>>deux<<WEB(</li>)>>"), std::string::npos) << markup;
+}
+
+TEST(HeadingDialog, GivesTheTitleAndLevelOnOkOnly) {
+  // Answered as an author would: the level chosen, then "Ok" or Escape.
+  auto answer = [](bool ok) {
+    QTimer::singleShot(0, [ok] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Insertion titre"));
+      auto* level = dialog->findChild<QComboBox*>("level");
+      ASSERT_NE(level, nullptr);
+      EXPECT_EQ(level->currentText(), QStringLiteral("2"));  // the level given
+      level->setCurrentIndex(3);
+      if (ok) dialog->findChild<QPushButton*>("Ok")->click();
+      else static_cast<QDialog*>(dialog)->reject();
+    });
+  };
+  std::string title = "Chapitre", level = "2";
+  answer(true);
+  EXPECT_TRUE(AskHeading(title, level));
+  EXPECT_EQ(title, "Chapitre");
+  EXPECT_EQ(level, "4");
+  level = "2";
+  answer(false);
+  EXPECT_FALSE(AskHeading(title, level));
+  EXPECT_EQ(level, "2");
 }
