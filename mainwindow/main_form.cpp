@@ -1,4 +1,5 @@
 #include "mainwindow/main_form.h"
+#include "editor/visual/editor_hooks.h"
 #include "mainwindow/main_form_commands.h"
 #include "mainwindow/log_viewer.h"
 
@@ -189,11 +190,23 @@ void TMainForm::ConnectServices() {
   controls.Flatpage = editorViews_.Flatpage;
   controls.TabEdition = editorViews_.TabEdition;
   controls.Visuel = editorViews_.Visuel;
+  // The visual editor's keys go on to the ribbon; its context menu is the
+  // source editor's.
+  TVisualEditorHooks& hooks = VisualEditorHooks();
+  hooks.KeyDown = [this](int key, Qt::KeyboardModifiers shift) { return Ribbon && Ribbon->EditorKeyDown(key, shift); };
+  hooks.KeyUp = [this](int key, Qt::KeyboardModifiers shift) { return Ribbon && Ribbon->EditorKeyUp(key, shift); };
+  hooks.ShowPopup = [this](const QPoint& at) {
+    if (PopupEditeur != nullptr) PopupEditeur->popup(at);
+  };
+  hooks.ToggleTopicProtection = [this] { SetTopicProtected(TopicProtected == 0); };
 }
 
 void TMainForm::DisconnectServices() {
   TMainFormControls& controls = MainFormControls();
-  if (controls.Form == this) controls = TMainFormControls{};
+  if (controls.Form == this) {
+    controls = TMainFormControls{};
+    VisualEditorHooks() = TVisualEditorHooks{};
+  }
   if (HelpTopics() == HelpStack.get()) SetHelpTopics(nullptr);
 }
 

@@ -185,9 +185,8 @@ class TMainInsertHost : public TInsertPageHost, private TMainPageCommands {
   // reference is kept here for it.
   void SetComponentReference(const std::string& reference) override { reference_ = reference; }
   void InsertEditorObject(const std::string& kind, const std::string& parameters) override {
-    // Without a visual editor to take it, the author is told rather than left guessing.
-    TkaskVrProject* project = VrProject();
-    if (project == nullptr || !project->InsertEditorObject(kind, parameters)) ShowCommandUnavailable();
+    // A kind the visual editor has no command for changes nothing.
+    if (TkaskVrProject* project = VrProject()) project->InsertEditorObject(kind, parameters);
   }
   void InsertMarkupInEditor(const std::string& markup) override {
     if (TkaskVrProject* project = VrProject()) project->InsertMarkupInEditor(markup);

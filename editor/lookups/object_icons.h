@@ -1,7 +1,8 @@
 #pragma once
-// The visual editor's icon numbers of the markup's object kinds.
+// The visual editor's insertion command for each object kind of the markup.
 #include <string>
 
-// The editor's icon number for an object kind; 26 for the kinds it does not list.
-// Stand-in: every kind gives 26 until the visual editor's table is built.
-int ObjectKindToIconIndex(const std::string& kind);
+// The command number of the visual editor that inserts an object of the kind
+// (its number, or the names BMP, DBT, #IF, DIV and AVI); 26, which does
+// nothing, for every kind the table does not list.
+int ObjectKindToEditorCommand(const std::string& kind);

@@ -122,6 +122,7 @@ int TkaskMshtml::StartGeneration() {
   ++generation_;
   loaded_ = ready_ = failed_ = false;
   snapshot_ = TEditorSnapshot();
+  typed_.clear();
   keysSent_ = 0;
   loadTimer_.start(LoadTimeoutMs);
   return generation_;
@@ -199,7 +200,20 @@ void TkaskMshtml::Ready(int generation, const QString& state) {
 
 void TkaskMshtml::PageEvent(int generation, const QString& kind, const QString& state) {
   if (generation != generation_ || !ready_) return;
+  if (!state.isEmpty()) ++RoundTrips;
   TakeState(ParseObject(state));
+  // The page's message is still being delivered: a call made now would wait
+  // behind it. The handler runs once the delivery is over.
+  QTimer::singleShot(0, this, [this, generation, kind] { RunHandler(generation, kind); });
+}
+
+void TkaskMshtml::RunHandler(int generation, const QString& kind) {
+  if (generation != generation_) return;
+  if (inCall_) {
+    // Inside another call's wait: after it.
+    QTimer::singleShot(1, this, [this, generation, kind] { RunHandler(generation, kind); });
+    return;
+  }
   const std::function<void()>* handler = nullptr;
   if (kind == QLatin1String("click")) handler = &OnClick;
   else if (kind == QLatin1String("dblclick")) handler = &OnDblClick;
@@ -212,6 +226,13 @@ void TkaskMshtml::PageEvent(int generation, const QString& kind, const QString& 
   else if (kind == QLatin1String("beforeinput")) handler = &OnBeforeUpdate;
   else if (kind == QLatin1String("input")) handler = &OnAfterUpdate;
   if (handler != nullptr && *handler) (*handler)();
+  ++EventsHandled;
+}
+
+std::string TkaskMshtml::TakeTyped() {
+  std::string typed = std::move(typed_);
+  typed_.clear();
+  return typed;
 }
 
 void TkaskMshtml::TakeState(const QJsonObject& state) {
@@ -229,7 +250,26 @@ void TkaskMshtml::TakeState(const QJsonObject& state) {
   s.Selected = ReadChain(state["selected"]);
   s.Current = ReadChain(state["current"]);
   s.Hover = state["hover"].toInt();
+  s.HoverChain = ReadChain(state["hoverChain"]);
+  s.SelectionEmpty = state["selEmpty"].toBool(true);
+  s.SelectionHasAngle = state["selAngle"].toBool();
+  if (const QJsonValue cell = state["cell"]; cell.isObject()) {
+    const QJsonObject c = cell.toObject();
+    s.Cell = TCellInfo{true, A(c["td"]), A(c["width"]), A(c["tr"]), A(c["table"]), A(c["vr"]), A(c["caption"])};
+  }
+  s.Event = A(state["event"]);
+  s.KeyCode = state["key"].toInt();
+  s.Typed = A(state["typed"]);
+  typed_ += s.Typed;
+  // The anchors' names come only when they changed: the list known stays.
+  if (const QJsonValue names = state["bookmarks"]; names.isArray()) {
+    s.BookmarksSent = true;
+    for (const QJsonValue& name : names.toArray()) s.Bookmarks.push_back(A(name));
+  } else {
+    s.Bookmarks = std::move(snapshot_.Bookmarks);
+  }
   snapshot_ = std::move(s);
+  if (snapshot_.BookmarksSent && OnBookmarks) OnBookmarks(snapshot_.Bookmarks);
 }
 
 bool TkaskMshtml::eventFilter(QObject* watched, QEvent* event) {
@@ -258,6 +298,7 @@ bool TkaskMshtml::Call(const char* op, const QJsonObject& args, QJsonValue* resu
   auto answer = std::make_shared<TAnswer>();
   QPointer<TkaskMshtml> self(this);
   inCall_ = true;
+  ++RoundTrips;
   web_->Browser()->RunProgramJavaScript(script, [answer](const QVariant& value) {
     answer->done = true;
     answer->text = value.toString();
@@ -587,4 +628,43 @@ bool TkaskMshtml::SpellCheck() {
   HideCurrentFocus();
   if (shown) QApplication::processEvents();
   return shown;
+}
+
+// ---------------------------------------------------------------- objects
+
+bool TkaskMshtml::RemoveObject(int kind, bool formatOnly, std::string* noteText) {
+  QJsonValue value;
+  if (!Call("removeObject", {{QStringLiteral("kind"), kind}, {QStringLiteral("formatOnly"), formatOnly}}, &value))
+    return false;
+  const QJsonObject result = value.toObject();
+  if (noteText != nullptr && result["note"].isString()) *noteText = A(result["note"]);
+  return result["done"].toBool();
+}
+
+std::vector<std::string> TkaskMshtml::SelectionLines() {
+  QJsonValue value;
+  std::vector<std::string> lines;
+  if (!Call("selectionLines", {}, &value)) return lines;
+  for (const QJsonValue& line : value.toArray()) lines.push_back(A(line));
+  return lines;
+}
+
+std::string TkaskMshtml::GetSelectionHtmlClean() {
+  QJsonValue value;
+  return Call("selectionHtmlClean", {}, &value) ? A(value) : std::string();
+}
+
+void TkaskMshtml::ReplaceAncestorOrInsert(const std::string& tag, const std::string& cls, const std::string& html) {
+  if (html.empty()) return;
+  Post("replaceAncestor", {{QStringLiteral("tag"), Q(LowerCase(tag))}, {QStringLiteral("cls"), Q(cls)},
+                           {QStringLiteral("html"), Q(html)}});
+}
+
+void TkaskMshtml::CurrentFromSelection() { Post("currentFromSelection", {}); }
+
+bool TkaskMshtml::CleanHtml(const QString& html, std::string& clean) {
+  QJsonValue value;
+  if (!Call("cleanHtml", {{QStringLiteral("html"), html}}, &value)) return false;
+  clean = A(value);
+  return true;
 }

@@ -46,6 +46,14 @@ struct TElementInfo {
   std::string ContentEditable;
 };
 
+// The table cell at the caret, as the property bar shows it.
+struct TCellInfo {
+  bool In = false;
+  std::string CellClass, Width, RowClass, TableClass;
+  std::string TableMarker;  // the table's "vr" attribute as written
+  std::string Caption;      // the inner HTML of the table's caption
+};
+
 // The editor's state as the page last reported it.
 struct TEditorSnapshot {
   int Generation = -1;
@@ -60,6 +68,19 @@ struct TEditorSnapshot {
   std::vector<TElementInfo> Selected;  // the selection's element and its ancestors, nearest first
   std::vector<TElementInfo> Current;   // the current element and its ancestors
   int Hover = 0;
+  std::vector<TElementInfo> HoverChain;  // the element under the mouse and its ancestors
+  bool SelectionEmpty = true;            // the selection's HTML is empty
+  bool SelectionHasAngle = false;        // it holds "&lt;" or "&gt;"
+  TCellInfo Cell;
+  // The names of the document's bookmark anchors, sent only when anchors
+  // changed since the last snapshot (BookmarksSent then true).
+  bool BookmarksSent = false;
+  std::vector<std::string> Bookmarks;
+  // The event the snapshot follows ("keyup", "click", "mouseup", a call's
+  // name) and, for a key, its code and the text it typed.
+  std::string Event;
+  int KeyCode = 0;
+  std::string Typed;
 };
 
 class TkaskMshtml : public QObject {
@@ -75,6 +96,14 @@ class TkaskMshtml : public QObject {
   // ---- events of the page (the snapshot is up to date when they run)
   std::function<void()> OnBeforeUpdate, OnAfterUpdate, OnDblClick, OnClick, OnMouseOver, OnMouseOut, OnKeyDown,
       OnKeyUp, OnMouseUp, OnKeyPress;
+  // The document's bookmark names, when the page sends them (after anchors changed).
+  std::function<void(const std::vector<std::string>& names)> OnBookmarks;
+  // Counts the round trips to the page (one per event snapshot and per call).
+  int RoundTrips = 0;
+  // Counts the page's events whose handler has run.
+  int EventsHandled = 0;
+  // The text typed in the page since it was last taken.
+  std::string TakeTyped();
   // The page of the current generation is loaded and its core ready (true),
   // or its load failed (false).
   std::function<void(bool ok)> OnDocumentComplete;
@@ -135,6 +164,23 @@ class TkaskMshtml : public QObject {
 
   // ---- clipboard and deletion
   bool CopySelection();
+  // ---- objects (each one call that does the whole change in the page)
+  // Removes or unwraps the object at the caret (`kind`: the context kind);
+  // with `formatOnly` only a formatting element is unwrapped. True when the
+  // document changed; a removed note's text in `noteText`.
+  bool RemoveObject(int kind, bool formatOnly, std::string* noteText = nullptr);
+  // The selection's lines (paragraphs, items, text between line breaks).
+  std::vector<std::string> SelectionLines();
+  // The selection's HTML without empty paragraphs.
+  std::string GetSelectionHtmlClean();
+  // The HTML in place of the current element's nearest ancestor of that tag
+  // whose class holds `cls`, or at the selection when there is none.
+  void ReplaceAncestorOrInsert(const std::string& tag, const std::string& cls, const std::string& html);
+  // Clipboard HTML written as the edited HTML is, without scripts, styles,
+  // event attributes and the like; false when the page cannot answer.
+  bool CleanHtml(const QString& html, std::string& clean);
+  // The element that holds the selection becomes the current element.
+  void CurrentFromSelection();
   void DeleteSelection();
   void CutSelection();
 
@@ -231,4 +277,6 @@ class TkaskMshtml : public QObject {
   QUrl PageUrl(const QUrl& base) const;
   QTimer loadTimer_;
   TEditorSnapshot snapshot_;
+  std::string typed_;
+  void RunHandler(int generation, const QString& kind);
 };

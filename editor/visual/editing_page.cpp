@@ -1,5 +1,6 @@
 #include "editor/visual/editing_page.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include "editor/visual/design_host.h"
+#include "topic/markup/image_topic.h"
 #include "platform/vcl/atomic_file.h"
 #include "project/object/vr_project.h"
 #include "project/store/topic_store.h"
@@ -59,9 +61,23 @@ TEditeurSemantique::TEditeurSemantique(QWidget* owner, const QString& temporaryR
   }
   host_ = std::make_unique<TkaskMshtml>(pn_edit);
   host_->DocumentId = "WYSIWYG-editeur";
+  // Stand-in: the bookmark list `lsign` belongs to the editor's property
+  // bar; until that bar is built it lives hidden in the bottom panel.
+  lsign = new QComboBox(barre_bottom);
+  lsign->setObjectName("lsign");
+  lsign->hide();
+  // The document's events: each comes with the page's snapshot taken after it.
+  host_->OnKeyUp = [this] { DocumentKeyUp(); };
+  host_->OnMouseUp = [this] { UpdateToolbar(); };
+  host_->OnClick = [this] { DocumentClick(); };
+  host_->OnDblClick = [this] { DocumentDblClick(); };
+  host_->OnBookmarks = [this](const std::vector<std::string>&) { RefreshBookmarkList(); };
 }
 
-TEditeurSemantique::~TEditeurSemantique() { host_.reset(); }
+TEditeurSemantique::~TEditeurSemantique() {
+  FormDeactivate();
+  host_.reset();
+}
 
 QString TEditeurSemantique::HtmlFolder() const {
   return temp_ ? temp_->path() + QStringLiteral("/html/") : QString();
@@ -120,6 +136,9 @@ std::string TEditeurSemantique::BuildPage(const std::string& html) const {
 
 int TEditeurSemantique::LoadDocument(const std::string& html) {
   barre_bottom->hide();
+  // A new page: the first word typed starts at its beginning.
+  TypedWordStart = -1;
+  EditingElement = false;
   LoadProjectCss();
   const std::string page = BuildPage(html);
   const QString folder = HtmlFolder();

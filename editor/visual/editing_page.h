@@ -15,8 +15,14 @@
 #include <string>
 
 #include "editor/html/html_to_markup.h"
+#include "editor/visual/caret_context.h"
+#include "editor/visual/editor_hooks.h"
+#include "editor/visual/toolbar_state.h"
 
+class QComboBox;
 class QFrame;
+class QKeyEvent;
+class QMimeData;
 class QTemporaryDir;
 class TkaskMshtml;
 
@@ -63,8 +69,90 @@ class TEditeurSemantique : public QWidget {
   // the open project's titles.
   TTopicTitleTest IsTopicTitle;
 
+  // ---- caret context
+  int ContextKind = 0;            // the last classification
+  bool EditingElement = false;    // a click handler edits an existing element
+  TCaretContext Caret() const;    // over the last snapshot
+  int ClassifyElement();          // from the selection's element; sets ContextKind
+  bool IsInElement(int number) const;
+  std::string GetCurrentMarker() const;
+
+  // ---- insertion (command numbers 0 to 39)
+  void InsertElement(int command, const std::string& argument = std::string());
+  // The number of the last command that InsertElement ran (-1 before any).
+  int LastCommand = -1;
+  void InsertBookmark(const std::string& argument);
+  void InsertWebLink(const std::string& argument);
+  void InsertTopicLink(const std::string& argument);
+  void ShowLinkedTopics();
+  void InsertFileReference(const std::string& file);
+  void InsertFileList(const std::string& argument);
+  void InsertList(const std::string& tag);
+  void InsertQuickTable();
+  void RemoveElement();
+  // Markup converted for the page (the paste converter) and inserted.
+  void InsertConvertedMarkup(const std::string& markup);
+  // Markup to editor HTML for insertions. Unset: a converter of the form's own.
+  std::function<std::string(const std::string& markup)> MarkupToHtml;
+  // The dialogs the commands open (tests put their own).
+  TEditorDialogs* Dialogs = nullptr;
+  TEditorDialogs& EditorDialogs();
+
+  // ---- state refresh and document events
+  TToolbarState Toolbar;           // as last applied
+  bool StyleButtonDown = false;    // `ecss`
+  std::string StyleText;           // the text of `css`
+  bool BookmarkListStale = false;
+  std::string RememberedNote;
+  // Where the word being typed began (the offset before its first
+  // character); set anew by each load, click, paste and insertion.
+  int TypedWordStart = -1;
+  bool Correction = true;          // CONFIG "CORRECTION"
+  QComboBox* lsign = nullptr;      // the bookmark names
+  void UpdateToolbar();
+  void RefreshBookmarkList();
+  void DocumentKeyUp();
+  void DocumentClick();
+  void DocumentDblClick();
+  // The word just ended by a word-end character corrected from the
+  // abbreviation list.
+  void CorrectTypedWord();
+  // The abbreviation of a word; unset: the project's list when correction is on.
+  std::function<std::string(const std::string& word)> AbbreviationOf;
+  int NotebookPage() const { return Toolbar.Page; }
+
+  // ---- keys, mouse and paste
+  void FormActivate();
+  void FormDeactivate();
+  bool Active() const { return active_; }
+  // The editor's handling of a key of the page; true when it swallows it.
+  bool MessageFilter(QKeyEvent* event);
+  // Pastes the clipboard's content (`shift`: a picture is saved without asking).
+  void PasteFromClipboard(bool shift = false);
+  // Pastes one clipboard content by the order of its formats; false when
+  // none could be used (nothing changes).
+  bool PasteMimeData(const QMimeData& data, bool shift = false);
+  bool skipNextEnter = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   std::string PageToMarkup(std::string html) const;
   std::unique_ptr<QTemporaryDir> temp_;
   std::unique_ptr<TkaskMshtml> host_;
+  std::unique_ptr<class TImageTopic> converter_;
+  std::unique_ptr<TEditorDialogs> defaultDialogs_;
+  bool active_ = false;
+  bool activeBeforeCommand_ = false;
+  bool ApplyShortcut(QKeyEvent* event, bool press, bool& handled);
+  // Whether the editor takes the key for itself (the page never sees it).
+  bool TakesKey(QKeyEvent* event) const;
+  void ApplyToolbar(const TToolbarState& state);
+  void ResetTypedWord();
+  std::string SelectionForCommand();
+  void InsertComponent(const std::string& argument);
+  void InsertComponentLabel(const std::string& script, const std::string& parameters);
+  void InsertHeading(const std::string& level);
+  void OpenEditorPopup(const QPoint& at);
 };

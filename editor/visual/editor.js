@@ -28,7 +28,10 @@
   var hover = null;
   var keyCount = 0;
   var searchRange = null;
-  var pushPending = false;
+  // The text typed since the last snapshot, and whether bookmark anchors
+  // changed since the list was last sent (the editor keeps the list it had).
+  var typed = '';
+  var anchorsChanged = true;
   // The page was changed since it was loaded (by the author or a command).
   var changed = false;
   // The page as it was loaded, written as the edited HTML is: what the
@@ -241,19 +244,23 @@
     return null;
   }
 
+  // The text before the point, measured by the browser itself, plus one for
+  // each line break and picture before it: no walk over the document's nodes
+  // in script, so that a key costs the same at the end of a long topic.
   function offsetOf(container, offset) {
     if (!document.body || !container) return 0;
-    var stop = nodeAfter(container, offset);
-    var total = 0;
-    var w = walker();
-    for (var n = w.nextNode(); n; n = w.nextNode()) {
-      if (stop && (n === stop || stop.contains(n) ||
-                   (stop.compareDocumentPosition(n) & Node.DOCUMENT_POSITION_FOLLOWING))) {
-        if (n === container) total += offset;
-        break;
-      }
-      total += lengthOf(n);
+    var r = document.createRange();
+    try {
+      r.setStart(document.body, 0);
+      r.setEnd(container, offset);
+    } catch (err) {
+      return 0;
     }
+    var total = r.toString().length;
+    var marks = document.body.getElementsByTagName('br');
+    for (var i = 0; i < marks.length; i++) if (r.intersectsNode(marks[i])) total++;
+    marks = document.body.getElementsByTagName('img');
+    for (var j = 0; j < marks.length; j++) if (r.intersectsNode(marks[j])) total++;
     return total;
   }
 
@@ -291,7 +298,41 @@
 
   // ---------------------------------------------------------------- the snapshot
 
-  function snapshot() {
+  function closest(e, selector) {
+    return e && e.closest ? e.closest(selector) : null;
+  }
+
+  // The table cell at the caret, for the property bar.
+  function cellInfo(e) {
+    var td = closest(e, 'td');
+    if (!td || !document.body.contains(td)) return null;
+    var tr = closest(td, 'tr');
+    var table = closest(td, 'table');
+    var caption = table ? table.querySelector(':scope > caption') : null;
+    return {
+      td: td.className || '',
+      width: td.getAttribute('width') || '',
+      tr: tr ? tr.className || '' : '',
+      table: table ? table.className || '' : '',
+      vr: table ? table.getAttribute('vr') || '' : '',
+      caption: caption ? fragmentHtml(caption) : ''
+    };
+  }
+
+  function bookmarkNames() {
+    var names = [];
+    var seen = new Set();
+    document.querySelectorAll('a.vr-signet-link[name]').forEach(function (a) {
+      var name = a.getAttribute('name');
+      if (name && !seen.has(name)) {
+        seen.add(name);
+        names.push(name);
+      }
+    });
+    return names;
+  }
+
+  function snapshot(event) {
     var range = selectionRange();
     var selected = range ? elementOfNode(range.commonAncestorContainer) : null;
     var type = 'None';
@@ -301,8 +342,10 @@
       type = only && only.localName === 'img' ? 'Control' : 'Text';
     }
     var start = range ? offsetOf(range.startContainer, range.startOffset) : 0;
-    var end = range ? offsetOf(range.endContainer, range.endOffset) : 0;
-    return {
+    var end = range && !range.collapsed ? offsetOf(range.endContainer, range.endOffset) : start;
+    // The selection's HTML is only made for a selection: a caret costs nothing.
+    var html = range && !range.collapsed ? selectionHtml() : '';
+    var state = {
       gen: generation,
       keys: keyCount,
       changed: changed,
@@ -314,22 +357,58 @@
       italic: document.queryCommandState('italic'),
       selected: selected ? chain(selected) : [],
       current: current && current.isConnected ? chain(current) : [],
-      hover: hover && hover.isConnected ? handle(hover) : 0
+      hover: hover && hover.isConnected ? handle(hover) : 0,
+      hoverChain: hover && hover.isConnected ? chain(hover) : [],
+      selEmpty: html === '',
+      selAngle: html.indexOf('&lt;') >= 0 || html.indexOf('&gt;') >= 0,
+      cell: cellInfo(selected),
+      event: event ? event.type : '',
+      key: event && event.keyCode ? event.keyCode : 0,
+      typed: typed
     };
+    typed = '';
+    if (anchorsChanged) {
+      anchorsChanged = false;
+      state.bookmarks = bookmarkNames();
+    }
+    return state;
   }
 
-  function push(kind) {
-    if (host) host.event(generation, kind, JSON.stringify(snapshot()));
+  function push(kind, event) {
+    if (host) host.event(generation, kind, JSON.stringify(snapshot(event)));
   }
 
-  // Selection changes come in bursts; one snapshot per burst.
-  function pushSoon() {
-    if (pushPending) return;
-    pushPending = true;
-    setTimeout(function () {
-      pushPending = false;
-      push('selection');
-    }, 0);
+  // ---------------------------------------------------------------- caret context
+
+  // The element tests the editor's guards use, in the order of its context
+  // kinds: the first rule that matches anywhere in the ancestry wins.
+  var KINDS = [[18, 'span', /^vr-composant/], [15, 'span', 'vr-balise'], [16, 'span', 'vr-web'],
+    [1, 'span', 'vr-note'], [17, 'span', 'vr-champ'], [10, 'a', 'vr-signet-link'], [12, 'a', null],
+    [20, 'h1,h2,h3,h4,h5,h6', null], [9, 'td', null], [13, 'p', null], [14, 'pre', null],
+    [8, 'div', 'vr-bloc-legende'], [4, 'div', 'vr-if-condition'], [3, 'div', 'vr-if'],
+    [6, 'div', 'vr-bloc-expand'], [7, 'div', 'vr-div'], [2, 'div', 'vr-tag-html'], [11, 'div', /^info-/]];
+
+  function kindMatches(e, rule) {
+    if (rule[1].split(',').indexOf(e.localName) < 0) return false;
+    var cls = typeof e.className === 'string' ? e.className : '';
+    if (rule[2] === null) return true;
+    if (rule[2] instanceof RegExp) return rule[2].test(cls);
+    return cls.indexOf(rule[2]) >= 0;
+  }
+
+  function contextKind(e) {
+    for (var i = 0; i < KINDS.length; i++) {
+      for (var n = e; n && n.nodeType === Node.ELEMENT_NODE; n = n.parentElement) {
+        if (kindMatches(n, KINDS[i])) return KINDS[i][0];
+        if (n === document.body) break;
+      }
+    }
+    return 0;
+  }
+
+  function selectionElement() {
+    var r = selectionRange();
+    return r ? elementOfNode(r.commonAncestorContainer) : null;
   }
 
   // ---------------------------------------------------------------- edits
@@ -557,6 +636,163 @@
     return true;
   }
 
+  // ---------------------------------------------------------------- objects removed
+
+  function skipEntity(e) {
+    while (e && e.id === 'vr-entity' && e.parentElement) e = e.parentElement;
+    return e;
+  }
+
+  function nonEditableAncestor(e) {
+    for (var n = e; n && n !== document.body; n = n.parentElement) {
+      if ((n.getAttribute('contenteditable') || '').toLowerCase() === 'false') return n;
+    }
+    return null;
+  }
+
+  // A condition block gives up its frame: its condition text and end
+  // markers go, the content of both branches stays in the text.
+  function unwrapCondition(block) {
+    Array.prototype.slice.call(block.children).forEach(function (child) {
+      if (child.classList.contains('vr-if-condition')) child.remove();
+    });
+    block.querySelectorAll(':scope > span.vr-end-if').forEach(function (s) { s.remove(); });
+    Array.prototype.slice.call(block.children).forEach(function (child) {
+      if (!child.classList.contains('vr-else')) return;
+      child.querySelectorAll(':scope > span.vr-end-else').forEach(function (s) { s.remove(); });
+      var first = child.firstChild;
+      if (first && first.nodeType === Node.TEXT_NODE && first.data.charAt(0) === '\u00A0') {
+        first.data = first.data.substring(1);
+        if (!first.data) first.remove();
+      }
+      unwrap(child);
+    });
+    unwrap(block);
+  }
+
+  // An expandable section becomes the content of its body (its second
+  // child, or its only one).
+  function unwrapExpand(section) {
+    var children = section.children;
+    var body = children.length >= 2 ? children[1] : children.length === 1 ? children[0] : null;
+    if (body) {
+      while (body.firstChild) section.parentNode.insertBefore(body.firstChild, section);
+    }
+    section.remove();
+  }
+
+  var FORMATTING = new Set(['strong', 'em', 'b', 'i', 'u', 'span', 'font', 'sup', 'sub', 'code']);
+
+  // Removes or unwraps the object at the caret; `kind` is the editor's
+  // context kind. With `formatOnly` only a formatting element is unwrapped
+  // (a block made around the selection never takes an object with it).
+  function removeObject(kind, formatOnly) {
+    var e = skipEntity(current);
+    var result = {done: false, note: null};
+    if (!e || e === document.body || (documentId && e.id === documentId)) return result;
+    if (formatOnly) {
+      if (nonEditableAncestor(e) || !FORMATTING.has(e.localName) || (e.getAttribute('vr') || '').indexOf('p:') === 0)
+        return result;
+      unwrap(e);
+      current = null;
+      result.done = true;
+      return result;
+    }
+    var locked = nonEditableAncestor(e);
+    if (locked && kind !== 6) {
+      locked.remove();
+      current = null;
+      result.done = true;
+      return result;
+    }
+    if (kind === 4 || (kind === 17 && !e.className)) e = e.parentElement || e;
+    var marker = e.getAttribute('vr') || '';
+    if (marker && e.id !== 'vr-entity') {
+      var lower = marker.toLowerCase();
+      if (kind === 1) {
+        var note = closest(e, 'span.vr-note');
+        if (note) {
+          result.note = note.textContent;
+          note.remove();
+        }
+      } else if (lower.indexOf('if:') === 0) {
+        unwrapCondition(e);
+      } else if (lower.indexOf('fig.spr') === 0 || lower.indexOf('thumbnailimage.spr') === 0) {
+        var figure = closest(e, 'div.vr-bloc-legende');
+        if (figure) figure.remove();
+      } else if (lower.indexOf('expand.spr') === 0) {
+        var section = closest(e, 'div.vr-bloc-expand');
+        if (section) unwrapExpand(section);
+      } else if (e.childNodes.length) {
+        unwrap(e);
+      } else {
+        e.remove();
+      }
+      current = null;
+      hover = null;
+      result.done = true;
+      return result;
+    }
+    if (kind === 14 || e.className) {
+      if (e.childNodes.length) unwrap(e); else e.remove();
+      result.done = true;
+    }
+    current = null;
+    hover = null;
+    return result;
+  }
+
+  // The selection's lines for a list: each paragraph, item or division of
+  // the selection is one line (its content), and line breaks cut the rest.
+  // Empty lines are dropped.
+  function selectionLines() {
+    var range = selectionRange();
+    if (!range || range.collapsed) return [];
+    var lines = [];
+    var line = [];
+    function flush() {
+      var html = line.join('');
+      line = [];
+      var probe = document.createElement('div');
+      probe.innerHTML = html;
+      if (probe.textContent.trim() !== '' || probe.querySelector('img')) lines.push(html.trim());
+    }
+    function walk(node) {
+      for (var n = node.firstChild; n; n = n.nextSibling) {
+        if (n.nodeType === Node.ELEMENT_NODE && n.localName === 'br') { flush(); continue; }
+        if (n.nodeType === Node.ELEMENT_NODE && BLOCKS.has(n.localName) && n.localName !== 'td') {
+          flush();
+          walk(n);
+          flush();
+          continue;
+        }
+        if (n.nodeType === Node.ELEMENT_NODE && (n.localName === 'ul' || n.localName === 'ol')) {
+          flush();
+          walk(n);
+          continue;
+        }
+        var out = [];
+        serializeNode(n, out);
+        line.push(out.join(''));
+      }
+    }
+    walk(range.cloneContents());
+    flush();
+    return lines;
+  }
+
+  // The selection's HTML without the empty paragraphs the browser leaves at
+  // its edges (a left-aligned paragraph with nothing in it).
+  function selectionHtmlWithoutEmptyParagraphs() {
+    var range = selectionRange();
+    if (!range) return '';
+    var fragment = range.cloneContents();
+    Array.prototype.slice.call(fragment.querySelectorAll('p')).forEach(function (p) {
+      if (p.textContent === '' && !p.querySelector('img, br, span, a')) p.remove();
+    });
+    return fragmentHtml(fragment);
+  }
+
   // ---------------------------------------------------------------- commands
 
   var commands = {
@@ -682,6 +918,58 @@
       return true;
     },
     bodyText: function () { return document.body ? document.body.innerText : ''; },
+    removeObject: function (a) { return removeObject(a.kind, !!a.formatOnly); },
+    // HTML from the clipboard, written as the edited HTML is, without what
+    // never belongs in a topic: scripts, styles, frames, the head, event
+    // attributes and script addresses. Parsed inert (nothing runs or loads).
+    cleanHtml: function (a) {
+      var t = document.createElement('template');
+      t.innerHTML = a.html || '';
+      t.content.querySelectorAll('script, style, link, meta, title, head, iframe, frame, frameset, object, embed, ' +
+        'applet, base, noscript, template').forEach(function (e) { e.remove(); });
+      var walk = document.createTreeWalker(t.content, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_COMMENT);
+      var drop = [];
+      for (var n = walk.nextNode(); n; n = walk.nextNode()) {
+        if (n.nodeType === Node.COMMENT_NODE) { drop.push(n); continue; }
+        Array.prototype.slice.call(n.attributes).forEach(function (attr) {
+          var name = attr.name.toLowerCase();
+          var value = attr.value.replace(/[\s\u0000-\u001f]/g, '').toLowerCase();
+          if (name.indexOf('on') === 0 || name.indexOf('data-vr-') === 0 ||
+              ((name === 'href' || name === 'src' || name === 'action' || name === 'formaction') &&
+               (value.indexOf('javascript:') === 0 || value.indexOf('vbscript:') === 0))) {
+            n.removeAttribute(attr.name);
+          }
+        });
+      }
+      drop.forEach(function (c) { c.remove(); });
+      return fragmentHtml(t.content).trim();
+    },
+    selectionLines: function () { return selectionLines(); },
+    selectionHtmlClean: function () { return selectionHtmlWithoutEmptyParagraphs(); },
+    bookmarks: function () { return bookmarkNames(); },
+    // The current element made the element that holds the selection.
+    currentFromSelection: function () { current = selectionElement(); return true; },
+    // Inserts HTML in place of the nearest ancestor of the current element
+    // of that tag and class (a part of its class attribute), or at the
+    // selection when there is none.
+    replaceAncestor: function (a) {
+      var e = null;
+      for (var n = current; n && n !== document.body && n.nodeType === Node.ELEMENT_NODE; n = n.parentElement) {
+        if (n.localName === a.tag && (n.className || '').indexOf(a.cls) >= 0) { e = n; break; }
+      }
+      if (!e) return insertHtml(a.html);
+      var fragment = parseHtml(a.html);
+      var last = fragment.lastChild;
+      e.replaceWith(fragment);
+      current = null;
+      if (last && last.parentNode) {
+        var after = document.createRange();
+        after.setStartAfter(last);
+        after.collapse(true);
+        select(after);
+      }
+      return true;
+    },
     replaceSelection: function (a) { return insertHtml(escapeText(a.text, false)); },
     typeText: function (a) { return document.execCommand('insertText', false, a.text); }
   };
@@ -710,15 +998,47 @@
     return r ? elementOfNode(r.startContainer) : document.body;
   }
 
-  function listen(type, record, passive) {
+  // One snapshot for each key release, click and mouse-up; the other events
+  // only record where they happened (a double click is announced without
+  // one: the click before it brought the state).
+  function listen(type, record, passive, send) {
     document.addEventListener(type, function (event) {
       if (record === 'current') current = event.target && event.target.nodeType === Node.ELEMENT_NODE ? event.target : current;
-      else if (record === 'current-key') current = keySource();
+      else if (record === 'current-key') {
+        // The caret moved by the keyboard: the element under the mouse no
+        // longer tells where the author works.
+        current = keySource();
+        hover = null;
+      }
       else if (record === 'both') { current = event.target; hover = event.target; }
       else if (record === 'hover') hover = event.target;
       if (!passive) event.stopPropagation();
-      push(type);
+      if (send === 'state') push(type, event);
+      else if (send === 'bare' && host) host.event(generation, type, '');
     }, true);
+  }
+
+  // What may not be typed where the caret is: notes, condition texts,
+  // bookmark anchors, tag markers and fields hold no typed text.
+  var LOCKED = new Set([1, 4, 10, 15, 17]);
+
+  function holdsAnchor(node) {
+    if (node.nodeType !== Node.ELEMENT_NODE) return false;
+    return (node.localName === 'a' && node.classList.contains('vr-signet-link')) ||
+      !!node.querySelector('a.vr-signet-link');
+  }
+
+  // Whether a change of the document may have added, removed or renamed a
+  // bookmark anchor: typing text changes none.
+  function touchesAnchors(record) {
+    if (record.type === 'characterData') return false;
+    if (record.type === 'attributes') {
+      var t = record.target;
+      return t.localName === 'a' && (record.attributeName === 'name' || record.attributeName === 'class');
+    }
+    for (var i = 0; i < record.addedNodes.length; i++) if (holdsAnchor(record.addedNodes[i])) return true;
+    for (var j = 0; j < record.removedNodes.length; j++) if (holdsAnchor(record.removedNodes[j])) return true;
+    return false;
   }
 
   function install() {
@@ -733,32 +1053,46 @@
     new MutationObserver(function (records) {
       for (var i = 0; i < records.length; i++) {
         var r = records[i];
-        if (r.type !== 'attributes' || r.attributeName.indexOf('data-vr-') !== 0) {
-          changed = true;
-          return;
-        }
+        if (!anchorsChanged && touchesAnchors(r)) anchorsChanged = true;
+        if (r.type !== 'attributes' || r.attributeName.indexOf('data-vr-') !== 0) changed = true;
       }
     }).observe(document.body || document.documentElement,
                {childList: true, subtree: true, characterData: true, attributes: true});
-    // Enter starts a paragraph, Shift+Enter breaks the line.
+    // Enter: nothing in a heading; a new paragraph (or item) in a paragraph
+    // or a list item, Shift or not; elsewhere a line break, and Shift+Enter
+    // a paragraph. Ctrl+Enter aligns the paragraph (the editor does it).
     document.addEventListener('keydown', function (event) {
       keyCount++;
       if (event.key === 'Enter' && !event.isComposing && document.designMode === 'on') {
         event.preventDefault();
-        document.execCommand(event.shiftKey ? 'insertLineBreak' : 'insertParagraph', false, null);
+        if (event.ctrlKey) return;
+        var at = selectionElement();
+        if (!at || closest(at, 'h1,h2,h3,h4,h5,h6')) return;
+        if (LOCKED.has(contextKind(at))) return;
+        var paragraph = closest(at, 'p, li') || event.shiftKey;
+        document.execCommand(paragraph ? 'insertParagraph' : 'insertLineBreak', false, null);
       }
     }, true);
-    listen('click', 'current', false);
-    listen('mouseup', 'both', false);
-    listen('keyup', 'current-key', false);
-    listen('keypress', 'current-key', false);
-    listen('dblclick', null, true);
-    listen('mouseover', 'hover', true);
-    listen('mouseout', null, true);
-    listen('keydown', null, true);
-    listen('beforeinput', null, true);
-    listen('input', null, true);
-    document.addEventListener('selectionchange', pushSoon);
+    // Typing is swallowed where no text may be typed.
+    document.addEventListener('beforeinput', function (event) {
+      var type = event.inputType || '';
+      if (type.indexOf('insert') !== 0) return;
+      var at = selectionElement();
+      if (at && LOCKED.has(contextKind(at))) {
+        event.preventDefault();
+        return;
+      }
+      if (type === 'insertText' && event.data) typed += event.data;
+    }, true);
+    // The editor pastes itself, from the clipboard's formats (the page never
+    // takes the engine's paste).
+    document.addEventListener('paste', function (event) { event.preventDefault(); }, true);
+    document.addEventListener('drop', function (event) { event.preventDefault(); }, true);
+    listen('click', 'current', false, 'state');
+    listen('mouseup', 'both', false, 'state');
+    listen('keyup', 'current-key', false, 'state');
+    listen('dblclick', null, true, 'bare');
+    listen('mouseover', 'hover', true, null);
     // Bold and italic typed by the browser's own keys are written as strong and em.
     document.addEventListener('input', renameInline, true);
   }

@@ -32,6 +32,8 @@ TWysiwyg::TWysiwyg(QWidget* panel) : panel_(panel) {
     SetEditingEnabled(false);
     if (OnUnresponsive) OnUnresponsive();
   };
+  // Insertions and pastes use the converter that loads nothing.
+  form_->MarkupToHtml = [this](const std::string& markup) { return fragmentConverter_.ToEditorHtml(markup); };
   SetVisible(true);
   Resize();
 }
@@ -170,4 +172,16 @@ bool TWysiwyg::FindText(const std::string& text) { return form_ && form_->Host()
 
 void TWysiwyg::CollapseFoundSelection() {
   if (form_) form_->Host().CollapseFoundSelection();
+}
+
+bool TWysiwyg::InsertElement(int command, const std::string& parameters) {
+  if (!form_ || command < 0 || command > 39 || command == 10 || command == 26) return false;
+  form_->InsertElement(command, parameters);
+  return true;
+}
+
+void TWysiwyg::SetActive(bool active) {
+  if (!form_) return;
+  if (active) form_->FormActivate();
+  else form_->FormDeactivate();
 }

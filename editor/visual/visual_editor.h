@@ -49,6 +49,10 @@ class TWysiwyg : public TEditorEngine {
   void InsertHtml(const std::string& html) override;
   bool FindText(const std::string& text) override;
   void CollapseFoundSelection() override;
+  // The object of a command number (the kind table's) at the caret; true
+  // when a command ran.
+  bool InsertElement(int command, const std::string& parameters) override;
+  void SetActive(bool active) override;
 
  private:
   void DocumentComplete(int generation);

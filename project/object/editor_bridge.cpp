@@ -286,7 +286,9 @@ void TkaskVrProject::SetEditorActive(bool active) {
 }
 
 bool TkaskVrProject::InsertEditorObject(const std::string& kind, const std::string& parameters) {
-  return Editor && Editor->InsertElement(ObjectKindToIconIndex(kind), parameters);
+  // A kind the editor has no command for changes nothing.
+  const int command = ObjectKindToEditorCommand(kind);
+  return Editor && command != 26 && Editor->InsertElement(command, parameters);
 }
 
 std::string TkaskVrProject::ConvertMarkupForEditor(const std::string& markup) {

@@ -42,8 +42,9 @@ class TEditorEngine {
   virtual void LoadProjectCss() {}
   virtual void SetToolbarColor(TColor color) {}
   virtual void SetEditingEnabled(bool enabled) {}
-  // The object of an icon number at the caret; true when inserted.
-  virtual bool InsertElement(int icon, const std::string& parameters) { return false; }
+  // The visual editor's command of that number (an object inserted or
+  // edited at the caret); true when a command ran.
+  virtual bool InsertElement(int command, const std::string& parameters) { return false; }
   virtual void CheckSpelling() {}
   // The style list (paragraph styles) and the class list (CSS classes).
   virtual void SetStyleNames(const TStringList& names) {}

@@ -186,14 +186,15 @@ TEST_F(VisualEditorTest, EditsMadeInThePageComeBackAsMarkup) {
   host.SelectRange(7, 2);
   host.ToggleItalic();
   EXPECT_EQ(Read(), "Un <<FNT(-,-,-,G:)>>mot<<FNT(END)>> <<FNT(-,-,-,I:)>>de<<FNT(END)>> plus");
-  // Shift+Enter breaks the line; characters beyond the code page are entities.
+  // Outside a paragraph Enter breaks the line; characters beyond the code
+  // page are entities.
   host.SelectRange(14, 0);
-  QTest::keyClick(keys, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClick(keys, Qt::Key_Return);
   QTest::sendKeyEvent(QTest::Click, keys, Qt::Key_unknown, QString::fromUtf8("\xC3\xA9"), Qt::NoModifier);
   QTest::sendKeyEvent(QTest::Click, keys, Qt::Key_unknown, QString::fromUtf8("\xE3\x81\x82"), Qt::NoModifier);
   EXPECT_EQ(Read(), "Un <<FNT(-,-,-,G:)>>mot<<FNT(END)>> <<FNT(-,-,-,I:)>>de<<FNT(END)>> plus\r\n\xE9<<&12354>>");
-  // Enter starts a paragraph.
-  QTest::keyClick(keys, Qt::Key_Return);
+  // There Shift+Enter starts a paragraph.
+  QTest::keyClick(keys, Qt::Key_Return, Qt::ShiftModifier);
   QTest::keyClicks(keys, "fin");
   const std::string markup = Read();
   EXPECT_NE(markup.find("<<ALIGNE : ,Gauche>>fin<<\xB6>>\r\n"), std::string::npos) << Printable(markup);

@@ -218,8 +218,12 @@ TEST_F(EditorBridge, PushAndPullOnTheEditorsPage) {
   TFakeEditor::current = true;
   EXPECT_EQ(view.EditorText(), "<<I>>autre rubrique");
   EXPECT_FALSE(view.EditorModified());
-  EXPECT_TRUE(project->InsertEditorObject("VIDEO", "film.avi"));
-  EXPECT_EQ(calls.back(), "InsertElement 26 film.avi");
+  EXPECT_TRUE(project->InsertEditorObject("151", "film.avi"));
+  EXPECT_EQ(calls.back(), "InsertElement 35 film.avi");
+  // A kind without a command of the editor reaches no command.
+  const std::size_t before = calls.size();
+  EXPECT_FALSE(project->InsertEditorObject("VIDEO", "film.avi"));
+  EXPECT_EQ(calls.size(), before);
   EXPECT_EQ(project->ConvertMarkupForEditor("mot"), "<p>mot</p>");
   EXPECT_TRUE(project->FindInEditor("trouvé"));
   calls.clear();
