@@ -248,7 +248,7 @@ TEST(MessageTable, ComposedMessagesTranslatePiecesOnly) {
 
 TEST(MessageTable, SimpleMessagesEachThroughTheirOwnKey) {
   const auto& all = SimpleMessages();
-  EXPECT_EQ(all.size(), 264u);
+  EXPECT_EQ(all.size(), 265u);
   // Without a language file: the French text, blanks included.
   DoneTranslation();
   for (const auto& m : all) EXPECT_EQ(m.routine(), Utf8ToAnsi(m.french)) << m.name;
