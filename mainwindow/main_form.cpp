@@ -1,4 +1,6 @@
 #include "mainwindow/main_form.h"
+#include "mainwindow/panels/object_builders.h"
+#include "objects/dialogs/library_object_dialog.h"
 #include "mainwindow/main_form_commands.h"
 #include "mainwindow/log_viewer.h"
 
@@ -178,6 +180,7 @@ void TMainForm::WithdrawHooks() {
 
 TMainForm::~TMainForm() {
   FormDestroy();
+  if (&ObjectTagEditor() == &DispatcherTagEditor()) SetObjectTagEditor(nullptr);
   if (&MainWindowCommands() == door_.get()) SetMainWindowCommands(nullptr);
   if (Instance() == this) Instance() = nullptr;
 }
@@ -319,6 +322,9 @@ void TMainForm::FormCreate() {
   // help pane's browser, the modules list.
   BuildMacroCatalogue();
   InitDefaultStyles();
+  LoadMainWindowLists();
+  // The object library's dialogs edit objects through the dispatcher.
+  SetObjectTagEditor(&DispatcherTagEditor());
   SetupPreviewBrowser();
   try {
     HelpBrowser = std::make_unique<TUniversalBrowser>();

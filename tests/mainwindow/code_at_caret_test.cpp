@@ -57,11 +57,17 @@ TEST(CodeAtCaret, KindsAndSelectionsTable) {
        "[<<ALIGNE : Centr\xE9 >>t<<ALIGNE : Gauche>>u<<\xB6>>v<<\xB6>>] w"},
       {"x << ALI|GNE : Droite>>t<<\xB6>> y", 130, "x [<< ALIGNE : Droite>>t<<\xB6>>] y"},
       {"<<TABLE|>>a", 122, "[<<TABLE>>]a"},
-      // Paragraph codes; other codes (links among them) answer 2 once selected.
+      // Paragraph codes; other codes answer 2 once selected.
       {"<<RETR|AIT : 1,2,3 >>", 5, "[<<RETRAIT : 1,2,3 >>]"},
       {"t<<\xB6|>>", 5, "t[<<\xB6>>]"},
       {"<<GR|AS>>", 2, "[<<GRAS>>]"},
-      {"x <<JMP(lie|n,cible)>>", 2, "x [<<JMP(lien,cible)>>]"},
+      // Links and macro links are selected for their properties dialog,
+      // unless they hold codes of their own (three "<<" or more).
+      {"x <<JMP(lie|n,cible)>>", caret_kind::JumpLink, "x [<<JMP(lien,cible)>>]"},
+      {"x <<MCR(Next():sui|te)>>", caret_kind::MacroLink, "x [<<MCR(Next():suite)>>]"},
+      {"<<JMP(<<A>><<B>>,c|)>>", 2, "[<<JMP(<<A>><<B>>,c)>>]"},
+      // The paragraph mark of an aligned paragraph in UTF-8 (the editor's own text).
+      {"x << ALI|GNE : Droite>>t<<\xC2\xB6>> y", 130, "x [<< ALIGNE : Droite>>t<<\xC2\xB6>>] y"},
       {"<<DIV(|END)>>", 2, "[<<DIV(END)>>]"},
       // A name of the alias list.
       {"<<monal|ias >>", 113, "[<<monalias >>]"},
