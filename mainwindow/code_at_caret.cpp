@@ -102,6 +102,9 @@ TCodeAtCaret ClassifyCodeAtCaret(std::string_view text, std::size_t caret, std::
   std::optional<std::size_t> open;
   int nested = 0;
   for (std::size_t i = std::min(caret, text.size() - 1) + 1; i-- > 0;) {
+    // No code is that long: past it, outside any code, nothing encloses the
+    // caret, and a click costs the same in any topic.
+    if (nested == 0 && caret - i > kLongestCode) break;
     if (At(text, i, ">>") && i + 2 <= caret) {
       ++nested;
       if (i > 0) --i;
@@ -119,7 +122,7 @@ TCodeAtCaret ClassifyCodeAtCaret(std::string_view text, std::size_t caret, std::
     // Its ">>", past the codes nested in it; none: plain text.
     std::size_t close = std::string_view::npos;
     nested = 0;
-    for (std::size_t j = *open + 2; j + 1 < text.size();) {
+    for (std::size_t j = *open + 2; j + 1 < text.size() && j - *open <= kLongestCode * 2;) {
       if (At(text, j, "<<")) {
         ++nested;
         j += 2;

@@ -24,6 +24,10 @@ constexpr int JumpLink = -1;
 constexpr int MacroLink = -2;
 }  // namespace caret_kind
 
+// The longest code looked for around the caret, in characters: far beyond
+// what the system writes (a macro link is cut at 16384).
+constexpr std::size_t kLongestCode = 32768;
+
 struct TCodeAtCaret {
   int Kind = caret_kind::PlainText;
   // What is selected afterwards (0-based, in characters of the text).

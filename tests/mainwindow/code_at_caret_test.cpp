@@ -91,3 +91,24 @@ TEST(CodeAtCaret, KindsAndSelectionsTable) {
   }
   EXPECT_EQ(ClassifyCodeAtCaret("", 0, 0, isAlias).Kind, 2);
 }
+
+namespace {
+
+// A click looks no further than the longest code: far text before the caret
+// costs nothing, and a code longer than that is not taken for one.
+TEST(CodeAtCaretReach, TheSearchStopsAtTheLongestCode) {
+  const std::string far(kLongestCode + 100, 'x');
+  const std::string text = far + "<<BMP(C,a.gif)>> y";
+  const TCodeAtCaret code = ClassifyCodeAtCaret(text, far.size() + 5, far.size() + 5, {});
+  EXPECT_EQ(code.Kind, 109);
+  EXPECT_EQ(code.Start, far.size());
+  const TCodeAtCaret plain = ClassifyCodeAtCaret(text, text.size() - 1, text.size() - 1, {});
+  EXPECT_EQ(plain.Kind, 0);
+  const std::string huge = "<<FNT(-,-,-,G:" + far + ")>>";
+  // Only a closing ahead: the caret before a ">>", nothing selected.
+  const TCodeAtCaret inside = ClassifyCodeAtCaret(huge, huge.size() - 10, huge.size() - 10, {});
+  EXPECT_EQ(inside.Kind, caret_kind::BeforeClosing);
+  EXPECT_EQ(inside.Length, 0u);
+}
+
+}  // namespace

@@ -27,45 +27,26 @@ TColor RgbFields(const std::vector<std::string>& fields, std::size_t first) {
   return RGB(byte(first), byte(first + 1), byte(first + 2));
 }
 
-// The spans of codes and fields a cut must not split: [start, end).
-std::vector<std::pair<std::size_t, std::size_t>> ProtectedSpans(std::string_view line) {
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    const bool code = line.substr(i, 2) == "<<";
-    const bool field = line.substr(i, 2) == "[#";
-    if (!code && !field) {
-      ++i;
-      continue;
-    }
-    std::size_t end;
-    if (code) {
-      // Codes nest: the span ends at the ">>" that closes this one.
-      int depth = 0;
-      end = std::string_view::npos;
-      for (std::size_t j = i; j + 1 < line.size();) {
-        if (line.substr(j, 2) == "<<") {
-          ++depth;
-          j += 2;
-        } else if (line.substr(j, 2) == ">>") {
-          j += 2;
-          if (--depth == 0) {
-            end = j;
-            break;
-          }
-        } else {
-          ++j;
-        }
-      }
-    } else {
-      end = line.find(']', i + 2);
-      if (end != std::string_view::npos) ++end;
-    }
-    if (end == std::string_view::npos) break;  // unclosed: ordinary text
-    spans.emplace_back(i, end);
-    i = end;
+// The end of the code or field that opens at `i` ("<<" or "[#"), nested
+// codes counted; npos when it is never closed.
+std::size_t ProtectedEnd(std::string_view line, std::size_t i) {
+  if (line.substr(i, 2) == "[#") {
+    const std::size_t close = line.find(']', i + 2);
+    return close == std::string_view::npos ? close : close + 1;
   }
-  return spans;
+  int depth = 0;
+  for (std::size_t j = i; j + 1 < line.size();) {
+    if (line.substr(j, 2) == "<<") {
+      ++depth;
+      j += 2;
+    } else if (line.substr(j, 2) == ">>") {
+      j += 2;
+      if (--depth == 0) return j;
+    } else {
+      ++j;
+    }
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -293,17 +274,20 @@ std::string FontCssDeclarations(const TFontSpecFields& f) {
 std::size_t SafeCut(std::string_view line, std::size_t room) {
   room = std::max<std::size_t>(room, 1);
   if (line.size() <= room) return line.size();
-  std::size_t cut = room;
-  for (const auto& [start, end] : ProtectedSpans(line)) {
-    if (start >= cut) break;
-    if (cut < end) {
-      // The code would be split: it goes whole into the next run, or, when
-      // it opens the line, whole into this one.
-      cut = start > 0 ? start : end;
-      break;
+  // Only what lies before the cut is read, and the code across it.
+  for (std::size_t i = 0; i < room;) {
+    if (line.substr(i, 2) != "<<" && line.substr(i, 2) != "[#") {
+      ++i;
+      continue;
     }
+    const std::size_t end = ProtectedEnd(line, i);
+    if (end == std::string_view::npos) break;  // never closed: ordinary text
+    // A code across the cut goes whole into the next run, or, when it opens
+    // the line, whole into this one.
+    if (end > room) return i > 0 ? i : end;
+    i = end;
   }
-  return cut;
+  return room;
 }
 
 std::string CutFontRuns(std::string_view answer, bool inputPassed) {
@@ -315,6 +299,7 @@ std::string CutFontRuns(std::string_view answer, bool inputPassed) {
   // so that the cutting ends.
   const std::size_t room = head.size() < 240 ? 240 - head.size() : 1;
   std::string out;
+  out.reserve(answer.size() + answer.size() / 8);
   auto cutLine = [&](std::string_view line) {
     while (!line.empty() && head.size() + line.size() > 240) {
       const std::size_t cut = SafeCut(line, room);
