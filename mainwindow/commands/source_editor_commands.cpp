@@ -14,6 +14,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/message_box_form.h"
 #include "mainwindow/panels/object_builders.h"
+#include "objects/dialogs/list_design.h"
 #include "platform/scintilla/qscintilla.h"
 #include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
@@ -241,6 +242,14 @@ void TMainForm::ApplyFormatTool(const TFormatToolState& tool) {
     case 5: ReplaceSelection(WrapLinesInMacro(s)); break;
     case 6: case 603: sbtParagrapheClick(); break;
     case 7: TopicsFromSelectedLines(); break;
+    case 29: case 38:
+      ReplaceSelection(SaveLinesAsList(std::string(), cls, code == 29 ? "ol" : "ul", s));
+      break;
+    case 400: {
+      std::string term = s;
+      if (Project && Project->AddDefinition(term) && !term.empty()) ReplaceSelection(term);
+      break;
+    }
     case 10: dispatch(19, std::string()); break;
     case 11: dispatch(17, std::string()); break;
     case 12: dispatch(18, std::string()); break;
@@ -271,7 +280,7 @@ void TMainForm::ApplyFormatTool(const TFormatToolState& tool) {
         ShowAccentMenu(static_cast<unsigned char>(s[0]));
       }
       break;
-    default: break;  // 29, 38, 400, 799 and 900 need dialogs of their own; others do nothing
+    default: break;  // 799 and 900 need dialogs of their own; others do nothing
   }
 }
 

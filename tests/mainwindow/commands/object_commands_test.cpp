@@ -9,7 +9,12 @@
 #include <functional>
 #include <stdexcept>
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "../project_window_fixture.h"
+#include "common/modal_dialogs.h"
 #include "editor/dialogs/editing_dialogs.h"
 #include "mainwindow/commands/typing_lists.h"
 #include "mainwindow/commands/vrn_macro.h"
@@ -366,6 +371,18 @@ TEST_F(ObjectCommands, TheToolbarActsByItsTable) {
     f.ApplyFormatTool(tool);
     EXPECT_EQ(EditorText(), c.expected);
   }
+  // A bulleted list: the lines saved as a list file (its name asked), its
+  // reference in their place.
+  SetText("Un\r\nDeux");
+  Page()->selectAll();
+  OnModal<QDialog>([](QDialog& input) {
+    input.findChild<QLineEdit*>("Texte")->setText("puces");
+    input.findChild<QPushButton*>("Ok")->click();
+  });
+  TFormatToolState list;
+  list.Type = 38;
+  f.ApplyFormatTool(list);
+  EXPECT_EQ(EditorText(), "<<REF(puces.lst)>>");
   // The class history: most recent first, each once.
   EXPECT_EQ(f.ClassHistory.Count(), 2);
   EXPECT_EQ(f.ClassHistory[0], "t");
