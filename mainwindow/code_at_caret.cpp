@@ -1,5 +1,7 @@
 #include "mainwindow/code_at_caret.h"
 
+#include "platform/scintilla/qscintilla.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -31,13 +33,16 @@ std::size_t CountPairs(std::string_view text, std::string_view pair) {
 
 // The end of the block whose opening code ends at `from`, matching nested
 // openings; `from` itself when the block is never closed.
-std::size_t BlockEnd(std::string_view text, std::size_t from, std::string_view opening, std::string_view closing) {
+std::size_t BlockEnd(std::string_view text, std::size_t from, std::string_view opening, std::string_view closing,
+                     std::string_view otherClosing = {}) {
   int depth = 1;
   for (std::size_t i = from; i < text.size(); ++i) {
     if (At(text, i, opening)) {
       ++depth;
     } else if (At(text, i, closing)) {
       if (--depth == 0) return i + closing.size();
+    } else if (!otherClosing.empty() && At(text, i, otherClosing)) {
+      if (--depth == 0) return i + otherClosing.size();
     }
   }
   return from;
@@ -60,11 +65,13 @@ int KindOfCode(std::string_view text, std::size_t start, std::size_t& end, const
     return caret_kind::Table;
   }
   if (name.starts_with("ALIGNE")) {
-    end = BlockEnd(text, end, "<<ALIGNE", "<<\xB6>>");
+    end = BlockEnd(text, end, "<<ALIGNE", "<<\xB6>>", "<<\xC2\xB6>>");
     return caret_kind::Paragraph;
   }
-  // Links and macro links have their own dialogs; until then they count as
-  // other codes.
+  // Links and macro links open their properties dialog; one that holds
+  // codes of its own counts as any other code.
+  if (openings < 3 && name.starts_with("JMP(")) return caret_kind::JumpLink;
+  if (openings < 3 && name.starts_with("MCR(")) return caret_kind::MacroLink;
   for (const TNamedKind& named : kNamedKinds)
     if (name.starts_with(named.name)) return named.kind;
   std::string_view alias = name.substr(0, std::min<std::size_t>(name.find('>'), 255));
@@ -95,6 +102,9 @@ TCodeAtCaret ClassifyCodeAtCaret(std::string_view text, std::size_t caret, std::
   std::optional<std::size_t> open;
   int nested = 0;
   for (std::size_t i = std::min(caret, text.size() - 1) + 1; i-- > 0;) {
+    // No code is that long: past it, outside any code, nothing encloses the
+    // caret, and a click costs the same in any topic.
+    if (nested == 0 && caret - i > kLongestCode) break;
     if (At(text, i, ">>") && i + 2 <= caret) {
       ++nested;
       if (i > 0) --i;
@@ -112,7 +122,7 @@ TCodeAtCaret ClassifyCodeAtCaret(std::string_view text, std::size_t caret, std::
     // Its ">>", past the codes nested in it; none: plain text.
     std::size_t close = std::string_view::npos;
     nested = 0;
-    for (std::size_t j = *open + 2; j + 1 < text.size();) {
+    for (std::size_t j = *open + 2; j + 1 < text.size() && j - *open <= kLongestCode * 2;) {
       if (At(text, j, "<<")) {
         ++nested;
         j += 2;
@@ -142,4 +152,17 @@ TCodeAtCaret ClassifyCodeAtCaret(std::string_view text, std::size_t caret, std::
   // The caret must lie in what is selected now; otherwise nothing is.
   if (caret < result.Start || caret > result.Start + result.Length) return {caret_kind::PlainText, caret, 0};
   return result;
+}
+
+TCodeAtCaret SelectCodeAtCaret(QsciScintilla* editor, const TAliasTest& isAlias) {
+  const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const auto* buffer = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+  const std::string_view text(buffer, static_cast<std::size_t>(length));
+  const auto from = static_cast<std::size_t>(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+  const auto to = static_cast<std::size_t>(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+  const TCodeAtCaret code = ClassifyCodeAtCaret(text, from, to, isAlias);
+  if (code.Start != from || code.Start + code.Length != to)
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(code.Start),
+                          static_cast<long>(code.Start + code.Length));
+  return code;
 }

@@ -18,7 +18,15 @@ constexpr int ParagraphCode = 5;   // ALIGNE, RETRAIT, ESPACE, CADRE, INTACT, th
 constexpr int Table = 122;         // a whole table, nested ones included
 constexpr int Paragraph = 130;     // a whole aligned paragraph up to its end mark
 constexpr int Alias = 113;         // a name of the project's alias list
+// A link or macro-link code of fewer than three codes: not a kind of its
+// own, its properties dialog opens at once.
+constexpr int JumpLink = -1;
+constexpr int MacroLink = -2;
 }  // namespace caret_kind
+
+// The longest code looked for around the caret, in characters: far beyond
+// what the system writes (a macro link is cut at 16384).
+constexpr std::size_t kLongestCode = 32768;
 
 struct TCodeAtCaret {
   int Kind = caret_kind::PlainText;
@@ -33,5 +41,13 @@ struct TCodeAtCaret {
 // TABLE and ALIGNE codes take their whole block. When the caret does not lie
 // in the final selection, the answer is plain text with nothing selected at
 // the caret. Names of the alias list are recognised through `isAlias`.
+// The text may be Windows-1252 or UTF-8: the paragraph mark is found in
+// either.
 TCodeAtCaret ClassifyCodeAtCaret(std::string_view text, std::size_t caret, std::size_t selectionEnd,
                                  const TAliasTest& isAlias);
+
+class QsciScintilla;
+// The same on a source editor, in its own buffer (UTF-8, byte positions):
+// nothing of the text is copied, so a click costs the same in any topic.
+// The code found is selected; the answer's positions are in bytes.
+TCodeAtCaret SelectCodeAtCaret(QsciScintilla* editor, const TAliasTest& isAlias);

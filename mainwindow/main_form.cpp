@@ -1,5 +1,7 @@
 #include "mainwindow/main_form.h"
 #include "editor/visual/editor_hooks.h"
+#include "mainwindow/panels/object_builders.h"
+#include "objects/dialogs/library_object_dialog.h"
 #include "mainwindow/main_form_commands.h"
 #include "mainwindow/log_viewer.h"
 
@@ -179,6 +181,7 @@ void TMainForm::WithdrawHooks() {
 
 TMainForm::~TMainForm() {
   FormDestroy();
+  if (&ObjectTagEditor() == &DispatcherTagEditor()) SetObjectTagEditor(nullptr);
   if (&MainWindowCommands() == door_.get()) SetMainWindowCommands(nullptr);
   if (Instance() == this) Instance() = nullptr;
 }
@@ -332,6 +335,9 @@ void TMainForm::FormCreate() {
   // help pane's browser, the modules list.
   BuildMacroCatalogue();
   InitDefaultStyles();
+  LoadMainWindowLists();
+  // The object library's dialogs edit objects through the dispatcher.
+  SetObjectTagEditor(&DispatcherTagEditor());
   SetupPreviewBrowser();
   try {
     HelpBrowser = std::make_unique<TUniversalBrowser>();

@@ -35,6 +35,7 @@
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
 #include "mainwindow/commands/topic_dialog.h"
+#include "editor/dialogs/editing_dialogs.h"
 #include "project/store/topic_rules.h"
 
 enum class TProjectFileVerdict;  // project/store/topic_store.h
@@ -577,6 +578,66 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // The kind of the code under the source editor's caret (`CurrentObjectCode`
   // keeps it), the code or its block selected; 2 with no project or no text.
   int CodeKindAtCaret();
+
+  // ---- the source editor's commands and markup conversions
+  // The mouse release in `Page`: the right button pops up the editor menu;
+  // otherwise, on an editable topic, the code under the caret is selected
+  // and its object menu, the note menu or the floating toolbar follows (or
+  // the pending palette object is inserted); on a protected one the notice.
+  void PageMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& at);
+  // A raw HTML tag under the caret selected and shown in the tag inspector.
+  // Stand-in: there is no tag inspector yet; answers false.
+  bool SelectHtmlTagAtCaret() { return false; }
+  // The floating toolbar's action on the selection of `Page`.
+  void ApplyFormatTool(const TFormatToolState& tool);
+  // The selection with `ParagraphCodes` in front of it.
+  void ApplyParagraphFormat();
+  // The macro dialog over `text`: each line in macro links, the links
+  // registered; the text unchanged when the dialog is cancelled.
+  std::string WrapLinesInMacro(const std::string& text);
+  // Out of any code at the caret, then the selection of the markup editor
+  // replaced by `markup`.
+  void ReplaceSelection(const std::string& markup);
+  void cmdCouperClick();
+  void cmdCopierClick();
+  void cmdCollerClick();
+  void cmdSupprimerClick();
+  void cmdToutSelectClick();
+  void sbtParagrapheClick();
+  void sbtMotCleClick();
+  void cmdMotCleClick();
+  // `webLink`: the web-link dialog, else the chooser of another project's topic.
+  void lienprojetClick(bool webLink);
+  void popAccentClick();
+  void WrapInHtmlTagByNumber(int n);
+  // The object selected in `Page` edited through the object dispatcher.
+  void OuvrirMrkClick();
+  // The selection of `Page` in font runs; wrapped in one run of `spec`.
+  void popCaracteresClick();
+  void WrapSelectionInFont(const std::string& spec);
+
+  // ---- insertion and typing aids
+  bool IsSourceEditorActive();
+  void PlaceCaretOutsideCode();
+  void InsertMarkupAtCaret(const std::string& markup);
+  void EraseMarkAtCaret(int kind);
+  void AlignParagraph(const std::string& word);
+  void InsertTitleComponent(int level);
+  // Run on each change of `editor`'s text: the word just ended corrected.
+  void CorrectTypedWord(QsciScintilla* editor);
+  // The lists the typing aids use and the default heading fonts, at start.
+  void LoadMainWindowLists();
+  // The intra-topic targets that titles add themselves to.
+  TStringList IntraTopicTargets;
+  // The component that command 21 with kind 152 inserts.
+  std::string ComponentReference;
+  // The object kind the palette waits to insert at the next click (0: none).
+  int PendingObjectKind = 0;
+  // The floating toolbar's CSS classes, most recent first.
+  TStringList ClassHistory;
+  // The typing corrections' word start.
+  bool WordStartRecorded = false;
+  long RecordedPosition = 0;
   // The topic's properties (tree popup, Space in the tree, the title bar's
   // picture, the ribbon): refused on a protected topic; true when the dialog
   // changed something.

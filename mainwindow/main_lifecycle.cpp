@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QSoundEffect>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -28,6 +29,7 @@
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form.h"
+#include "tools/archives/archive_dialogs.h"
 #include "mainwindow/topic_preview_pane.h"
 #include "services/ini/app_ini.h"
 #include "mainwindow/main_state.h"
@@ -432,11 +434,24 @@ void TMainForm::SetLinkMode(bool on) {
 
 void TMainForm::ShowProtectedTopicNotice() {
   if (globalView_.FlatNav->currentIndex() != 0) return;
+  // The sound plays while the window goes on: nothing waits for it.
+  static QSoundEffect* sound = nullptr;
+  if (sound == nullptr) {
+    sound = new QSoundEffect(QApplication::instance());
+    sound->setSource(QUrl(QStringLiteral("qrc:/varnel/sounds/protect.wav")));
+  }
+  sound->play();
   if (!CurrentTopicUnreadable()) {
     statusPanel_.RActuel->setText(AnsiToDisplayQString(MsgTopicProtectedHint()));
     VrMessageBox().ShowInfo(MsgTopicProtectedHint());
   } else {
-    statusPanel_.RActuel->setText(AnsiToDisplayQString(MsgTopicIndexCorrupt()));
+    statusPanel_.RActuel->setText(AnsiToDisplayQString(" " + MsgTopicIndexCorrupt()));
+    QTreeWidgetItem* item = tree_.IndexRubrique->currentItem();
+    const std::string title = item != nullptr ? QStringToAnsi(item->text(0)) : CurrentTopicTitle;
+    if (ExecuteBadIndex(title)) {
+      LastShownLine = -1;
+      if (const int line = SelectedEntry(); line > 0) SelectTreeLine(line);
+    }
   }
 }
 

@@ -321,8 +321,34 @@ void TMainForm::ConnectShowingProject() {
   editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
   for (int i = 0; i < 10; ++i) editorViews_.Page->markerDefine(QsciScintilla::Bookmark, i);
   QObject::connect(editorViews_.Page, &QsciScintilla::textChanged, this, [this] {
-    if (pageChangeAttached_) PageChange();
+    if (!pageChangeAttached_) return;
+    PageChange();
+    // Corrected once the editor has finished with the keystroke: Scintilla
+    // takes no change from inside its own change notice.
+    QTimer::singleShot(0, this, [this] {
+      if (pageChangeAttached_) CorrectTypedWord(editorViews_.Page);
+    });
   });
+  // The editor's menus are the window's: the right button's release shows them.
+  editorViews_.Page->setContextMenuPolicy(Qt::PreventContextMenu);
+  QAction* open = PopupEdit->addAction(QStringLiteral("&Ouvrir..."));
+  open->setObjectName("OuvrirMrk");
+  QObject::connect(open, &QAction::triggered, this, [this] { OuvrirMrkClick(); });
+  struct TItem {
+    const char* name;
+    const char* caption;
+    void (TMainForm::*handler)();
+  };
+  for (const TItem& item : {TItem{"popCaracteres", "Caractères enrichis...", &TMainForm::popCaracteresClick},
+                            TItem{"cmdCouper", "&Couper", &TMainForm::cmdCouperClick},
+                            TItem{"cmdCopier", "Co&pier", &TMainForm::cmdCopierClick},
+                            TItem{"cmdColler", "C&oller", &TMainForm::cmdCollerClick},
+                            TItem{"cmdSupprimer", "&Supprimer", &TMainForm::cmdSupprimerClick},
+                            TItem{"cmdMotCle", "Ajouter mot-clef", &TMainForm::cmdMotCleClick}}) {
+    QAction* action = PopupEditeur->addAction(QString::fromUtf8(item.caption));
+    action->setObjectName(QString::fromLatin1(item.name));
+    QObject::connect(action, &QAction::triggered, this, [this, handler = item.handler] { (this->*handler)(); });
+  }
 
   // No project yet: the commands that need one are off.
   UpdateTopicCommands();

@@ -181,9 +181,8 @@ class TMainInsertHost : public TInsertPageHost, private TMainPageCommands {
   void Execute21(const std::string& argument) override {
     if (form_.Commands) form_.Commands->Execute(21, argument);
   }
-  // Stand-in: the dispatcher's component insertion is not built yet; the
-  // reference is kept here for it.
-  void SetComponentReference(const std::string& reference) override { reference_ = reference; }
+  // The component that command 21 with kind 152 inserts.
+  void SetComponentReference(const std::string& reference) override { form_.ComponentReference = reference; }
   void InsertEditorObject(const std::string& kind, const std::string& parameters) override {
     // A kind the visual editor has no command for changes nothing.
     if (TkaskVrProject* project = VrProject()) project->InsertEditorObject(kind, parameters);
@@ -250,9 +249,6 @@ class TMainInsertHost : public TInsertPageHost, private TMainPageCommands {
   void ShowHelpPage(const std::string&) override { ShowCommandUnavailable(); }
   // Stand-in: the component menu is not rebuilt from the catalogue yet.
   void ComponentsChanged() override {}
-
- private:
-  std::string reference_;
 };
 
 }  // namespace

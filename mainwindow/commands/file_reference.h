@@ -5,8 +5,10 @@
 
 // By the lower-cased argument: a ".lst" file in the list designer (on the
 // file the script resolver finds, else on the argument itself), a ".mnu" one
-// in the menu designer; the designer's markup, '' when cancelled.
-// Stand-in: scripts, script templates and text files (the script dialog and
-// the text-file form are not built) tell the author they are not available
-// and give ''.
+// in the menu designer, a ".spr" or ".tvr" one in the component dialog on
+// the parameters after the file name; anything else (also nothing) in the
+// include-file dialog, which gives "<<REF(" + file + ")>>" (the bare name
+// for a file of the project folder), or, for a ".tvr:" template with its
+// parameters, the template's text with each "$name$" replaced. '' when
+// cancelled or confirmed without a file.
 std::string EditFileReference(const std::string& argument);

@@ -12,7 +12,10 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include "editor/dialogs/editing_dialogs.h"
 #include "editor/dialogs/keyword_dialogs.h"
+#include "mainwindow/panels/object_builders.h"
+#include "services/dialogs/field_dialog.h"
 #include "mainwindow/commands/file_reference.h"
 #include "platform/vcl/sysutils.h"
 #include "mainwindow/main_form.h"
@@ -254,33 +257,89 @@ void TVrn_Macro::PrintTopicSource() {
   painter.end();
 }
 
-// ---------------------------------------------------------------- stand-in commands
+// ---------------------------------------------------------------- object insertion
 
-// In the source view the last list (9997) and the last menu (158) are
-// edited as file references and the result replaces the selection; the last
-// list's ".lst" is added and remembered before the dialog opens, and a
-// confirmed dialog remembers the file it saved.
-// Stand-in: the other kinds, and every kind in the visual view, need the
-// object-editing dispatcher and the visual editor's objects, which are not
-// built; the author is told.
 void TVrn_Macro::InsertObjectKind(int kind) {
   TMainForm* form = form_;
-  const bool source = form->EditorViews().TabEdition != nullptr &&
-                      form->EditorViews().TabEdition->currentIndex() == 1 && form->EditorViews().Page != nullptr;
-  if (!source || (kind != 9997 && kind != 158)) {
-    ShowCommandUnavailable();
+  TkaskVrProject* project = VrProject();
+  QsciScintilla* editor = form->CurrentMarkupEditor != nullptr ? form->CurrentMarkupEditor : form->EditorViews().Page;
+  const bool source = (form->EditorViews().TabEdition != nullptr && form->EditorViews().TabEdition->currentIndex() == 1) ||
+                      editor != form->EditorViews().Page;
+  if (!source) {
+    switch (kind) {
+      case 109:
+      case 150:
+        if (project == nullptr || !project->InsertEditorObject(IntToStr(kind), std::string())) ShowCommandUnavailable();
+        break;
+      case 152:
+        if (project == nullptr || !project->InsertEditorObject("152", form->ComponentReference)) ShowCommandUnavailable();
+        break;
+      case 116:
+        if (const std::string markup = EditFileReference(std::string()); !markup.empty() && project != nullptr)
+          project->InsertMarkupInEditor(markup);
+        break;
+      default: break;  // no other object goes into the visual view from here
+    }
     return;
   }
-  std::string& last = kind == 9997 ? form->Settings.LastList : form->Settings.LastMenu;
-  if (kind == 9997 && AnsiLowerCase(last).find(".lst") == std::string::npos) last += ".lst";
-  const std::string markup = EditFileReference(last);
+  std::string tag;
+  switch (kind) {
+    case 105: tag = "<<BTN( |;)>>"; break;
+    case 106: tag = "<<CHK(Case \xE0 cocher,Ma_Case,192,192,192,120)>>"; break;
+    case 107: tag = "<<CBT(,50,25,192,192,192,256,257,;|TEBRIX,#0)>>"; break;
+    case 109: tag = "<<BMP(C, )>>"; break;
+    case 110: tag = "<<BSP(19,18,1,TEBRIX,1,0,0)>>"; break;
+    case 111: tag = "<<256(C, )>>"; break;
+    case 152: {
+      const std::string& reference = form->ComponentReference;
+      tag = "<<REF(" + reference + ")>>";
+      (reference.find(".spr") != std::string::npos ? form->Settings.LastScript : form->Settings.LastTemplate) = reference;
+      kind = 116;
+      break;
+    }
+    case 158:
+      tag = "<<REF(" + form->Settings.LastMenu + ")>>";
+      kind = 116;
+      break;
+    case 9997: {
+      std::string& last = form->Settings.LastList;
+      if (AnsiLowerCase(last).find(".lst") == std::string::npos) last += ".lst";
+      tag = "<<REF(" + last + ")>>";
+      kind = 116;
+      break;
+    }
+    default: break;
+  }
+  std::string markup;
+  if (kind == 1000) {
+    if (!ChooseFieldDialog(form, markup)) markup.clear();
+  } else {
+    markup = EditObjectTag(kind, tag);
+  }
   if (markup.empty()) return;
-  last = kind == 9997 ? LastListName() : LastMenuName();
-  form->EditorViews().Page->replaceSelectedText(AnsiToQString(markup));
+  // The designers remember the file they saved.
+  const std::string lowerTag = AnsiLowerCase(tag);
+  if (lowerTag.find(".lst)") != std::string::npos) form->Settings.LastList = LastListName();
+  if (lowerTag.find(".mnu)") != std::string::npos) form->Settings.LastMenu = LastMenuName();
+  editor->replaceSelectedText(AnsiToQString(markup));
 }
 
-// Stand-in: inserting a macro link, the WinHelp import and help-context
-// numbers in form sources tell the author they are not available.
-void TVrn_Macro::InsertMacroLink() { ShowCommandUnavailable(); }
+void TVrn_Macro::InsertMacroLink() {
+  TMainForm* form = form_;
+  QsciScintilla* editor = form->CurrentMarkupEditor != nullptr ? form->CurrentMarkupEditor : form->EditorViews().Page;
+  const std::string selection = editor->hasSelectedText() ? QStringToAnsi(editor->selectedText()) : std::string();
+  std::string macro, extras;
+  if (!EditingDialogs().EditWebLink(selection, macro, extras) || macro.empty()) return;
+  const std::string caption = selection + extras;
+  editor->replaceSelectedText(AnsiToQString("<<MCR(" + macro + ":" + caption + ")>>"));
+  if (macro.starts_with("EF(http:") && VrProject() != nullptr) {
+    const std::string title = caption.substr(0, caption.find('^'));
+    const std::string url = macro.substr(3, macro.size() - 4);
+    VrProject()->AddSeeAlsoLink(std::string(), "url:" + title + "@" + url);
+  }
+}
+
+// Stand-in: the WinHelp import and help-context numbers in form sources tell
+// the author they are not available.
 void TVrn_Macro::ImportWinHelpProject(const std::string&) { ShowCommandUnavailable(); }
 void TVrn_Macro::UpdateHelpContexts(const std::string&) { ShowCommandUnavailable(); }

@@ -50,11 +50,14 @@ class TVrn_Macro {
   // would hold 20000 characters or more, the text goes into object parts of
   // the project and the editor receives one object reference per part.
   void InsertImportedText(const std::string& text, const std::string& fileName, QsciScintilla* editor);
-  // 21: inserts an object of that kind (only the last list and the last
-  // menu, in the source view, so far).
+  // 21: inserts an object of that kind: in the source view from its
+  // starting tag through the object dispatcher, in the visual view the few
+  // kinds the visual editor takes.
   void InsertObjectKind(int kind);
-  // Stand-in: each of these does the least noted in its definition.
+  // 42: the selection in a web-link macro; a web address is also recorded
+  // among the topic's see-also links.
   void InsertMacroLink();
+  // Stand-in: each of these does the least noted in its definition.
   void ImportWinHelpProject(const std::string& file);
   void UpdateHelpContexts(const std::string& folder);
 

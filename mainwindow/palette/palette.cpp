@@ -43,3 +43,24 @@ int ColorToPaletteIndex(TColor color) {
     if (kPalette[static_cast<std::size_t>(i)] == color) return i;
   return kWhite;
 }
+
+int NearestPaletteIndex(TColor color) {
+  const int exact = ColorToPaletteIndex(color);
+  if (exact != static_cast<int>(kWhite)) return exact;
+  auto channel = [](TColor c, int shift) { return static_cast<long long>((c >> shift) & 0xFF); };
+  int best = 1;
+  long long bestDistance = -1;
+  for (int i = 1; i <= 174; ++i) {
+    const TColor p = kPalette[static_cast<std::size_t>(i)];
+    long long d = 0;
+    for (int shift : {0, 8, 16}) {
+      const long long delta = channel(p, shift) - channel(color, shift);
+      d += delta * delta;
+    }
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}

@@ -10,3 +10,8 @@ TColor PaletteIndexToColor(int index);
 // The lowest position of 1..174 holding exactly that colour (white gives 16,
 // black 1); a colour not in the palette gives $FFFFFF (16777215).
 int ColorToPaletteIndex(TColor color);
+// The position of 1..174 whose colour lies nearest (red, green and blue
+// distances squared and added; the lowest position on a tie): what an object
+// writes for a colour chosen outside the palette, since a packed field cannot
+// hold $FFFFFF.
+int NearestPaletteIndex(TColor color);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/dialogs/editing_dialogs.h"
 #include "editor/dialogs/topic_choosers.h"
 #include "mainwindow/application_events.h"
 #include "mainwindow/code_at_caret.h"
@@ -33,6 +34,7 @@
 #include "project/store/store_invariants.h"
 #include "project/store/store_view.h"
 #include "project/store/topic_store.h"
+#include "services/text/encoding.h"
 #include "services/text/qtext.h"
 #include "topic/markup/topic_context.h"
 
@@ -131,9 +133,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
   }
   if (editorViews_.Page != nullptr && watched == editorViews_.Page->viewport()) {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      const bool control = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
-      QTimer::singleShot(0, this, [this, control] { UpdateLinkDrawingMode(control); });
+    if (event->type() == QEvent::MouseButtonRelease) {
+      // After the editor has placed its caret for the click.
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const Qt::MouseButton button = mouse->button();
+      const Qt::KeyboardModifiers modifiers = mouse->modifiers();
+      const QPoint at = mouse->globalPosition().toPoint();
+      QTimer::singleShot(0, this, [this, button, modifiers, at] { PageMouseUp(button, modifiers, at); });
     }
     return QMainWindow::eventFilter(watched, event);
   }
@@ -420,29 +426,30 @@ void TMainForm::RefreshMarks() {
   }
 }
 
-// Stand-in: the code under the caret is classified and selected; the link and
-// macro-link codes open no properties dialog yet and count as other codes,
-// and no object menu, note menu or formatting toolbar follows the click.
 int TMainForm::CodeKindAtCaret() {
-  if (!IsProjectOpen() || editorViews_.Page->length() == 0) return caret_kind::BeforeClosing;
-  // Positions in characters of the text (Scintilla's are bytes of UTF-8).
-  auto characters = [this](long bytes) {
-    return static_cast<std::size_t>(
-        editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, bytes));
+  QsciScintilla* page = editorViews_.Page;
+  if (!IsProjectOpen() || page->length() == 0) return caret_kind::BeforeClosing;
+  const TCodeAtCaret code = SelectCodeAtCaret(page, [](std::string_view name) {
+    return !DefaultTopicContext().GetAliasMarkup(Utf8ToAnsi(std::string(name))).empty();
+  });
+  auto select = [page](std::size_t a, std::size_t b) {
+    page->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(a), static_cast<long>(b));
   };
-  auto bytes = [this](std::size_t chars) {
-    return editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0UL, static_cast<long>(chars));
-  };
-  const long from = editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-  const long to = editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-  const std::size_t caret = characters(from), end = characters(to);
-  const TCodeAtCaret code =
-      ClassifyCodeAtCaret(QStringToAnsi(editorViews_.Page->text()), caret, end,
-                          [](std::string_view name) { return !DefaultTopicContext().GetAliasMarkup(name).empty(); });
-  if (code.Start != caret || code.Start + code.Length != end)
-    editorViews_.Page->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(bytes(code.Start)),
-                        bytes(code.Start + code.Length));
-  return code.Kind;
+  if (code.Kind != caret_kind::JumpLink && code.Kind != caret_kind::MacroLink) return code.Kind;
+
+  // A link or macro link: its properties dialog at once; an empty answer
+  // turns the link into its caption (and back).
+  const std::string old = QStringToAnsi(page->selectedText());
+  const std::string updated = code.Kind == caret_kind::JumpLink ? EditingDialogs().EditLinkProperties(old)
+                                                                : EditingDialogs().EditMacroLinkProperties(old);
+  if (updated.empty()) {
+    UnlinkSelection();
+  } else if (updated != old) {
+    page->replaceSelectedText(AnsiToQString(updated));
+    const long end = page->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    select(code.Start, static_cast<std::size_t>(end));
+  }
+  return caret_kind::PlainText;
 }
 
 void TMainForm::UpdateLinkDrawingMode(bool controlHeld) {

@@ -18,9 +18,9 @@ class TObjectTagEditor {
   virtual ~TObjectTagEditor() = default;
   TObjectTagEditor(const TObjectTagEditor&) = delete;
   TObjectTagEditor& operator=(const TObjectTagEditor&) = delete;
-  // Stand-in: the object dispatcher is not built yet; the default answers ''
-  // (as when the author cancels the object's dialog). The new markup of an
-  // object of `kind` edited from `tag`.
+  // The new markup of an object of `kind` edited from `tag`; the default
+  // (no main window) answers '' as when the author cancels. The main window
+  // installs its object dispatcher.
   virtual std::string EditObjectTag(int kind, const std::string& tag) {
     (void)kind;
     (void)tag;

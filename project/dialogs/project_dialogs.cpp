@@ -6,6 +6,7 @@
 #include "project/dialogs/open_project_dialog.h"
 #include "project/dialogs/status_colors_dialog.h"
 #include "project/dialogs/toc_translation_dialog.h"
+#include "tools/options/replacement_list.h"
 
 bool TProjectDialogs::ChooseStatusColors(TStringList& colours) { return ::ChooseStatusColors(colours); }
 
@@ -23,3 +24,5 @@ bool TProjectServiceDialogs::ChooseProject(const TStringList& names, std::string
   chosen = dialog.CurrentTitle();
   return true;
 }
+
+const TStringList* TProjectServiceDialogs::Abbreviations() { return &ReplacementList(); }

@@ -16,4 +16,6 @@ class TProjectDialogs : public TProjectQuestions {
 class TProjectServiceDialogs : public TServiceDialogs {
  public:
   bool ChooseProject(const TStringList& names, std::string& chosen) override;
+  // The replacement list of the typing corrections.
+  const TStringList* Abbreviations() override;
 };

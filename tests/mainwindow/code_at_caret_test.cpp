@@ -57,11 +57,17 @@ TEST(CodeAtCaret, KindsAndSelectionsTable) {
        "[<<ALIGNE : Centr\xE9 >>t<<ALIGNE : Gauche>>u<<\xB6>>v<<\xB6>>] w"},
       {"x << ALI|GNE : Droite>>t<<\xB6>> y", 130, "x [<< ALIGNE : Droite>>t<<\xB6>>] y"},
       {"<<TABLE|>>a", 122, "[<<TABLE>>]a"},
-      // Paragraph codes; other codes (links among them) answer 2 once selected.
+      // Paragraph codes; other codes answer 2 once selected.
       {"<<RETR|AIT : 1,2,3 >>", 5, "[<<RETRAIT : 1,2,3 >>]"},
       {"t<<\xB6|>>", 5, "t[<<\xB6>>]"},
       {"<<GR|AS>>", 2, "[<<GRAS>>]"},
-      {"x <<JMP(lie|n,cible)>>", 2, "x [<<JMP(lien,cible)>>]"},
+      // Links and macro links are selected for their properties dialog,
+      // unless they hold codes of their own (three "<<" or more).
+      {"x <<JMP(lie|n,cible)>>", caret_kind::JumpLink, "x [<<JMP(lien,cible)>>]"},
+      {"x <<MCR(Next():sui|te)>>", caret_kind::MacroLink, "x [<<MCR(Next():suite)>>]"},
+      {"<<JMP(<<A>><<B>>,c|)>>", 2, "[<<JMP(<<A>><<B>>,c)>>]"},
+      // The paragraph mark of an aligned paragraph in UTF-8 (the editor's own text).
+      {"x << ALI|GNE : Droite>>t<<\xC2\xB6>> y", 130, "x [<< ALIGNE : Droite>>t<<\xC2\xB6>>] y"},
       {"<<DIV(|END)>>", 2, "[<<DIV(END)>>]"},
       // A name of the alias list.
       {"<<monal|ias >>", 113, "[<<monalias >>]"},
@@ -85,3 +91,24 @@ TEST(CodeAtCaret, KindsAndSelectionsTable) {
   }
   EXPECT_EQ(ClassifyCodeAtCaret("", 0, 0, isAlias).Kind, 2);
 }
+
+namespace {
+
+// A click looks no further than the longest code: far text before the caret
+// costs nothing, and a code longer than that is not taken for one.
+TEST(CodeAtCaretReach, TheSearchStopsAtTheLongestCode) {
+  const std::string far(kLongestCode + 100, 'x');
+  const std::string text = far + "<<BMP(C,a.gif)>> y";
+  const TCodeAtCaret code = ClassifyCodeAtCaret(text, far.size() + 5, far.size() + 5, {});
+  EXPECT_EQ(code.Kind, 109);
+  EXPECT_EQ(code.Start, far.size());
+  const TCodeAtCaret plain = ClassifyCodeAtCaret(text, text.size() - 1, text.size() - 1, {});
+  EXPECT_EQ(plain.Kind, 0);
+  const std::string huge = "<<FNT(-,-,-,G:" + far + ")>>";
+  // Only a closing ahead: the caret before a ">>", nothing selected.
+  const TCodeAtCaret inside = ClassifyCodeAtCaret(huge, huge.size() - 10, huge.size() - 10, {});
+  EXPECT_EQ(inside.Kind, caret_kind::BeforeClosing);
+  EXPECT_EQ(inside.Length, 0u);
+}
+
+}  // namespace
