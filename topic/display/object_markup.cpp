@@ -233,6 +233,7 @@ TFontSpecFields FontFieldsFromSpec(std::string_view spec, TTopicContext& context
   } else {
     font = p.FontName;
   }
+  if (font == "-") font.clear();  // "cls.-": a class over the default font
   f.Font = font;
   f.DefaultFont = font.empty();
   f.DefaultSize = p.Size <= 0;
@@ -247,8 +248,10 @@ TFontSpecFields FontFieldsFromSpec(std::string_view spec, TTopicContext& context
 }
 
 std::string FontSpecFromFields(const TFontSpecFields& f) {
+  // The default font is "-" with or without a class in front: a bare "cls."
+  // would leave the font field empty.
   std::string font = f.DefaultFont ? std::string("-") : f.Font;
-  if (!f.Css.empty()) font = f.Css + "." + (f.DefaultFont ? std::string() : f.Font);
+  if (!f.Css.empty()) font = f.Css + "." + font;
   font = font.substr(0, 32);
   std::string attributes = std::string(f.Bold ? "G" : "") + (f.Italic ? "I" : "") + (f.Underline ? "U" : "") +
                            (f.Strike ? "S" : "");

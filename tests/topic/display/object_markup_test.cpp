@@ -171,6 +171,11 @@ TEST(ObjectMarkup, FontSpecificationsAreWrittenAsTheDialogShowsThem) {
   EXPECT_TRUE(styled.Bold);
   EXPECT_TRUE(styled.Italic);
   EXPECT_EQ(FontSpecFromFields(styled), "cls.Verdana,12,-,GI");
+  // A class over the default font keeps the "-" and reads back as default.
+  const TFontSpecFields classOnly = FontFieldsFromSpec("cls.-,-,-,G");
+  EXPECT_EQ(classOnly.Css, "cls");
+  EXPECT_TRUE(classOnly.DefaultFont);
+  EXPECT_EQ(FontSpecFromFields(classOnly), "cls.-,-,-,G");
   // A palette position is read as its colour and written back in "$" form.
   TFontSpecFields palette = FontFieldsFromSpec("Arial,10,1,-");
   EXPECT_EQ(FontSpecFromFields(palette), "Arial,10,$000000,-");
