@@ -31,6 +31,18 @@ bool Exists(const fs::path& p) {
 fs::path FsPath(std::string_view path) {
   fs::path p(AnsiToUtf8(NormalizeSeparators(path)));
   if (p.empty() || Exists(p)) return p;
+  // A file not made yet in a folder that exists as named (every page a
+  // publication writes): only its name is looked up, in that folder, with no
+  // walk from the root that stats every folder above it.
+  const fs::path name = p.filename();
+  if (p.has_parent_path() && !name.empty() && name != "." && name != "..") {
+    const fs::path parent = p.parent_path();
+    std::error_code ec;
+    if (fs::is_directory(fs::status(parent, ec)) && !ec) {
+      fs::path found = FindEntryNoCase(parent, name.string());
+      return found.empty() ? p : found;
+    }
+  }
   fs::path cur = p.root_path();
   fs::path rel = p.relative_path();
   bool missing = false;
@@ -58,15 +70,27 @@ fs::path FsPath(std::string_view path) {
 
 std::string AnsiPath(const fs::path& path) { return Utf8ToAnsi(path.string(), '_'); }
 
+namespace {
+// The path as named, when it names something: one stat, and no lookup
+// without case (what a publication asks of every page and picture).
+bool StatAsNamed(std::string_view path, struct stat& st) {
+  return ::stat(AnsiToUtf8(NormalizeSeparators(path)).c_str(), &st) == 0;
+}
+}  // namespace
+
 bool FileExists(std::string_view path) {
   if (path.empty()) return false;
+  struct stat st {};
+  if (StatAsNamed(path, st)) return !S_ISDIR(st.st_mode);
   std::error_code ec;
-  auto st = fs::status(FsPath(path), ec);
-  return !ec && fs::exists(st) && !fs::is_directory(st);
+  auto status = fs::status(FsPath(path), ec);
+  return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
 bool DirectoryExists(std::string_view path) {
   if (path.empty()) return false;
+  struct stat st {};
+  if (StatAsNamed(path, st) && S_ISDIR(st.st_mode)) return true;
   std::error_code ec;
   return fs::is_directory(FsPath(path), ec);
 }

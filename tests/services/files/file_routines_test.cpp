@@ -60,6 +60,27 @@ TEST(FileRoutines, CaseInsensitiveLookupAndEncoding) {
   EXPECT_EQ(names.ToVector(), (std::vector<std::string>{"Projet", "Été.txt"_a}));  // 'É' sorts after the ASCII letters
 }
 
+// Files and folders, as named or in another case: a file is never a folder,
+// a folder never a file, a link answers for what it points to.
+TEST(FileRoutines, FileAndFolderExistence) {
+  TempDir dir;
+  Touch(dir / "HTML/Page.htm");
+  ASSERT_EQ(::symlink((dir / "HTML/Page.htm").c_str(), (dir / "HTML/lien.htm").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "HTML/absent.htm").c_str(), (dir / "HTML/mort.htm").c_str()), 0);
+  struct Case {
+    const char* path;
+    bool file, folder;
+  } cases[] = {
+      {"HTML/Page.htm", true, false}, {"html/PAGE.HTM", true, false}, {"HTML", false, true},
+      {"html/", false, true},         {"HTML/lien.htm", true, false}, {"HTML/mort.htm", false, false},
+      {"HTML/absent.htm", false, false}, {"absent/Page.htm", false, false}, {"HTML/Page.htm/x", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileExists(dir / c.path), c.file) << c.path;
+    EXPECT_EQ(DirectoryExists(dir / c.path), c.folder) << c.path;
+  }
+}
+
 TEST(FileRoutines, ForceFolderAndListing) {
   TempDir dir;
   ForceFolder(dir / "a/b/c/");
