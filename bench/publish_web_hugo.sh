@@ -9,9 +9,12 @@
 # the publish command with the author's settings, Tidy off and on; Hugo runs
 # with its caches off (--ignoreCache, an empty cache folder per run).
 #
-# Printed: a table of mean wall times (hyperfine) with the ratio of each
-# system run to Hugo's at the same size, and the peak resident memory of
-# each run at the largest size (GNU time).
+# Printed: the mean wall times of whole processes (hyperfine) with the ratio
+# of each system run to Hugo's at the same size; the publish command's own
+# time as the program reports it (without the program's start and the
+# opening of the project, whose restore point of the whole project is work a
+# publication from the open program does not do); and the peak resident
+# memory of each run at the largest size (GNU time).
 #
 #   bash scripts/bench.sh                 # builds build-bench/bench/publish_web
 #   bash bench/publish_web_hugo.sh [build folder] [work folder]
@@ -26,6 +29,8 @@ bench="$build/bench/publish_web"
 sizes="${SIZES:-1000 5000 20000}"
 runs="${RUNS:-3}"
 core="${CORE:-0}"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # The peer is a benchmark's alone: installed here, not by the project's
 # dependencies.
@@ -54,28 +59,54 @@ for n in $sizes; do
   cache="$work/hugo-cache"
   publish="taskset -c $core '$bench' --once $n '$work'"
   hugo_run="taskset -c $core env HUGO_CACHEDIR='$cache' hugo --quiet --ignoreCache -s '$site' -d '$out'"
-  # Each run starts from an empty output, as a first publication does; the
-  # system's second run onwards only cleans what it wrote before.
+  # Each run starts from an empty output, as a first publication does, with
+  # the last run's writes on the disk.
   hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$work/side-$n.json" \
-    --prepare "rm -rf '$work/web-$n/HTML' '$out' '$cache' '$work/work'; sync" \
+    --prepare "rm -rf '$work/web-$n/HTML' '$work/work'; sync" \
+    --prepare "rm -rf '$work/web-$n/HTML' '$work/work'; sync" \
+    --prepare "rm -rf '$out' '$cache'; sync" \
     -n "varnel $n notidy" "$publish notidy" \
     -n "varnel $n tidy" "$publish tidy" \
-    -n "hugo $n" "$hugo_run" >"$work/hyperfine-$n.txt"
+    -n "hugo $n" "$hugo_run" >"$work/hyperfine-$n.txt" 2>&1
   # The outputs side by side: pages written by each.
   echo "$n topics: $(find "$work/web-$n/HTML" -name '*.htm' | wc -l) pages written by the system," \
     "$(find "$out" -name '*.html' | wc -l) by hugo"
+  # The publish command alone (the program's start and the opening of the
+  # project apart, which a publication from the open program does not pay),
+  # as the program reports it: the median of the runs.
+  for mode in notidy tidy; do
+    for ((r = 0; r < runs; r++)); do
+      rm -rf "$work/web-$n/HTML" "$work/work"
+      sync
+      taskset -c "$core" "$bench" --once "$n" "$work" "$mode" 2>&1 >/dev/null | sed -n 's/.*publish \([0-9.]*\) s.*/\1/p'
+    done | sort -n | awk -v f="$work/alone-$n-$mode.txt" '{a[NR]=$1} END {print a[int((NR+1)/2)] > f}'
+  done
   largest="$n"
 done
 
 python3 - "$work" $sizes <<'PY'
 import json, sys
 work, sizes = sys.argv[1], sys.argv[2:]
+print("Whole processes (start, opening of the project, publication, closing), mean wall time:")
+print()
 print("| topics | system, Tidy off | system, Tidy on | hugo | ratio Tidy off | ratio Tidy on |")
 print("|---|---|---|---|---|---|")
+hugo = {}
 for n in sizes:
     r = {x["command"].split()[-1]: x["mean"] for x in json.load(open(f"{work}/side-{n}.json"))["results"]}
-    off, on, hugo = r["notidy"], r["tidy"], r[n]
-    print(f"| {n} | {off:.2f} s | {on:.2f} s | {hugo:.2f} s | {off / hugo:.2f} | {on / hugo:.2f} |")
+    off, on, hugo[n] = r["notidy"], r["tidy"], r[n]
+    print(f"| {n} | {off:.2f} s | {on:.2f} s | {hugo[n]:.2f} s | {off / hugo[n]:.2f} | {on / hugo[n]:.2f} |")
+print()
+print("The publish command alone (median), against Hugo's whole process:")
+print()
+print("| topics | Tidy off | Tidy on | per page, Tidy off | per page, hugo | ratio Tidy off | ratio Tidy on |")
+print("|---|---|---|---|---|---|---|")
+for n in sizes:
+    off = float(open(f"{work}/alone-{n}-notidy.txt").read())
+    on = float(open(f"{work}/alone-{n}-tidy.txt").read())
+    pages = int(n)
+    print(f"| {n} | {off:.2f} s | {on:.2f} s | {off / pages * 1e6:.0f} us | {hugo[n] / pages * 1e6:.0f} us |"
+          f" {off / hugo[n]:.2f} | {on / hugo[n]:.2f} |")
 PY
 
 echo

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "common/test_support.h"
+#include "platform/vcl/atomic_file.h"
 #include "services/files/external_programs.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -352,6 +353,19 @@ TEST(FileRoutines, OutputFilesAreWrittenWhole) {
   ListFolderNames(dir / "HTML/", "*.*", &names);
   EXPECT_EQ(names.ToVector(), std::vector<std::string>({"Page.htm"}));  // no temporary file left
   EXPECT_TRUE(SyncFileSystemOf(dir / "HTML/Page.htm"));
+  // Flushed together afterwards, with no flush of each file as it is
+  // written; a page removed meanwhile, or its whole folder, is skipped.
+  const std::uint64_t syncs = AtomicFileSyncCount();
+  for (const char* page : {"HTML/a.htm", "HTML/b.htm", "HTML/a.htm", "autre/c.htm", "parti/d.htm"}) {
+    ForceFolder(ExtractFilePath(dir / page));
+    WriteOutputFile(dir / page, page);
+  }
+  EXPECT_EQ(AtomicFileSyncCount(), syncs);
+  std::filesystem::remove(dir / "HTML/b.htm");
+  std::filesystem::remove_all(dir / "parti");
+  EXPECT_TRUE(SyncOutputFiles());
+  EXPECT_TRUE(SyncOutputFiles());  // nothing left to flush
+  EXPECT_EQ(ReadBytes(dir / "HTML/a.htm"), "HTML/a.htm");
 }
 
 namespace {

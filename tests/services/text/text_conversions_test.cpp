@@ -306,8 +306,11 @@ TEST(Encoding, AnsiToUtf8EveryByte) {
   EXPECT_EQ(utf8, one);
   const std::string back = Utf8ToAnsi(utf8, '?');
   ASSERT_EQ(back.size(), all.size());
-  for (int b = 0; b < 256; ++b)
-    if (back[static_cast<std::size_t>(b)] != '?') EXPECT_EQ(back[static_cast<std::size_t>(b)], all[static_cast<std::size_t>(b)]) << b;
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (back[b] != '?') {
+      EXPECT_EQ(back[b], all[b]) << b;
+    }
+  }
   EXPECT_EQ(back.substr(0, 128), all.substr(0, 128));
   EXPECT_EQ(back.substr(0xA0), all.substr(0xA0));
 }
