@@ -19,7 +19,9 @@
 #   bash scripts/bench.sh                 # builds build-bench/bench/publish_web
 #   bash bench/publish_web_hugo.sh [build folder] [work folder]
 #   (defaults: build-bench/, a temporary folder; SIZES="1000 5000 20000",
-#    RUNS=3, CORE=0)
+#    RUNS=3, CORE=0; on a shared machine give CORE a core nobody else pins
+#    to: both sides are measured on it, and another process there counts
+#    against whichever side it meets)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-bench}"
