@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <random>
 
@@ -25,6 +26,8 @@ bool Transfer(std::size_t size, std::size_t& done, bool stopAtZero, Call call) {
   return true;
 }
 
+std::atomic<std::uint64_t> syncCount{0};
+
 // Six letters or digits, as mkstemp puts in place of "XXXXXX".
 std::string UniqueSuffix() {
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -34,6 +37,8 @@ std::string UniqueSuffix() {
   return s;
 }
 }  // namespace
+
+std::uint64_t AtomicFileSyncCount() { return syncCount.load(); }
 
 bool ReadFully(int fd, void* data, std::size_t size, std::size_t& done, std::int64_t at) {
   char* p = static_cast<char*>(data);
@@ -99,7 +104,10 @@ bool TAtomicFile::Commit() {
     struct stat st {};
     if (explicitMode_) ::fchmod(fd_, mode_);
     else if (options_.KeepTargetMode && ::stat(target_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
-    if (options_.Sync) ok = ::fsync(fd_) == 0;
+    if (options_.Sync) {
+      ok = ::fsync(fd_) == 0;
+      ++syncCount;
+    }
     else if (options_.StartWriting) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   if (::close(fd_) != 0) ok = false;

@@ -26,6 +26,10 @@ bool ReadFully(int fd, void* data, std::size_t size, std::size_t& done, std::int
 // False on an error (a full disk among others).
 bool WriteFully(int fd, const void* data, std::size_t size, std::size_t& done, std::int64_t at = -1);
 
+// The files flushed to the disk before their rename, in this process so far:
+// what a run that should flush once, not per file, is checked by.
+std::uint64_t AtomicFileSyncCount();
+
 struct TAtomicFileOptions {
   // An existing target's permission bits go to the new file; otherwise the
   // file gets those of a newly created one.

@@ -267,14 +267,26 @@ TOutputTypeSettings LoadOutputTypeSettings(TIniFile32& ini, const std::string& s
   return o;
 }
 
-void StorePdfProtection(TIniFile32& ini, const std::string& section, const TOutputTypeSettings& o) {
-  const TSection s{&ini, section};
-  WritePassword(s, o.PdfPassword);
-  StoreKeysOf(s, o, -1);
+namespace {
+// Several keys stored with one write of the file: each key saved on its own
+// rewrote the whole application INI and waited for the disk, some thirty
+// times before every publication.
+template <typename Store>
+void StoreTogether(TIniFile32& ini, Store store) {
+  const bool autoSave = ini.AutoSave;
+  ini.AutoSave = false;
+  try {
+    store();
+  } catch (...) {
+    ini.AutoSave = autoSave;
+    throw;
+  }
+  ini.AutoSave = autoSave;
+  if (autoSave) ini.UpdateFile();
 }
 
-void StoreOutputTypePage(TIniFile32& ini, const std::string& section, const TOutputTypeSettings& o, int page,
-                         bool profileMode) {
+void StorePageKeys(TIniFile32& ini, const std::string& section, const TOutputTypeSettings& o, int page,
+                   bool profileMode) {
   const TSection s{&ini, section};
   const TSection c{&ini, "CONFIG"};
   StoreKeysOf(s, o, page);
@@ -323,6 +335,20 @@ void StoreOutputTypePage(TIniFile32& ini, const std::string& section, const TOut
     default:
       break;
   }
+}
+}  // namespace
+
+void StoreOutputTypePage(TIniFile32& ini, const std::string& section, const TOutputTypeSettings& o, int page,
+                         bool profileMode) {
+  StoreTogether(ini, [&] { StorePageKeys(ini, section, o, page, profileMode); });
+}
+
+void StorePdfProtection(TIniFile32& ini, const std::string& section, const TOutputTypeSettings& o) {
+  StoreTogether(ini, [&] {
+    const TSection s{&ini, section};
+    WritePassword(s, o.PdfPassword);
+    StoreKeysOf(s, o, -1);
+  });
 }
 
 void ResetPublishFlags(int topicIndex) {
@@ -765,9 +791,11 @@ void PublishProject(unsigned char startOnWinHelpPage, int mode, int topicIndex) 
     else if (!written.empty()) HelpBuildView().SetStatusText(MsgPublicationWritten() + written);
   }
   // The media files of the web pages serve every language: copied into the
-  // other languages' folders.
+  // other languages' folders. With one language there is nowhere to copy
+  // them, and the site's tree is not walked for them.
   TStringList media;
   for (const char* ext : {".xml", ".txt", ".htc", ".mp3", ".swf"}) {
+    if (languages.size() < 2) break;
     TStringList found;
     SearchFilesInTree(baseRoot + "HTML/", ext, found);
     for (int i = 0; i < found.Count(); ++i)

@@ -562,7 +562,7 @@ void CompileProject(TPublishRun& run, TTopicWriter& writer, const std::string& f
     if (run.RunCompleted && s.OutputHtml && !s.OutputHtmlHelp) WriteChangedPages(run);
     // The pages were written without waiting for the disk one by one: the
     // output is made durable once, here.
-    SyncFileSystemOf(run.Root);
+    SyncOutputFiles();
   } catch (...) {
     endOfRun();
     throw;

@@ -470,12 +470,15 @@ void TPageTopicWriter::WritePage(TPublishRun& run, const std::string& path, cons
                                  p.TopicProperty(name, "_FILEFOOTER_"));
   }
   const bool ansi = s.OutputHtmlHelp || WritesAnsi(PageCharSet);
-  WriteOutputFile(path, ansi ? text : AnsiToUtf8(text));
+  std::string bytes = ansi ? std::move(text) : AnsiToUtf8(text);
+  // Tidy cleans the page before it is written: one write of the page, which
+  // the next run rewrites, instead of a page written, read back and written
+  // again.
   if (s.TidyCheck && !s.OutputHtmlHelp) {
     const std::string options = TidyOptionFile();
     TLog* log = p.Log();
     TTidyCounts counts;
-    const bool ran = TidyHtmlFile(path, PageDocType.empty() ? docType_ : PageDocType, !ansi, options,
+    const bool ran = TidyHtmlText(bytes, PageDocType.empty() ? docType_ : PageDocType, !ansi, options,
                                   [&](int level, int line, int column, const std::string& message) {
                                     if (level == 4 && log) log->AddTopicError(TidyReportLine(level, line, column, Utf8ToAnsi(message)));
                                   },
@@ -487,6 +490,7 @@ void TPageTopicWriter::WritePage(TPublishRun& run, const std::string& path, cons
       run.ErrorText = MsgTidyBlockingErrors();
     }
   }
+  WriteOutputFile(path, bytes);
 }
 
 bool TPageTopicWriter::CompileTopicPage(TPublishRun& run, int position) {

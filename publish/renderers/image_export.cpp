@@ -165,7 +165,8 @@ bool WriteTarget(const std::string& source, const std::string& target, bool topL
     } else if (ext == ".jpg") {
       const std::string bytes = EncodeJpegPicture(image, ReadJpegSettings().For(GetFileSizeOf(source)));
       if (!bytes.empty()) {
-        WriteFileAtomic(target, bytes);
+        // A picture of the output, made durable with the run's pages.
+        WriteOutputFile(target, bytes);
         ok = true;
       }
     } else {

@@ -3,7 +3,11 @@
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "platform/vcl/shared_library.h"
 #include "project/object/vr_project.h"
@@ -39,6 +43,7 @@ struct TTidyLibrary {
   decltype(&tidyOptSetValue) optSetValue = nullptr;
   decltype(&tidyOptSetInt) optSetInt = nullptr;
   decltype(&tidyOptSetBool) optSetBool = nullptr;
+  decltype(&tidyOptCopyConfig) optCopyConfig = nullptr;
   decltype(&tidySetCharEncoding) setCharEncoding = nullptr;
   decltype(&tidyBufInit) bufInit = nullptr;
   decltype(&tidyBufAppend) bufAppend = nullptr;
@@ -65,6 +70,7 @@ TTidyLibrary LoadTidy() {
              library.Find("tidyGetMessageColumn", t.getMessageColumn) &&
              library.Find("tidyLoadConfig", t.loadConfig) && library.Find("tidyOptSetValue", t.optSetValue) &&
              library.Find("tidyOptSetInt", t.optSetInt) && library.Find("tidyOptSetBool", t.optSetBool) &&
+             library.Find("tidyOptCopyConfig", t.optCopyConfig) &&
              library.Find("tidySetCharEncoding", t.setCharEncoding) && library.Find("tidyBufInit", t.bufInit) &&
              library.Find("tidyBufAppend", t.bufAppend) && library.Find("tidyBufFree", t.bufFree) &&
              library.Find("tidyParseBuffer", t.parseBuffer) &&
@@ -82,10 +88,17 @@ const TTidyLibrary* Tidy() {
   return tidy.loaded ? &tidy : nullptr;
 }
 
+struct TReportedMessage {
+  int Level = 0, Line = 0, Column = 0;
+  std::string Text;
+};
+
 struct TReportData {
   const TTidyReportHandler* Handler;
   // Tidy met an error it cannot repair: its output is not the page.
   bool Fatal = false;
+  // Where the messages are kept instead of handled (those of the option file).
+  std::vector<TReportedMessage>* Kept = nullptr;
 };
 
 Bool TIDY_CALL ReportFilter(TidyMessage message) {
@@ -93,7 +106,7 @@ Bool TIDY_CALL ReportFilter(TidyMessage message) {
   const TTidyLibrary& tidy = *Tidy();
   auto* data = static_cast<TReportData*>(tidy.getAppData(tidy.getMessageDoc(message)));
   if (data && tidy.getMessageLevel(message) == TidyFatal) data->Fatal = true;
-  if (data && data->Handler && *data->Handler) {
+  if (data && (data->Kept || (data->Handler && *data->Handler))) {
     int level = 0;
     switch (tidy.getMessageLevel(message)) {
       case TidyInfo: level = 0; break;
@@ -107,9 +120,72 @@ Bool TIDY_CALL ReportFilter(TidyMessage message) {
     }
     // The message alone: the line and column are given apart.
     const char* text = tidy.getMessage(message);
-    (*data->Handler)(level, tidy.getMessageLine(message), tidy.getMessageColumn(message), text ? text : "");
+    if (data->Kept)
+      data->Kept->push_back({level, tidy.getMessageLine(message), tidy.getMessageColumn(message), text ? text : ""});
+    else
+      (*data->Handler)(level, tidy.getMessageLine(message), tidy.getMessageColumn(message), text ? text : "");
   }
   return no;  // Tidy's own error output stays quiet
+}
+
+// The option file read once with the options set in code, kept as a
+// document whose settings each page's document copies: reading and parsing
+// the file for every page cost a publication more than a tenth of its time.
+// The file is read again when its size or date changes (the author edits it
+// between two runs). Its messages are kept and handed to each page's report,
+// as when the file was read for the page.
+class TTidySettings {
+ public:
+  ~TTidySettings() { Drop(); }
+  // The document with the settings of `file`; nullptr when it cannot be made.
+  TidyDoc For(const TTidyLibrary& tidy, const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::path path = FsPath(file);
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto date = ec ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, ec);
+    if (ec) return nullptr;
+    if (doc_ != nullptr && file == file_ && size == size_ && date == date_) return doc_;
+    Drop();
+    doc_ = tidy.create();
+    TReportData data{nullptr};
+    data.Kept = &messages_;
+    tidy.setAppData(doc_, &data);
+    tidy.setMessageCallback(doc_, ReportFilter);
+    tidy.loadConfig(doc_, file.c_str());
+    tidy.optSetValue(doc_, TidyIndentContent, "auto");
+    tidy.optSetInt(doc_, TidyIndentSpaces, 2);
+    tidy.optSetBool(doc_, TidyUpperCaseTags, no);
+    tidy.optSetBool(doc_, TidyNumEntities, yes);
+    tidy.optSetValue(doc_, TidyDoctype, "auto");
+    tidy.optSetBool(doc_, TidyXhtmlOut, yes);
+    tidy.optSetBool(doc_, TidyForceOutput, yes);
+    tidy.optSetBool(doc_, TidyMark, no);
+    tidy.setAppData(doc_, nullptr);
+    tidy_ = &tidy;
+    file_ = file;
+    size_ = size;
+    date_ = date;
+    return doc_;
+  }
+  const std::vector<TReportedMessage>& Messages() const { return messages_; }
+
+ private:
+  void Drop() {
+    if (doc_ != nullptr) tidy_->release(doc_);
+    doc_ = nullptr;
+    messages_.clear();
+  }
+  const TTidyLibrary* tidy_ = nullptr;
+  TidyDoc doc_ = nullptr;
+  std::string file_;
+  std::uintmax_t size_ = 0;
+  std::filesystem::file_time_type date_;
+  std::vector<TReportedMessage> messages_;
+};
+
+TTidySettings& Settings() {
+  static TTidySettings settings;
+  return settings;
 }
 
 }  // namespace
@@ -138,38 +214,28 @@ std::string TidyReportLine(int level, int line, int column, const std::string& m
   return position + std::string(kinds[level]) + message;
 }
 
-bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8, const std::string& optionFile,
+bool TidyHtmlText(std::string& page, const std::string& docType, bool utf8, const std::string& optionFile,
                   const TTidyReportHandler& report, TTidyCounts& counts) {
   counts = TTidyCounts{};
-  if (optionFile.empty() || !FileExists(optionFile) || !FileExists(file)) return false;
+  if (optionFile.empty() || !FileExists(optionFile)) return false;
   const TTidyLibrary* library = Tidy();
   if (library == nullptr) return false;
   const TTidyLibrary& tidy = *library;
-  std::string page;
-  try {
-    page = ReadFileBytes(file);
-  } catch (const std::exception&) {
-    return false;
-  }
   // An empty page is left empty: Tidy would write a whole skeleton document over it.
   const bool emptyPage = page.find_first_not_of(" \t\r\n") == std::string::npos;
   const bool pageHadDocType =
       page.find("<!DOCTYPE") != std::string::npos || page.find("<!doctype") != std::string::npos;
+  const TidyDoc settings = Settings().For(tidy, optionFile);
+  if (settings == nullptr) return false;
+  if (report)
+    for (const TReportedMessage& m : Settings().Messages()) report(m.Level, m.Line, m.Column, m.Text);
   TidyDoc doc = tidy.create();
   TReportData data{&report};
   tidy.setAppData(doc, &data);
   tidy.setMessageCallback(doc, ReportFilter);
   TidyBuffer output;
   tidy.bufInit(&output);
-  tidy.loadConfig(doc, optionFile.c_str());
-  tidy.optSetValue(doc, TidyIndentContent, "auto");
-  tidy.optSetInt(doc, TidyIndentSpaces, 2);
-  tidy.optSetBool(doc, TidyUpperCaseTags, no);
-  tidy.optSetBool(doc, TidyNumEntities, yes);
-  tidy.optSetValue(doc, TidyDoctype, "auto");
-  tidy.optSetBool(doc, TidyXhtmlOut, yes);
-  tidy.optSetBool(doc, TidyForceOutput, yes);
-  tidy.optSetBool(doc, TidyMark, no);
+  tidy.optCopyConfig(doc, settings);
   // The page is read and written in the encoding it was written in: web
   // pages in UTF-8, HTML Help pages in Windows-1252.
   tidy.setCharEncoding(doc, utf8 ? "utf8" : "win1252");
@@ -181,7 +247,6 @@ bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8
   counts.Errors = tidy.errorCount(doc);
   counts.Warnings = tidy.warningCount(doc);
   counts.Accessibility = tidy.accessWarningCount(doc);
-  bool written = false;
   // A page Tidy could not read through, or gave nothing back for, keeps its
   // content: writing Tidy's partial output over it would lose the page.
   if (status >= 0 && !data.Fatal && !emptyPage && tidy.saveBuffer(doc, &output) >= 0 && output.bp != nullptr &&
@@ -211,16 +276,32 @@ bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8
         }
       }
     }
-    try {
-      if (text.find_first_not_of(" \t\r\n") != std::string::npos) WriteFileAtomic(file, text);
-      written = true;
-    } catch (const std::exception&) {
-      written = false;  // the page keeps its content
-    }
+    if (text.find_first_not_of(" \t\r\n") != std::string::npos) page = std::move(text);
   }
-  (void)written;
   tidy.bufFree(&input);
   tidy.bufFree(&output);
   tidy.release(doc);
+  return true;
+}
+
+bool TidyHtmlFile(const std::string& file, const std::string& docType, bool utf8, const std::string& optionFile,
+                  const TTidyReportHandler& report, TTidyCounts& counts) {
+  counts = TTidyCounts{};
+  if (optionFile.empty() || !FileExists(optionFile) || !FileExists(file)) return false;
+  std::string page;
+  try {
+    page = ReadFileBytes(file);
+  } catch (const std::exception&) {
+    return false;
+  }
+  const std::string before = page;
+  if (!TidyHtmlText(page, docType, utf8, optionFile, report, counts)) return false;
+  if (page != before) {
+    try {
+      WriteFileAtomic(file, page);
+    } catch (const std::exception&) {
+      // The page keeps its content.
+    }
+  }
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// HTML Tidy over a written page: the page is parsed with the option file and
-// a few options set in code, the messages go to a report handler, and the
-// page is rewritten with Tidy's output in its own encoding.
+// HTML Tidy over a page: the page is parsed with the option file and a few
+// options set in code, the messages go to a report handler, and the page is
+// replaced by Tidy's output in its own encoding, in memory before it is
+// written or over a written file.
 #include <functional>
 #include <string>
 
@@ -17,6 +18,14 @@ using TTidyReportHandler = std::function<void(int level, int line, int column, c
 // has one (the author's own, or a portable installation's), else the one
 // beside the program's data; the work folder's name when neither exists.
 std::string TidyOptionFile();
+
+// Cleans and checks the page text `page` (its bytes as they are written),
+// in UTF-8 (`utf8`) or in Windows-1252; `docType` as below. `page` takes
+// Tidy's output, unless Tidy could not read the page through or gave nothing
+// back: the page then keeps its content. False when the check could not run
+// (option file missing, library not found): `page` is unchanged then.
+bool TidyHtmlText(std::string& page, const std::string& docType, bool utf8, const std::string& optionFile,
+                  const TTidyReportHandler& report, TTidyCounts& counts);
 
 // Cleans and checks the page `file`, written in UTF-8 (`utf8`) or in
 // Windows-1252. `docType`, when not empty, is the document type line the

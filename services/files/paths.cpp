@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "platform/vcl/atomic_file.h"
 #include "services/files/folder_lookup.h"
@@ -31,6 +34,18 @@ bool Exists(const fs::path& p) {
 fs::path FsPath(std::string_view path) {
   fs::path p(AnsiToUtf8(NormalizeSeparators(path)));
   if (p.empty() || Exists(p)) return p;
+  // A file not made yet in a folder that exists as named (every page a
+  // publication writes): only its name is looked up, in that folder, with no
+  // walk from the root that stats every folder above it.
+  const fs::path name = p.filename();
+  if (p.has_parent_path() && !name.empty() && name != "." && name != "..") {
+    const fs::path parent = p.parent_path();
+    std::error_code ec;
+    if (fs::is_directory(fs::status(parent, ec)) && !ec) {
+      fs::path found = FindEntryNoCase(parent, name.string());
+      return found.empty() ? p : found;
+    }
+  }
   fs::path cur = p.root_path();
   fs::path rel = p.relative_path();
   bool missing = false;
@@ -58,15 +73,27 @@ fs::path FsPath(std::string_view path) {
 
 std::string AnsiPath(const fs::path& path) { return Utf8ToAnsi(path.string(), '_'); }
 
+namespace {
+// The path as named, when it names something: one stat, and no lookup
+// without case (what a publication asks of every page and picture).
+bool StatAsNamed(std::string_view path, struct stat& st) {
+  return ::stat(AnsiToUtf8(NormalizeSeparators(path)).c_str(), &st) == 0;
+}
+}  // namespace
+
 bool FileExists(std::string_view path) {
   if (path.empty()) return false;
+  struct stat st {};
+  if (StatAsNamed(path, st)) return !S_ISDIR(st.st_mode);
   std::error_code ec;
-  auto st = fs::status(FsPath(path), ec);
-  return !ec && fs::exists(st) && !fs::is_directory(st);
+  auto status = fs::status(FsPath(path), ec);
+  return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
 bool DirectoryExists(std::string_view path) {
   if (path.empty()) return false;
+  struct stat st {};
+  if (StatAsNamed(path, st) && S_ISDIR(st.st_mode)) return true;
   std::error_code ec;
   return fs::is_directory(FsPath(path), ec);
 }
@@ -270,12 +297,69 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
   if (!file.Open(FsPath(path)) || !file.Write(bytes) || !file.Commit()) throw EFCreateError(FileCreateErrorText(path));
 }
 
+namespace {
+// The output files written since their last flush, as the file system names
+// them.
+struct TUnflushedOutput {
+  std::mutex Lock;
+  std::vector<std::string> Files;
+};
+TUnflushedOutput& UnflushedOutput() {
+  static TUnflushedOutput output;
+  return output;
+}
+}  // namespace
+
 void WriteOutputFile(std::string_view path, std::string_view bytes) {
   TAtomicFile file;
   TAtomicFileOptions options;
   options.Sync = false;
-  if (!file.Open(FsPath(path), options) || !file.Write(bytes) || !file.Commit())
+  const fs::path target = FsPath(path);
+  if (!file.Open(target, options) || !file.Write(bytes) || !file.Commit())
     throw EFCreateError(FileCreateErrorText(path));
+  TUnflushedOutput& output = UnflushedOutput();
+  const std::lock_guard<std::mutex> hold(output.Lock);
+  output.Files.push_back(target.string());
+}
+
+bool SyncOutputFiles() {
+  std::vector<std::string> files;
+  {
+    TUnflushedOutput& output = UnflushedOutput();
+    const std::lock_guard<std::mutex> hold(output.Lock);
+    files.swap(output.Files);
+  }
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  // The disk is given every file's bytes at once, then each file is waited
+  // for: one file after the other would wait for the disk at each. A file
+  // removed since it was written has nothing left to flush.
+  for (const std::string& f : files) {
+    const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+  }
+  bool ok = true;
+  std::vector<std::string> folders;
+  for (const std::string& f : files) {
+    const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::fdatasync(fd) != 0) ok = false;
+    ::close(fd);
+    const std::string folder = fs::path(f).parent_path().string();
+    if (folders.empty() || folders.back() != folder) folders.push_back(folder);
+  }
+  // The names the files were renamed to, each folder once.
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  for (const std::string& folder : folders) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::fsync(fd) != 0) ok = false;
+    ::close(fd);
+  }
+  return ok;
 }
 
 bool SyncFileSystemOf(std::string_view path) {

@@ -59,8 +59,13 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes);
 // A generated output file (a published page): written whole beside the
 // target and renamed over it as WriteFileAtomic does, so no reader ever sees
 // half a page, but without waiting for the disk at each file; the writer of
-// many such files makes them durable together with SyncFileSystemOf.
+// many such files makes them durable together with SyncOutputFiles.
 void WriteOutputFile(std::string_view path, std::string_view bytes);
+// Makes the files WriteOutputFile wrote since the last call durable, with
+// their names: the disk gets all of them before any is waited for, and what
+// other programs wrote to the same disk is not waited for. False when one of
+// them could not be flushed.
+bool SyncOutputFiles();
 // Waits until everything written to the file system holding `path` is on
 // the disk; false when it cannot be asked.
 bool SyncFileSystemOf(std::string_view path);

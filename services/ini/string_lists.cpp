@@ -38,17 +38,16 @@ int TFStringList::IndexOfPart(const std::string& s) const {
   return -1;
 }
 
-TFastStringList::TFastStringList() { cacheNames_.SetSorted(true); }
+TFastStringList::TFastStringList() = default;
 
 void TFastStringList::Clear() {
-  cacheNames_.Clear();
+  cacheNames_.clear();
   cacheValues_.Clear();
   TFStringList::Clear();
 }
 
 std::string TFastStringList::GetValue(const std::string& name) {
-  int at;
-  if (cacheNames_.Find(name, at)) return cacheValues_[static_cast<int>(cacheNames_.Objects(at))];
+  if (auto at = cacheNames_.find(name); at != cacheNames_.end()) return cacheValues_[at->second];
   std::string result;
   const std::string prefix = name + "=";
   for (const Item& it : items_) {
@@ -57,15 +56,13 @@ std::string TFastStringList::GetValue(const std::string& name) {
       break;
     }
   }
-  int vi = cacheValues_.Add(result);
-  cacheNames_.AddObject(name, std::intptr_t{vi});
+  cacheNames_.emplace(name, cacheValues_.Add(result));
   return result;
 }
 
 void TFastStringList::SetValue(const std::string& name, const std::string& value) {
-  int at;
-  if (cacheNames_.Find(name, at)) {
-    cacheValues_.Put(static_cast<int>(cacheNames_.Objects(at)), value);
+  if (auto at = cacheNames_.find(name); at != cacheNames_.end()) {
+    cacheValues_.Put(at->second, value);
     return;
   }
   const std::string prefix = name + "=";
@@ -79,17 +76,15 @@ void TFastStringList::SetValue(const std::string& name, const std::string& value
   if (found >= 0 && !value.empty()) Put(found, prefix + value);
   else if (found >= 0) Delete(found);
   else Add(prefix + value);
-  int vi = cacheValues_.Add(value);
-  cacheNames_.AddObject(name, std::intptr_t{vi});
+  cacheNames_.emplace(name, cacheValues_.Add(value));
 }
 
 std::string TFastStringList::GetValuesText() {
   std::string r;
-  for (int i = 0; i < cacheNames_.Count(); ++i) {
-    const std::string name = cacheNames_[i];
+  for (const auto& [name, value] : cacheNames_) {
     r += name;
     r += '=';
-    r += GetValue(name);
+    r += cacheValues_[value];
     r += "\r\n";
   }
   return r;

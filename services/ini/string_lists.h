@@ -2,6 +2,7 @@
 // The system's string lists: TFStringList searches with ASCII-only case folding
 // (no locale call), TFastStringList adds a name=value cache that makes a list a
 // dictionary of settings, and TIntegerList is a stack and array of integers.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,13 @@ class TFastStringList : public TFStringList {
   void SetValuesText(std::string_view text);
 
  private:
-  TFStringList cacheNames_;   // sorted; object = index into cacheValues_
+  // Names in the order of FastCompareText, each with its index into
+  // cacheValues_. A tree, not a sorted list: a list of many names (a topic
+  // each) moved all the names after each new one.
+  struct TNameLess {
+    bool operator()(const std::string& a, const std::string& b) const { return FastCompareText(a, b) < 0; }
+  };
+  std::map<std::string, int, TNameLess> cacheNames_;
   TFStringList cacheValues_;  // unsorted
 };
 

@@ -1,5 +1,7 @@
 #include "services/text/encoding.h"
 
+#include <array>
+
 const char16_t kCp1252ToUnicode[256] = {
     0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F,
     0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017, 0x0018, 0x0019, 0x001A, 0x001B, 0x001C, 0x001D, 0x001E, 0x001F,
@@ -69,9 +71,36 @@ bool NextUtf8(std::string_view s, std::size_t& i, char32_t& c) {
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view ansi) {
-  std::string out;
-  out.reserve(ansi.size() + ansi.size() / 8);
-  for (unsigned char b : ansi) AppendUtf8(out, kCp1252ToUnicode[b]);
+  // Each byte's UTF-8 form, made once. Every published page goes through
+  // here: the output is sized exactly and filled without a check per byte,
+  // and a text that is all ASCII is copied whole.
+  struct TForm {
+    char Bytes[4];
+    unsigned char Size;
+  };
+  static const std::array<TForm, 256> forms = [] {
+    std::array<TForm, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      std::string form;
+      AppendUtf8(form, kCp1252ToUnicode[b]);
+      t[static_cast<std::size_t>(b)].Size = static_cast<unsigned char>(form.size());
+      form.copy(t[static_cast<std::size_t>(b)].Bytes, form.size());
+    }
+    return t;
+  }();
+  std::size_t size = 0;
+  for (unsigned char b : ansi) size += forms[b].Size;
+  if (size == ansi.size()) return std::string(ansi);
+  std::string out(size, '\0');
+  char* to = out.data();
+  for (unsigned char b : ansi) {
+    if (b < 0x80) {
+      *to++ = static_cast<char>(b);
+    } else {
+      const TForm& f = forms[b];
+      for (unsigned char i = 0; i < f.Size; ++i) *to++ = f.Bytes[i];
+    }
+  }
   return out;
 }
 

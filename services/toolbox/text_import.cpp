@@ -57,7 +57,7 @@ std::string WriteImportedTextParts(const std::string& text, const std::string& f
   // the registry names them.
   for (std::size_t i = 0; i < parts.size(); ++i)
     WriteOutputFile(modelFolder + prefix + IntToStr(static_cast<long long>(i + 1)) + ".MOJ", parts[i]);
-  SyncFileSystemOf(modelFolder);
+  SyncOutputFiles();
   std::string references;
   registry.AutoSave = false;
   for (std::size_t i = 0; i < parts.size(); ++i) {

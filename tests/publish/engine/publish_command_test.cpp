@@ -15,6 +15,7 @@
 #include "common/scripted_launcher.h"
 #include "platform/external_check.h"
 #include "platform/process/program_launch.h"
+#include "platform/vcl/atomic_file.h"
 #include "project/containers/keyword_store.h"
 #include "project/object/vr_project.h"
 #include "project/store/project_file.h"
@@ -681,8 +682,17 @@ TEST(OutputTypeSettings, StoredAndReadBackWithOneRuleForLandscape) {
   s.PdfLandscape = true;
   s.PdfBackgroundChoice = 1;  // the topics' own backgrounds: no script
   s.PdfPassword = "motdepasse";
+  // Each page's keys, and the protection keys, reach the file in one write
+  // (the file is the author's: each write waits for the disk).
+  const std::uint64_t syncs = AtomicFileSyncCount();
   StoreOutputTypePage(ini, "P", s, otPdf, true);
+  EXPECT_EQ(AtomicFileSyncCount() - syncs, 1u);
   StorePdfProtection(ini, "P", s);
+  EXPECT_EQ(AtomicFileSyncCount() - syncs, 2u);
+  EXPECT_TRUE(ini.AutoSave);
+  TIniFile32 file(dir / "app.ini");
+  EXPECT_EQ(file.ReadInteger("P", "Pdf_L", 0), 2000);
+  EXPECT_EQ(file.ReadString("P", "Pdf_password", "").empty(), false);
   EXPECT_EQ(ini.ReadInteger("P", "Pdf_L", 0), 2000);
   EXPECT_EQ(ini.ReadInteger("P", "Pdf_H", 0), 3000);
   EXPECT_EQ(ini.ReadInteger("P", "Pdf_orient", 0), 1);

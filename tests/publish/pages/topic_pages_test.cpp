@@ -16,6 +16,8 @@
 #include "publish/pages/page_scripts.h"
 #include "publish/pages/topic_page_writer.h"
 #include "publish/renderers/engine_lists.h"
+#include "publish/tidy/tidy_html.h"
+#include "platform/vcl/atomic_file.h"
 #include "services/files/paths.h"
 #include "services/files/work_folder.h"
 #include "services/text/text_conversions.h"
@@ -525,6 +527,57 @@ TEST_F(Pages, TidyCheck) {
   EXPECT_EQ(run.ErrorText, "Le validateur Html Tidy a d\xE9tect\xE9 une ou plusieurs erreurs bloquantes");
   EXPECT_TRUE(FileExists(p + "HTML/page2.htm"));
   EXPECT_FALSE(FileExists(p + "HTML/page3.htm"));
+}
+
+// With Tidy on, each page is cleaned before it is written: the page on disk
+// is what the check of a written page makes of it, and the run flushes no
+// page of its own (the output is made durable once, at its end), however
+// many pages it writes.
+TEST_F(Pages, TidyCleansEachPageBeforeItIsWrittenWithoutAFlushPerPage) {
+  const std::string options = dir / "work/tidy-standard-settings.txt";
+  WriteBytes(options, "wrap: 0\ntidy-mark: no\nshow-warnings: yes\n");
+  project.texts[2] = "Un <<FNT(-,-,-,G:texte)>> en gras\r\net une seconde ligne.";
+  // The pages as written without Tidy, each cleaned by the check of a written page.
+  Run(Web());
+  std::vector<std::string> expected;
+  for (int page = 2; page <= 4; ++page) {
+    const std::string file = p + "HTML/page" + std::to_string(page) + ".htm";
+    TTidyCounts counts;
+    ASSERT_TRUE(TidyHtmlFile(file, DocTypeLine(project.docType), true, options, nullptr, counts));
+    expected.push_back(ReadBytes(file));
+  }
+  TPublishState s = Web();
+  s.TidyCheck = true;
+  const auto syncsOfRun = [&](int topics) {
+    project.titles.resize(3);
+    for (int i = 3; i < topics; ++i) project.titles.push_back("Rubrique " + std::to_string(i));
+    const std::uint64_t before = AtomicFileSyncCount();
+    const TPublishRun run = Run(s);
+    EXPECT_EQ(run.RunCompleted, 1) << run.ErrorText;
+    return AtomicFileSyncCount() - before;
+  };
+  EXPECT_EQ(syncsOfRun(3), syncsOfRun(24));
+  project.titles.resize(3);
+  Run(s);
+  for (int page = 2; page <= 4; ++page)
+    EXPECT_EQ(ReadBytes(p + "HTML/page" + std::to_string(page) + ".htm"), expected[static_cast<std::size_t>(page - 2)])
+        << page;
+}
+
+// The option file is read again when the author changes it between runs.
+TEST_F(Pages, TidyFollowsItsOptionFile) {
+  const std::string options = dir / "work/tidy-standard-settings.txt";
+  TPublishState s = Web();
+  s.TidyCheck = true;
+  const auto page = [&](const std::string& settings) {
+    WriteBytes(options, settings);
+    const TPublishRun run = Run(s);
+    EXPECT_EQ(run.RunCompleted, 1) << run.ErrorText;
+    return ReadBytes(p + "HTML/page2.htm");
+  };
+  EXPECT_NE(page("wrap: 0\n").find("<!--"), std::string::npos);
+  EXPECT_EQ(page("wrap: 0\nhide-comments: yes\n").find("<!--"), std::string::npos);
+  EXPECT_NE(page("wrap: 0\nhide-comments: no\n").find("<!--"), std::string::npos);
 }
 
 TEST_F(Pages, RtfOutputsReadBackInLibreOffice) {

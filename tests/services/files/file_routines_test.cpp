@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "common/test_support.h"
+#include "platform/vcl/atomic_file.h"
 #include "services/files/external_programs.h"
 #include "services/files/file_routines.h"
 #include "services/files/paths.h"
@@ -58,6 +59,27 @@ TEST(FileRoutines, CaseInsensitiveLookupAndEncoding) {
   TStringList names;
   ListFolderNames(dir.Path(), "*.*", &names);
   EXPECT_EQ(names.ToVector(), (std::vector<std::string>{"Projet", "Été.txt"_a}));  // 'É' sorts after the ASCII letters
+}
+
+// Files and folders, as named or in another case: a file is never a folder,
+// a folder never a file, a link answers for what it points to.
+TEST(FileRoutines, FileAndFolderExistence) {
+  TempDir dir;
+  Touch(dir / "HTML/Page.htm");
+  ASSERT_EQ(::symlink((dir / "HTML/Page.htm").c_str(), (dir / "HTML/lien.htm").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "HTML/absent.htm").c_str(), (dir / "HTML/mort.htm").c_str()), 0);
+  struct Case {
+    const char* path;
+    bool file, folder;
+  } cases[] = {
+      {"HTML/Page.htm", true, false}, {"html/PAGE.HTM", true, false}, {"HTML", false, true},
+      {"html/", false, true},         {"HTML/lien.htm", true, false}, {"HTML/mort.htm", false, false},
+      {"HTML/absent.htm", false, false}, {"absent/Page.htm", false, false}, {"HTML/Page.htm/x", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileExists(dir / c.path), c.file) << c.path;
+    EXPECT_EQ(DirectoryExists(dir / c.path), c.folder) << c.path;
+  }
 }
 
 TEST(FileRoutines, ForceFolderAndListing) {
@@ -331,6 +353,19 @@ TEST(FileRoutines, OutputFilesAreWrittenWhole) {
   ListFolderNames(dir / "HTML/", "*.*", &names);
   EXPECT_EQ(names.ToVector(), std::vector<std::string>({"Page.htm"}));  // no temporary file left
   EXPECT_TRUE(SyncFileSystemOf(dir / "HTML/Page.htm"));
+  // Flushed together afterwards, with no flush of each file as it is
+  // written; a page removed meanwhile, or its whole folder, is skipped.
+  const std::uint64_t syncs = AtomicFileSyncCount();
+  for (const char* page : {"HTML/a.htm", "HTML/b.htm", "HTML/a.htm", "autre/c.htm", "parti/d.htm"}) {
+    ForceFolder(ExtractFilePath(dir / page));
+    WriteOutputFile(dir / page, page);
+  }
+  EXPECT_EQ(AtomicFileSyncCount(), syncs);
+  std::filesystem::remove(dir / "HTML/b.htm");
+  std::filesystem::remove_all(dir / "parti");
+  EXPECT_TRUE(SyncOutputFiles());
+  EXPECT_TRUE(SyncOutputFiles());  // nothing left to flush
+  EXPECT_EQ(ReadBytes(dir / "HTML/a.htm"), "HTML/a.htm");
 }
 
 namespace {

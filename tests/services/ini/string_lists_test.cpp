@@ -73,6 +73,21 @@ TEST(FastStringList, ValuesTextRoundTrip) {
   EXPECT_EQ(copy.GetValue("B"), "2");
 }
 
+// Many names, asked in any order: the values text lists them in the order of
+// the list's comparison (ASCII letters folded, other bytes by their code),
+// each name as first asked.
+TEST(FastStringList, ValuesTextInTheListsOrder) {
+  TFastStringList l;
+  for (int i = 999; i >= 0; --i) l.SetValue("t" + std::to_string(i), std::to_string(i));
+  for (const char* name : {"Zed", "alpha", "_x", "\xE9t\xE9", "\xC9t\xE9", "Beta", "ALPHA"}) l.GetValue(name);
+  const std::string text = l.GetValuesText();
+  EXPECT_EQ(text.substr(0, 45), "alpha=\r\nBeta=\r\nt0=0\r\nt1=1\r\nt10=10\r\nt100=100\r\n");
+  EXPECT_EQ(text.substr(text.size() - 33), "t999=999\r\nZed=\r\n_x=\r\n\xC9t\xE9=\r\n\xE9t\xE9=\r\n");
+  EXPECT_EQ(l.GetValue("T500"), "500");
+  l.SetValue("T500", "cinq cents");
+  EXPECT_EQ(l.GetValue("t500"), "cinq cents");
+}
+
 TEST(IntegerList, StackAndArray) {
   TIntegerList l;
   EXPECT_EQ(l.Pop(), 0);

@@ -283,3 +283,34 @@ TEST(Checksum, Crc16) {
   EXPECT_EQ(Crc16Update(Crc16Update(0, "1234", 4), "56789", 5), 0xBB3D);
   EXPECT_EQ(Crc16Update(0x1234, "x", 0), 0);
 }
+
+// Every Windows-1252 byte to UTF-8: ASCII as it is, the others in two or
+// three bytes, and back to the same byte where the code page defines one.
+TEST(Encoding, AnsiToUtf8EveryByte) {
+  struct Case {
+    std::string ansi, utf8;
+  } cases[] = {
+      {"", ""},
+      {"page.htm", "page.htm"},
+      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
+      {"\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},
+      {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AnsiToUtf8(c.ansi), c.utf8) << c.ansi;
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const std::string utf8 = AnsiToUtf8(all);
+  std::string one;
+  for (int b = 0; b < 256; ++b) one += AnsiToUtf8(std::string(1, static_cast<char>(b)));
+  EXPECT_EQ(utf8, one);
+  const std::string back = Utf8ToAnsi(utf8, '?');
+  ASSERT_EQ(back.size(), all.size());
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (back[b] != '?') {
+      EXPECT_EQ(back[b], all[b]) << b;
+    }
+  }
+  EXPECT_EQ(back.substr(0, 128), all.substr(0, 128));
+  EXPECT_EQ(back.substr(0xA0), all.substr(0xA0));
+}
