@@ -79,7 +79,19 @@ TDefRect::TDefRect(QWidget* owner) : QDialog(owner) {
   setObjectName("DefRect");
   setWindowTitle(QString::fromUtf8(" Incorporer Figures"));
   chooseColour = [](TColor& c) { return ChooseColor(c); };
+  // A borderless form: its own caption, which moves it, and its own "X".
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   auto* layout = new QVBoxLayout(this);
+  auto* captionRow = new QHBoxLayout();
+  Panel1 = new QLabel(QString::fromUtf8(" Incorporer Figures"), this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; font-weight: bold; padding: 3px; }"));
+  Panel1->installEventFilter(this);
+  captionRow->addWidget(Panel1, 1);
+  SpeedButton1 = MakeButton(this, "SpeedButton1", QStringLiteral("X"));
+  SpeedButton1->setFixedWidth(24);
+  captionRow->addWidget(SpeedButton1);
+  layout->addLayout(captionRow);
   Notebook = new QTabWidget(this);
   Notebook->setObjectName("Notebook");
   layout->addWidget(Notebook, 1);
@@ -132,6 +144,8 @@ TDefRect::TDefRect(QWidget* owner) : QDialog(owner) {
     item->setBackground(QOf(PaletteIndexToColor(i)));
     item->setSizeHint(QSize(60, 14));
   }
+  // The items are their colours: the chosen one is shown by its frame.
+  CFond->setStyleSheet(QStringLiteral("QListWidget::item:selected { border: 3px solid palette(highlight); }"));
   CFond->setCurrentRow(0);
   CFond->setFixedHeight(16 * 14 + 6);
   colourLayout->addWidget(CFond);
@@ -160,6 +174,7 @@ TDefRect::TDefRect(QWidget* owner) : QDialog(owner) {
   buttons->addWidget(Ok);
   layout->addLayout(buttons);
   connect(Ok, &QPushButton::clicked, this, [this] { done(1); });
+  connect(SpeedButton1, &QPushButton::clicked, this, [this] { done(2); });
   connect(ColorFonte, &QPushButton::clicked, this, [this] {
     TColor c = figure_;
     if (chooseColour && chooseColour(c)) SetFigureColour(c);
@@ -169,6 +184,21 @@ TDefRect::TDefRect(QWidget* owner) : QDialog(owner) {
   TranslateForm(this);
   resize(380, 360);
   CenterControlOnMouse(this);
+}
+
+bool TDefRect::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel1) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      grip_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - pos();
+      return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+      auto* move = static_cast<QMouseEvent*>(event);
+      if (move->buttons() & Qt::LeftButton) this->move(move->globalPosition().toPoint() - grip_);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TDefRect::SetFigureColour(TColor color) {
@@ -569,7 +599,12 @@ void TLiasionDll::keyPressEvent(QKeyEvent* event) {
 }
 
 std::string RunDllDialog(QWidget* owner, const std::string* params, const std::string& historyFile) {
-  TDllHistory history = ReadDllHistory(historyFile);
+  TDllHistory history;
+  try {
+    history = ReadDllHistory(historyFile);
+  } catch (const Exception&) {
+    // An unreadable history only empties the lists; validating rewrites it.
+  }
   TLiasionDll form(owner);
   form.Load(DllValuesFromParams(params), history);
   if (form.exec() != 1) return {};

@@ -54,14 +54,18 @@ class TDefRect : public QDialog {
   QPushButton* ColorFonte = nullptr;
   TSmallPaintBox* Apercu = nullptr;
   QPushButton* Ok = nullptr;
+  QLabel* Panel1 = nullptr;            // the caption; dragging it moves the form
+  QPushButton* SpeedButton1 = nullptr;  // "X"
 
   std::function<bool(TColor& color)> chooseColour;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetFigureColour(TColor color);
+  QPoint grip_;
   TColor figure_ = RGB(255, 0, 0);
 };
 

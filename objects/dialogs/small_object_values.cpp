@@ -158,11 +158,13 @@ TDllHistory ReadDllHistory(const std::string& fileName) {
 }
 
 void WriteDllHistory(const std::string& fileName, const TDllHistory& h) {
+  // The file holds the three lists only: it is made anew from them, in one
+  // replacement of the whole file.
   TIniFile32 ini(fileName);
   ini.AutoSave = false;
+  ini.Lines.Clear();
   const std::vector<std::string>* lists[3] = {&h.Dll, &h.Win, &h.Cmd};
   for (int s = 0; s < 3; ++s) {
-    ini.EraseSection(kDllSections[s]);
     for (std::size_t i = 0; i < lists[s]->size(); ++i)
       ini.PutString(kDllSections[s], kDllSections[s] + Num(static_cast<int>(i)), (*lists[s])[i]);
   }
