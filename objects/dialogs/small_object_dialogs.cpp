@@ -21,9 +21,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editor/dialogs/topic_target_dialog.h"
 #include "mainwindow/palette/palette.h"
 #include "objects/dialogs/button_dialog.h"
-#include "project/store/topic_store.h"
 #include "services/ini/ini_file.h"
 #include "services/messages/translation.h"
 #include "services/text/qtext.h"
@@ -525,7 +525,7 @@ TLiasionDll::TLiasionDll(QWidget* owner) : QDialog(owner) {
                                                       QString(), QStringLiteral("Librairies Dynamiques (*.DLL *.dll)"));
     return QStringToAnsi(file);
   };
-  addExtraFile = [](const std::string& file) { StoreLists().ExtraFiles.Add(file); };
+  addExtraFile = [](const std::string& file) { AddToBaggage(file); };
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Ne fonction que pour des aides Hlp"), this), 0, 0, 1, 3);
   const auto combo = [&](QComboBox*& field, const char* name, const char* caption, int row) {
