@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTabBar>
+#include <QListWidget>
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -39,15 +39,20 @@ TStringList MakeAliases(int count) {
 void BM_OpenToShown(benchmark::State& state) {
   TStringList list = MakeAliases(static_cast<int>(state.range(0)));
   const std::string inUse = "Alias" + std::to_string(state.range(0) / 2);
+  const auto since = [](auto start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     {
       Tfalias form(nullptr, list, inUse);
+      state.counters["made_ms"] = since(start) * 1000;
       form.show();
+      state.counters["shown_ms"] = since(start) * 1000;
       QCoreApplication::processEvents();
       form.repaint();
     }
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(since(start));
   }
 }
 

@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTabBar>
+#include <QStyle>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "editor/lookups/alias_lookup.h"
@@ -42,6 +43,30 @@ QPushButton* AliasButton(QWidget* parent, const char* name, const QString& capti
   return b;
 }
 }  // namespace
+
+TAliasStrip::TAliasStrip(QWidget* parent) : QListWidget(parent) {
+  setObjectName("Onglets");
+  setFlow(QListView::LeftToRight);
+  setWrapping(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSpacing(1);
+  setFixedHeight(fontMetrics().height() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
+}
+
+void TAliasStrip::SetNames(const QStringList& names) {
+  clear();
+  addItems(names);
+}
+
+QString TAliasStrip::tabText(int index) const {
+  const QListWidgetItem* it = item(index);
+  return it != nullptr ? it->text() : QString();
+}
+
+void TAliasStrip::setTabText(int index, const QString& text) {
+  if (QListWidgetItem* it = item(index)) it->setText(text);
+}
 
 const std::string& AliasInUse() { return gAliasInUse; }
 void SetAliasInUse(const std::string& name) { gAliasInUse = name; }
@@ -77,11 +102,11 @@ Tfalias::Tfalias(QWidget* owner, TStringList& aliases, const std::string& inUse)
   fields->addWidget(NouvelObjet, 2, 1);
   fields->addWidget(ModifierObjet, 2, 2);
   left->addLayout(fields);
-  Onglets = new QTabBar(this);
-  Onglets->setObjectName("Onglets");
-  Onglets->setShape(QTabBar::RoundedSouth);
-  Onglets->setUsesScrollButtons(true);
-  Onglets->setExpanding(false);
+  Onglets = new TAliasStrip(this);
+  QStringList names;
+  names.reserve(aliases_.Count());
+  for (int i = 0; i < aliases_.Count(); ++i) names.append(AnsiToQString(AliasLineName(aliases_[i])));
+  Onglets->SetNames(names);
   left->addWidget(Onglets);
   auto* aliasButtons = new QHBoxLayout();
   CreerAlias = AliasButton(this, "CreerAlias", QStringLiteral("&Creer un Alias"));
@@ -111,7 +136,6 @@ Tfalias::Tfalias(QWidget* owner, TStringList& aliases, const std::string& inUse)
   right->addWidget(Aide);
   layout->addLayout(right);
 
-  for (int i = 0; i < aliases_.Count(); ++i) Onglets->addTab(AnsiToQString(AliasLineName(aliases_[i])));
   int first = 0;
   if (!inUse.empty())
     for (int i = 0; i < aliases_.Count(); ++i)
@@ -127,7 +151,7 @@ Tfalias::Tfalias(QWidget* owner, TStringList& aliases, const std::string& inUse)
   }
   SupprimerAlias->setEnabled(aliases_.Count() > 0);
 
-  connect(Onglets, &QTabBar::currentChanged, this, [this](int index) { TabChanged(index); });
+  connect(Onglets, &QListWidget::currentRowChanged, this, [this](int index) { TabChanged(index); });
   connect(Objet, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
   connect(NouvelObjet, &QPushButton::clicked, this, [this] { NewObject(); });
   connect(ModifierObjet, &QPushButton::clicked, this, [this] { EditObject(); });

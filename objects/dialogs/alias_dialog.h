@@ -4,6 +4,7 @@
 // alias's object through that object's own form, shows a picture of the
 // object and returns the alias chosen for insertion.
 #include <QDialog>
+#include <QListWidget>
 #include <functional>
 #include <string>
 
@@ -12,7 +13,21 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabBar;
+
+// The strip of alias names: one row of names, one chosen. A list view, not a
+// tab bar: a tab bar measures every tab again for each tab added, which made
+// opening a long list take time in the square of its length.
+class TAliasStrip : public QListWidget {
+ public:
+  explicit TAliasStrip(QWidget* parent);
+  void SetNames(const QStringList& names);
+  int currentIndex() const { return currentRow(); }
+  void setCurrentIndex(int index) { setCurrentRow(index); }
+  QString tabText(int index) const;
+  void setTabText(int index, const QString& text);
+  void addTab(const QString& text) { addItem(text); }
+  void removeTab(int index) { delete takeItem(index); }
+};
 
 class Tfalias : public QDialog {
  public:
@@ -38,7 +53,7 @@ class Tfalias : public QDialog {
   QLineEdit* Objet = nullptr;
   QPushButton* NouvelObjet = nullptr;
   QPushButton* ModifierObjet = nullptr;
-  QTabBar* Onglets = nullptr;
+  TAliasStrip* Onglets = nullptr;
   QPushButton* CreerAlias = nullptr;
   QPushButton* SupprimerAlias = nullptr;
   QLabel* Apercu = nullptr;

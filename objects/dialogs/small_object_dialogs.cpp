@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -65,6 +67,20 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 }
 
 constexpr int kSymbolCell = 20;
+
+// The items of a colour list are their colours: the chosen one keeps its
+// colour and is framed.
+class TColourItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
+    if (option.state & QStyle::State_Selected) {
+      painter->setPen(QPen(option.palette.highlight().color(), 3));
+      painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    }
+  }
+};
 
 }  // namespace
 
@@ -144,8 +160,7 @@ TDefRect::TDefRect(QWidget* owner) : QDialog(owner) {
     item->setBackground(QOf(PaletteIndexToColor(i)));
     item->setSizeHint(QSize(60, 14));
   }
-  // The items are their colours: the chosen one is shown by its frame.
-  CFond->setStyleSheet(QStringLiteral("QListWidget::item:selected { border: 3px solid palette(highlight); }"));
+  CFond->setItemDelegate(new TColourItemDelegate(CFond));
   CFond->setCurrentRow(0);
   CFond->setFixedHeight(16 * 14 + 6);
   colourLayout->addWidget(CFond);

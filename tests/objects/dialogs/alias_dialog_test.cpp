@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
+#include <QListWidget>
 
 #include "common/modal_dialogs.h"
 #include "editor/lookups/alias_lookup.h"
