@@ -201,6 +201,7 @@ bool Tfalias::StoreShown() {
   if (const std::string refused = name == AliasLineName(aliases_[shown_]) ? std::string()
                                                                           : CheckAliasName(aliases_, shown_, name);
       !refused.empty()) {
+    refused_ = true;
     if (warn) warn(refused);
     return false;
   }
@@ -270,7 +271,11 @@ void Tfalias::DeleteAlias() {
 }
 
 void Tfalias::done(int result) {
+  // "&Valider" on a refused name stays open: the code returned would name
+  // another alias, or none.
+  refused_ = false;
   StoreShown();
+  if (result == 1 && refused_) return;
   QDialog::done(result);
 }
 

@@ -78,6 +78,7 @@ class Tfalias : public QDialog {
   TStringList& aliases_;
   int shown_ = -1;
   bool switching_ = false;
+  bool refused_ = false;  // the last store refused the name
   bool pushedHelp_ = false;
 };
 

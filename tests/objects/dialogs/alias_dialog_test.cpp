@@ -142,6 +142,13 @@ TEST_F(AliasManager, RefusesNamesTheLookupCouldNotFind) {
   EXPECT_FALSE(form.StoreShown());
   EXPECT_FALSE(told.empty());
   EXPECT_EQ(StoreLists().Bullets[2], "Page Aide|<<BMP(C,page.png,,,,1,1)>>");
+  // Validating a refused name keeps the form open; leaving it does not.
+  form.show();
+  form.Valider->click();
+  EXPECT_TRUE(form.isVisible());
+  form.Quitter->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), 2);
   // An empty code is not stored either, and tells nothing.
   told.clear();
   form.Alias_Nom->setText("Autre page");
