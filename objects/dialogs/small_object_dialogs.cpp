@@ -510,10 +510,10 @@ TInputValues TDlgPut::Values() const {
 }
 
 void TDlgPut::done(int result) {
-  // The default text is the reader's starting value, kept whether or not
-  // the code is validated.
+  // The default text goes with the code: a cancelled form leaves the
+  // project's INI as it was.
   const std::string name = QStringToAnsi(Entre->text());
-  if (ini_ != nullptr && !name.empty()) {
+  if (result == 1 && ini_ != nullptr && !name.empty()) {
     try {
       WriteProfileText(*ini_, kInputZonesSection, name, QStringToAnsi(Texte->text()));
     } catch (const Exception& error) {

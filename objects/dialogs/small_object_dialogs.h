@@ -118,7 +118,7 @@ class TDlgPut : public QDialog {
   TDlgPut(QWidget* owner, TIniFile32* ini);
   void Load(const TInputValues& values, const std::string& defaultText);
   TInputValues Values() const;
-  // Writes the default text under the name, whatever ends the form.
+  // On validation, writes the default text under the name (when there is one).
   void done(int result) override;
 
   QTabWidget* Notebook = nullptr;

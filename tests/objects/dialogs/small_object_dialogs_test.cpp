@@ -1,7 +1,7 @@
 // The figure, Wingdings character, input zone and DLL display forms: codes
 // read and written back through the same steps as the object builders, the
 // forms filled as an author would, and the files they keep (the project's
-// INI for input zones, the DLL history).
+// INI for input zones, written on validation only, and the DLL history).
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -167,8 +167,8 @@ TEST(SmallObjectForms, InputZoneNameAndDefaultText) {
   WriteBytes(iniFile, "[Zones Editions]\r\nVotre_Nom=Salut\r\n");
   TIniFile32 ini(iniFile);
 
-  // The name is rewritten as it is typed, the caret kept; Cancel still
-  // writes the default text, under the key already there whatever its case.
+  // Cancel writes nothing, the INI included; validating writes the default
+  // text under the key already there, whatever its case.
   const std::string old = "votre_nom,200";
   OnModal<TDlgPut>([](TDlgPut& form) {
     EXPECT_EQ(form.Entre->text(), "votre_nom");
@@ -178,6 +178,12 @@ TEST(SmallObjectForms, InputZoneNameAndDefaultText) {
     form.Annuler->click();
   });
   EXPECT_EQ(RunInputDialog(nullptr, &old, &ini), "");
+  EXPECT_EQ(ReadBytes(iniFile), "[Zones Editions]\r\nVotre_Nom=Salut\r\n");
+  OnModal<TDlgPut>([](TDlgPut& form) {
+    form.Texte->setText("Bonjour");
+    form.Valider->click();
+  });
+  EXPECT_EQ(RunInputDialog(nullptr, &old, &ini), "<<INP(votre_nom,200)>>");
   EXPECT_EQ(ReadBytes(iniFile), "[Zones Editions]\r\nVotre_Nom=Bonjour\r\n");
 
   OnModal<TDlgPut>([](TDlgPut& form) {
