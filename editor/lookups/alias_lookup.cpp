@@ -4,8 +4,16 @@
 #include "services/text/text_conversions.h"
 
 int IndexOfAlias(std::string_view name) {
-  const std::string key = TrimText(name) + "|";
+  const std::string trimmed = TrimText(name);
   const TStringList& aliases = StoreLists().Bullets;
+  // The name of an entry is its text before the first "|", blanks aside.
+  for (int i = 0; i < aliases.Count(); ++i) {
+    const std::string& entry = aliases[i];
+    const std::size_t bar = entry.find('|');
+    if (bar != std::string::npos && TrimText(std::string_view(entry).substr(0, bar)) == trimmed) return i;
+  }
+  // Else the older rule, for a name that itself holds "|".
+  const std::string key = trimmed + "|";
   // The key must open the entry: found anywhere, "1" would take the entry of
   // "Alias1", and a name inside another alias's markup would take that alias.
   for (int i = 0; i < aliases.Count(); ++i)

@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
-// The markup of an alias: the text after the first "|" of the first entry that
-// starts with the trimmed name followed by "|". Empty when
+// The markup of an alias: the text after the first "|" of the first entry
+// whose name (its text before the first "|", trimmed) is the trimmed name;
+// when none is, of the first entry that starts with the trimmed name followed
+// by "|" (a name holding "|"). Empty when
 // the name holds "(" (it is a code, not an alias) or when no entry matches.
 std::string GetAliasMarkup(std::string_view name);
 // The index of that entry, -1 when none.

@@ -39,3 +39,15 @@ TEST_F(AliasLookup, FindsNothingForCodesUnknownNamesOrAnEmptyList) {
   StoreLists().Bullets.Clear();
   EXPECT_EQ(GetAliasMarkup("logo"), "");
 }
+
+TEST_F(AliasLookup, ComparesWholeNamesBlanksAside) {
+  StoreLists().Bullets.Add("Page Aide|<<BMP(C,page.png)>>");
+  StoreLists().Bullets.Add("Aide |<<FIG(1,255,0,0,1,1034,10)>>");
+  StoreLists().Bullets.Add("a|b|<<INP(x,100)>>");
+  EXPECT_EQ(IndexOfAlias("Aide"), 3);
+  EXPECT_EQ(GetAliasMarkup(" Aide"), "<<FIG(1,255,0,0,1,1034,10)>>");
+  EXPECT_EQ(IndexOfAlias("Page Aide"), 2);
+  EXPECT_EQ(IndexOfAlias("Page"), -1);
+  // A name holding "|" is still found by the older rule.
+  EXPECT_EQ(IndexOfAlias("a|b"), 4);
+}
