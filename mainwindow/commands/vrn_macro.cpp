@@ -18,6 +18,7 @@
 #include "mainwindow/main_form.h"
 #include "objects/dialogs/list_design.h"
 #include "objects/dialogs/menu_design.h"
+#include "objects/dialogs/table_dialog.h"
 #include "services/ini/app_ini.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/message_box_form.h"
@@ -267,6 +268,13 @@ void TVrn_Macro::InsertObjectKind(int kind) {
   TMainForm* form = form_;
   const bool source = form->EditorViews().TabEdition != nullptr &&
                       form->EditorViews().TabEdition->currentIndex() == 1 && form->EditorViews().Page != nullptr;
+  if (source && kind == 118) {
+    // A new table goes in place of the selection.
+    std::string markup;
+    NewTableObject(form, markup);
+    if (!markup.empty()) form->EditorViews().Page->replaceSelectedText(AnsiToQString(markup));
+    return;
+  }
   if (!source || (kind != 9997 && kind != 158)) {
     ShowCommandUnavailable();
     return;
