@@ -36,6 +36,7 @@
 #include "services/toolbox/help_topics.h"
 #include "services/windows/main_window_commands.h"
 #include "services/windows/message_box.h"
+#include "styles/templates/dialogs/markup_source_editor.h"
 
 namespace {
 
@@ -271,6 +272,12 @@ TDlgTab::TDlgTab(QWidget* owner) : QDialog(owner) {
     return text.substr(0, start) + code + text.substr(end + 2);
   };
   editCss = [] { MainWindowCommands().ShowProjectOptions(3); };
+  editText = [this](std::string& text) {
+    std::string edited;
+    if (!EditMarkupSource(this, text, edited, false)) return false;
+    text = edited;
+    return true;
+  };
 
   // ---- handlers
   connect(Ok, &QPushButton::clicked, this, [this] { accept(); });

@@ -282,3 +282,25 @@ TEST(TableForm, StyleOpensTheSpecialTextForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableForm, CellContentsAreEditedInTheSourceEditor) {
+  TDlgTab form(nullptr);
+  SetCell(form, 1, 1, "ligne 1\nligne 2");
+  form.Table->setCurrentCell(1, 1);
+  std::string given;
+  form.editText = [&given](std::string& text) {
+    given = text;
+    text += "\r\n<<B>>fin<</B>>";
+    return true;
+  };
+  form.EditerContenu->click();
+  EXPECT_EQ(given, "ligne 1\r\nligne 2");
+  EXPECT_EQ(form.Grid().Cell(1, 1).Text, "ligne 1\r\nligne 2\r\n<<B>>fin<</B>>");
+  form.editText = [](std::string&) { return false; };
+  form.EditerContenu->click();
+  EXPECT_EQ(form.Grid().Cell(1, 1).Text, "ligne 1\r\nligne 2\r\n<<B>>fin<</B>>");
+}
+
+}  // namespace
