@@ -285,7 +285,14 @@ bool ReadTableMarkup(std::string_view markup, TTableGrid& grid) {
   grid.VAlign = table->GetCaptionPosition();
   grid.HeaderRow = table->GetHeaderRow();
   std::vector<std::string> rowClasses(static_cast<std::size_t>(grid.RowCount()));
-  for (int r = 0; r < grid.RowCount(); ++r) rowClasses[r] = topic.GetRowClass(0, r);
+  // One pass over the items: asking the topic row by row walks them all for
+  // each row.
+  for (int i = 0; i < topic.GetItemCount(); ++i) {
+    const TVrnObjet& item = *topic.GetItem(i);
+    if (item.Kind != mk::RowStart || item.TableIndex != 0 || item.Row < 0 || item.Row >= grid.RowCount()) continue;
+    const std::string& c = item.Content;
+    if (c.starts_with("TR.") && c.find(':') != std::string::npos) rowClasses[item.Row] = c.substr(3, c.find(':') - 3);
+  }
   for (int i = 0; i < topic.GetItemCount(); ++i) {
     const TVrnObjet& item = *topic.GetItem(i);
     if (item.Kind != mk::CellStart || item.TableIndex != 0) continue;
