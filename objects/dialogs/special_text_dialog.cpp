@@ -401,6 +401,9 @@ TDlgScrol::TDlgScrol(QWidget* owner) : QDialog(owner) {
     pushedHelp_ = true;
   }
   TranslateForm(this);
+  // Placed once its layout has given it its size, so that it opens wholly
+  // inside the screen.
+  adjustSize();
   CenterControlOnMouse(this);
 }
 
