@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -301,7 +302,10 @@ TDlgScrol::TDlgScrol(QWidget* owner) : QDialog(owner) {
   GrilleCar->setObjectName(QStringLiteral("GrilleCar"));
   GrilleCar->horizontalHeader()->hide();
   GrilleCar->verticalHeader()->hide();
+  GrilleCar->horizontalHeader()->setMinimumSectionSize(10);
   GrilleCar->horizontalHeader()->setDefaultSectionSize(22);
+  GrilleCar->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  for (int column = 0; column < 8; ++column) GrilleCar->setColumnWidth(column, 22);
   GrilleCar->verticalHeader()->setDefaultSectionSize(20);
   GrilleCar->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (int code = 32; code < 256; ++code) {
@@ -310,7 +314,10 @@ TDlgScrol::TDlgScrol(QWidget* owner) : QDialog(owner) {
     item->setTextAlignment(Qt::AlignCenter);
     GrilleCar->setItem((code - 32) / 8, (code - 32) % 8, item);
   }
-  GrilleCar->setFixedWidth(8 * 22 + 4);
+  // Eight whole columns beside the vertical scroll bar, none cut off.
+  GrilleCar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  GrilleCar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  GrilleCar->setFixedWidth(8 * 22 + GrilleCar->verticalScrollBar()->sizeHint().width() + 2 * GrilleCar->frameWidth());
   GrilleCar->hide();
   outer->addWidget(GrilleCar);
 
