@@ -16,7 +16,9 @@
 #include "mainwindow/ribbon/profile_dialog.h"
 #include "mainwindow/ribbon/publish_page.h"
 #include "mainwindow/ribbon/ribbon.h"
+#include "editor/dialogs/fast_table.h"
 #include "objects/dialogs/list_design.h"
+#include "objects/dialogs/table_dialog.h"
 #include "platform/vcl/classes.h"
 #include "project/object/vr_project.h"
 #include "project/store/project_file.h"
@@ -43,7 +45,7 @@ std::vector<std::string> ToVector(const TStringList& list) {
 // Stand-in: only the project options dialog and the list command exist;
 // every other command (FTP, ZIP, report, RTF explorer, browser test, palette
 // manager, component and template editors, copy between projects, database,
-// footnotes, quick table, fields, head/body and HTML zones, rollovers) tells
+// footnotes, fields, head/body and HTML zones, rollovers) tells
 // the author it is not available yet.
 class TMainPageCommands {
  public:
@@ -57,7 +59,33 @@ class TMainPageCommands {
       MakeList();
       return;
     }
+    if (command == "tfXPButton5Click") {
+      QuickTable();
+      return;
+    }
     ShowCommandUnavailable();
+  }
+  // The quick table in the source view: "Avancée..." opens the table form,
+  // whose table replaces the selection.
+  // Stand-in: a size chosen in the grid itself makes no table yet; the author
+  // is told.
+  void QuickTable() {
+    QsciScintilla* page = form_.EditorViews().Page;
+    const bool source = form_.EditorViews().TabEdition != nullptr &&
+                        form_.EditorViews().TabEdition->currentIndex() == 1 && page != nullptr;
+    if (!source) {
+      ShowCommandUnavailable();
+      return;
+    }
+    TFastTable quick(&form_);
+    const int answer = quick.exec();
+    if (answer == 4) {
+      std::string markup;
+      NewTableObject(&form_, markup);
+      if (!markup.empty()) page->replaceSelectedText(AnsiToQString(markup));
+    } else if (answer == 1) {
+      ShowCommandUnavailable();
+    }
   }
   // The lines selected in the source editor become a new list that replaces
   // them; without a selection the last list is edited (command 21, 9997).

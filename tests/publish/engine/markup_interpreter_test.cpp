@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
+#include "objects/codes/table_markup.h"
 #include "publish/engine/editor_previews.h"
+#include "services/text/encoding.h"
 #include "services/text/text_conversions.h"
 #include "topic/markup/markup_grammar.h"
 
@@ -54,6 +56,41 @@ TEST_F(Interpreter, TablesInEachOutput) {
   html.clear();
   CompileTopicText(state);
   EXPECT_EQ(html, "abc");
+}
+
+// A table as the table form writes it, with every option set, on a web page
+// read by the independent checkers.
+TEST_F(Interpreter, ATableOfTheTableFormPassesTheCheckers) {
+  TTableGrid grid;
+  grid.Resize(3, 3);
+  grid.Widths = {120, 80, 200};
+  grid.Cell(0, 0).Text = "Nom";
+  grid.Cell(0, 1).Text = "Prix & <taxe>";
+  grid.Cell(1, 0).Text = "<<B>>Pomme<</B>>";
+  grid.Cell(1, 1).Color = "65280";
+  grid.Cell(2, 2).Text = "\"Caf\xE9\"";
+  for (int c = 0; c < 3; ++c) grid.Cell(0, c).Class = "entete";
+  grid.Cell(2, 0).Class = "gauche";
+  grid.TableClass = "liste";
+  grid.Title = "Tarifs <2024>";
+  grid.Summary = "Prix des fruits";
+  grid.PageColor = false;
+  grid.Color = 0xCCFFFF;
+  grid.Border = true;
+  grid.HeaderRow = true;
+  grid.HAlign = 2;
+  grid.VAlign = 2;
+  grid.WidthFlag = true;
+  grid.WidthPercent = 80;
+  std::string markup;
+  ASSERT_EQ(BuildTableMarkup(grid, markup), "");
+  const std::string body = Compile(TOut::Web, markup);
+  ASSERT_NE(body.find("<table"), std::string::npos) << body;
+  EXPECT_EQ(body.find("<taxe>"), std::string::npos) << "the author's text is escaped: " << body;
+  TempDir dir;
+  WriteBytes(dir / "page.html", "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>Tableau</title>"
+                                "</head><body>\n" + AnsiToUtf8(body) + "\n</body></html>\n");
+  if (!CheckPageWithValidators(dir / "page.html", body)) VARNEL_CHECKER_MISSING() << "neither tidy nor the vnu validator is installed";
 }
 
 TEST_F(Interpreter, PercentTablesShareTheirWidth) {
