@@ -31,6 +31,8 @@
 
 namespace {
 QString Q(const std::string& text) { return AnsiToQString(text); }
+// The dialog's own texts, written in this file.
+QString Q(const char* text) { return QString::fromUtf8(text); }
 std::string A(const QString& text) { return QStringToAnsi(text); }
 std::string FileNameOf(const std::string& path) { return A(QFileInfo(Q(path)).fileName()); }
 std::string& LastFolder() {

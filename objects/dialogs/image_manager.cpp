@@ -43,6 +43,8 @@
 
 namespace {
 QString Q(const std::string& text) { return AnsiToQString(text); }
+// The dialog's own texts, written in this file.
+QString Q(const char* text) { return QString::fromUtf8(text); }
 std::string A(const QString& text) { return QStringToAnsi(text); }
 std::string Upper(const std::string& text) { return A(Q(text).toUpper()); }
 std::string Lower(const std::string& text) { return A(Q(text).toLower()); }

@@ -507,3 +507,19 @@ TEST(ImageFileIndex, WithAndWithoutAPictureExtension) {
   for (const auto& c : cases) EXPECT_EQ(IndexOfImageFile(list, c.name), c.index) << c.name;
   EXPECT_EQ(IndexOfImageFile(TStringList(), "logo.png"), -1);
 }
+
+TEST(ImagePreview, ClientSizeKeepsBetweenTheFloorAndTheScreen) {
+  const struct {
+    int pw, ph, sw, sh, w, h;
+  } cases[] = {
+      {100, 50, 1280, 900, 320, 320},      // small: at least 320
+      {2000, 600, 1280, 900, 1260, 650},   // wide: the screen less 20
+      {500, 400, 1280, 900, 524, 450},     // margins of 24 and 50
+      {500, 2000, 1280, 900, 524, 880},
+  };
+  for (const auto& c : cases) {
+    int w = 0, h = 0;
+    ImagePreviewClientSize(c.pw, c.ph, c.sw, c.sh, w, h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << c.pw << "x" << c.ph;
+  }
+}
