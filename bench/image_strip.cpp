@@ -11,6 +11,12 @@
 // again from the cache.
 //
 // Run (Release build): taskset -c 0 build/bench/image_strip
+//
+// Measured once on a shared 8-core machine (load about 8), sanitized debug
+// build: 500 cell pictures in 11.0 to 11.6 s on one core; vipsthumbnail on
+// the same files in one process 8.0 to 8.3 s (1.39x), one process per file
+// 35.8 s. 2,000 pictures asked for cold on every core: 29.7 s; again from the
+// cache: 0.12 s.
 #include <QCoreApplication>
 #include <QImage>
 #include <QThreadPool>
