@@ -26,6 +26,8 @@ struct TVips {
   decltype(&vips_image_write_to_memory) writeToMemory = nullptr;
   decltype(&vips_image_new_from_memory) newFromMemory = nullptr;
   decltype(&vips_image_new_from_buffer) newFromBuffer = nullptr;
+  decltype(&vips_thumbnail) thumbnail = nullptr;
+  decltype(&vips_image_write_to_buffer) writeToBuffer = nullptr;
   decltype(&g_object_unref) unref = nullptr;
   decltype(&g_free) free = nullptr;
   std::string error;
@@ -43,7 +45,8 @@ TVips LoadVips() {
       !library.Find("vips_error_clear", v.errorClear) ||
       !library.Find("vips_image_write_to_memory", v.writeToMemory) ||
       !library.Find("vips_image_new_from_memory", v.newFromMemory) ||
-      !library.Find("vips_image_new_from_buffer", v.newFromBuffer) || !library.Find("g_object_unref", v.unref) ||
+      !library.Find("vips_image_new_from_buffer", v.newFromBuffer) || !library.Find("vips_thumbnail", v.thumbnail) ||
+      !library.Find("vips_image_write_to_buffer", v.writeToBuffer) || !library.Find("g_object_unref", v.unref) ||
       !library.Find("g_free", v.free)) {
     v.error = "La bibliothèque d'images libvips est incomplète"_a;
     return v;
@@ -190,4 +193,27 @@ QImage ResampleEncodedLanczos3(const char* bytes, std::size_t size, int percent,
     return {};
   }
   return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ThumbnailFileForced(const std::string& path, int width, int height) {
+  if (path.empty() || width <= 0 || height <= 0 || !WithinPixelBudget(width, height)) return {};
+  Vips();
+  TVipsRef out;
+  // Shrink-on-load: a JPEG is decoded at a fraction of its size, a PNG read
+  // a line at a time; the whole picture is never held.
+  if (Vips().thumbnail(path.c_str(), &out.image, width, "height", height, "size", VIPS_SIZE_FORCE, nullptr) != 0) {
+    Vips().errorClear();
+    return {};
+  }
+  void* buffer = nullptr;
+  size_t size = 0;
+  // A small PNG in memory carries any band layout (grey, alpha, 16 bits)
+  // into Qt's reader; at this size its cost is a fraction of the decoding.
+  if (Vips().writeToBuffer(out.image, ".png", &buffer, &size, "compression", 0, nullptr) != 0) {
+    Vips().errorClear();
+    return {};
+  }
+  QImage image = QImage::fromData(static_cast<const uchar*>(buffer), static_cast<int>(size), "PNG");
+  Vips().free(buffer);
+  return image;
 }

@@ -5,6 +5,7 @@
 // text in French) when it cannot be loaded.
 #include <QImage>
 #include <cstddef>
+#include <string>
 
 // The picture resampled to exactly width x height (each at least 1) with a
 // Lanczos filter of support 3 in each direction, with no box pre-shrink.
@@ -24,3 +25,9 @@ QImage ResampleTriangle(const QImage& picture, int width, int height);
 // resampled size would, is never decoded: a null picture, with the declared
 // size still given, so that the caller can say which picture it refused.
 QImage ResampleEncodedLanczos3(const char* bytes, std::size_t size, int percent, int& sourceWidth, int& sourceHeight);
+
+// A picture file read by libvips with shrink-on-load and resampled to
+// exactly width x height (proportions not kept). A null picture when the
+// library cannot read the file (metafiles, SHG, damaged files), for the
+// caller's picture loader to try.
+QImage ThumbnailFileForced(const std::string& path, int width, int height);
