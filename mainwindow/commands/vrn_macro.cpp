@@ -16,6 +16,10 @@
 #include "mainwindow/commands/file_reference.h"
 #include "platform/vcl/sysutils.h"
 #include "mainwindow/main_form.h"
+#include "objects/dialogs/animation_dialog.h"
+#include "objects/dialogs/banner_dialog.h"
+#include "objects/dialogs/division_dialog.h"
+#include "objects/dialogs/image_button_dialog.h"
 #include "objects/dialogs/list_design.h"
 #include "objects/dialogs/menu_design.h"
 #include "services/ini/app_ini.h"
@@ -260,6 +264,8 @@ void TVrn_Macro::PrintTopicSource() {
 // edited as file references and the result replaces the selection; the last
 // list's ".lst" is added and remembered before the dialog opens, and a
 // confirmed dialog remembers the file it saved.
+// The image button (121), animation (140), banner (149) and division (150)
+// open their forms on a new object; the division wraps the selection.
 // Stand-in: the other kinds, and every kind in the visual view, need the
 // object-editing dispatcher and the visual editor's objects, which are not
 // built; the author is told.
@@ -267,6 +273,25 @@ void TVrn_Macro::InsertObjectKind(int kind) {
   TMainForm* form = form_;
   const bool source = form->EditorViews().TabEdition != nullptr &&
                       form->EditorViews().TabEdition->currentIndex() == 1 && form->EditorViews().Page != nullptr;
+  if (source) {
+    QsciScintilla* page = form->EditorViews().Page;
+    std::string markup;
+    switch (kind) {
+      case 121: markup = EditImageButtonObject(form, ""); break;
+      case 140: markup = EditAnimationObject(form, nullptr); break;
+      case 149: markup = EditBannerObject(form, nullptr); break;
+      case 150:
+        // A new division wraps the selection.
+        markup = EditDivObject(form, kDefaultDivBox);
+        if (!markup.empty()) markup += QStringToAnsi(page->selectedText()) + "<<DIV(END)>>";
+        break;
+      default: break;
+    }
+    if (kind == 121 || kind == 140 || kind == 149 || kind == 150) {
+      if (!markup.empty()) page->replaceSelectedText(AnsiToQString(markup));
+      return;
+    }
+  }
   if (!source || (kind != 9997 && kind != 158)) {
     ShowCommandUnavailable();
     return;
