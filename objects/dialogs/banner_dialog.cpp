@@ -84,7 +84,11 @@ void TBannerPreview::Step() {
 void TBannerPreview::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
+  // An outline shows the band's size even when its colour is the window's.
+  painter.translate(4, 4);
   const QRect band(0, 0, values_.Width, values_.Height);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(band.adjusted(-1, -1, 0, 0));
   painter.setClipRect(band);
   QColor back = BannerBackground(values_.Background);
   if (values_.Gradient != 0) {
