@@ -146,7 +146,7 @@ std::string Dispatch(int kind, const std::string& code) {
     }
     case 118: return NewTableObject();
     case 120: return RunObjectTemplate(existing ? args : std::string());
-    case 121: return {};  // the image-button dialog is retired: it answers nothing
+    case 121: return ObjectDialogs().EditMarkup(121, existing ? args : std::string());
     case 122: return RunTable(code);
     case 130:
       if (TMainForm* form = MainForm(); form != nullptr && MarkupEditor() != nullptr && MarkupEditor()->hasSelectedText() &&

@@ -16,6 +16,11 @@
 #include "common/modal_dialogs.h"
 #include "mainwindow/ribbon/insert_page.h"
 #include "mainwindow/ribbon/ribbon.h"
+#include <QComboBox>
+#include "objects/dialogs/animation_dialog.h"
+#include "objects/dialogs/banner_dialog.h"
+#include "objects/dialogs/division_dialog.h"
+#include "objects/dialogs/image_button_dialog.h"
 #include "objects/dialogs/list_design.h"
 #include "objects/dialogs/menu_design.h"
 #include "objects/lists/list_file.h"
@@ -218,6 +223,39 @@ TEST_F(Dispatcher, TheLastListAndTheLastMenuOpenTheirDesigners) {
   }
   EXPECT_FALSE(FileExists(scripts + "autre.lst"));
   EXPECT_FALSE(FileExists(scripts + "vide.mnu"));
+}
+
+// In the source view the image button, animation, banner and division
+// forms open on a new object and their code replaces the selection; a new
+// division wraps it, and a cancelled form inserts nothing.
+TEST_F(Dispatcher, ImageObjectsAndDivisionsAreWrittenFromTheSourceView) {
+  TMainForm& f = Start(SampleArgument());
+  f.EditorViews().TabEdition->setCurrentIndex(1);
+  f.EditorViews().Page->setText("avant texte");
+  f.EditorViews().Page->setSelection(0, 6, 0, 11);
+  OnModal<TDlgBKG>([](TDlgBKG& form) {
+    form.Classe->setEditText("encadre");
+    form.Ok->click();
+  });
+  f.Commands->Execute(21, "150");
+  EXPECT_EQ(EditorText(), "avant <<DIV(encadre)>>texte<<DIV(END)>>");
+
+  f.EditorViews().Page->setText("x");
+  f.EditorViews().Page->selectAll();
+  OnModal<TDlgDBT>([](TDlgDBT& form) {
+    form.Bitmap->setEditText("logo.bmp");
+    form.OK->click();
+  });
+  f.Commands->Execute(21, "121");
+  EXPECT_EQ(EditorText(), "<<DBT(logo.bmp,;|0,1,0)>>");
+
+  f.EditorViews().Page->setText("x");
+  f.EditorViews().Page->selectAll();
+  OnModal<TDlgAnimation>([](TDlgAnimation& form) { form.Quitter->click(); });
+  f.Commands->Execute(21, "140");
+  OnModal<TMainBanniere>([](TMainBanniere& form) { form.Annuler->click(); });
+  f.Commands->Execute(21, "149");
+  EXPECT_EQ(EditorText(), "x");
 }
 
 // The ribbon's list command in the source view: selected lines become a new
