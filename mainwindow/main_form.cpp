@@ -36,6 +36,8 @@
 #include "editor/net/universal_browser.h"
 #include "mainwindow/application_events.h"
 #include "mainwindow/commands/vrn_macro.h"
+#include "mainwindow/commands/editor_dialog_routes.h"
+#include "editor/dialogs/format_toolbar.h"
 #include "mainwindow/components/component_tabs.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_form_services.h"
@@ -175,6 +177,7 @@ void TMainForm::WithdrawHooks() {
   }
   if (&IdleHandler() == &appEvents_) RemoveIdleHandler();
   if (&ActivationHandler() == &appEvents_) SetActivationHandler(nullptr);
+  WithdrawDialogHost();
   if (door_ && &MainWindowCommands() == door_.get()) SetMainWindowCommands(nullptr);
   if (Instance() == this) Instance() = nullptr;
 }
@@ -182,8 +185,17 @@ void TMainForm::WithdrawHooks() {
 TMainForm::~TMainForm() {
   FormDestroy();
   if (&ObjectTagEditor() == &DispatcherTagEditor()) SetObjectTagEditor(nullptr);
+  WithdrawDialogHost();
   if (&MainWindowCommands() == door_.get()) SetMainWindowCommands(nullptr);
   if (Instance() == this) Instance() = nullptr;
+}
+
+void TMainForm::WithdrawDialogHost() {
+  if (!dialogHost_) return;
+  // The toolbar formats this window's editor: it goes with the window.
+  FreeEditorToolbar();
+  if (&EditorDialogHost() == dialogHost_.get()) SetEditorDialogHost(nullptr);
+  dialogHost_.reset();
 }
 
 void TMainForm::ConnectServices() {
@@ -338,6 +350,9 @@ void TMainForm::FormCreate() {
   LoadMainWindowLists();
   // The object library's dialogs edit objects through the dispatcher.
   SetObjectTagEditor(&DispatcherTagEditor());
+  // The editing dialogs and the floating toolbar act on this window's editor.
+  dialogHost_ = std::make_unique<TMainFormDialogHost>(*this);
+  SetEditorDialogHost(dialogHost_.get());
   SetupPreviewBrowser();
   try {
     HelpBrowser = std::make_unique<TUniversalBrowser>();

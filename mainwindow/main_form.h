@@ -76,6 +76,7 @@ class TImageTopic;
 class TkaskVrProject;
 class TMainStoreView;
 class TMainFormCommands;
+class TMainFormDialogHost;
 class TFileProject;
 class TDirhtml;
 class TSuggestion;
@@ -707,6 +708,8 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // What code outside the main window may ask of it, installed for the
   // window's life.
   std::unique_ptr<TMainFormCommands> door_;
+  // What the editing dialogs and the floating toolbar ask of this window.
+  std::unique_ptr<TMainFormDialogHost> dialogHost_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -724,6 +727,8 @@ class TMainForm : public QMainWindow, public TProjectWindow {
   // handlers, the door into the window, instance) and frees the fonts and INI
   // files it made for it.
   void WithdrawHooks();
+  // Takes back the editing dialogs' host and frees the floating toolbar.
+  void WithdrawDialogHost();
   void CreateDataFolders();
   void ApplySettings();
   void DetachMenuBar();

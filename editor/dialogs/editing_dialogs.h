@@ -35,30 +35,30 @@ class TEditingDialogs {
   TEditingDialogs(const TEditingDialogs&) = delete;
   TEditingDialogs& operator=(const TEditingDialogs&) = delete;
 
+  // Each default runs the dialog over the main window; tests put their own.
   // The link's new code; '' when the author empties it (the caller then
-  // toggles the link to its caption).
-  // Stand-in: the link properties dialog is not built; the author is told and
-  // the code comes back unchanged.
+  // toggles the link to its caption); the code unchanged when cancelled.
   virtual std::string EditLinkProperties(const std::string& code);
-  // Stand-in: the macro-link properties dialog is not built; as above.
+  // The same for a link that runs macros.
   virtual std::string EditMacroLinkProperties(const std::string& code);
-  // Stand-in: the paragraph dialog is not built; the author is told and the
-  // codes stay as they are (false). True with the six codes when confirmed.
-  virtual bool EditParagraphFormat(std::array<std::string, 6>& codes);
-  // Stand-in: the macro dialog is not built; the author is told (false).
+  // The paragraph dialog, pre-filled from the selection's alignment code:
+  // true with the six codes when confirmed, `codes` untouched otherwise.
+  virtual bool EditParagraphFormat(const std::string& selection, std::array<std::string, 6>& codes);
+  // The macro dialog over a selected text: true with its lines and the
+  // topics it refers to when confirmed.
   virtual bool EditMacro(const std::string& text, TMacroAnswer& answer);
-  // Stand-in: the web-link dialog (its HTML tab) is not built; the author is
-  // told (false). True with the macro and the link extras when confirmed.
+  // The web-link dialog with its HTML tab: true with the macro and the link
+  // extras when confirmed.
   virtual bool EditWebLink(const std::string& caption, std::string& macro, std::string& extras);
-  // Stand-in: the topic-link builder is not built; the author is told ('').
-  // The link markup over `caption` when confirmed.
+  // The link markup over `caption` to a topic chosen in the outline; '' when
+  // cancelled.
   virtual std::string BuildTopicLink(const std::string& caption);
-  // Stand-in: the chooser of a topic in another project is not built; '' .
+  // A jump into a topic of another project; '' when cancelled. `extras` is
+  // left as it is: such a jump carries none.
   virtual std::string ChooseOtherProjectTopic(std::string& extras);
-  // Stand-in: the popup-topic chooser is not built; false (cancelled).
+  // A popup topic of the outline; false when cancelled.
   virtual bool ChoosePopupTopic(std::string& title);
-  // Stand-in: there is no floating toolbar yet: nothing shows. `hasCode`:
-  // the selection holds a code.
+  // The floating toolbar at the mouse. `hasCode`: the selection holds a code.
   virtual void ShowEditorToolbar(bool hasCode);
 };
 

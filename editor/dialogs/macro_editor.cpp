@@ -382,13 +382,23 @@ void TDlgMacro::mouseMoveEvent(QMouseEvent* event) {
   QDialog::mouseMoveEvent(event);
 }
 
-std::string EditMacro(QWidget* owner, const std::string& text) {
+bool RunMacroEditor(QWidget* owner, const std::string& text, std::string& edited, std::vector<int>& targetRecords) {
   if (MacroCatalogue().empty()) BuildMacroCatalogue();
   TDlgMacro dialog(owner, text);
-  if (dialog.exec() != 1) return {};
-  const std::string edited = QStringToAnsi(dialog.MacroTxt->toPlainText());
+  if (dialog.exec() != 1) return false;
+  edited = QStringToAnsi(dialog.MacroTxt->toPlainText());
+  targetRecords.clear();
+  // An object of the library is no topic: its links are not the project's.
   if (!LibraryObjectMode)
-    for (const std::string& title : dialog.ReferredTitles()) RegisterEditorLink(text, edited, GetTopicRecord(title));
+    for (const std::string& title : dialog.ReferredTitles()) targetRecords.push_back(GetTopicRecord(title));
+  return true;
+}
+
+std::string EditMacro(QWidget* owner, const std::string& text) {
+  std::string edited;
+  std::vector<int> records;
+  if (!RunMacroEditor(owner, text, edited, records)) return {};
+  for (int record : records) RegisterEditorLink(text, edited, record);
   return edited;
 }
 

@@ -73,7 +73,11 @@ class TDlgMacro : public QDialog {
   QPoint from_;
 };
 
-// Edits a macro text; empty when cancelled.
+// Runs the macro editor over `text`: true when confirmed, with the memo's
+// text and the records of the project's topics the inserted macros refer to
+// (none for an object of the library); the caller registers the links.
+bool RunMacroEditor(QWidget* owner, const std::string& text, std::string& edited, std::vector<int>& targetRecords);
+// Edits a macro text and registers its links with the topic store; empty when cancelled.
 std::string EditMacro(QWidget* owner, const std::string& text);
 // The MCR markup that links `caption` to a topic chosen in the link target
 // dialog; empty when cancelled or when the topic is a heading.

@@ -99,7 +99,7 @@ void TMainForm::ApplyParagraphFormat() {
 }
 
 void TMainForm::sbtParagrapheClick() {
-  if (EditingDialogs().EditParagraphFormat(ParagraphCodes)) ApplyParagraphFormat();
+  if (EditingDialogs().EditParagraphFormat(Selection(editorViews_.Page), ParagraphCodes)) ApplyParagraphFormat();
   UpdateTopicCommands();
 }
 

@@ -150,7 +150,7 @@ std::string Dispatch(int kind, const std::string& code) {
     case 122: return RunTable(code);
     case 130:
       if (TMainForm* form = MainForm(); form != nullptr && MarkupEditor() != nullptr && MarkupEditor()->hasSelectedText() &&
-                                       EditingDialogs().EditParagraphFormat(form->ParagraphCodes))
+                                       EditingDialogs().EditParagraphFormat(SelectedText(), form->ParagraphCodes))
         form->ApplyParagraphFormat();
       return {};
     case 137: ObjectDialogs().EditMarkup(137, std::string()); return {};

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "common/modal_dialogs.h"
+#include "editor/dialogs/link_properties.h"
 #include "editor/dialogs/topic_choosers.h"
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_state.h"
@@ -564,7 +566,15 @@ TEST_F(TopicBar, LinkDrawingTakesPlainTextFontRunsAndPictures) {
     SCOPED_TRACE(c.text);
     f.EditorViews().Page->setText(QString::fromLatin1(c.text) + QStringLiteral("\r\n"));
     f.EditorViews().Page->setSelection(0, c.from, 0, c.to);
+    // A link under the caret opens its properties: closed, the link stays.
+    bool opened = false;
+    if (std::string(c.text).find("<<JMP(") != std::string::npos)
+      OnModal<TFormPropLien>([&opened](TFormPropLien& d) {
+        opened = true;
+        d.Annuler->click();
+      });
     f.UpdateLinkDrawingMode();
+    EXPECT_EQ(opened, std::string(c.text).find("<<JMP(") != std::string::npos);
     EXPECT_EQ(f.LinkDrawingMode, c.linking);
     EXPECT_EQ(QStringToAnsi(f.EditorViews().Page->selectedText()), c.selected);
     if (!c.linking) continue;

@@ -16,6 +16,16 @@
 #include "../project_window_fixture.h"
 #include "common/modal_dialogs.h"
 #include "editor/dialogs/editing_dialogs.h"
+#include "editor/dialogs/editor_dialog_host.h"
+#include "editor/dialogs/format_toolbar.h"
+#include "editor/dialogs/link_properties.h"
+#include "editor/dialogs/macro_editor.h"
+#include "editor/dialogs/paragraph_dialog.h"
+#include "mainwindow/commands/editor_dialog_routes.h"
+#include "objects/dialogs/button_dialog.h"
+#include "objects/dialogs/font_dialog.h"
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include "mainwindow/commands/typing_lists.h"
 #include "mainwindow/commands/vrn_macro.h"
 #include "mainwindow/main_state.h"
@@ -569,18 +579,209 @@ TEST_F(ObjectCommands, TypingAndClickingAsTheAuthorDoes) {
   }
   const std::string typed = TextLine(EditorText(), 1);
   EXPECT_EQ(typed, "Le site <<MCR(EF(http://www.x.fr):www.x.fr)>> offre aid\xE9 sur place. ");
-  // A click on the link: its code is selected whole, and stays as it is.
+  // A click on the link: its code is selected whole and its properties open;
+  // cancelled, the link stays as it is.
+  std::string shownTarget;
+  OnModal<TFormPropLien>([&shownTarget](TFormPropLien& dialog) {
+    shownTarget = QStringToAnsi(dialog.cible->text());
+    dialog.Annuler->click();
+  });
   const long at = 12;
   const QPoint point(static_cast<int>(page->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, at)),
                      static_cast<int>(page->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, at)) + 4);
   QTest::mouseClick(page->viewport(), Qt::LeftButton, Qt::NoModifier, point);
   EXPECT_TRUE(QTest::qWaitFor([page] { return page->hasSelectedText(); }));
   EXPECT_EQ(Selected(), "<<JMP(la suite,Liens entre rubriques)>>");
+  EXPECT_TRUE(QTest::qWaitFor([&shownTarget] { return !shownTarget.empty(); }));
+  EXPECT_EQ(shownTarget, "Liens entre rubriques");
   EXPECT_EQ(TextLine(EditorText(), 0), "Voir <<JMP(la suite,Liens entre rubriques)>> ici.");
   if (const char* folder = std::getenv("VARNEL_SCREENSHOTS")) {
     QTest::qWait(400);
     f.grab().save(QString::fromStdString(std::string(folder) + "/source_editor_corrections.png"));
   }
+}
+
+
+// The editing dialogs the source editor opens are the real ones, answered as
+// the author would; what they confirm reaches the text.
+TEST_F(ObjectCommands, TheSourceEditorRunsTheRealEditingDialogs) {
+  TMainForm& f = Open();
+  // A link emptied by "Supprimer" gives way to its caption; cancelled, it stays.
+  SetText("voir <<JMP(lien,cible)>> fin");
+  OnModal<TFormPropLien>([](TFormPropLien& d) { d.Annuler->click(); });
+  Page()->setCursorPosition(0, 12);
+  f.CodeKindAtCaret();
+  EXPECT_EQ(EditorText(), "voir <<JMP(lien,cible)>> fin");
+  OnModal<TFormPropLien>([](TFormPropLien& d) { d.Supprimer->click(); });
+  Page()->setCursorPosition(0, 12);
+  f.CodeKindAtCaret();
+  EXPECT_EQ(EditorText(), "voir lien fin");
+  // A macro link goes through its own dialog, which shows its macro and
+  // caption; closed, the link stays.
+  SetText("<<MCR(Back():retour)>>");
+  std::string macro, caption;
+  OnModal<TFormPropMac>([&](TFormPropMac& d) {
+    macro = QStringToAnsi(d.cible->text());
+    caption = QStringToAnsi(d.intitule->text());
+    d.fermer->click();
+  });
+  Page()->setCursorPosition(0, 8);
+  f.CodeKindAtCaret();
+  EXPECT_EQ(EditorText(), "<<MCR(Back():retour)>>");
+  EXPECT_FALSE(macro.empty() && caption.empty()) << "the macro-link dialog opened";
+
+  // The macro dialog opens empty (the text is the caption, not a macro);
+  // its lines are joined by ";", blank lines left out.
+  std::string memo = "?";
+  OnModal<TDlgMacro>([&memo](TDlgMacro& d) {
+    memo = QStringToAnsi(d.MacroTxt->toPlainText());
+    d.MacroTxt->setPlainText("Back()\n\nNext()");
+    d.OK->click();
+  });
+  EXPECT_EQ(f.WrapLinesInMacro("mot"), "<<MCR(Back();Next():mot)>>");
+  EXPECT_EQ(memo, "");
+  OnModal<TDlgMacro>([](TDlgMacro& d) { d.fermer->click(); });
+  EXPECT_EQ(f.WrapLinesInMacro("mot"), "mot") << "cancelled: the text as it was";
+
+  // The paragraph dialog on the selection: its codes head the paragraph.
+  SetText("Bonjour");
+  Select(0, 7);
+  OnModal<TDlgParagraphe>([](TDlgParagraphe& d) {
+    d.Aligne->setCurrentIndex(1);
+    d.OKBtn->click();
+  });
+  f.sbtParagrapheClick();
+  EXPECT_EQ(EditorText().rfind("<<ALIGNE", 0), 0u) << EditorText();
+  EXPECT_NE(EditorText().find("Bonjour<<\xB6>>"), std::string::npos) << EditorText();
+  SetText("Bonjour");
+  Select(0, 7);
+  OnModal<TDlgParagraphe>([](TDlgParagraphe& d) { d.CancelBtn->click(); });
+  f.sbtParagrapheClick();
+  EXPECT_EQ(EditorText(), "Bonjour");
+}
+
+// A selection made with the mouse brings up the floating toolbar; its buttons
+// format the selection through the main window, which keeps the classes used.
+TEST_F(ObjectCommands, TheFloatingToolbarFormatsTheSelection) {
+  TMainForm& f = Open();
+  f.show();
+  SetText("mot et texte");
+  Select(0, 3);
+  f.PageMouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  TFtool* toolbar = EditorToolbar();
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_TRUE(toolbar->isVisible());
+  EXPECT_TRUE(toolbar->link->isEnabled()) << "no code selected: links may be made";
+  toolbar->tfXPButton11->click();
+  EXPECT_FALSE(toolbar->isVisible());
+  EXPECT_EQ(EditorText(), "<<FNT(-,-,-,G:)>>mot<<FNT(END)>> et texte");
+  // A class typed in the box applies to the action it was chosen for, and
+  // heads the toolbar's class history afterwards.
+  SetText("mot");
+  Select(0, 3);
+  f.PageMouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  toolbar->css->setEditText("note");
+  toolbar->Act(30);
+  EXPECT_EQ(EditorText(), "<<FNT(note.-,-,-,-:)>>mot<<FNT(END)>>");
+  ASSERT_FALSE(toolbar->ClassHistory.empty());
+  EXPECT_EQ(toolbar->ClassHistory.front(), "note");
+  // The toolbar's fields reach the main window as they stand.
+  toolbar->ActionCode = 1;
+  toolbar->FontName = "Arial";
+  toolbar->FontStyles = {true, false, true, false};
+  toolbar->TextColorSet = true;
+  toolbar->TextColor = RGB(255, 0, 0);
+  const TFormatToolState state = FormatToolState(*toolbar);
+  EXPECT_EQ(state.Type, 1);
+  EXPECT_EQ(state.FontName, "Arial");
+  EXPECT_TRUE(state.Bold && state.Underline && !state.Italic && !state.Strike);
+  EXPECT_TRUE(state.HasColor && !state.HasBackColor);
+  EXPECT_EQ(state.Color, static_cast<unsigned>(RGB(255, 0, 0)));
+  // A selection holding a code leaves out the link buttons.
+  SetText("<<FNT(-,-,-,G:)>>mot<<FNT(END)>>");
+  Page()->selectAll();
+  EditingDialogs().ShowEditorToolbar(true);
+  EXPECT_TRUE(toolbar->isVisible());
+  EXPECT_FALSE(toolbar->link->isEnabled());
+  HideEditorToolbar();
+  EXPECT_NE(dynamic_cast<TMainFormDialogHost*>(&EditorDialogHost()), nullptr) << "the window's host is installed";
+}
+
+
+// The button and font forms behind the builders: a code in shows in the
+// form, confirmed unchanged it comes back the same, and a change in the form
+// comes out as the builders write it.
+TEST_F(ObjectCommands, TheButtonAndFontFormsGiveBackTheBuildersCodes) {
+  Open();
+  std::string cbt;
+  {
+    TFakeObjectDialogs made;
+    made.button = [](TButtonFields& f) {
+      f.Caption = "Ok";
+      f.W95 = true;
+      f.Width = 60;
+      f.Height = 25;
+    };
+    cbt = EditObjectTag(107, "<<CBT(,50,25,192,192,192,256,257,;|TEBRIX,#0)>>");
+  }
+  ASSERT_EQ(cbt.rfind("<<CBT(Ok,10060,25,", 0), 0u) << cbt;
+  struct TShown {
+    std::string caption;
+    bool w95 = false;
+    int width = 0;
+  } shown;
+  OnModal<TBTNdlg>([&shown](TBTNdlg& d) {
+    shown = {QStringToAnsi(d.Texte->text()), d.W95->isChecked(), d.Lar->value()};
+    d.Valider->click();
+  });
+  EXPECT_EQ(EditObjectTag(107, cbt), cbt);
+  EXPECT_EQ(shown.caption, "Ok");
+  EXPECT_TRUE(shown.w95);
+  EXPECT_EQ(shown.width, 60);
+  OnModal<TBTNdlg>([](TBTNdlg& d) {
+    d.Texte->setText("Fermer");
+    d.W95->setChecked(false);
+    d.Valider->click();
+  });
+  const std::string changed = EditObjectTag(107, cbt);
+  EXPECT_EQ(changed.rfind("<<CBT(Fermer,60,25,", 0), 0u) << changed;
+  OnModal<TBTNdlg>([](TBTNdlg& d) { d.Annuler->click(); });
+  EXPECT_EQ(EditObjectTag(107, cbt), "");
+
+  // A run styled by a class comes back as it went in.
+  std::string shownClass;
+  OnModal<TDlgFonteHLP>([&shownClass](TDlgFonteHLP& d) {
+    shownClass = QStringToAnsi(d.css->currentText());
+    d.Valider->click();
+  });
+  EXPECT_EQ(EditFontRun("note.-,-,-,-:Bonjour"), "note.-,-,-,-:Bonjour");
+  EXPECT_EQ(shownClass, "note");
+  // A direct font of an older run: bold Arial 10 over "Bonjour". The form
+  // offers the class that styles it; the font rides along.
+  const std::string run = "Arial,10,1,G:Bonjour";
+  std::string text;
+  bool bold = false, italic = true;
+  OnModal<TDlgFonteHLP>([&](TDlgFonteHLP& d) {
+    text = QStringToAnsi(d.texte->text());
+    bold = d.cGras->isChecked();
+    italic = d.cItalique->isChecked();
+    d.Valider->click();
+  });
+  const std::string same = EditFontRun(run);
+  EXPECT_NE(same.find(".Arial,10,"), std::string::npos) << same;
+  EXPECT_TRUE(same.ends_with(",G:Bonjour")) << same;
+  EXPECT_EQ(text, "Bonjour");
+  EXPECT_TRUE(bold);
+  EXPECT_FALSE(italic);
+  OnModal<TDlgFonteHLP>([](TDlgFonteHLP& d) {
+    d.texte->setText("Salut");
+    d.cItalique->setChecked(true);
+    d.Valider->click();
+  });
+  const std::string edited = EditFontRun(run);
+  EXPECT_EQ(edited.substr(0, edited.rfind(',')), same.substr(0, same.rfind(','))) << edited;
+  EXPECT_TRUE(edited.ends_with(",GI:Salut")) << edited;
+  EXPECT_EQ(LastFontSpec(), edited.substr(0, edited.find(':') + 1));
 }
 
 }  // namespace

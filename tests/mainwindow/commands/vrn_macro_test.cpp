@@ -14,6 +14,7 @@
 
 #include "../project_window_fixture.h"
 #include "common/modal_dialogs.h"
+#include "editor/dialogs/web_link_dialog.h"
 #include "mainwindow/ribbon/insert_page.h"
 #include "mainwindow/ribbon/ribbon.h"
 #include <QComboBox>
@@ -305,7 +306,7 @@ TEST_F(Dispatcher, CommandsWithoutTheirDialogSaySo) {
     int number;
     const char* argument;
   } cases[] = {{20, ""}, {21, "101"}, {22, ""}, {31, "0"}, {31, "4"},
-               {31, "5"}, {32, ""}, {35, ""}, {38, ""}, {39, ""}, {41, ""},  {42, ""}};
+               {31, "5"}, {32, ""}, {35, ""}, {38, ""}, {39, ""}, {41, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     VrMessageBox().HideBox();
@@ -317,6 +318,18 @@ TEST_F(Dispatcher, CommandsWithoutTheirDialogSaySo) {
     EXPECT_TRUE(MainWindowCommands().IsProjectOpen());
   }
   EXPECT_TRUE(KeywordLines(sampleFile, "bienvenue").empty());
+  // The web link has its dialog: cancelled, nothing is said and nothing changes.
+  VrMessageBox().HideBox();
+  const std::string before = ReadTopicText("Bienvenue");
+  bool opened = false;
+  OnModal<TDlgLienInternet>([&opened](TDlgLienInternet& d) {
+    opened = true;
+    d.Annuler->click();
+  });
+  f.Commands->Execute(42, "");
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(VrMessageBox().isVisible());
+  EXPECT_EQ(ReadTopicText("Bienvenue"), before);
 }
 
 }  // namespace
