@@ -300,12 +300,12 @@ TEST_F(Dispatcher, TheRibbonListCommandMakesOrEditsAList) {
 // nothing in silence, and change nothing in the project.
 TEST_F(Dispatcher, CommandsWithoutTheirDialogSaySo) {
   TMainForm& f = Start(SampleArgument());
-  // In the source view, where a figure's dialog would open.
+  // In the source view, where a video's dialog would open.
   f.EditorViews().TabEdition->setCurrentIndex(1);
   const struct {
     int number;
     const char* argument;
-  } cases[] = {{20, ""}, {21, "101"}, {22, ""}, {31, "0"}, {31, "4"},
+  } cases[] = {{20, ""}, {21, "151"}, {22, ""}, {31, "0"}, {31, "4"},
                {31, "5"}, {32, ""}, {35, ""}, {38, ""}, {39, ""}, {41, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
