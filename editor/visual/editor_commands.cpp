@@ -406,13 +406,7 @@ void TEditeurSemantique::InsertTopicLink(const std::string& argument) {
   } else if (!object.Value("macro").empty()) {
     result = DecodeMarkupArgument(object.Value("macro"));
   } else {
-    // Stand-in: BuildTopicLinkMarkup: the topic chooser of the link builder
-    // is built with the editing dialogs; until then a title is chosen from
-    // the outline and the link jumps to its record.
-    const std::string title = EditorDialogs().ChooseTopicTitle(this);
-    if (title.empty()) return;
-    result = "<<MCR(@" + (project != nullptr ? project->GetTopicId(title) : std::string("-1")) + ":" +
-             HtmlToMarkup(parts.Caption, IsTopicTitle) + ")>>";
+    result = EditorDialogs().BuildTopicLinkMarkup(HtmlToMarkup(parts.Caption, IsTopicTitle));
   }
   if (result.empty()) return;
   std::string macro = result;
