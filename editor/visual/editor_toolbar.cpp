@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <optional>
 
 #include "editor/net/translation_client.h"
@@ -409,13 +410,22 @@ void TEditeurSemantique::BuildPropertyBar() {
   row->addWidget(pnTrash);
 
   QWidget* page = nullptr;
+  QVBoxLayout* rows = nullptr;
   QHBoxLayout* fields = nullptr;
+  // The pages of 66 pixels hold two rows of fields.
+  const auto nextRow = [&] {
+    fields = new QHBoxLayout;
+    fields->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(fields);
+  };
   const auto newPage = [&](int index) {
     page = new QWidget(BarreProprietee);
     page->setObjectName(U(kPageCaptions[index]));
-    fields = new QHBoxLayout(page);
-    fields->setContentsMargins(0, 0, 0, 0);
+    rows = new QVBoxLayout(page);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
     BarreProprietee->addWidget(page);
+    nextRow();
   };
   const auto label = [&](const char* caption) { fields->addWidget(new QLabel(U(caption), page)); };
   const auto edit = [&](const char* name, const char* caption) {
@@ -468,6 +478,7 @@ void TEditeurSemantique::BuildPropertyBar() {
   large->setText(QStringLiteral("0"));
   large->setMaximumWidth(50);
   large->installEventFilter(this);
+  nextRow();
   cssCol = combo("cssCol", "Cellule:", true);
   tabtitre = edit("tabtitre", "Titre:");
   tabresume = edit("tabresume", "Résumé:");
@@ -496,6 +507,7 @@ void TEditeurSemantique::BuildPropertyBar() {
   gotolink = tool("gotolink", "\xE2\x86\x92", "Aller à la rubrique pointée par le lien");
   csslink = combo("csslink", "Style (class)", true);
   interne = combo("interne", nullptr, true);
+  nextRow();
   linkwin = edit("linkwin", "Titre fenêtre : ");
   linknewwin = check("linknewwin", "Ouvrir dans une nouvelle fenêtre");
   connect(gotolink, &QToolButton::clicked, this, [this] { gotolinkClick(); });
@@ -518,6 +530,7 @@ void TEditeurSemantique::BuildPropertyBar() {
   fields->addWidget(img_long);
   img_pos = combo("img_pos", "Position", false);
   img_pos->addItems({QStringLiteral("Texte"), QStringLiteral("Droite"), QStringLiteral("Gauche")});
+  nextRow();
   img_css = combo("img_css", "Style css", true);
   img_lien = edit("img_lien", "Lien");
   img_aligne = combo("img_aligne", "Align", false);
@@ -547,7 +560,9 @@ void TEditeurSemantique::BuildPropertyBar() {
     high_type->addItem(QLatin1String(t));
   high_num = check("high_num", "Afficher la numérotation");
   for (int i = 0; i < BarreProprietee->count(); ++i)
-    if (auto* l = qobject_cast<QHBoxLayout*>(BarreProprietee->widget(i)->layout())) l->addStretch(1);
+    if (QLayout* l = BarreProprietee->widget(i)->layout())
+      for (int r = 0; r < l->count(); ++r)
+        if (auto* row = qobject_cast<QHBoxLayout*>(l->itemAt(r)->layout())) row->addStretch(1);
 
   connect(Valider, &QPushButton::clicked, this, [this] { ApplyElementProperties(); });
   connect(Edelete, &QPushButton::clicked, this, [this] { EdeleteClick(); });
@@ -699,7 +714,10 @@ void TEditeurSemantique::ShowElementProperties() {
     case 9:
       offer(title_css);
       SetComboText(title_css, param("Css"));
-      SetComboText(title_niveau, param("Niveau"));
+      // A heading without its marker has the level of its tag.
+      SetComboText(title_niveau, !param("Niveau").empty() ? param("Niveau")
+                                 : info.has_value() && info->Tag.size() == 2 ? info->Tag.substr(1)
+                                                                              : std::string("1"));
       title_signet->setChecked(SameText(param("Signet"), "true"));
       break;
     case 10:
