@@ -715,5 +715,11 @@ TEST_F(EditorInteraction, PropertyPagesWriteBackWhatTheAuthorChanged) {
   const std::string markup = Read();
   EXPECT_NE(markup.find("Niveau=3"), std::string::npos) << markup;
   EXPECT_NE(markup.find("Signet=false"), std::string::npos) << markup;
+
+  // A heading written without its marker shows the level of its tag.
+  ASSERT_TRUE(Load("<p>x</p><h4>Simple</h4>"));
+  Click(3);
+  ASSERT_EQ(form->BarreProprietee->currentIndex(), 9);
+  EXPECT_EQ(form->title_niveau->currentText(), QStringLiteral("4"));
 }
 
