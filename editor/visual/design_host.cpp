@@ -460,6 +460,21 @@ void TkaskMshtml::RemoveAncestor(const std::string& tag, const std::string& cls)
   Post("removeAncestor", {{QStringLiteral("tag"), Q(tag)}, {QStringLiteral("cls"), Q(cls)}});
 }
 
+// ---------------------------------------------------------------- tables
+
+bool TkaskMshtml::TableCommand(const std::string& op, const std::string& value, TTableAnswer& answer) {
+  QJsonValue result;
+  if (!Call("tableCommand", {{QStringLiteral("op"), Q(op)}, {QStringLiteral("value"), Q(value)}}, &result) ||
+      !result.isObject())
+    return false;
+  const QJsonObject found = result.toObject();
+  answer.Table = found.value(QStringLiteral("table")).toInt();
+  answer.Cells = found.value(QStringLiteral("n")).toInt();
+  answer.Column = found.value(QStringLiteral("c")).toInt(-1);
+  answer.Removed = found.value(QStringLiteral("removed")).toBool();
+  return true;
+}
+
 // ---------------------------------------------------------------- the current element
 
 void TkaskMshtml::SetCurrentElement(int element) { Post("setCurrent", {{QStringLiteral("h"), element}}); }

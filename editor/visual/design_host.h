@@ -197,6 +197,21 @@ class TkaskMshtml : public QObject {
   void UnwrapAncestor(const std::string& tag, const std::string& cls);
   void RemoveAncestor(const std::string& tag, const std::string& cls);
 
+  // ---- tables
+  // What a table command found: the table, the cells of the row and the
+  // column of the cell (-1 without a cell) before the command, and whether
+  // the table itself went.
+  struct TTableAnswer {
+    int Table = 0;
+    int Cells = 0;
+    int Column = -1;
+    bool Removed = false;
+  };
+  // A table command on the cell of the selection: "addRow", "deleteRow",
+  // "addColumn", "deleteColumn", "setWidth" or "setClass" (with `value`);
+  // false, with nothing changed, without the table, row or cell it needs.
+  bool TableCommand(const std::string& op, const std::string& value, TTableAnswer& answer);
+
   // ---- the current element and its ancestors
   int CurrentElement() const { return snapshot_.Current.empty() ? 0 : snapshot_.Current.front().Handle; }
   void SetCurrentElement(int element);

@@ -44,8 +44,7 @@ TEditeurSemantique::TEditeurSemantique(QWidget* owner, const QString& temporaryR
   barre = MakePanel(this, "barre");
   pn_edit = MakePanel(this, "pn_edit");
   barre_bottom = MakePanel(this, "barre_bottom");
-  barre->hide();  // its commands belong to the editor's toolbar, made with it
-  barre_bottom->hide();
+  barre_bottom->hide();  // shown by the element at the caret
   layout->addWidget(barre);
   layout->addWidget(pn_edit, 1);
   layout->addWidget(barre_bottom);
@@ -61,11 +60,15 @@ TEditeurSemantique::TEditeurSemantique(QWidget* owner, const QString& temporaryR
   }
   host_ = std::make_unique<TkaskMshtml>(pn_edit);
   host_->DocumentId = "WYSIWYG-editeur";
-  // Stand-in: the bookmark list `lsign` belongs to the editor's property
-  // bar; until that bar is built it lives hidden in the bottom panel.
-  lsign = new QComboBox(barre_bottom);
+  lsign = new QComboBox(barre);
   lsign->setObjectName("lsign");
-  lsign->hide();
+  BuildToolbar();
+  BuildPropertyBar();
+  // The page keeps the keyboard: the bars take the focus only when clicked,
+  // so that no field of theirs is the window's first focus.
+  for (QFrame* bar : {barre, barre_bottom})
+    for (QWidget* child : bar->findChildren<QWidget*>())
+      if (child->focusPolicy() != Qt::NoFocus) child->setFocusPolicy(Qt::ClickFocus);
   // The document's events: each comes with the page's snapshot taken after it.
   host_->OnKeyUp = [this] { DocumentKeyUp(); };
   host_->OnMouseUp = [this] { UpdateToolbar(); };

@@ -11,17 +11,28 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/html/html_to_markup.h"
 #include "editor/visual/caret_context.h"
 #include "editor/visual/editor_hooks.h"
 #include "editor/visual/toolbar_state.h"
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
 class QKeyEvent;
+class QResizeEvent;
 class QMimeData;
 class QTemporaryDir;
 class TkaskMshtml;
@@ -90,6 +101,15 @@ class TEditeurSemantique : public QWidget {
   void InsertList(const std::string& tag);
   void InsertQuickTable();
   void RemoveElement();
+  // The table commands of the property bar, on the cell at the caret;
+  // nothing without a table, row or cell. The column widths the table keeps
+  // in its marker follow the added and deleted columns.
+  void AddTableRow();
+  void DeleteTableRow();
+  void AddTableColumn();
+  void DeleteTableColumn();
+  void SetColumnWidth(const std::string& width);
+  void SetColumnClass(const std::string& cls);
   // Markup converted for the page (the paste converter) and inserted.
   void InsertConvertedMarkup(const std::string& markup);
   // Markup to editor HTML for insertions. Unset: a converter of the form's own.
@@ -121,6 +141,75 @@ class TEditeurSemantique : public QWidget {
   std::function<std::string(const std::string& word)> AbbreviationOf;
   int NotebookPage() const { return Toolbar.Page; }
 
+  // ---- the toolbar and its menus
+  // The groups that flow in the toolbar, in their order (GStyle, GTexte,
+  // gPara, GData, GLien, GFormat, rTrad); the buttons by their names.
+  std::vector<QFrame*> Groups;
+  std::map<std::string, QToolButton*> Buttons;
+  QToolButton* Button(const std::string& name) const;
+  QComboBox* css = nullptr;  // the style box
+  QMenu* popupTitre = nullptr;
+  QMenu* pLettre = nullptr;
+  QMenu* PopupLink = nullptr;
+  // The accent menus by their letter ('a', 'e', 'i', 'n', 'o', 'u', 'y').
+  std::map<char, QMenu*> AccentMenus;
+  // Places the visible groups in rows of 28 pixels and sizes the bar.
+  void LayoutToolbar();
+  // The formatting buttons: n their tag (0 bold .. 7 clear), `down` the
+  // button's state after the click.
+  void grasClick(int n, bool down);
+  // Upper or lower case of the selection; the accent menu of its first
+  // letter; that letter replaced.
+  void ChangeSelectionCase(bool upper);
+  void ShowAccentMenu();
+  void ReplaceFirstLetter(char letter);
+  void cssChange();
+  void ecssClick();
+  void editClick();
+  void lsignChange();
+  void esignetlinkClick();
+  void eTradClick();
+  // The editor form activated (true) or left; a second activation does nothing.
+  void SetActive(bool active);
+
+  // ---- the property bar
+  QStackedWidget* BarreProprietee = nullptr;
+  QLabel* img_prop = nullptr;
+  QPushButton* Valider = nullptr;
+  QToolButton* aide_element = nullptr;
+  QFrame* pnTrash = nullptr;
+  QPushButton* Edelete = nullptr;
+  QLineEdit *div_id = nullptr, *if_condi = nullptr, *large = nullptr, *tabtitre = nullptr, *tabresume = nullptr;
+  QComboBox *div_class = nullptr, *cssTable = nullptr, *cssRow = nullptr, *cssCo = nullptr, *cssCol = nullptr;
+  QToolButton *addRow = nullptr, *delRow = nullptr, *addcol = nullptr, *delcol = nullptr;
+  QCheckBox *tabbordure = nullptr, *tabhead = nullptr;
+  QLineEdit *elinktopic = nullptr, *linkwin = nullptr, *ewlink = nullptr, *winw = nullptr, *signet = nullptr;
+  QComboBox *csslink = nullptr, *interne = nullptr, *cssw = nullptr;
+  QCheckBox* linknewwin = nullptr;
+  QToolButton* gotolink = nullptr;
+  QLabel* Label_link = nullptr;
+  QLineEdit *img_alt = nullptr, *img_lien = nullptr, *ismap = nullptr;
+  QPlainTextEdit* img_long = nullptr;
+  QComboBox *img_pos = nullptr, *img_css = nullptr, *img_aligne = nullptr;
+  QLabel* name_img = nullptr;
+  QPushButton *EModifImg = nullptr, *img_trad = nullptr;
+  QComboBox *csspara = nullptr, *title_css = nullptr, *title_niveau = nullptr, *high_type = nullptr;
+  QCheckBox *title_signet = nullptr, *high_num = nullptr;
+  // The bar's height and help for the page on show.
+  void BarreProprieteePageChanged();
+  // The page's fields filled from the element at the caret.
+  void ShowElementProperties();
+  // The page's fields written back into the element.
+  void ApplyElementProperties();
+  // The colour of the bookmark field: a warning when it names another bookmark.
+  void signetChange();
+  void tabbordureClick();
+  void tabheadClick();
+  void EdeleteClick();
+  void gotolinkClick();
+  // The width field's keys: digits and Backspace, Up and Down step by 10.
+  bool WidthKey(QKeyEvent* event);
+
   // ---- keys, mouse and paste
   void FormActivate();
   void FormDeactivate();
@@ -139,6 +228,7 @@ class TEditeurSemantique : public QWidget {
 
  private:
   std::string PageToMarkup(std::string html) const;
+  void RunTableCommand(const std::string& op, const std::string& value);
   std::unique_ptr<QTemporaryDir> temp_;
   std::unique_ptr<TkaskMshtml> host_;
   std::unique_ptr<class TImageTopic> converter_;
@@ -155,4 +245,9 @@ class TEditeurSemantique : public QWidget {
   void InsertComponentLabel(const std::string& script, const std::string& parameters);
   void InsertHeading(const std::string& level);
   void OpenEditorPopup(const QPoint& at);
+  void BuildToolbar();
+  void BuildPropertyBar();
+  int PropertyElement(bool applying) const;
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 };

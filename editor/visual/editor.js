@@ -891,6 +891,71 @@
       if (!e) return [];
       return Array.prototype.map.call(e.children, function (c) { return fragmentHtml(c); });
     },
+    // The table commands of the property bar, on the cell that holds the
+    // selection. Rows with fewer cells than the table's widest are common in
+    // pasted tables: a new column is appended to them, a deleted one is
+    // skipped there, and every row is changed or none is.
+    tableCommand: function (a) {
+      var start = selectionElement() || current;
+      var table = start ? ancestor(start, 'TABLE', '', false) : null;
+      if (!table) return null;
+      var cell = ancestor(start, 'TD', '', false) || ancestor(start, 'TH', '', false);
+      var row = ancestor(start, 'TR', '', false);
+      if (cell && ancestor(cell, 'TABLE', '', false) !== table) cell = null;
+      if (row && ancestor(row, 'TABLE', '', false) !== table) row = null;
+      var answer = { table: handle(table), n: row ? row.cells.length : 0, c: cell ? cell.cellIndex : -1, removed: false };
+      var rows = Array.prototype.slice.call(table.rows).filter(function (r) {
+        return ancestor(r, 'TABLE', '', false) === table;
+      });
+      var removeTable = function () {
+        table.remove();
+        current = null;
+        hover = null;
+        answer.removed = true;
+      };
+      switch (a.op) {
+        case 'addRow':
+          if (!row) return null;
+          var added = row.parentNode.insertBefore(document.createElement('tr'), row.nextSibling);
+          for (var i = 0; i < row.cells.length; i++) added.insertCell(0);
+          break;
+        case 'deleteRow':
+          if (!row) return null;
+          row.remove();
+          if (!table.rows.length) removeTable();
+          break;
+        case 'addColumn':
+          if (!row || !cell) return null;
+          rows.forEach(function (r) { r.insertCell(Math.min(answer.c + 1, r.cells.length)); });
+          break;
+        case 'deleteColumn':
+          if (!row || !cell) return null;
+          for (var k = 0; k < rows.length; k++) {
+            var r = rows[k];
+            if (r.cells.length <= answer.c) continue;
+            if (r.cells.length === 1) {
+              if (table.rows.length === 1) { removeTable(); break; }
+              r.remove();
+            } else {
+              r.deleteCell(answer.c);
+            }
+          }
+          if (!answer.removed && !table.rows.length) removeTable();
+          break;
+        case 'setWidth':
+        case 'setClass':
+          if (!cell) return null;
+          rows.forEach(function (r) {
+            if (r.cells.length <= answer.c) return;
+            if (a.op === 'setWidth') r.cells[answer.c].setAttribute('width', a.value);
+            else r.cells[answer.c].className = a.value;
+          });
+          break;
+        default:
+          return null;
+      }
+      return answer;
+    },
     scrollToAnchor: function (a) {
       var anchors = document.querySelectorAll('a[name]');
       for (var i = 0; i < anchors.length; i++) {

@@ -10,6 +10,7 @@
 #include "editor/visual/design_host.h"
 #include "editor/visual/editing_page.h"
 #include "editor/visual/element_html.h"
+#include "editor/visual/object_html.h"
 #include "platform/vcl/sysutils.h"
 #include "project/object/vr_project.h"
 #include "publish/engine/editor_previews.h"
@@ -260,14 +261,11 @@ void TEditeurSemantique::InsertElement(int command, const std::string& argument)
         if (block()) InsertComponentLabel(label(command == 28 ? "animflash.spr" : "video.spr"), "");
         break;
       case 29:
-        if (Toolbar.Accent) dialogs.Unavailable();
+        if (Toolbar.Accent) ShowAccentMenu();
         break;
       case 31:
       case 32:
-        if (Toolbar.Accent) {
-          const std::string text = host_->GetSelectedText();
-          if (!text.empty()) host_->SetSelectedText(command == 31 ? AnsiUpperCase(text) : AnsiLowerCase(text));
-        }
+        if (Toolbar.Accent) ChangeSelectionCase(command == 31);
         break;
       case 30: {
         const auto& hook = VisualEditorHooks().InsertSharedContent;
@@ -339,13 +337,18 @@ void TEditeurSemantique::InsertComponentLabel(const std::string& script, const s
 }
 
 void TEditeurSemantique::InsertHeading(const std::string& level) {
-  std::string title = host_->GetSelectedText();
+  // The selected text becomes the heading; the current element's whole HTML
+  // would copy a paragraph the caret merely stands in.
+  std::string title = Trim(host_->GetSelectionHtml());
   std::string chosen = level.empty() ? std::string("1") : level;
-  if (!EditorDialogs().AskHeading(title, chosen)) return;
+  if (title.empty()) {
+    std::string typed;
+    if (!EditorDialogs().AskHeading(typed, chosen)) return;
+    title = EscapeHtmlText(Trim(typed));
+  }
   const int n = StrToIntDef(chosen, 0);
-  if (n < 1 || n > 6 || Trim(title).empty()) return;
-  const std::string tag = "h" + std::to_string(n);
-  host_->InsertHtml("<" + tag + ">" + EscapeHtmlText(title) + "</" + tag + ">");
+  if (n < 1 || n > 6 || title.empty()) return;
+  host_->InsertHtml(HeadingHtml(std::to_string(n), title, StyleButtonDown ? Trim(StyleText) : std::string()));
 }
 
 void TEditeurSemantique::InsertBookmark(const std::string& argument) {
@@ -406,13 +409,7 @@ void TEditeurSemantique::InsertTopicLink(const std::string& argument) {
   } else if (!object.Value("macro").empty()) {
     result = DecodeMarkupArgument(object.Value("macro"));
   } else {
-    // Stand-in: BuildTopicLinkMarkup: the topic chooser of the link builder
-    // is built with the editing dialogs; until then a title is chosen from
-    // the outline and the link jumps to its record.
-    const std::string title = EditorDialogs().ChooseTopicTitle(this);
-    if (title.empty()) return;
-    result = "<<MCR(@" + (project != nullptr ? project->GetTopicId(title) : std::string("-1")) + ":" +
-             HtmlToMarkup(parts.Caption, IsTopicTitle) + ")>>";
+    result = EditorDialogs().BuildTopicLinkMarkup(HtmlToMarkup(parts.Caption, IsTopicTitle));
   }
   if (result.empty()) return;
   std::string macro = result;
@@ -508,6 +505,43 @@ void TEditeurSemantique::InsertQuickTable() {
   }
   host_->InsertHtml(QuickTableHtml(column, row));
 }
+
+namespace {
+// The table's marker with its column widths changed by `change`, written
+// back unless the table went.
+template <typename F>
+void ChangeTableWidths(TkaskMshtml& host, const TkaskMshtml::TTableAnswer& found, F change) {
+  if (found.Removed || found.Table == 0) return;
+  std::string marker = host.GetElementAttribute(found.Table, "vr");
+  if (marker.empty()) marker = "table:";
+  host.SetElementAttribute(found.Table, "vr", change(marker));
+}
+}  // namespace
+
+void TEditeurSemantique::RunTableCommand(const std::string& op, const std::string& value) {
+  host_->CurrentFromSelection();
+  ClassifyElement();
+  TkaskMshtml::TTableAnswer found;
+  if (host_->TableCommand(op, value, found)) {
+    if (op == "addColumn")
+      ChangeTableWidths(*host_, found, [&](const std::string& m) { return WidthsAfterAddedColumn(m, found.Cells, found.Column); });
+    else if (op == "deleteColumn")
+      ChangeTableWidths(*host_, found, [&](const std::string& m) { return WidthsAfterDeletedColumn(m, found.Cells, found.Column); });
+    else if (op == "setWidth")
+      ChangeTableWidths(*host_, found, [&](const std::string& m) {
+        return SetMarkerParam(m, "w" + std::to_string(found.Column), value);
+      });
+  }
+  host_->CurrentFromSelection();
+  UpdateToolbar();
+}
+
+void TEditeurSemantique::AddTableRow() { RunTableCommand("addRow", std::string()); }
+void TEditeurSemantique::DeleteTableRow() { RunTableCommand("deleteRow", std::string()); }
+void TEditeurSemantique::AddTableColumn() { RunTableCommand("addColumn", std::string()); }
+void TEditeurSemantique::DeleteTableColumn() { RunTableCommand("deleteColumn", std::string()); }
+void TEditeurSemantique::SetColumnWidth(const std::string& width) { RunTableCommand("setWidth", width); }
+void TEditeurSemantique::SetColumnClass(const std::string& cls) { RunTableCommand("setClass", cls); }
 
 void TEditeurSemantique::RemoveElement() {
   std::string note;

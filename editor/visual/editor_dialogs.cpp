@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCursor>
 #include <QComboBox>
 #include <QMenu>
 #include <QPointer>
@@ -9,12 +10,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "editor/dialogs/fast_table.h"
+#include "editor/dialogs/macro_editor.h"
+#include "editor/dialogs/rollover_dialog.h"
 #include "editor/dialogs/topic_choosers.h"
+#include "editor/dialogs/web_link_dialog.h"
 #include "editor/visual/editor_hooks.h"
 #include "mainwindow/message_box_form.h"
+#include "objects/dialogs/button_dialog.h"
+#include "objects/dialogs/button_values.h"
 #include "objects/dialogs/list_design.h"
 #include "project/object/vr_project.h"
 #include "script/library/insert_script_dialog.h"
+#include "services/dialogs/character_table.h"
+#include "services/dialogs/field_dialog.h"
 #include "services/dialogs/input_dialog.h"
 #include "services/messages/message_table.h"
 #include "services/text/qtext.h"
@@ -67,57 +76,49 @@ std::string TEditorDialogs::ChooseCondition() {
   return {};
 }
 
-// Stand-in: ChooseFieldDialog: the field dialog is built later; nothing is inserted.
 std::string TEditorDialogs::ChooseFieldDialog() {
-  Unavailable();
-  return {};
+  std::string markup;
+  if (!::ChooseFieldDialog(MainWindowCommands().DialogParent(), markup)) return {};
+  return markup;
 }
 
-// Stand-in: ChooseUnicodeChar: the character table is built later; nothing is inserted.
 bool TEditorDialogs::ChooseUnicodeChar() {
-  Unavailable();
-  return false;
+  QString text;
+  return ::ChooseUnicodeChar(MainWindowCommands().DialogParent(), text);
 }
 
-// Stand-in: TFastTable: the quick-table dialog of the editing dialogs; until
-// it lands, two boxes ask the number of columns and rows (its typed-size
-// answer, 4).
 TQuickTableAnswer TEditorDialogs::FastTable(QWidget* owner) {
   TQuickTableAnswer answer;
-  QDialog dialog(owner);
-  dialog.setObjectName("FastTable");
-  dialog.setWindowTitle(QStringLiteral("Tableau"));
-  auto* layout = new QFormLayout(&dialog);
-  auto* ecol = new QLineEdit(QStringLiteral("2"), &dialog);
-  ecol->setObjectName("ecol");
-  auto* elig = new QLineEdit(QStringLiteral("2"), &dialog);
-  elig->setObjectName("elig");
-  layout->addRow(QStringLiteral("Colonnes"), ecol);
-  layout->addRow(QStringLiteral("Lignes"), elig);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  layout->addRow(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  PlaceFormNearMouse(&dialog, 0, 24);
-  if (dialog.exec() != QDialog::Accepted) return answer;
-  answer.Result = 4;
-  answer.Columns = QStringToAnsi(ecol->text());
-  answer.Rows = QStringToAnsi(elig->text());
+  TFastTable form(owner);
+  PlaceFormNearMouse(&form, 0, 24);
+  answer.Result = form.exec();
+  answer.Column = form.ColumnIndex;
+  answer.Row = form.RowIndex;
+  answer.Columns = QStringToAnsi(form.ecol->text());
+  answer.Rows = QStringToAnsi(form.elig->text());
   return answer;
 }
 
-// Stand-in: TDlgLienInternet: the web-link dialog of the editing dialogs;
-// until it lands only the address is asked (class and window stay).
 bool TEditorDialogs::EditWebLink(QWidget* owner, std::string& address, std::string& cls, std::string& window) {
-  (void)cls;
-  (void)window;
-  return InputTextDialog(owner, MsgInsertLink(), "Adresse", std::string(), 0, address);
+  (void)owner;
+  std::string css = cls, target = window;
+  const std::string chosen = EditWebLinkTarget(address, css, target);
+  if (chosen.empty()) return false;
+  address = chosen;
+  cls = css;
+  window = target;
+  return true;
 }
 
-// Stand-in: TDlgMacro: the macro dialog of the editing dialogs; until it
-// lands the macro is asked as one line.
 bool TEditorDialogs::EditMacro(QWidget* owner, std::string& text) {
-  return InputTextDialog(owner, "Macro", "Macro", std::string(), 0, text);
+  const std::string edited = ::EditMacro(owner, text);
+  if (edited.empty()) return false;
+  text = edited;
+  return true;
+}
+
+std::string TEditorDialogs::BuildTopicLinkMarkup(const std::string& caption) {
+  return ::BuildTopicLinkMarkup(caption);
 }
 
 std::string TEditorDialogs::EditComponent(const std::string& script, const std::string& parameters,
@@ -145,12 +146,40 @@ std::string TEditorDialogs::ChooseTopicTitle(QWidget* owner) {
   return ChooseTopic(owner, *project->TopicTree);
 }
 
-// Stand-in: the object commands of the editor (picture, rollover, button,
-// note) come with the editor's object commands; until then the author is
-// told and nothing is inserted.
+std::string RolloverMarker(const std::string& picture1, const std::string& picture2, const std::string& picture3,
+                           const std::string& link, const std::string& name, const std::string& info) {
+  const std::string sep(1, '\x05');
+  // A link that starts with "." names a topic; anything else is an address.
+  const std::string target = !link.empty() && link[0] == '.' ? "Topic=" + link.substr(1) : "url=" + link;
+  return "rollover.spr:Img1=" + picture1 + sep + "Img2=" + picture2 + sep + "Img3=" + picture3 + sep + target + sep +
+         "Name=" + name + sep + "Info=" + info;
+}
+
 std::string TEditorDialogs::EditObject(int command, const std::string& selectedText) {
-  (void)command;
-  (void)selectedText;
+  QWidget* owner = MainWindowCommands().DialogParent();
+  if (command == 2) {
+    TFRollOver form(owner);
+    const QPoint at = QCursor::pos();
+    form.move(at.x(), at.y() + 16);
+    if (form.exec() != 1) return {};
+    std::string marker = RolloverMarker(form.Picture1Name, form.Picture2Name, form.Picture3Name,
+                                        QStringToAnsi(form.lien->text()), QStringToAnsi(form.nom->text()),
+                                        QStringToAnsi(form.info->text()));
+    for (char& c : marker)
+      if (c == '\x05') c = ',';
+    return "<<REF(" + marker + ")>>";
+  }
+  if (command == 3) {
+    TBTNdlg form(owner);
+    TButtonValues values = ButtonValuesFromCode(kButtonKindNew, nullptr);
+    values.Caption = selectedText;
+    form.Load(values);
+    if (form.exec() != 1) return {};
+    return BuildButtonCode(form.Values());
+  }
+  // Stand-in: EditPictureObject and the notes grid: the picture dialog of
+  // the source editor and the main window's footnotes panel are built with
+  // their own issues; until then the author is told and nothing is inserted.
   Unavailable();
   return {};
 }

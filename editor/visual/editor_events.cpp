@@ -5,9 +5,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <cctype>
 #include <vector>
@@ -115,11 +121,50 @@ void TEditeurSemantique::ApplyToolbar(const TToolbarState& state) {
   Toolbar = state;
   StyleText = state.StyleText;
   StyleButtonDown = state.StyleButtonDown;
-  // Stand-in: the toolbar's groups and buttons and the property notebook
-  // are built with the editor's toolbar; until then the state is kept
-  // (Toolbar) and only the panels this form has follow it.
-  if (barre_bottom != nullptr && barre != nullptr && barre->isVisible()) {
+  // One pass over the widgets; signals are held so that no handler runs
+  // on a state that is only being shown.
+  const auto show = [this](const char* name, bool enabled, bool down) {
+    if (QToolButton* b = Button(name)) {
+      const QSignalBlocker hold(b);
+      b->setEnabled(enabled);
+      if (b->isCheckable()) b->setChecked(down);
+    }
+  };
+  show("gras", state.Bold, state.BoldDown);
+  show("Italic", state.Italic, state.ItalicDown);
+  show("fonte", state.FontEnabled, state.FontDown);
+  show("esetcss", state.SetCssEnabled, state.SetCssDown);
+  show("pleft", state.ParagraphGroup, state.LeftDown);
+  show("pcenter", state.ParagraphGroup, state.CenterDown);
+  show("pright", state.ParagraphGroup, state.RightDown);
+  show("eaa", state.Accent, false);
+  show("ecss", true, state.StyleButtonDown);
+  show("edit", state.EditEnabled, false);
+  show("eul", state.BulletList, false);
+  show("eol", state.NumberedList, false);
+  show("addnote", state.AddNote, false);
+  show("definition", state.Definition, false);
+  show("key", state.Keyword, false);
+  show("titre", state.Heading, false);
+  show("eTrad", state.Translate, false);
+  const std::pair<const char*, bool> groups[] = {{"GTexte", state.TextGroup}, {"gPara", state.ParagraphGroup},
+                                                 {"GImage", state.ImageGroup}, {"GData", state.DataGroup},
+                                                 {"GFormat", state.FormatGroup}, {"GLien", state.LinkGroup}};
+  for (const auto& [name, enabled] : groups)
+    if (auto* group = barre->findChild<QFrame*>(name)) group->setEnabled(enabled);
+  if (auto* rTrad = barre->findChild<QFrame*>("rTrad")) {
+    const bool shown = !rTrad->isHidden();
+    rTrad->setVisible(state.Translate);
+    if (shown != state.Translate) LayoutToolbar();
+  }
+  if (css != nullptr && state.StyleText != QStringToAnsi(css->currentText())) {
+    const QSignalBlocker hold(css);
+    css->setEditText(AnsiToQString(state.StyleText));
+  }
+  if (barre_bottom != nullptr && BarreProprietee != nullptr) {
     barre_bottom->setVisible(state.BottomBar);
+    if (BarreProprietee->currentIndex() != state.Page) BarreProprietee->setCurrentIndex(state.Page);
+    else ShowElementProperties();
     barre_bottom->setFixedHeight(state.BottomHeight);
   }
 }
@@ -277,6 +322,12 @@ void TEditeurSemantique::OpenEditorPopup(const QPoint& at) {
 
 bool TEditeurSemantique::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (large != nullptr && watched == large && type == QEvent::KeyPress)
+    return WidthKey(static_cast<QKeyEvent*>(event));
+  if (type == QEvent::Enter && watched == Button("elink") && PopupLink != nullptr) {
+    PopupLink->popup(QCursor::pos());
+    return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress &&
       type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu && type != QEvent::ShortcutOverride)
     return false;

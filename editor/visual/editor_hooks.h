@@ -50,15 +50,13 @@ class TEditorDialogs {
   virtual std::string SaveLinesAsList(const std::string& name, const std::string& style, const std::string& lines);
   // The file-reference dialog; false when cancelled.
   virtual bool ChooseFileReference(std::string& file);
-  // A popup menu of the lines at a screen point; choosing one runs the handler
-// with its caption. One menu serves the whole run.
-void ShowRunTimePopup(int x, int y, const std::vector<std::string>& items,
-                      const std::function<void(const std::string& caption)>& handler, QWidget* owner);
-
-// The heading dialog (`TFTitre`); false when cancelled.
+  // The heading dialog (`TFTitre`); false when cancelled.
   virtual bool AskHeading(std::string& title, std::string& level);
   // A title of the project's topics chosen for a link; empty when cancelled.
   virtual std::string ChooseTopicTitle(QWidget* owner);
+  // The MCR markup linking `caption` to a topic chosen in the link target
+  // dialog; empty when cancelled.
+  virtual std::string BuildTopicLinkMarkup(const std::string& caption);
   // An object's markup code from its dialog (a picture, a button, a note);
   // empty when cancelled.
   virtual std::string EditObject(int command, const std::string& selectedText);
@@ -89,6 +87,11 @@ TVisualEditorHooks& VisualEditorHooks();
 // with its caption. One menu serves the whole run.
 void ShowRunTimePopup(int x, int y, const std::vector<std::string>& items,
                       const std::function<void(const std::string& caption)>& handler, QWidget* owner);
+
+// The marker of a rollover button from the fields of its dialog (a link
+// starting with "." names a topic).
+std::string RolloverMarker(const std::string& picture1, const std::string& picture2, const std::string& picture3,
+                           const std::string& link, const std::string& name, const std::string& info);
 
 // The heading dialog: true when the author confirmed, with the title and the
 // level text ("1" to "6").

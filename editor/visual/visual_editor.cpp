@@ -1,6 +1,8 @@
 #include "editor/visual/visual_editor.h"
 
+#include <QComboBox>
 #include <QFrame>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -9,6 +11,8 @@
 #include "editor/visual/editing_page.h"
 #include "project/object/compile_log.h"
 #include "project/object/vr_project.h"
+#include "services/messages/message_table.h"
+#include "services/text/qtext.h"
 
 namespace {
 TkaskVrProject* Project() { return VrProject(); }
@@ -50,6 +54,7 @@ void TWysiwyg::Resize() {
   if (!form_ || !panel_) return;
   if (panel_->layout() == nullptr) form_->setGeometry(1, 1, panel_->width() - 2, panel_->height() - 2);
   form_->updateGeometry();
+  form_->LayoutToolbar();
 }
 
 void TWysiwyg::SetMarkup(const std::string& markup) {
@@ -161,7 +166,10 @@ void TWysiwyg::SetEditingEnabled(bool enabled) {
 }
 
 void TWysiwyg::CheckSpelling() {
-  if (form_) form_->Host().SpellCheck();
+  if (!form_) return;
+  form_->Host().SpellCheck();
+  // The check may find nothing to offer: the author is told it ran to its end.
+  form_->EditorDialogs().Tell(MsgSpellCheckDone());
 }
 
 void TWysiwyg::InsertHtml(const std::string& html) {
@@ -181,7 +189,26 @@ bool TWysiwyg::InsertElement(int command, const std::string& parameters) {
 }
 
 void TWysiwyg::SetActive(bool active) {
-  if (!form_) return;
-  if (active) form_->FormActivate();
-  else form_->FormDeactivate();
+  if (form_) form_->SetActive(active);
+}
+
+void TWysiwyg::SetStyleNames(const TStringList& names) {
+  // The paragraph styles are offered by the same box as the classes.
+  SetClassNames(names);
+}
+
+void TWysiwyg::SetClassNames(const TStringList& names) {
+  if (!form_ || form_->css == nullptr) return;
+  QComboBox* box = form_->css;
+  const QSignalBlocker hold(box);
+  const QString text = box->currentText();
+  box->clear();
+  for (int i = 0; i < names.Count(); ++i) box->addItem(AnsiToQString(names[i]));
+  box->setEditText(text);
+}
+
+bool TWysiwyg::PropertyBarVisible() { return form_ && form_->barre_bottom->isVisible(); }
+
+void TWysiwyg::ShowElementProperties() {
+  if (form_) form_->ShowElementProperties();
 }

@@ -53,6 +53,10 @@ class TWysiwyg : public TEditorEngine {
   // when a command ran.
   bool InsertElement(int command, const std::string& parameters) override;
   void SetActive(bool active) override;
+  void SetStyleNames(const TStringList& names) override;
+  void SetClassNames(const TStringList& names) override;
+  bool PropertyBarVisible() override;
+  void ShowElementProperties() override;
 
  private:
   void DocumentComplete(int generation);

@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +29,9 @@
 #include "editor/visual/editing_page.h"
 #include "editor/visual/editor_hooks.h"
 #include "editor/visual/element_html.h"
+#include "editor/visual/object_html.h"
+#include "services/text/string_routines.h"
+#include "services/text/text_conversions.h"
 #include "services/text/qtext.h"
 
 namespace {
@@ -511,3 +521,205 @@ TEST_F(EditorInteraction, KeysTheEditorTakesNeverReachThePagesEditingShortcuts) 
   QTest::qWait(300);
   EXPECT_EQ(Edited(), before);
 }
+
+namespace {
+
+// The cells of each row of the edited HTML's first table, "|" between rows.
+std::string RowShapes(const std::string& html) {
+  std::string shapes;
+  std::size_t at = html.find("<tr");
+  while (at != std::string::npos) {
+    const std::size_t next = html.find("<tr", at + 3);
+    const std::string row = html.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    int cells = 0;
+    for (std::size_t td = row.find("<td"); td != std::string::npos; td = row.find("<td", td + 3)) ++cells;
+    shapes += (shapes.empty() ? "" : "|") + std::to_string(cells);
+    at = next;
+  }
+  return shapes;
+}
+
+}  // namespace
+
+TEST_F(EditorInteraction, TableCommandsKeepEveryRowWholeAndTheWidthsInStep) {
+  // The second row is shorter, as pasted tables often are.
+  const std::string page = "<p>x</p><table vr=\"table:w0%6110\x05w1%6120\"><tr><td>aa</td><td>bb</td></tr>"
+                           "<tr><td>cc</td></tr></table><p>y</p>";
+  const std::string single = "<p>x</p><table vr=\"table:w0%6110\"><tr><td>aa</td></tr><tr><td>bb</td></tr>"
+                             "<tr><td>cc</td></tr></table><p>y</p>";
+  struct TCase {
+    const char* name;
+    std::string page;
+    int start;
+    std::function<void(TEditeurSemantique&)> command;
+    std::string shapes;  // cells per row after the command ("" no table left)
+    std::string widths;  // w0|w1|w2 after it
+  };
+  const std::vector<TCase> cases = {
+      {"column added after the first", page, 2, [](TEditeurSemantique& f) { f.AddTableColumn(); }, "3|2",
+       "10|10|20"},
+      {"column added after the last", page, 4, [](TEditeurSemantique& f) { f.AddTableColumn(); }, "3|2", "10|20|10"},
+      {"second column deleted", page, 4, [](TEditeurSemantique& f) { f.DeleteTableColumn(); }, "1|1", "10||"},
+      // The short row held only the deleted column: it goes.
+      {"first column deleted", page, 2, [](TEditeurSemantique& f) { f.DeleteTableColumn(); }, "1", "20||"},
+      {"row added under the first", page, 2, [](TEditeurSemantique& f) { f.AddTableRow(); }, "2|2|1", "10|20|"},
+      {"short row deleted", page, 6, [](TEditeurSemantique& f) { f.DeleteTableRow(); }, "2", "10|20|"},
+      {"width of the second column", page, 4, [](TEditeurSemantique& f) { f.SetColumnWidth("45"); }, "2|1",
+       "10|45|"},
+      {"only column deleted", single, 2, [](TEditeurSemantique& f) { f.DeleteTableColumn(); }, "", ""},
+      {"outside a table", page, 0, [](TEditeurSemantique& f) { f.DeleteTableColumn(); }, "2|1", "10|20|"},
+  };
+  for (const TCase& c : cases) {
+    ASSERT_TRUE(Load(c.page)) << c.name;
+    Click(c.start, 1);
+    c.command(*form);
+    const std::string html = Edited();
+    EXPECT_EQ(RowShapes(html), c.shapes) << c.name << "\n" << html;
+    if (c.shapes.empty()) {
+      EXPECT_EQ(html.find("<table"), std::string::npos) << c.name << "\n" << html;
+      continue;
+    }
+    const std::size_t open = html.find("<table");
+    ASSERT_NE(open, std::string::npos) << c.name;
+    const std::size_t vr = html.find("vr=\"", open);
+    // The page writes the parameters' separator as a character reference.
+    const std::string marker = DecodeMarkupArgument(
+        ReplaceAll(html.substr(vr + 4, html.find('"', vr + 4) - vr - 4), "&#5;", "\x05"));
+    std::string widths;
+    for (int k = 0; k < 3; ++k) widths += (k ? "|" : "") + GetMarkerParam(marker, "w" + std::to_string(k));
+    EXPECT_EQ(widths, c.widths) << c.name << "\n" << marker;
+  }
+}
+
+TEST_F(EditorInteraction, AlignmentWrapsTheSelectionWithTheActiveStyle) {
+  struct TCase {
+    const char* style;
+    std::string marker, cls;
+  };
+  for (const TCase& c : {TCase{"", "vr=\"p:_lass%61\"", "class=\"p-center\""},
+                         TCase{"note", "vr=\"p:_lass%61note\"", "class=\"p-center note\""}}) {
+    ASSERT_TRUE(Load("<div>abc</div><p>x</p>"));
+    form->css->setEditText(QString::fromLatin1(c.style));
+    form->StyleButtonDown = *c.style != 0;
+    form->StyleText = c.style;
+    Click(0, 3);
+    form->grasClick(4, true);
+    const std::string html = Edited();
+    EXPECT_NE(html.find("<p " + c.marker + " " + c.cls + ">abc</p>"), std::string::npos) << c.style << "\n" << html;
+  }
+  // Released, the centred paragraph gives way.
+  Click(1, 1);  // within "abc"
+  form->grasClick(4, false);
+  EXPECT_EQ(Edited().find("p-center"), std::string::npos) << Edited();
+}
+
+TEST_F(EditorInteraction, CaseChangesKeepTagsAndEntities) {
+  ASSERT_TRUE(Load("<p>x <strong>\xE9t\xE9</strong>&nbsp;y</p>"));
+  form->Host().SelectRange(2, 5);
+  form->ChangeSelectionCase(true);
+  const std::string html = Edited();
+  // The page writes bold as it likes; the letters change, the entity stays.
+  EXPECT_NE(html.find("x <strong>\xC9T\xC9</strong>&nbsp;Y"), std::string::npos) << html;
+}
+
+TEST_F(EditorInteraction, TheToolbarFlowsInRowsAndFollowsTheCaret) {
+  window.resize(2000, 400);
+  QApplication::processEvents();
+  form->LayoutToolbar();
+  EXPECT_EQ(form->barre->height(), 28);
+  window.resize(300, 400);
+  QApplication::processEvents();
+  form->LayoutToolbar();
+  EXPECT_GT(form->barre->height(), 28);
+  EXPECT_EQ(form->barre->height() % 28, 0);
+  for (QFrame* group : form->Groups) {
+    if (group->isHidden()) continue;
+    // A group wider than the bar has a row of its own.
+    EXPECT_LE(group->geometry().right(), std::max(300, group->width())) << group->objectName().toStdString();
+  }
+  EXPECT_EQ(form->Button("gras")->property("Tag").toInt(), 0);
+  EXPECT_EQ(form->Button("eGomme")->property("Tag").toInt(), 7);
+  EXPECT_EQ(form->Button("pcenter")->toolTip(), QString::fromUtf8("Paragraphe centré (Ctrl+Shift gauche+ Entrée)"));
+
+  // In a table cell the bar shows the table page, 66 pixels high.
+  ASSERT_TRUE(Load("<p>x</p><table><tr><td>aa</td><td>bb</td></tr></table>"));
+  Click(2);
+  EXPECT_EQ(form->BarreProprietee->currentIndex(), 3);
+  EXPECT_EQ(form->barre_bottom->height(), 66);
+}
+
+TEST_F(EditorInteraction, PropertyPagesWriteBackWhatTheAuthorChanged) {
+  // Bookmark: blanks become "_" as in an inserted bookmark; a name another
+  // bookmark has is refused and shown in the warning colour; empty removes it.
+  ASSERT_TRUE(Load("<p>a<a name=\"un\" class=\"vr-signet-link\" vr=\"icb:\">un</a> b "
+                   "<a name=\"deux\" class=\"vr-signet-link\" vr=\"icb:\">deux</a></p>"));
+  form->RefreshBookmarkList();
+  Click(2);
+  ASSERT_EQ(form->BarreProprietee->currentIndex(), 6);
+  EXPECT_EQ(form->signet->text(), QStringLiteral("un"));
+  form->signet->setText(QStringLiteral("mon signet"));
+  form->ApplyElementProperties();
+  EXPECT_NE(Edited().find("name=\"mon_signet\""), std::string::npos) << Edited();
+  Click(2);
+  form->signet->setText(QStringLiteral("deux"));
+  EXPECT_EQ(form->signet->palette().color(QPalette::Base), QColor(0xD2, 0x34, 0x1E));
+  form->ApplyElementProperties();
+  EXPECT_NE(Edited().find("name=\"mon_signet\""), std::string::npos) << Edited();
+  Click(2);
+  form->signet->setText(QString());
+  form->ApplyElementProperties();
+  EXPECT_EQ(Edited().find("mon_signet"), std::string::npos) << Edited();
+
+  // Table: the summary into the marker, the border, the header row.
+  ASSERT_TRUE(Load("<p>x</p><table vr=\"table:\"><tr><td>aa</td></tr></table>"));
+  Click(2);
+  ASSERT_EQ(form->BarreProprietee->currentIndex(), 3);
+  form->tabresume->setText(QStringLiteral("R & D"));
+  form->tabresume->setModified(true);
+  form->ApplyElementProperties();
+  form->tabhead->setChecked(true);
+  form->tabheadClick();
+  form->tabbordure->setChecked(true);
+  form->tabbordureClick();
+  std::string html = Edited();
+  EXPECT_NE(html.find("border=\"1\""), std::string::npos) << html;
+  const std::size_t vr = html.find("vr=\"table:");
+  ASSERT_NE(vr, std::string::npos) << html;
+  const std::string marker = DecodeMarkupArgument(ReplaceAll(
+      ReplaceAll(html.substr(vr + 4, html.find('"', vr + 4) - vr - 4), "&#5;", "\x05"), "&amp;", "&"));
+  EXPECT_EQ(GetMarkerParam(marker, "resume"), "R &amp; D") << marker;
+  EXPECT_EQ(GetMarkerParam(marker, "head"), "1") << marker;
+
+  // The width field: Down on 8 keeps 8, on 25 gives 15.
+  for (const auto& [from, to] : {std::pair{8, 8}, std::pair{25, 15}}) {
+    Click(2);
+    form->large->setText(QString::number(from));
+    QTest::keyClick(form->large, Qt::Key_Down);
+    EXPECT_EQ(form->large->text().toInt(), to);
+    EXPECT_NE(Edited().find("width=\"" + std::to_string(to) + "\""), std::string::npos) << Edited();
+  }
+  QTest::keyClick(form->large, Qt::Key_A);
+  EXPECT_EQ(form->large->text().toInt(), 15);  // letters are dropped
+
+  // Title: level and bookmark flag rewrite the heading.
+  ASSERT_TRUE(Load("<p>x</p>" + HeadingHtml("2", "Titre <strong>gras</strong>", "")));
+  Click(9);  // in the bold text of the heading
+  ASSERT_EQ(form->BarreProprietee->currentIndex(), 9);
+  form->title_niveau->setCurrentIndex(2);
+  form->title_signet->setChecked(false);
+  form->ApplyElementProperties();
+  html = Edited();
+  EXPECT_NE(html.find("<h3 "), std::string::npos) << html;
+  EXPECT_EQ(html.find("<h2"), std::string::npos) << html;
+  EXPECT_NE(html.find("<strong>gras</strong></h3>"), std::string::npos) << html;
+  const std::string markup = Read();
+  EXPECT_NE(markup.find("Niveau=3"), std::string::npos) << markup;
+  EXPECT_NE(markup.find("Signet=false"), std::string::npos) << markup;
+
+  // A heading written without its marker shows the level of its tag.
+  ASSERT_TRUE(Load("<p>x</p><h4>Simple</h4>"));
+  Click(3);
+  ASSERT_EQ(form->BarreProprietee->currentIndex(), 9);
+  EXPECT_EQ(form->title_niveau->currentText(), QStringLiteral("4"));
+}
+

@@ -23,6 +23,7 @@
 #include "editor/visual/design_host.h"
 #include "platform/browser/browser_view.h"
 #include "editor/visual/editing_page.h"
+#include "editor/visual/editor_hooks.h"
 #include "editor/visual/visual_editor.h"
 #include "editor_html_test_support.h"
 #include "samples/sample_project.h"
@@ -424,4 +425,27 @@ TEST_F(VisualEditorTest, SpellingOffersTheDictionarysSuggestions) {
   EXPECT_TRUE(form->Host().SpellCheck());
   EXPECT_EQ(asked, std::vector<std::string>{"maizon"});
   EXPECT_EQ(Read(), "Une maison rouge");
+}
+
+TEST_F(VisualEditorTest, TheSpellCheckEndsWithItsNotice) {
+  // Told at the end, whether or not a word was offered.
+  struct TToldDialogs : TEditorDialogs {
+    std::vector<std::string> told;
+    void Tell(const std::string& text) override { told.push_back(text); }
+  } dialogs;
+  TWysiwyg editor(panel);
+  form = &editor.Form();
+  form->Dialogs = &dialogs;
+  form->Host().LoadTimeoutMs = kWaitMs;
+  form->Host().CallTimeoutMs = 20000;
+  int offered = 0;
+  form->Host().AskSpelling = [&](const std::string&, const std::vector<std::string>&, std::string&) {
+    ++offered;
+    return 0;
+  };
+  editor.SetMarkup("Une maison rouge");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Host().HasDocument(); }, kWaitMs));
+  editor.CheckSpelling();
+  EXPECT_EQ(offered, 0);
+  EXPECT_EQ(dialogs.told, std::vector<std::string>{"Analyse orthographique termin\xE9" "e"});
 }
