@@ -24,6 +24,8 @@
 #include "mainwindow/commands/editor_dialog_routes.h"
 #include "objects/dialogs/button_dialog.h"
 #include "objects/dialogs/font_dialog.h"
+#include "objects/dialogs/division_dialog.h"
+#include "objects/dialogs/small_object_dialogs.h"
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include "mainwindow/commands/typing_lists.h"
@@ -782,6 +784,23 @@ TEST_F(ObjectCommands, TheButtonAndFontFormsGiveBackTheBuildersCodes) {
   EXPECT_EQ(edited.substr(0, edited.rfind(',')), same.substr(0, same.rfind(','))) << edited;
   EXPECT_TRUE(edited.ends_with(",GI:Salut")) << edited;
   EXPECT_EQ(LastFontSpec(), edited.substr(0, edited.find(':') + 1));
+}
+
+// The builders reach the object forms through codes: a code opened and
+// confirmed unchanged comes back as it went in, and a cancelled form gives
+// nothing.
+TEST_F(ObjectCommands, TheObjectFormsGiveBackTheBuildersCodes) {
+  Open();
+  OnModal<TDefRect>([](TDefRect& d) { d.Ok->click(); });
+  EXPECT_EQ(EditObjectTag(101, "<<FIG(1,0,255,0,1,1034,20)>>"), "<<FIG(1,0,255,0,1,1034,20)>>");
+  OnModal<TDlgpuce>([](TDlgpuce& d) { d.Valider->click(); });
+  EXPECT_EQ(EditObjectTag(103, "<<WDG(24,G,4,255,255,255,74)>>"), "<<WDG(24,G,4,255,255,255,74)>>");
+  OnModal<TDlgpuce>([](TDlgpuce& d) { d.Annuler->click(); });
+  EXPECT_EQ(EditObjectTag(103, "<<WDG(24,G,4,255,255,255,74)>>"), "");
+  OnModal<TDlgPut>([](TDlgPut& d) { d.Valider->click(); });
+  EXPECT_EQ(EditObjectTag(108, "<<INP(votre_nom,120)>>"), "<<INP(votre_nom,120)>>");
+  OnModal<TDlgBKG>([](TDlgBKG& d) { d.Ok->click(); });
+  EXPECT_EQ(EditObjectTag(150, "<<DIV(encadre)>>"), "<<DIV(encadre)>>");
 }
 
 }  // namespace
