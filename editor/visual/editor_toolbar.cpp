@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kRowHeight = 28;
 
-struct TButtonSpec {
+struct TToolButtonEntry {
   const char* Name;
   const char* Glyph;  // the short text the button shows
   const char* Hint;   // UTF-8
@@ -69,17 +69,17 @@ void TEditeurSemantique::BuildToolbar() {
     if (listed) Groups.push_back(frame);
     return frame;
   };
-  const auto buttons = [this](QFrame* frame, std::initializer_list<TButtonSpec> specs) {
-    for (const TButtonSpec& spec : specs) {
+  const auto buttons = [this](QFrame* frame, std::initializer_list<TToolButtonEntry> entries) {
+    for (const TToolButtonEntry& entry : entries) {
       auto* button = new QToolButton(frame);
-      button->setObjectName(spec.Name);
-      button->setText(U(spec.Glyph));
-      button->setToolTip(U(spec.Hint));
+      button->setObjectName(entry.Name);
+      button->setText(U(entry.Glyph));
+      button->setToolTip(U(entry.Hint));
       button->setAutoRaise(true);
       button->setFixedSize(24, 24);
-      button->setProperty("Tag", spec.Tag);
+      button->setProperty("Tag", entry.Tag);
       frame->layout()->addWidget(button);
-      Buttons[spec.Name] = button;
+      Buttons[entry.Name] = button;
     }
   };
   QFrame* GStyle = group("GStyle", true);

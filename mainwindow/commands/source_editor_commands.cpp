@@ -207,8 +207,8 @@ void TMainForm::ApplyFormatTool(const TFormatToolState& tool) {
   if (handled) {
     // One-line divisions and the bold and italic actions are font runs.
     if (text.starts_with("<<FNT(") && text.ends_with("<<FNT(END)>>")) {
-      const std::string spec = text.substr(6, text.find(":)>>") - 6);
-      WrapSelectionInFont(spec);
+      const std::string fontHead = text.substr(6, text.find(":)>>") - 6);
+      WrapSelectionInFont(fontHead);
     } else {
       ReplaceSelection(text);
     }

@@ -10,7 +10,7 @@
 #include "objects/dialogs/image_button_dialog.h"
 #include "objects/dialogs/small_object_dialogs.h"
 #include "objects/dialogs/small_object_values.h"
-#include "objects/dialogs/special_text_dialog.h"
+#include "objects/dialogs/scroll_text_dialog.h"
 #include "objects/dialogs/table_dialog.h"
 #include "platform/vcl/sysutils.h"
 #include "project/store/topic_store.h"

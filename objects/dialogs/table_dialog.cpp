@@ -22,7 +22,7 @@
 #include <algorithm>
 
 #include "objects/dialogs/colour_dialog.h"
-#include "objects/dialogs/special_text_dialog.h"
+#include "objects/dialogs/scroll_text_dialog.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/sysutils.h"
 #include "services/files/paths.h"

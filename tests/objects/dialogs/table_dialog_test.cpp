@@ -17,7 +17,7 @@
 
 #include "common/modal_dialogs.h"
 #include "common/test_support.h"
-#include "objects/dialogs/special_text_dialog.h"
+#include "objects/dialogs/scroll_text_dialog.h"
 #include "objects/dialogs/table_dialog.h"
 #include "platform/vcl/dialogs.h"
 #include "services/ini/app_ini.h"

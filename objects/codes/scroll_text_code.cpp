@@ -1,4 +1,4 @@
-#include "objects/codes/special_text_code.h"
+#include "objects/codes/scroll_text_code.h"
 
 #include <cstdio>
 

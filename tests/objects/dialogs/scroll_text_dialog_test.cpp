@@ -15,7 +15,7 @@
 
 #include "common/modal_dialogs.h"
 #include "objects/dialogs/button_dialog.h"
-#include "objects/dialogs/special_text_dialog.h"
+#include "objects/dialogs/scroll_text_dialog.h"
 #include "services/text/qtext.h"
 #include "topic/markup/screen_metrics.h"
 #include "topic/markup/topic_context.h"
@@ -191,10 +191,10 @@ TEST(SpecialTextForm, PagesAreDrawn) {
     form.Notebook->setCurrentIndex(page);
     const QImage shot = form.grab().toImage();
     EXPECT_FALSE(shot.isNull());
-    if (!dir.isEmpty()) shot.save(dir + QStringLiteral("/special_text_%1.png").arg(page));
+    if (!dir.isEmpty()) shot.save(dir + QStringLiteral("/scroll_text_%1.png").arg(page));
   }
   form.Caracteres->click();
-  if (!dir.isEmpty()) form.grab().save(dir + QStringLiteral("/special_text_characters.png"));
+  if (!dir.isEmpty()) form.grab().save(dir + QStringLiteral("/scroll_text_characters.png"));
 }
 
 }  // namespace

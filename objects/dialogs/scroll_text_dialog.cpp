@@ -1,4 +1,4 @@
-#include "objects/dialogs/special_text_dialog.h"
+#include "objects/dialogs/scroll_text_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 // holds the size, text, class, font, style, colours and placement;
 // "Extensions" the frame, the link and the background bitmap; "Aperçu" draws
 // the text as the topic does. The form loads and returns TSpecialTextValues;
-// the code is built beside the decoders (objects/codes/special_text_code.h).
+// the code is built beside the decoders (objects/codes/scroll_text_code.h).
 #include <QDialog>
 #include <functional>
 #include <string>
 
-#include "objects/codes/special_text_code.h"
+#include "objects/codes/scroll_text_code.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,7 +1,7 @@
 // Special text codes: the values of the form written as a code and read back.
 #include <gtest/gtest.h>
 
-#include "objects/codes/special_text_code.h"
+#include "objects/codes/scroll_text_code.h"
 #include "topic/markup/topic_context.h"
 
 namespace {
